@@ -1,0 +1,6 @@
+add_library(pinbloom_sanitizers INTERFACE)
+if(PINBLOOM_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(pinbloom_sanitizers INTERFACE ${_san})
+  target_link_options(pinbloom_sanitizers INTERFACE ${_san})
+endif()

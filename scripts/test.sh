@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds pinbloom and runs every test.
+#   bash scripts/test.sh              release-with-debug-info build (build/relwithdebinfo)
+#   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)
+# Extra arguments after the options are passed to ctest (for example -R StoreTest).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+config=relwithdebinfo
+if [ "${1:-}" = "--sanitize" ]; then
+  config=sanitize
+  shift
+fi
+bash "$root/scripts/install-deps.sh"
+cmake --preset "$config" -S "$root" >/dev/null
+cmake --build --preset "$config"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --preset "$config" "$@"
