@@ -1,6 +1,7 @@
 #include "eng/scene/World.h"
 
 #include "eng/core/Log.h"
+#include "eng/scene/ComponentRegistry.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,6 +38,11 @@ World::World() : m_routines(nullptr)
 World::~World()
 {
     Clear();
+}
+
+const ComponentRegistry& World::componentRegistry() const
+{
+    return m_registry != nullptr ? *m_registry : ComponentRegistry::Main();
 }
 
 World& World::Main()
@@ -150,7 +156,9 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
     ReferenceMap map;
     std::vector<Component*> copies;
     SceneObject& root = CopyTree(original, map, copies);
+    const ComponentRegistry& registry = componentRegistry();
     for (Component* c : copies) {
+        registry.RemapDeclaredReferences(*c, map);
         c->RemapReferences(map);
     }
     AttachTree(root, parent);
@@ -164,7 +172,9 @@ SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& po
     ReferenceMap map;
     std::vector<Component*> copies;
     SceneObject& root = CopyTree(original, map, copies);
+    const ComponentRegistry& registry = componentRegistry();
     for (Component* c : copies) {
+        registry.RemapDeclaredReferences(*c, map);
         c->RemapReferences(map);
     }
     AttachTree(root, parent);

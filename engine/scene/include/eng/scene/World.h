@@ -17,6 +17,7 @@
 namespace eng {
 
 class RoutineScheduler;
+class ComponentRegistry;
 
 // Maps objects and components of a copied tree to their copies; given to
 // Component::RemapReferences during Instantiate.
@@ -174,6 +175,10 @@ public:
     // (RoutineScheduler::Main() unless a test sets its own).
     RoutineScheduler& routines() const;
     void SetRoutineScheduler(RoutineScheduler& scheduler) { m_routines = &scheduler; }
+    // The registry whose declared references Instantiate remaps
+    // (ComponentRegistry::Main() unless a test sets its own).
+    const ComponentRegistry& componentRegistry() const;
+    void SetComponentRegistry(const ComponentRegistry& registry) { m_registry = &registry; }
 
 private:
     friend class SceneObject;
@@ -220,6 +225,7 @@ private:
     bool m_behavioursHaveHoles = false;
     bool m_objectsHaveHoles = false;
     RoutineScheduler* m_routines;
+    const ComponentRegistry* m_registry = nullptr;
 
     std::vector<Component*> m_deadComponents;  // destroyed, still owned by their object's list
     std::vector<std::unique_ptr<Scene>> m_scenes;  // [0] is the persistent scene

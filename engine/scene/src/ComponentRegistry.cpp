@@ -1,0 +1,56 @@
+#include "eng/scene/ComponentRegistry.h"
+
+#include "eng/core/Log.h"
+
+namespace eng {
+
+const FieldInfo* ComponentTypeInfo::FindField(std::string_view n) const
+{
+    for (const FieldInfo& f : fields) {
+        if (f.name == n) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+const RefInfo* ComponentTypeInfo::FindRef(std::string_view n) const
+{
+    for (const RefInfo& r : refs) {
+        if (r.name == n) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Main()
+{
+    static ComponentRegistry* registry = new ComponentRegistry();
+    return *registry;
+}
+
+void ComponentRegistry::Insert(std::string name, std::unique_ptr<ComponentTypeInfo> info)
+{
+    if (m_types.count(name) != 0) {
+        LogWarning("scene", Str("component type '", name, "' registered twice; the later one is used"));
+    }
+    m_types[std::move(name)] = std::move(info);
+}
+
+const ComponentTypeInfo* ComponentRegistry::Find(std::string_view typeName) const
+{
+    auto it = m_types.find(std::string(typeName));
+    return it == m_types.end() ? nullptr : it->second.get();
+}
+
+void ComponentRegistry::RemapDeclaredReferences(Component& c, const ReferenceMap& map) const
+{
+    if (const ComponentTypeInfo* info = TypeOf(c)) {
+        for (const RefInfo& r : info->refs) {
+            r.remap(c, map);
+        }
+    }
+}
+
+}  // namespace eng
