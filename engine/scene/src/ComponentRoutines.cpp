@@ -1,3 +1,5 @@
+#include "eng/routine/Routine.h"
+#include "eng/routine/RoutineHandle.h"
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/SceneObject.h"

@@ -1,0 +1,92 @@
+#include "eng/core/Object.h"
+#include "eng/core/Time.h"
+#include "eng/routine/Routine.h"
+#include "eng/routine/RoutineScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counts every allocation of this test binary.
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+struct Owner : eng::Object {};
+
+eng::Routine Polling(const bool* flag)
+{
+    for (;;) {
+        co_await eng::WaitSeconds(0.05f);
+        co_await eng::NextFrame();
+        co_await eng::NextPhysicsStep();
+        co_await eng::WaitSecondsRealtime(0.0f);
+        if (*flag) {
+            co_return;
+        }
+    }
+}
+
+eng::Routine Watching(const bool* flag)
+{
+    co_await eng::WaitUntil([flag] { return *flag; });
+}
+
+eng::Routine Awaiting(eng::RoutineHandle other)
+{
+    co_await other;
+}
+
+TEST(RoutineAllocationTest, SteadyStateFramesAllocateNothing)
+{
+    eng::Time::Reset();
+    eng::RoutineScheduler scheduler;
+    Owner owner;
+    bool flag = false;
+    for (int i = 0; i < 8; ++i) {
+        scheduler.Start(Polling(&flag), owner.Id());
+    }
+    const eng::RoutineHandle watcher = scheduler.Start(Watching(&flag), owner.Id());
+    scheduler.Start(Awaiting(watcher), owner.Id());
+
+    const auto frame = [&scheduler] {
+        eng::Time::time += 0.02;
+        eng::Time::realtimeSinceStartup += 0.02;
+        scheduler.ResumePhysicsStep();
+        scheduler.ResumeFrame();
+    };
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    const long before = g_allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        frame();
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(scheduler.Count(), 10u);
+}
+
+}  // namespace
