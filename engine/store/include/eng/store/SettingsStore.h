@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace eng {
+
+class SettingsDatabase;
+
+// The kinds of value a setting holds.
+enum class SettingKind : std::uint8_t { Int, Float, String };
+
+// Stored settings: int (32-bit), float (32-bit) and string values under text
+// keys, kept in one SQLite file. Any key text works, including the empty key,
+// quotes, unicode and embedded zero bytes.
+//
+// Every value lives in a memory cache loaded at Open. Reads come from the
+// cache; writes change it at once (a Get right after a Set returns the new
+// value) and mark the key unflushed. Flush writes every unflushed change in
+// one transaction synced to disk, so a flushed value survives a crash or a
+// power loss; an unflushed one is lost by a crash and otherwise reaches the
+// disk at the next Flush (or Close). Get, Set, Has and Delete never touch
+// SQLite. With an existing key (and a string that fits the old one's
+// capacity) the Sets, DeleteKey, HasKey, GetInt, GetFloat and GetStringInto
+// do not allocate; GetString returns a copy.
+//
+// Main thread only. Not copyable.
+class SettingsStore {
+public:
+    // Starts as an empty store in memory.
+    SettingsStore();
+    // Closes (and so flushes) the store.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Closes what is open (flushing it; values set while in memory are
+    // dropped), then opens the file, creating it and its folder if missing.
+    // A file that cannot be opened, is not a database or fails its integrity
+    // check is renamed, with its -wal/-shm/-journal files, to
+    // "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" and a fresh store is started,
+    // with one error line on the "store" channel saying where the old file
+    // went. A file locked by another process is left alone. Returns false,
+    // after one error line, when no store could be opened on disk: the store
+    // then runs empty in memory and saves nothing.
+    bool Open(const std::filesystem::path& file);
+    // Closes what is open and runs as an empty store that never touches the disk.
+    void OpenInMemory();
+    // Flushes, closes the file, and leaves an empty store in memory.
+    void Close();
+
+    // True while a file is open (false in memory, including after a failed Open).
+    bool IsOnDisk() const { return m_database != nullptr; }
+    // The open file; empty in memory.
+    const std::filesystem::path& File() const { return m_file; }
+
+    // A missing key, or a value stored under another kind, reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
+    // GetString into a caller's buffer, which it reuses: no allocation once
+    // the buffer is big enough.
+    void GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue = {}) const;
+    // True if the key holds a value of any kind.
+    bool HasKey(std::string_view key) const;
+
+    // Setting a key to the value it already holds (same kind, same bits)
+    // changes nothing and leaves nothing to flush. Setting a value of another
+    // kind replaces the old one.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every unflushed change in one synced transaction. Costs a disk
+    // sync (milliseconds) when something changed and nothing at all otherwise:
+    // call it at save points (level end, purchase, pause, quit) or on a slow
+    // timer, not every frame. A failed write is logged once on the "store"
+    // channel and the changes stay unflushed, to be retried by the next Flush.
+    void Flush();
+    bool HasUnflushedChanges() const { return m_dirtyCount > 0 || m_deleteAllPending; }
+
+    // The game's store. In memory until the app calls Open on it; destroyed
+    // (and so flushed) at exit, but the app should Close it on shutdown.
+    static SettingsStore& Main();
+
+private:
+    struct Entry {
+        SettingKind kind = SettingKind::Int;
+        // A deleted key stays in the cache until its deletion is flushed.
+        bool deleted = false;
+        bool dirty = false;
+        std::int32_t intValue = 0;
+        float floatValue = 0.0f;
+        std::string stringValue;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept
+        {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using EntryMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    const Entry* FindLive(std::string_view key, SettingKind kind) const;
+    Entry& EntryForWrite(std::string_view key);
+    void MarkDirty(Entry& entry);
+    void MarkAllClean();
+    bool TryOpen(const std::filesystem::path& file, std::string& error, bool& busy);
+    bool WritePending(std::string& error);
+
+    std::unique_ptr<SettingsDatabase> m_database;
+    std::filesystem::path m_file;
+    EntryMap m_entries;
+    std::size_t m_dirtyCount = 0;
+    bool m_deleteAllPending = false;
+    // Failed flushes since the last good one; only the first is logged.
+    int m_failedFlushes = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,293 @@
+#include "SettingsDatabase.h"
+
+#include "eng/core/Log.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace eng {
+namespace {
+
+// Waits on another connection's lock: long at open (start-up), short in a
+// flush (the main thread must not stall; the flush is retried later).
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kFlushBusyTimeoutMs = 100;
+
+// The "kind" column on disk; fixed numbers, independent of the enum's order.
+constexpr std::int64_t kStoredInt = 0;
+constexpr std::int64_t kStoredFloat = 1;
+constexpr std::int64_t kStoredString = 2;
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    // A null pointer would bind SQL NULL rather than the empty text.
+    const char* data = text.data() ? text.data() : "";
+    return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+}  // namespace
+
+SettingsDatabase::SettingsDatabase(sqlite3* db, std::filesystem::path file)
+    : m_db(db), m_file(std::move(file))
+{
+}
+
+SettingsDatabase::~SettingsDatabase()
+{
+    m_begin.reset();
+    m_commit.reset();
+    m_rollback.reset();
+    m_removeAll.reset();
+    m_put.reset();
+    m_remove.reset();
+    m_selectAll.reset();
+    if (m_db && sqlite3_close(m_db) != SQLITE_OK) {
+        LogError("store", Str("Could not close settings file ", m_file, ": ", sqlite3_errmsg(m_db)));
+        sqlite3_close_v2(m_db);
+    }
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::path& file,
+                                                         OpenResult& result, std::string& error)
+{
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Owns the handle from here on, even a failed one.
+    std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
+    const bool ready = code == SQLITE_OK ? db->Setup() : db->Fail(code);
+    if (!ready) {
+        result = db->IsBusy() ? OpenResult::Busy : OpenResult::Unusable;
+        error = db->m_error;
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
+    result = OpenResult::Ok;
+    return db;
+}
+
+bool SettingsDatabase::Setup()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kOpenBusyTimeoutMs);
+    // The file is player-writable: refuse what a doctored file could make SQLite do.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Until the file proved sound, closing must not checkpoint or delete its
+    // WAL: a file that fails here is moved aside exactly as it was.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    Statement journal;
+    if (!Prepare(journal, "PRAGMA journal_mode=WAL")) {
+        return false;
+    }
+    const int journalCode = sqlite3_step(journal.get());
+    if (journalCode != SQLITE_ROW) {
+        return Fail(journalCode);
+    }
+    const std::string mode(ColumnText(journal.get(), 0));
+    journal.reset();
+    if (mode != "wal") {
+        LogWarning("store", Str("Settings file ", m_file, " runs in journal mode \"", mode,
+                                "\" because this file system cannot use WAL"));
+    }
+    if (!Execute("PRAGMA synchronous=FULL")) {
+        return false;
+    }
+
+    Statement check;
+    if (!Prepare(check, "PRAGMA integrity_check")) {
+        return false;
+    }
+    const int checkCode = sqlite3_step(check.get());
+    if (checkCode != SQLITE_ROW) {
+        return Fail(checkCode);
+    }
+    std::string verdict(ColumnText(check.get(), 0));
+    if (verdict != "ok") {
+        // Kept to one log line of reasonable length.
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        if (verdict.size() > 200) {
+            verdict.resize(200);
+        }
+        m_lastCode = SQLITE_CORRUPT;
+        m_error = Str("integrity check failed: ", verdict);
+        return false;
+    }
+    check.reset();
+
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        m_lastCode = SQLITE_READONLY;
+        m_error = "the file is read-only";
+        return false;
+    }
+    const bool ready =
+        Execute(
+            "CREATE TABLE IF NOT EXISTS settings("
+            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID") &&
+        Prepare(m_begin, "BEGIN IMMEDIATE") && Prepare(m_commit, "COMMIT") &&
+        Prepare(m_rollback, "ROLLBACK") && Prepare(m_removeAll, "DELETE FROM settings") &&
+        Prepare(m_put, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)") &&
+        Prepare(m_remove, "DELETE FROM settings WHERE key = ?1") &&
+        Prepare(m_selectAll, "SELECT key, kind, value FROM settings");
+    if (ready) {
+        // A sound file closes normally: checkpointed into one file.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    return ready;
+}
+
+bool SettingsDatabase::ReadAll(const RowVisitor& visit)
+{
+    sqlite3_stmt* select = m_selectAll.get();
+    std::size_t skipped = 0;
+    std::string firstSkipped;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        const std::string_view key = ColumnText(select, 0);
+        const int valueType = sqlite3_column_type(select, 2);
+        const std::int64_t kind =
+            sqlite3_column_type(select, 1) == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : -1;
+        if (kind == kStoredInt && valueType == SQLITE_INTEGER) {
+            const std::int64_t value = sqlite3_column_int64(select, 2);
+            if (value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
+                visit(key, SettingKind::Int, static_cast<std::int32_t>(value), 0.0f, {});
+                continue;
+            }
+        } else if (kind == kStoredFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+            visit(key, SettingKind::Float, 0, static_cast<float>(sqlite3_column_double(select, 2)), {});
+            continue;
+        } else if (kind == kStoredFloat && valueType == SQLITE_NULL) {
+            // SQLite stores a NaN as NULL.
+            visit(key, SettingKind::Float, 0, std::numeric_limits<float>::quiet_NaN(), {});
+            continue;
+        } else if (kind == kStoredString && valueType == SQLITE_TEXT) {
+            visit(key, SettingKind::String, 0, 0.0f, ColumnText(select, 2));
+            continue;
+        }
+        if (skipped++ == 0) {
+            firstSkipped = key;
+        }
+    }
+    sqlite3_reset(select);
+    if (code != SQLITE_DONE) {
+        return Fail(code);
+    }
+    if (skipped > 0) {
+        LogWarning("store", Str("Ignoring ", skipped, " setting(s) in ", m_file,
+                                " whose stored value does not fit its kind", " (the first is \"",
+                                firstSkipped, "\"); they read as defaults"));
+    }
+    return true;
+}
+
+bool SettingsDatabase::Begin()
+{
+    return Run(m_begin.get());
+}
+
+bool SettingsDatabase::RemoveAll()
+{
+    return Run(m_removeAll.get());
+}
+
+bool SettingsDatabase::PutInt(std::string_view key, std::int32_t value)
+{
+    return BindKey(m_put.get(), key) && sqlite3_bind_int64(m_put.get(), 2, kStoredInt) == SQLITE_OK &&
+           sqlite3_bind_int64(m_put.get(), 3, value) == SQLITE_OK && Run(m_put.get());
+}
+
+bool SettingsDatabase::PutFloat(std::string_view key, float value)
+{
+    return BindKey(m_put.get(), key) && sqlite3_bind_int64(m_put.get(), 2, kStoredFloat) == SQLITE_OK &&
+           sqlite3_bind_double(m_put.get(), 3, static_cast<double>(value)) == SQLITE_OK && Run(m_put.get());
+}
+
+bool SettingsDatabase::PutString(std::string_view key, std::string_view value)
+{
+    if (!BindKey(m_put.get(), key) || sqlite3_bind_int64(m_put.get(), 2, kStoredString) != SQLITE_OK) {
+        return false;
+    }
+    if (!BindText(m_put.get(), 3, value)) {
+        sqlite3_clear_bindings(m_put.get());
+        return Fail(SQLITE_TOOBIG);
+    }
+    return Run(m_put.get());
+}
+
+bool SettingsDatabase::Remove(std::string_view key)
+{
+    return BindKey(m_remove.get(), key) && Run(m_remove.get());
+}
+
+bool SettingsDatabase::Commit()
+{
+    return Run(m_commit.get());
+}
+
+void SettingsDatabase::Rollback()
+{
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        sqlite3_step(m_rollback.get());
+        sqlite3_reset(m_rollback.get());
+    }
+}
+
+bool SettingsDatabase::Prepare(Statement& statement, const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return code == SQLITE_OK || Fail(code);
+}
+
+bool SettingsDatabase::Execute(const char* sql)
+{
+    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    return code == SQLITE_OK || Fail(code);
+}
+
+bool SettingsDatabase::Run(sqlite3_stmt* statement)
+{
+    const int code = sqlite3_step(statement);
+    const bool done = code == SQLITE_DONE || Fail(code);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
+
+bool SettingsDatabase::BindKey(sqlite3_stmt* statement, std::string_view key)
+{
+    if (BindText(statement, 1, key)) {
+        return true;
+    }
+    sqlite3_clear_bindings(statement);
+    return Fail(SQLITE_TOOBIG);
+}
+
+bool SettingsDatabase::Fail(int code)
+{
+    m_lastCode = code;
+    const char* message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    if (code == SQLITE_TOOBIG) {
+        message = sqlite3_errstr(code);
+    }
+    m_error = Str(message, ", SQLite code ", code);
+    return false;
+}
+
+bool SettingsDatabase::IsBusy() const
+{
+    const int primary = m_lastCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace eng
