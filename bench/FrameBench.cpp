@@ -1,0 +1,77 @@
+// Cost of one frame of the engine loop with many components, and proof that a
+// steady-state frame allocates nothing.
+
+#include "eng/app/Engine.h"
+#include "eng/core/MainThreadQueue.h"
+#include "eng/routine/RoutineScheduler.h"
+#include "eng/scene/World.h"
+#include "eng/tween/TweenManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+class Spinner : public eng::Component {
+public:
+    ENG_COMPONENT(Spinner)
+    void Update() override { angle += 1.0f; }
+    void FixedUpdate() override { ++ticks; }
+    float angle = 0;
+    int ticks = 0;
+};
+
+void BM_FramePerThousandComponents(benchmark::State& state)
+{
+    eng::MainThreadQueue queue;
+    eng::RoutineScheduler routines;
+    eng::TweenManager tweens;
+    eng::World world;
+    eng::Engine engine(world, routines, tweens, queue);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count / 10; ++i) {
+        eng::SceneObject& parent = world.CreateObject("parent");
+        for (int k = 0; k < 10; ++k) {
+            world.CreateObject("child", &parent.transform()).AddComponent<Spinner>();
+        }
+    }
+    engine.RunFrames(3);  // Start runs and lists settle
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        engine.RunFrame(1.0 / 60.0);
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["components"] = count;
+}
+BENCHMARK(BM_FramePerThousandComponents)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+// The replaced global operators pair malloc with free; GCC cannot see that
+// through inlining into static initialisers and warns about a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+BENCHMARK_MAIN();
