@@ -5,8 +5,8 @@
 #include "eng/app/Application.h"
 #include "eng/core/Log.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +25,9 @@ int RunWindow(eng::Application& app)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') &&
         (driver == nullptr || *driver == '\0')) {
-        std::fprintf(stderr, "pinbloom: no display available (DISPLAY and WAYLAND_DISPLAY are unset); use "
-                             "--headless to run without a window\n");
+        std::fprintf(stderr,
+                     "pinbloom: no display available (DISPLAY and WAYLAND_DISPLAY are unset); use "
+                     "--headless to run without a window\n");
         return 1;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -34,8 +35,8 @@ int RunWindow(eng::Application& app)
                      SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("pinbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("pinbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                                          960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         std::fprintf(stderr, "pinbloom: cannot open a window (%s); use --headless to run without a window\n",
                      SDL_GetError());
@@ -54,11 +55,20 @@ int RunWindow(eng::Application& app)
                 eng::AppEvents::NotifyQuit();
             } else if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: eng::AppEvents::NotifyFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: eng::AppEvents::NotifyFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: eng::AppEvents::NotifyPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: eng::AppEvents::NotifyPause(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        eng::AppEvents::NotifyFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        eng::AppEvents::NotifyFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        eng::AppEvents::NotifyPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        eng::AppEvents::NotifyPause(false);
+                        break;
+                    default:
+                        break;
                 }
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
                 fullscreen = !fullscreen;
@@ -97,7 +107,8 @@ int main(int argc, char** argv)
     std::string dataDir;
     int seed = 0;
     cli.add_flag("--headless", options.headless, "run without a window and audio, frames of a fixed 1/60 s");
-    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "folder for saves, caches and logs");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
     cli.set_version_flag("--version", eng::AppInfo::Version());

@@ -58,7 +58,8 @@ std::optional<std::string> AppPaths::SystemEnv(const char* name)
     return std::string(value);
 }
 
-std::filesystem::path AppPaths::ResolveDataFolder(const std::optional<std::string>& dataDirOption, const EnvReader& env)
+std::filesystem::path AppPaths::ResolveDataFolder(const std::optional<std::string>& dataDirOption,
+                                                  const EnvReader& env)
 {
     if (dataDirOption && !dataDirOption->empty()) {
         return MakeAbsolute(*dataDirOption);
@@ -88,13 +89,15 @@ std::filesystem::path AppPaths::ResolveDataFolder(const std::optional<std::strin
     return fallback;
 }
 
-std::filesystem::path AppPaths::ResolveAssetsFolder(const EnvReader& env, const std::filesystem::path& exeFolder)
+std::filesystem::path AppPaths::ResolveAssetsFolder(const EnvReader& env,
+                                                    const std::filesystem::path& exeFolder)
 {
     if (std::optional<std::string> dir = NonEmpty(env, "PINBLOOM_ASSETS_DIR")) {
         return MakeAbsolute(*dir);
     }
     if (!exeFolder.empty()) {
-        std::filesystem::path installed = (exeFolder / ".." / "share" / "pinbloom" / "assets").lexically_normal();
+        std::filesystem::path installed =
+            (exeFolder / ".." / "share" / "pinbloom" / "assets").lexically_normal();
         std::error_code ec;
         if (std::filesystem::is_directory(installed, ec)) {
             return installed;

@@ -38,7 +38,8 @@ bool Application::Start()
     SettingsStore::Main().Open(m_dataFolder / "settings.db");
 
     const int seed = m_options.seed.value_or(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Current().UtcNow().time_since_epoch()).count() &
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Current().UtcNow().time_since_epoch())
+            .count() &
         0x7fffffff));
     Random::InitState(seed);
     LogInfo("app", Str("random seed ", seed));

@@ -114,11 +114,11 @@ std::size_t FormatUtcTimestamp(Clock::TimePoint time, char* buffer, std::size_t 
     const sys_days day = floor<days>(time);
     const year_month_day date(day);
     const hh_mm_ss<milliseconds> clock(floor<milliseconds>(time - day));
-    const int written = std::snprintf(buffer, size, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
-                                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                                      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                                      static_cast<int>(clock.seconds().count()),
-                                      static_cast<int>(clock.subseconds().count()));
+    const int written = std::snprintf(
+        buffer, size, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+        static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+        static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
     if (written < 0) {
         buffer[0] = '\0';
         return 0;

@@ -43,9 +43,10 @@ std::uint64_t Engine::AddHook(FramePhase phase, Hook hook, int order)
     const std::uint64_t id = m_nextHookId++;
     HookEntry entry{id, phase, order, std::move(hook)};
     // Keep phase, then order, then insertion: insert after the last entry that sorts before or equal.
-    auto at = std::upper_bound(m_hooks.begin(), m_hooks.end(), entry, [](const HookEntry& a, const HookEntry& b) {
-        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-    });
+    auto at =
+        std::upper_bound(m_hooks.begin(), m_hooks.end(), entry, [](const HookEntry& a, const HookEntry& b) {
+            return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+        });
     m_hooks.insert(at, std::move(entry));
     return id;
 }

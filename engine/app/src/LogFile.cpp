@@ -53,9 +53,10 @@ std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& folder, cons
         return nullptr;
     }
     LogFile* self = log.get();
-    log->m_subscription = Log::Subscribe([self](LogKind kind, std::string_view channel, std::string_view message) {
-        self->Write(kind, channel, message);
-    });
+    log->m_subscription =
+        Log::Subscribe([self](LogKind kind, std::string_view channel, std::string_view message) {
+            self->Write(kind, channel, message);
+        });
     log->m_subscribed = true;
     return log;
 }

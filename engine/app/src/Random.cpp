@@ -23,8 +23,8 @@ RandomGenerator::State StateFromSeed(int seed)
     std::uint64_t x = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
     const std::uint64_t a = SplitMix64(x);
     const std::uint64_t b = SplitMix64(x);
-    return {{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
-             static_cast<std::uint32_t>(b >> 32)}};
+    return {{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+             static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)}};
 }
 
 bool IsZero(const RandomGenerator::State& state)
@@ -100,7 +100,8 @@ int RandomGenerator::Range(int minInclusive, int maxExclusive)
             low = static_cast<std::uint32_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 32));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(product >> 32));
 }
 
 float RandomGenerator::Range(float minInclusive, float maxInclusive)

@@ -20,7 +20,8 @@ Tween DoMove(Transform& t, const glm::vec3& to, float duration, TweenManager& m)
 Tween DoLocalMove(Transform& t, const glm::vec3& to, float duration, TweenManager& m)
 {
     Transform* p = &t;
-    return m.To([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to, duration)
+    return m
+        .To([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to, duration)
         .SetLink(LinkOf(t));
 }
 
@@ -85,7 +86,8 @@ Tween DoLocalMoveY(Transform& t, float to, float duration, TweenManager& m)
 Tween DoRotate(Transform& t, const glm::vec3& toEuler, float duration, TweenManager& m)
 {
     Transform* p = &t;
-    return m.To([p] { return p->eulerAngles(); }, [p](glm::vec3 v) { p->SetEulerAngles(v); }, toEuler, duration)
+    return m
+        .To([p] { return p->eulerAngles(); }, [p](glm::vec3 v) { p->SetEulerAngles(v); }, toEuler, duration)
         .SetLink(LinkOf(t));
 }
 

@@ -15,8 +15,10 @@ protected:
     void SetUp() override
     {
         AppEvents::ResetState();
-        m_ids[0] = AppEvents::OnFocusChanged().Subscribe([this](bool f) { sent.push_back(f ? "focus" : "blur"); });
-        m_ids[1] = AppEvents::OnPauseChanged().Subscribe([this](bool p) { sent.push_back(p ? "pause" : "resume"); });
+        m_ids[0] =
+            AppEvents::OnFocusChanged().Subscribe([this](bool f) { sent.push_back(f ? "focus" : "blur"); });
+        m_ids[1] =
+            AppEvents::OnPauseChanged().Subscribe([this](bool p) { sent.push_back(p ? "pause" : "resume"); });
         m_ids[2] = AppEvents::OnQuit().Subscribe([this] { sent.push_back("quit"); });
     }
     void TearDown() override
@@ -66,7 +68,8 @@ TEST_F(AppEventsTest, OnlyChangesAreSentAndLogged)
 TEST_F(AppEventsTest, ListenerSeesNewStateAndResetSendsNothing)
 {
     bool pausedInListener = false;
-    const auto id = AppEvents::OnPauseChanged().Subscribe([&](bool) { pausedInListener = AppEvents::IsPaused(); });
+    const auto id =
+        AppEvents::OnPauseChanged().Subscribe([&](bool) { pausedInListener = AppEvents::IsPaused(); });
     AppEvents::NotifyPause(true);
     AppEvents::OnPauseChanged().Unsubscribe(id);
     EXPECT_TRUE(pausedInListener);

@@ -45,10 +45,18 @@ TEST(AppPathsTest, DataFolderFollowsPrecedence)
         {"option wins", "/opt/save", all, "/opt/save"},
         {"empty option ignored", "", all, "/env/data"},
         {"env variable", std::nullopt, all, "/env/data"},
-        {"empty env variable", std::nullopt, {{"PINBLOOM_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg/"}}, "/xdg/pinbloom"},
-        {"relative xdg ignored", std::nullopt, {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", "/home/p"}},
+        {"empty env variable",
+         std::nullopt,
+         {{"PINBLOOM_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg/"}},
+         "/xdg/pinbloom"},
+        {"relative xdg ignored",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", "/home/p"}},
          "/home/p/.local/share/pinbloom"},
-        {"empty xdg ignored", std::nullopt, {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/pinbloom"},
+        {"empty xdg ignored",
+         std::nullopt,
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/pinbloom"},
         {"no home", std::nullopt, {}, fs::current_path() / ".pinbloom-data"},
         {"relative option made absolute", "saves", {}, fs::current_path() / "saves"},
     };
@@ -72,7 +80,8 @@ TEST(AppPathsTest, AssetsFolderPrefersEnvThenInstallLayout)
 
     fs::create_directories(dir / "share" / "pinbloom" / "assets");
     EXPECT_EQ(AppPaths::ResolveAssetsFolder(FakeEnv({}), exeFolder), dir / "share" / "pinbloom" / "assets");
-    EXPECT_EQ(AppPaths::ResolveAssetsFolder(FakeEnv({{"PINBLOOM_ASSETS_DIR", "/somewhere"}}), exeFolder), "/somewhere");
+    EXPECT_EQ(AppPaths::ResolveAssetsFolder(FakeEnv({{"PINBLOOM_ASSETS_DIR", "/somewhere"}}), exeFolder),
+              "/somewhere");
 }
 
 TEST(AppPathsTest, EnsureFolderCreatesPrivateFoldersAndReportsFailures)

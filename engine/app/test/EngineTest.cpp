@@ -70,8 +70,9 @@ TEST_F(EngineTest, OneFrameRunsThePhasesInOrder)
     tweens.To([] { return 0.0f; }, [&](float) { journal.push_back("tween"); }, 1.0f, 1.0f);
 
     engine.RunFrame(0.02);
-    EXPECT_EQ(journal, (Journal{"input", "completion", "Start", "FixedUpdate", "physics", "routine:step", "Update",
-                                "afterUpdate", "routine:frame", "tween", "LateUpdate", "OnDestroy", "render"}));
+    EXPECT_EQ(journal,
+              (Journal{"input", "completion", "Start", "FixedUpdate", "physics", "routine:step", "Update",
+                       "afterUpdate", "routine:frame", "tween", "LateUpdate", "OnDestroy", "render"}));
 }
 
 TEST_F(EngineTest, PhysicsTicksComeFromAnAccumulatorAndFollowTheTimeScale)

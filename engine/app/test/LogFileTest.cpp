@@ -56,9 +56,10 @@ TEST_F(LogFileTest, WritesOneLinePerEntryUntilClosed)
     file->Close();
     LogError("app", "after close");
 
-    EXPECT_EQ(Lines(dir / "logs" / "pinbloom.log"),
-              (std::vector<std::string>{"2026-12-26T08:00:00.123Z [info] store: saved",
-                                        "2026-12-26T08:00:01.623Z [warning] net: line one\\nline two\\r\\x01"}));
+    EXPECT_EQ(
+        Lines(dir / "logs" / "pinbloom.log"),
+        (std::vector<std::string>{"2026-12-26T08:00:00.123Z [info] store: saved",
+                                  "2026-12-26T08:00:01.623Z [warning] net: line one\\nline two\\r\\x01"}));
     struct stat info {};
     ASSERT_EQ(::stat((dir / "logs" / "pinbloom.log").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -18,7 +18,7 @@ TEST(TransformTweensTest, MovesAndScalesAndDiesWithTheObject)
     tweens.Update(eng::UpdateKind::Scaled, 0.5f);
     EXPECT_NEAR(o.transform().position().x, 10.0f, 1e-5f);
     world.DestroyImmediate(&o);
-    EXPECT_EQ(tweens.ActiveCount(), 1u);  // the scale tween is still counted until it next runs
+    EXPECT_EQ(tweens.ActiveCount(), 1u);           // the scale tween is still counted until it next runs
     tweens.Update(eng::UpdateKind::Scaled, 0.5f);  // sees the dead link and never calls the setter
     EXPECT_EQ(tweens.ActiveCount(), 0u);
     world.RunDestroy();

@@ -28,11 +28,16 @@ LogState& State()
 const char* LogKindName(LogKind kind)
 {
     switch (kind) {
-        case LogKind::Log: return "info";
-        case LogKind::Warning: return "warning";
-        case LogKind::Error: return "error";
-        case LogKind::Exception: return "exception";
-        case LogKind::Assert: return "assert";
+        case LogKind::Log:
+            return "info";
+        case LogKind::Warning:
+            return "warning";
+        case LogKind::Error:
+            return "error";
+        case LogKind::Exception:
+            return "exception";
+        case LogKind::Assert:
+            return "assert";
     }
     return "info";
 }

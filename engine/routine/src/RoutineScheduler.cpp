@@ -57,8 +57,9 @@ RoutineHandle RoutineScheduler::StartNested(Routine routine, std::uint32_t paren
 RoutineHandle RoutineScheduler::StartWith(Routine routine, HandleId owner, RoutineHandle parent)
 {
     if (!routine.IsValid()) {
-        LogWarning(kChannel, "Start was given an empty routine (default-constructed, moved from or already "
-                             "started); nothing runs");
+        LogWarning(kChannel,
+                   "Start was given an empty routine (default-constructed, moved from or already "
+                   "started); nothing runs");
         return {};
     }
     if (OwnerIsDead(owner)) {
@@ -115,41 +116,44 @@ bool RoutineScheduler::Await(std::uint32_t index, const RoutineWait& wait)
         return true;  // suspend so that the frame can be destroyed
     }
     switch (wait.kind) {
-    case RoutineWaitKind::Routine:
-        if (wait.awaited == RoutineHandle(this, index, r.generation)) {
-            LogWarning(kChannel, Str(Describe(index), " waits for itself; it goes on without waiting"));
-            return false;
+        case RoutineWaitKind::Routine:
+            if (wait.awaited == RoutineHandle(this, index, r.generation)) {
+                LogWarning(kChannel, Str(Describe(index), " waits for itself; it goes on without waiting"));
+                return false;
+            }
+            if (!wait.awaited.IsRunning()) {
+                return false;
+            }
+            r.awaited = wait.awaited;
+            break;
+        case RoutineWaitKind::GameSeconds:
+        case RoutineWaitKind::RealtimeSeconds: {
+            double seconds = wait.seconds;
+            if (std::isnan(seconds)) {
+                LogWarning(kChannel,
+                           Str(Describe(index), " waits NaN seconds; waiting zero seconds instead"));
+                seconds = 0.0;
+            }
+            const double now =
+                wait.kind == RoutineWaitKind::GameSeconds ? Time::time : Time::realtimeSinceStartup;
+            r.target = now + std::max(seconds, 0.0);
+            break;
         }
-        if (!wait.awaited.IsRunning()) {
-            return false;
-        }
-        r.awaited = wait.awaited;
-        break;
-    case RoutineWaitKind::GameSeconds:
-    case RoutineWaitKind::RealtimeSeconds: {
-        double seconds = wait.seconds;
-        if (std::isnan(seconds)) {
-            LogWarning(kChannel, Str(Describe(index), " waits NaN seconds; waiting zero seconds instead"));
-            seconds = 0.0;
-        }
-        const double now = wait.kind == RoutineWaitKind::GameSeconds ? Time::time : Time::realtimeSinceStartup;
-        r.target = now + std::max(seconds, 0.0);
-        break;
-    }
-    case RoutineWaitKind::Until:
-    case RoutineWaitKind::While:
-        if (wait.condition == nullptr || !*wait.condition) {
-            LogWarning(kChannel, Str(Describe(index), " waits on an empty condition; it goes on at the next frame"));
-            r.wait = RoutineWaitKind::NextFrame;
-            r.waitPass = m_framePass;
-            return true;
-        }
-        r.condition = wait.condition;
-        break;
-    case RoutineWaitKind::None:
-    case RoutineWaitKind::NextFrame:
-    case RoutineWaitKind::NextPhysicsStep:
-        break;
+        case RoutineWaitKind::Until:
+        case RoutineWaitKind::While:
+            if (wait.condition == nullptr || !*wait.condition) {
+                LogWarning(kChannel, Str(Describe(index),
+                                         " waits on an empty condition; it goes on at the next frame"));
+                r.wait = RoutineWaitKind::NextFrame;
+                r.waitPass = m_framePass;
+                return true;
+            }
+            r.condition = wait.condition;
+            break;
+        case RoutineWaitKind::None:
+        case RoutineWaitKind::NextFrame:
+        case RoutineWaitKind::NextPhysicsStep:
+            break;
     }
     r.wait = wait.kind;
     r.waitPass = r.wait == RoutineWaitKind::NextPhysicsStep ? m_physicsPass : m_framePass;
@@ -205,20 +209,20 @@ bool RoutineScheduler::IsReady(std::uint32_t index)
 {
     const Record& r = m_records[index];
     switch (r.wait) {
-    case RoutineWaitKind::NextFrame:
-    case RoutineWaitKind::NextPhysicsStep:
-        return true;
-    case RoutineWaitKind::GameSeconds:
-        return Time::time >= r.target;
-    case RoutineWaitKind::RealtimeSeconds:
-        return Time::realtimeSinceStartup >= r.target;
-    case RoutineWaitKind::Until:
-    case RoutineWaitKind::While:
-        return ConditionHolds(index);
-    case RoutineWaitKind::Routine:
-        return !r.awaited.IsRunning();
-    case RoutineWaitKind::None:
-        break;
+        case RoutineWaitKind::NextFrame:
+        case RoutineWaitKind::NextPhysicsStep:
+            return true;
+        case RoutineWaitKind::GameSeconds:
+            return Time::time >= r.target;
+        case RoutineWaitKind::RealtimeSeconds:
+            return Time::realtimeSinceStartup >= r.target;
+        case RoutineWaitKind::Until:
+        case RoutineWaitKind::While:
+            return ConditionHolds(index);
+        case RoutineWaitKind::Routine:
+            return !r.awaited.IsRunning();
+        case RoutineWaitKind::None:
+            break;
     }
     return false;
 }
@@ -239,8 +243,9 @@ bool RoutineScheduler::ConditionHolds(std::uint32_t index)
         LogError(kChannel, Str(Describe(index), " ended: its wait condition threw: ", e.what()));
     } catch (...) {
         threw = true;
-        LogError(kChannel, Str(Describe(index), " ended: its wait condition threw an exception that is not a "
-                                                "std::exception"));
+        LogError(kChannel, Str(Describe(index),
+                               " ended: its wait condition threw an exception that is not a "
+                               "std::exception"));
     }
     --m_resumeDepth;
     Record& r = m_records[index];

@@ -315,7 +315,8 @@ SceneObject* Prefab::Instantiate(Transform* parent) const
     return r ? &m_world->Instantiate(*r, parent) : nullptr;
 }
 
-SceneObject* Prefab::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const
+SceneObject* Prefab::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                 Transform* parent) const
 {
     SceneObject* r = m_root.Get();
     return r ? &m_world->Instantiate(*r, position, rotation, parent) : nullptr;

@@ -221,7 +221,8 @@ void Transform::SetSiblingIndex(int index)
         return;
     }
     siblings.erase(it);
-    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), siblings.size());
+    const std::size_t at =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
     m_parent->Touch();
 }

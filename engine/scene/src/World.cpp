@@ -166,8 +166,8 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
     return root;
 }
 
-SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent)
+SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent)
 {
     ReferenceMap map;
     std::vector<Component*> copies;
@@ -316,7 +316,8 @@ void World::RefreshActive(SceneObject& object)
         return;
     }
     const Transform* parent = object.m_transform.m_parent;
-    const bool active = object.m_activeSelf && (parent == nullptr || parent->gameObject().m_activeInHierarchy);
+    const bool active =
+        object.m_activeSelf && (parent == nullptr || parent->gameObject().m_activeInHierarchy);
     if (active == object.m_activeInHierarchy) {
         return;
     }

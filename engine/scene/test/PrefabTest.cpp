@@ -110,7 +110,8 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
         {R"({"version": 1, "root": {"children": [{"components": [{"type": "Pin", "fields": {"label": "x", "holder": {"ref": "ghost"}}}]}]}})",
          "f.json#/root/children/0/components/0/fields/holder: dangling reference 'ghost'"},
         {R"({"version": 1, "root": {"layer": 40}})", "f.json#/root/layer: layer out of range"},
-        {R"({"version": 1, "root": {"id": "a", "children": [{"id": "a"}]}})", "f.json#/root/children/0/id: duplicate id"},
+        {R"({"version": 1, "root": {"id": "a", "children": [{"id": "a"}]}})",
+         "f.json#/root/children/0/id: duplicate id"},
         {R"({"version": 1, "root": {"transform": {"position": [1, 2]}}})", "f.json#/root/transform/position"},
     };
     const std::size_t before = world.ObjectCount();

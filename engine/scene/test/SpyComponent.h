@@ -13,7 +13,8 @@ namespace sceneTest {
 class Spy : public eng::Component {
 public:
     ENG_COMPONENT(Spy)
-    explicit Spy(std::vector<std::string>* journal, std::string tag = "spy") : m_journal(journal), m_tag(std::move(tag))
+    explicit Spy(std::vector<std::string>* journal, std::string tag = "spy")
+        : m_journal(journal), m_tag(std::move(tag))
     {
     }
 

@@ -10,16 +10,14 @@ TEST(TransformTest, EulerRoundTripsInZxyOrderAndReportsZeroToThreeSixty)
         glm::vec3 out;
     };
     const Case cases[] = {
-        {{0, 0, 90}, {0, 0, 90}},
-        {{0, 0, -90}, {0, 0, 270}},
-        {{30, 45, 60}, {30, 45, 60}},
-        {{0, 180, 0}, {0, 180, 0}},
-        {{-20, 10, 370}, {340, 10, 10}},
+        {{0, 0, 90}, {0, 0, 90}},   {{0, 0, -90}, {0, 0, 270}},      {{30, 45, 60}, {30, 45, 60}},
+        {{0, 180, 0}, {0, 180, 0}}, {{-20, 10, 370}, {340, 10, 10}},
     };
     for (const Case& c : cases) {
         const glm::vec3 got = eng::EulerFromQuat(eng::QuatFromEuler(c.in));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(got[i], c.out[i], 1e-3f) << "axis " << i << " of (" << c.in.x << "," << c.in.y << "," << c.in.z << ")";
+            EXPECT_NEAR(got[i], c.out[i], 1e-3f)
+                << "axis " << i << " of (" << c.in.x << "," << c.in.y << "," << c.in.z << ")";
         }
     }
     // z applies first, then x, then y: a point on x turned by z=90 lands on y, then x=90 takes y to z.

@@ -114,7 +114,9 @@ TEST(WorldDestroyTest, ImmediateDestroyFromOwnUpdateIsSafeAndOthersStillUpdate)
     World w;
     SceneObject& a = w.CreateObject("a");
     SceneObject& b = w.CreateObject("b");
-    a.AddComponent<Spy>(&j).onUpdate = [&](Spy& self) { self.gameObject().world().DestroyImmediate(&self.gameObject()); };
+    a.AddComponent<Spy>(&j).onUpdate = [&](Spy& self) {
+        self.gameObject().world().DestroyImmediate(&self.gameObject());
+    };
     Spy& bs = b.AddComponent<Spy>(&j);
     bs.onUpdate = [&](Spy&) { w.DestroyImmediate(static_cast<eng::Component*>(&bs)); };
     Frame(w);
@@ -183,7 +185,8 @@ TEST(WorldSceneTest, SingleLoadReplacesScenesButKeepsPersistentObjectsAndAdditiv
     w.OnSceneLoaded().Subscribe([&](eng::Scene& s, eng::LoadSceneMode mode) {
         loaded.push_back(s.name() + (mode == eng::LoadSceneMode::Single ? "/single" : "/additive"));
     });
-    w.RegisterScene("Menu", [&](World& world, eng::Scene&) { world.CreateObject("menuRoot").AddComponent<Spy>(&j); });
+    w.RegisterScene("Menu",
+                    [&](World& world, eng::Scene&) { world.CreateObject("menuRoot").AddComponent<Spy>(&j); });
     w.RegisterScene("Room", [&](World& world, eng::Scene&) { world.CreateObject("roomRoot"); });
     SceneObject& keeper = w.CreateObject("keeper");
     w.DontDestroyOnLoad(keeper);

@@ -11,7 +11,8 @@ namespace {
 bool IsFiniteKey(const Keyframe& k)
 {
     // Tangents may be infinite (a held segment), never NaN.
-    return std::isfinite(k.time) && std::isfinite(k.value) && !std::isnan(k.inTangent) && !std::isnan(k.outTangent);
+    return std::isfinite(k.time) && std::isfinite(k.value) && !std::isnan(k.inTangent) &&
+           !std::isnan(k.outTangent);
 }
 
 }  // namespace
@@ -21,19 +22,25 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(ke
     const std::size_t before = m_keys.size();
     std::erase_if(m_keys, [](const Keyframe& k) { return !IsFiniteKey(k); });
     if (m_keys.size() != before) {
-        LogWarning("tween", Str("animation curve: dropped ", before - m_keys.size(), " key(s) with a non-finite time or value"));
+        LogWarning("tween", Str("animation curve: dropped ", before - m_keys.size(),
+                                " key(s) with a non-finite time or value"));
     }
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     const std::size_t sorted = m_keys.size();
     m_keys.erase(std::unique(m_keys.begin(), m_keys.end(),
                              [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                  m_keys.end());
     if (m_keys.size() != sorted) {
-        LogWarning("tween", Str("animation curve: dropped ", sorted - m_keys.size(), " key(s) sharing a time with an earlier key"));
+        LogWarning("tween", Str("animation curve: dropped ", sorted - m_keys.size(),
+                                " key(s) sharing a time with an earlier key"));
     }
 }
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
+    : AnimationCurve(std::vector<Keyframe>(keys))
+{
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1)
 {

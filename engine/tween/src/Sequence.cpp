@@ -29,7 +29,8 @@ TweenSlot* EditableSequence(TweenSlot* s, const char* what)
         return nullptr;
     }
     if (s->started || s->parent != kNoParent) {
-        LogWarning(kChannel, Str(what, " on a sequence that has started or is inside another sequence; ignored"));
+        LogWarning(kChannel,
+                   Str(what, " on a sequence that has started or is inside another sequence; ignored"));
         return nullptr;
     }
     return s;
@@ -43,7 +44,8 @@ Sequence Sequence::Append(Tween tween) const
         if (TweenSlot* child = tween.m_manager == m_manager ? tween.Resolve() : nullptr) {
             m_manager->AddToSequence(*s, *child, s->duration);
         } else {
-            LogWarning(kChannel, "Append: the tween is not active (or belongs to another manager); not added");
+            LogWarning(kChannel,
+                       "Append: the tween is not active (or belongs to another manager); not added");
         }
     }
     return *this;
@@ -67,7 +69,8 @@ Sequence Sequence::Insert(float time, Tween tween) const
         if (TweenSlot* child = tween.m_manager == m_manager ? tween.Resolve() : nullptr) {
             m_manager->AddToSequence(*s, *child, ValidTime("Insert", time));
         } else {
-            LogWarning(kChannel, "Insert: the tween is not active (or belongs to another manager); not added");
+            LogWarning(kChannel,
+                       "Insert: the tween is not active (or belongs to another manager); not added");
         }
     }
     return *this;

@@ -56,7 +56,8 @@ Tween Tween::SetLoops(int count, LoopType type) const
 {
     if (TweenSlot* s = Editable("SetLoops", true)) {
         if (type != LoopType::Restart && type != LoopType::Yoyo && type != LoopType::Incremental) {
-            LogWarning(kChannel, Str("SetLoops: unknown loop type ", static_cast<int>(type), "; using Restart"));
+            LogWarning(kChannel,
+                       Str("SetLoops: unknown loop type ", static_cast<int>(type), "; using Restart"));
             type = LoopType::Restart;
         }
         s->loops = count < 0 ? -1 : std::max(count, 1);
@@ -166,7 +167,8 @@ Tween Tween::SetUpdate(UpdateKind kind) const
 {
     if (TweenSlot* s = Editable("SetUpdate", false)) {
         if (kind != UpdateKind::Scaled && kind != UpdateKind::Unscaled && kind != UpdateKind::Fixed) {
-            LogWarning(kChannel, Str("SetUpdate: unknown update kind ", static_cast<int>(kind), "; using Scaled"));
+            LogWarning(kChannel,
+                       Str("SetUpdate: unknown update kind ", static_cast<int>(kind), "; using Scaled"));
             kind = UpdateKind::Scaled;
         }
         s->updateKind = kind;
@@ -200,7 +202,8 @@ Tween Tween::OnUpdate(std::function<void()> callback) const
 
 Tween Tween::OnStepComplete(std::function<void()> callback) const
 {
-    return SetCallback(*this, Editable("OnStepComplete", false), &TweenSlot::onStepComplete, std::move(callback));
+    return SetCallback(*this, Editable("OnStepComplete", false), &TweenSlot::onStepComplete,
+                       std::move(callback));
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const

@@ -57,15 +57,19 @@ glm::vec4 Combine(TweenValueKind kind, const glm::vec4& base, const glm::vec4& v
 double Distance(TweenValueKind kind, const glm::vec4& a, const glm::vec4& b)
 {
     switch (kind) {
-    case TweenValueKind::Float:
-    case TweenValueKind::Int: return std::abs(static_cast<double>(b.x) - a.x);
-    case TweenValueKind::Vec2: return glm::length(glm::vec2(b) - glm::vec2(a));
-    case TweenValueKind::Vec3: return glm::length(glm::vec3(b) - glm::vec3(a));
-    case TweenValueKind::Vec4: return glm::length(b - a);
-    case TweenValueKind::Quat: {
-        const float d = std::min(1.0f, std::abs(glm::dot(ToQuat(a), ToQuat(b))));
-        return glm::degrees(2.0 * std::acos(static_cast<double>(d)));
-    }
+        case TweenValueKind::Float:
+        case TweenValueKind::Int:
+            return std::abs(static_cast<double>(b.x) - a.x);
+        case TweenValueKind::Vec2:
+            return glm::length(glm::vec2(b) - glm::vec2(a));
+        case TweenValueKind::Vec3:
+            return glm::length(glm::vec3(b) - glm::vec3(a));
+        case TweenValueKind::Vec4:
+            return glm::length(b - a);
+        case TweenValueKind::Quat: {
+            const float d = std::min(1.0f, std::abs(glm::dot(ToQuat(a), ToQuat(b))));
+            return glm::degrees(2.0 * std::acos(static_cast<double>(d)));
+        }
     }
     return 0.0;
 }
@@ -110,13 +114,15 @@ std::int64_t LoopsDone(const TweenSlot& s, double elapsed)
 float EaseAt(const TweenSlot& s, float t)
 {
     switch (s.easeSource) {
-    case EaseSource::Builtin: return Evaluate(s.ease, t);
-    case EaseSource::Curve: {
-        const float t0 = s.curve.startTime();
-        const float t1 = s.curve.endTime();
-        return s.curve.Evaluate(t >= 1.0f ? t1 : t0 + (t1 - t0) * t);
-    }
-    case EaseSource::Function: return s.easeFunction(t);
+        case EaseSource::Builtin:
+            return Evaluate(s.ease, t);
+        case EaseSource::Curve: {
+            const float t0 = s.curve.startTime();
+            const float t1 = s.curve.endTime();
+            return s.curve.Evaluate(t >= 1.0f ? t1 : t0 + (t1 - t0) * t);
+        }
+        case EaseSource::Function:
+            return s.easeFunction(t);
     }
     return t;
 }
@@ -192,7 +198,8 @@ Tween TweenManager::CreateTween(TweenValueKind kind, std::function<glm::vec4()> 
                                 float duration, bool from)
 {
     if (!std::isfinite(duration) || duration < 0.0f) {
-        LogWarning(kChannel, Str("tween duration ", duration, " is not a finite, non-negative number; playing it as 0"));
+        LogWarning(kChannel, Str("tween duration ", duration,
+                                 " is not a finite, non-negative number; playing it as 0"));
         duration = 0.0f;
     }
     TweenSlot& s = NewSlot();
@@ -255,7 +262,8 @@ void TweenManager::Update(UpdateKind kind, float deltaSeconds)
     double delta = deltaSeconds;
     if (!std::isfinite(delta) || delta < 0.0) {
         if (!m_warnedDelta) {
-            LogWarning(kChannel, Str("tween update with delta ", deltaSeconds, " s; read as 0 (logged once)"));
+            LogWarning(kChannel,
+                       Str("tween update with delta ", deltaSeconds, " s; read as 0 (logged once)"));
             m_warnedDelta = true;
         }
         delta = 0.0;
@@ -867,7 +875,8 @@ void TweenManager::AddToSequence(TweenSlot& seq, TweenSlot& child, double positi
         child.loops = 1;
     }
     if (child.speedBased) {
-        LogWarning(kChannel, "speed-based tween inside a sequence; its speed is read as a duration in seconds");
+        LogWarning(kChannel,
+                   "speed-based tween inside a sequence; its speed is read as a duration in seconds");
         child.speedBased = false;
     }
     child.parent = seq.index;

@@ -62,7 +62,7 @@ struct TweenSlot {
     // One loop (a sequence: its timeline); the speed of a speed-based tween
     // until it starts.
     double duration = 0.0;
-    int loops = 1;          // -1: endless
+    int loops = 1;  // -1: endless
     LoopType loopType = LoopType::Restart;
     double elapsed = 0.0;
     bool speedBased = false;
@@ -97,7 +97,7 @@ struct TweenSlot {
     std::vector<SequenceItem> items;
     double lastTweenPosition = 0.0;
     std::int64_t sequenceLoop = 0;  // the loop the playhead is in
-    double playhead = -1.0;  // position in the loop; -1 before a fresh loop's start
+    double playhead = -1.0;         // position in the loop; -1 before a fresh loop's start
 
     bool Endless() const { return loops < 0; }
     double FullDuration() const

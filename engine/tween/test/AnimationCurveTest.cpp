@@ -39,7 +39,8 @@ TEST(AnimationCurveTest, TangentsShapeSegmentsAndInfiniteTangentHolds)
     EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 1.0f);
 
     const float inf = std::numeric_limits<float>::infinity();
-    const AnimationCurve stepped({Keyframe{0.0f, 1.0f, 0.0f, inf}, Keyframe{1.0f, 5.0f}, Keyframe{2.0f, 6.0f}});
+    const AnimationCurve stepped(
+        {Keyframe{0.0f, 1.0f, 0.0f, inf}, Keyframe{1.0f, 5.0f}, Keyframe{2.0f, 6.0f}});
     EXPECT_EQ(stepped.Evaluate(0.99f), 1.0f);
     EXPECT_EQ(stepped.Evaluate(1.0f), 5.0f);
     EXPECT_FLOAT_EQ(stepped.Evaluate(1.5f), 5.5f);
@@ -50,7 +51,8 @@ TEST(AnimationCurveTest, SortsKeysAndRejectsBadOnes)
     eng::Log::SetStderrEnabled(false);
     eng::LogCapture log;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    AnimationCurve curve({Keyframe{2.0f, 20.0f}, Keyframe{nan, 1.0f}, Keyframe{0.0f, 0.0f}, Keyframe{2.0f, 99.0f}});
+    AnimationCurve curve(
+        {Keyframe{2.0f, 20.0f}, Keyframe{nan, 1.0f}, Keyframe{0.0f, 0.0f}, Keyframe{2.0f, 99.0f}});
     eng::Log::SetStderrEnabled(true);
     ASSERT_EQ(curve.keys().size(), 2u);
     EXPECT_EQ(curve.startTime(), 0.0f);

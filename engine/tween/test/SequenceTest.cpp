@@ -57,14 +57,14 @@ protected:
 TEST_F(SequenceTest, TimelinePlacesTweensIntervalsAndCallbacksInOrder)
 {
     const Sequence seq = tweens.CreateSequence();
-    seq.Append(Track(a, "A", 1.0f))               // 0 .. 1
-        .Append(Track(b, "B", 1.0f))              // 1 .. 2
-        .Join(Track(c, "C", 0.5f))                // 1 .. 1.5
-        .Insert(0.25f, Track(d, "D", 1.0f))       // 0.25 .. 1.25
-        .AppendInterval(0.5f)                     // length 2.5
-        .AppendCallback(Record("end callback"))   // 2.5
+    seq.Append(Track(a, "A", 1.0f))              // 0 .. 1
+        .Append(Track(b, "B", 1.0f))             // 1 .. 2
+        .Join(Track(c, "C", 0.5f))               // 1 .. 1.5
+        .Insert(0.25f, Track(d, "D", 1.0f))      // 0.25 .. 1.25
+        .AppendInterval(0.5f)                    // length 2.5
+        .AppendCallback(Record("end callback"))  // 2.5
         .InsertCallback(1.0f, Record("mid callback"))
-        .PrependInterval(0.5f);                   // everything 0.5 later
+        .PrependInterval(0.5f);  // everything 0.5 later
     seq.OnStart(Record("seq start")).OnComplete(Record("seq done"));
     EXPECT_EQ(seq.Duration(), 3.0f);
 
@@ -83,8 +83,8 @@ TEST_F(SequenceTest, TimelinePlacesTweensIntervalsAndCallbacksInOrder)
     EXPECT_EQ(c, 1.0f);
     EXPECT_EQ(d, 1.0f);
     const std::vector<std::string> expected = {
-        "seq start@0.25", "A start@0.5",  "D start@0.75",     "A done@1.5",        "B start@1.5", "C start@1.5",
-        "mid callback@1.5", "D done@1.75", "C done@2",        "B done@2.5",        "end callback@3", "seq done@3",
+        "seq start@0.25",   "A start@0.5", "D start@0.75", "A done@1.5", "B start@1.5",    "C start@1.5",
+        "mid callback@1.5", "D done@1.75", "C done@2",     "B done@2.5", "end callback@3", "seq done@3",
     };
     EXPECT_EQ(events, expected);
     EXPECT_EQ(tweens.ActiveCount(), 0u);  // the sequence took its tweens with it
@@ -100,11 +100,21 @@ TEST_F(SequenceTest, LoopsRestartOrPlayBackwards)
         int endCallbacks;
     };
     const Case cases[] = {
-        {"restart", LoopType::Restart,
-         {{0.5f, 0.5f, 0.0f}, {1.5f, 1.0f, 0.5f}, {2.0f, 0.0f, 0.0f}, {2.5f, 0.5f, 0.0f}, {4.0f, 1.0f, 1.0f}}, 2, 2},
-        {"yoyo", LoopType::Yoyo,
-         {{0.5f, 0.5f, 0.0f}, {1.5f, 1.0f, 0.5f}, {2.0f, 1.0f, 1.0f}, {2.5f, 1.0f, 0.5f}, {3.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f}},
-         2, 1},
+        {"restart",
+         LoopType::Restart,
+         {{0.5f, 0.5f, 0.0f}, {1.5f, 1.0f, 0.5f}, {2.0f, 0.0f, 0.0f}, {2.5f, 0.5f, 0.0f}, {4.0f, 1.0f, 1.0f}},
+         2,
+         2},
+        {"yoyo",
+         LoopType::Yoyo,
+         {{0.5f, 0.5f, 0.0f},
+          {1.5f, 1.0f, 0.5f},
+          {2.0f, 1.0f, 1.0f},
+          {2.5f, 1.0f, 0.5f},
+          {3.5f, 0.5f, 0.0f},
+          {4.0f, 0.0f, 0.0f}},
+         2,
+         1},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -164,14 +174,19 @@ TEST_F(SequenceTest, CompleteAndKillReachEveryNestedTween)
     const Case cases[] = {
         // The jump starts B (reading its start value) but runs no completion
         // callback on the way: only the sequence's own.
-        {"complete", true, 1.0f, 1.0f, {"B start@0.5", "seq done@0.5", "A kill@0.5", "B kill@0.5", "seq kill@0.5"}},
+        {"complete",
+         true,
+         1.0f,
+         1.0f,
+         {"B start@0.5", "seq done@0.5", "A kill@0.5", "B kill@0.5", "seq kill@0.5"}},
         {"kill", false, 0.5f, 0.0f, {"A kill@0.5", "B kill@0.5", "seq kill@0.5"}},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
         a = b = now = 0.0f;
         const Sequence seq = tweens.CreateSequence();
-        seq.Append(Track(a, "A", 1.0f).OnKill(Record("A kill"))).Append(Track(b, "B", 1.0f).OnKill(Record("B kill")));
+        seq.Append(Track(a, "A", 1.0f).OnKill(Record("A kill")))
+            .Append(Track(b, "B", 1.0f).OnKill(Record("B kill")));
         seq.OnComplete(Record("seq done")).OnKill(Record("seq kill"));
         Step(0.5f);
         events.clear();
@@ -270,7 +285,8 @@ TEST_F(SequenceTest, LinkedTweenInsideDiesAloneAndTheSequencePlaysOn)
     }
     EXPECT_EQ(b, 1.0f);
     EXPECT_EQ(c, 1.0f);
-    EXPECT_EQ(events, (std::vector<std::string>{"linked kill@1.5", "B start@1.5", "C start@1.5", "B done@2", "C done@3"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"linked kill@1.5", "B start@1.5", "C start@1.5", "B done@2",
+                                                "C done@3"}));
 }
 
 TEST_F(SequenceTest, NestedSequencePlaysAsOneTweenInEachLoop)
@@ -283,7 +299,8 @@ TEST_F(SequenceTest, NestedSequencePlaysAsOneTweenInEachLoop)
     outer.Append(inner).Append(Track(b, "B", 1.0f));  // inner 0 .. 2, B 2 .. 3
     outer.SetLoops(2);
     EXPECT_EQ(outer.Duration(), 3.0f);
-    const float samples[][3] = {{1.5f, 0.5f, 0.0f}, {2.5f, 1.0f, 0.5f}, {3.5f, 0.5f, 0.0f}, {6.0f, 1.0f, 1.0f}};
+    const float samples[][3] = {
+        {1.5f, 0.5f, 0.0f}, {2.5f, 1.0f, 0.5f}, {3.5f, 0.5f, 0.0f}, {6.0f, 1.0f, 1.0f}};
     for (const auto& sample : samples) {
         while (now < sample[0]) {
             Step(0.25f);

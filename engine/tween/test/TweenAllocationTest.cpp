@@ -2,8 +2,8 @@
 // allocations while tweens update.
 #include "eng/tween/TweenManager.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -98,7 +98,9 @@ TEST(TweenAllocationTest, SteadyStateUpdatesAllocateNothing)
         .SetEase(eng::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f))
         .SetLoops(-1);
     glm::quat q(1, 0, 0, 0);
-    tweens.To([&] { return q; }, [&](const glm::quat& x) { q = x; }, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)), 0.4f)
+    tweens
+        .To([&] { return q; }, [&](const glm::quat& x) { q = x; }, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)),
+            0.4f)
         .SetEase([](float t) { return t * t; })
         .SetLoops(-1, LoopType::Incremental);
     glm::vec3 p(0.0f);

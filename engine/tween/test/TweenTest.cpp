@@ -4,8 +4,8 @@
 #include "eng/core/Object.h"
 #include "eng/tween/TweenSettings.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <functional>
@@ -61,11 +61,10 @@ TEST_F(TweenTest, DelayedEasedTweenReachesEndExactlyAndCompletesOnce)
     value = 0.1f;
     int starts = 0;
     int completes = 0;
-    const Tween t = FloatTo(0.7f, 1.0f)
-                        .SetDelay(0.5f)
-                        .SetEase(Ease::InQuad)
-                        .OnStart([&] { ++starts; })
-                        .OnComplete([&] { ++completes; });
+    const Tween t =
+        FloatTo(0.7f, 1.0f).SetDelay(0.5f).SetEase(Ease::InQuad).OnStart([&] { ++starts; }).OnComplete([&] {
+            ++completes;
+        });
 
     tweens.Update(UpdateKind::Scaled, 0.25f);
     EXPECT_EQ(sets, 0);  // still in its delay: nothing read, nothing written
@@ -116,7 +115,12 @@ TEST_F(TweenTest, LoopsGiveValuesAtChosenTimes)
     const Case cases[] = {
         {"restart", 2, LoopType::Restart, {{0.5f, 5.0f}, {1.25f, 2.5f}, {2.0f, 10.0f}}, 2, false},
         {"yoyo", 2, LoopType::Yoyo, {{0.5f, 5.0f}, {1.25f, 7.5f}, {2.0f, 0.0f}}, 2, false},
-        {"incremental", 3, LoopType::Incremental, {{0.5f, 5.0f}, {1.5f, 15.0f}, {2.5f, 25.0f}, {3.5f, 30.0f}}, 3, false},
+        {"incremental",
+         3,
+         LoopType::Incremental,
+         {{0.5f, 5.0f}, {1.5f, 15.0f}, {2.5f, 25.0f}, {3.5f, 30.0f}},
+         3,
+         false},
         {"endless restart", -1, LoopType::Restart, {{0.5f, 5.0f}, {10.25f, 2.5f}}, 10, true},
         {"endless yoyo", -1, LoopType::Yoyo, {{3.25f, 7.5f}, {4.5f, 5.0f}}, 4, true},
     };
@@ -245,12 +249,30 @@ TEST_F(TweenTest, CompleteAndKillRunTheirCallbacks)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"complete", 1, LoopType::Restart, 0.25f, [](const Tween& t) { t.Complete(); }, 10.0f, {"complete", "kill"}},
+        {"complete",
+         1,
+         LoopType::Restart,
+         0.25f,
+         [](const Tween& t) { t.Complete(); },
+         10.0f,
+         {"complete", "kill"}},
         {"kill", 1, LoopType::Restart, 0.25f, [](const Tween& t) { t.Kill(); }, 2.5f, {"kill"}},
-        {"kill completing", 1, LoopType::Restart, 0.25f, [](const Tween& t) { t.Kill(true); }, 10.0f, {"complete", "kill"}},
+        {"kill completing",
+         1,
+         LoopType::Restart,
+         0.25f,
+         [](const Tween& t) { t.Kill(true); },
+         10.0f,
+         {"complete", "kill"}},
         // Endless loops complete at the end of the loop they are in (here a
         // backward one), skipping OnStepComplete.
-        {"complete endless", -1, LoopType::Yoyo, 1.25f, [](const Tween& t) { t.Complete(); }, 0.0f, {"complete", "kill"}},
+        {"complete endless",
+         -1,
+         LoopType::Yoyo,
+         1.25f,
+         [](const Tween& t) { t.Complete(); },
+         0.0f,
+         {"complete", "kill"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +342,8 @@ TEST_F(TweenTest, LinkedTweenDiesWithItsObjectAndNeverTouchesItAgain)
                               .OnComplete(Record("complete"))
                               .OnKill(Record("kill running"));
     // Never started: its getter must not run either.
-    const Tween waiting = tweens.To(get, set, 1.0f, 1.0f).SetDelay(1.0f).SetLink(target->Id()).OnKill(Record("kill waiting"));
+    const Tween waiting =
+        tweens.To(get, set, 1.0f, 1.0f).SetDelay(1.0f).SetLink(target->Id()).OnKill(Record("kill waiting"));
     tweens.Update(UpdateKind::Scaled, 0.5f);
     EXPECT_GT(raw->x, 0.0f);
 
@@ -436,7 +459,8 @@ TEST_F(TweenTest, BadInputIsLoggedAndGetsItsDefault)
     EXPECT_FALSE(instant.IsActive());
 
     std::function<float()> noGetter;
-    const Tween none = tweens.To(noGetter, [](float) {}, 1.0f, 1.0f);
+    const Tween none = tweens.To(
+        noGetter, [](float) {}, 1.0f, 1.0f);
     EXPECT_TRUE(none.IsNull());
     EXPECT_TRUE(log.Contains("getter or setter is empty"));
 

@@ -31,7 +31,8 @@ public:
     // The shipped assets folder, first match wins: env PINBLOOM_ASSETS_DIR
     // (non-empty), "<exeFolder>/../share/pinbloom/assets" when that folder
     // exists, else the source tree's assets folder the engine was built from.
-    static std::filesystem::path ResolveAssetsFolder(const EnvReader& env, const std::filesystem::path& exeFolder);
+    static std::filesystem::path ResolveAssetsFolder(const EnvReader& env,
+                                                     const std::filesystem::path& exeFolder);
 
     // The folder holding the running executable (from /proc/self/exe); empty
     // when it cannot be read.

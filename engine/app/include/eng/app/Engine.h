@@ -14,12 +14,12 @@ class MainThreadQueue;
 // Points of the frame where other engine layers (input, physics, rendering,
 // UI) plug in without the loop knowing them.
 enum class FramePhase {
-    Input,           // first: poll the window or play scripted input
-    BeforeFixedTick, // each physics tick, before the components' FixedUpdate
-    AfterFixedTick,  // each physics tick, after FixedUpdate (e.g. automatic physics stepping)
-    AfterUpdate,     // after Update, before routines and tweens
-    AfterLateUpdate, // after LateUpdate and before scene loads (layout, animation sampling)
-    Render,          // last: draw (the null back end draws nothing)
+    Input,            // first: poll the window or play scripted input
+    BeforeFixedTick,  // each physics tick, before the components' FixedUpdate
+    AfterFixedTick,   // each physics tick, after FixedUpdate (e.g. automatic physics stepping)
+    AfterUpdate,      // after Update, before routines and tweens
+    AfterLateUpdate,  // after LateUpdate and before scene loads (layout, animation sampling)
+    Render,           // last: draw (the null back end draws nothing)
 };
 
 // The deterministic frame loop, the same for the window and for tests. One
@@ -62,7 +62,8 @@ public:
     // Runs n frames of the given real duration each (tests and headless runs).
     void RunFrames(int n, double realDeltaSeconds = 1.0 / 60.0);
     // Runs frames until the predicate holds or maxFrames ran; returns whether it held.
-    bool RunUntil(const std::function<bool()>& predicate, int maxFrames, double realDeltaSeconds = 1.0 / 60.0);
+    bool RunUntil(const std::function<bool()>& predicate, int maxFrames,
+                  double realDeltaSeconds = 1.0 / 60.0);
 
     void SetTimeScale(float scale);
     // Frames per second the window front end aims at; headless runs ignore it.

@@ -62,8 +62,14 @@ public:
     static void SetState(const State& state) { Shared().SetState(state); }
 
     static float value() { return Shared().value(); }
-    static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
-    static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
+    static int Range(int minInclusive, int maxExclusive)
+    {
+        return Shared().Range(minInclusive, maxExclusive);
+    }
+    static float Range(float minInclusive, float maxInclusive)
+    {
+        return Shared().Range(minInclusive, maxInclusive);
+    }
     static glm::vec2 insideUnitCircle() { return Shared().insideUnitCircle(); }
     static glm::vec3 onUnitSphere() { return Shared().onUnitSphere(); }
     static glm::vec3 insideUnitSphere() { return Shared().insideUnitSphere(); }

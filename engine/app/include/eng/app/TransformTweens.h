@@ -18,9 +18,12 @@ Tween DoMoveX(Transform& t, float to, float duration, TweenManager& m = TweenMan
 Tween DoMoveY(Transform& t, float to, float duration, TweenManager& m = TweenManager::Main());
 Tween DoLocalMoveX(Transform& t, float to, float duration, TweenManager& m = TweenManager::Main());
 Tween DoLocalMoveY(Transform& t, float to, float duration, TweenManager& m = TweenManager::Main());
-Tween DoRotate(Transform& t, const glm::vec3& toEuler, float duration, TweenManager& m = TweenManager::Main());
-Tween DoLocalRotate(Transform& t, const glm::vec3& toEuler, float duration, TweenManager& m = TweenManager::Main());
-Tween DoRotateQuaternion(Transform& t, const glm::quat& to, float duration, TweenManager& m = TweenManager::Main());
+Tween DoRotate(Transform& t, const glm::vec3& toEuler, float duration,
+               TweenManager& m = TweenManager::Main());
+Tween DoLocalRotate(Transform& t, const glm::vec3& toEuler, float duration,
+                    TweenManager& m = TweenManager::Main());
+Tween DoRotateQuaternion(Transform& t, const glm::quat& to, float duration,
+                         TweenManager& m = TweenManager::Main());
 Tween DoScale(Transform& t, const glm::vec3& to, float duration, TweenManager& m = TweenManager::Main());
 Tween DoScale(Transform& t, float uniform, float duration, TweenManager& m = TweenManager::Main());
 

@@ -25,9 +25,10 @@ class RoutineScheduler;
 // awaitable would suspend the routine without telling the scheduler, and it
 // would never resume.
 template <class T>
-concept RoutineAwaitable =
-    std::same_as<std::remove_cvref_t<T>, NextFrame> || std::same_as<std::remove_cvref_t<T>, NextPhysicsStep> ||
-    std::same_as<std::remove_cvref_t<T>, WaitSeconds> || std::same_as<std::remove_cvref_t<T>, WaitSecondsRealtime> ||
+concept RoutineAwaitable = std::same_as<std::remove_cvref_t<T>, NextFrame> ||
+    std::same_as<std::remove_cvref_t<T>, NextPhysicsStep> ||
+    std::same_as<std::remove_cvref_t<T>, WaitSeconds> ||
+    std::same_as<std::remove_cvref_t<T>, WaitSecondsRealtime> ||
     std::same_as<std::remove_cvref_t<T>, WaitUntil> || std::same_as<std::remove_cvref_t<T>, WaitWhile> ||
     std::same_as<std::remove_cvref_t<T>, WaitRoutine>;
 

@@ -122,8 +122,8 @@ private:
     std::size_t m_count = 0;
     std::uint64_t m_framePass = 0;
     std::uint64_t m_physicsPass = 0;
-    int m_walking = 0;       // loops over m_order in progress
-    int m_resumeDepth = 0;   // bodies or conditions on the stack
+    int m_walking = 0;      // loops over m_order in progress
+    int m_resumeDepth = 0;  // bodies or conditions on the stack
 };
 
 }  // namespace eng

@@ -26,7 +26,8 @@ public:
 
     // Stops the routine held so far, then starts this one (it runs at once up
     // to its first co_await) and holds it.
-    RoutineHandle Start(HandleId owner, Routine routine, RoutineScheduler& scheduler = RoutineScheduler::Main());
+    RoutineHandle Start(HandleId owner, Routine routine,
+                        RoutineScheduler& scheduler = RoutineScheduler::Main());
     // Stops the held routine and empties the slot.
     void Stop();
     bool IsRunning() const { return m_routine.IsRunning(); }

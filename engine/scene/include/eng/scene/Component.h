@@ -19,12 +19,15 @@ class RoutineHandle;
 // its handles are remapped by RemapReferences. Runtime resources (physics
 // bodies, GPU buffers, routine slots) must not be shared by copies: keep them
 // in members whose copy is empty, and create them in Awake or OnEnable.
-#define ENG_COMPONENT(Type)                                              \
-    std::unique_ptr<::eng::Component> Clone() const override             \
-    {                                                                    \
-        return std::make_unique<Type>(*this);                            \
-    }                                                                    \
-    const char* TypeName() const override { return #Type; }
+#define ENG_COMPONENT(Type)                                  \
+    std::unique_ptr<::eng::Component> Clone() const override \
+    {                                                        \
+        return std::make_unique<Type>(*this);                \
+    }                                                        \
+    const char* TypeName() const override                    \
+    {                                                        \
+        return #Type;                                        \
+    }
 
 // A unit of behaviour on a scene object. Components are owned by their object
 // and created through SceneObject::AddComponent. The lifecycle callbacks run

@@ -98,7 +98,9 @@ public:
             }
             return error;
         };
-        info.remap = [member](Component& c, const ReferenceMap& map) { map.Remap(static_cast<T&>(c).*member); };
+        info.remap = [member](Component& c, const ReferenceMap& map) {
+            map.Remap(static_cast<T&>(c).*member);
+        };
         m_info.refs.push_back(std::move(info));
     }
     template <class R>
@@ -122,7 +124,9 @@ public:
             static_cast<T&>(c).*member = std::move(list);
             return "";
         };
-        info.remap = [member](Component& c, const ReferenceMap& map) { map.Remap(static_cast<T&>(c).*member); };
+        info.remap = [member](Component& c, const ReferenceMap& map) {
+            map.Remap(static_cast<T&>(c).*member);
+        };
         m_info.refs.push_back(std::move(info));
     }
 
@@ -251,7 +255,8 @@ struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F
         }
         const auto v = j.get<std::int64_t>();
         if (v < static_cast<std::int64_t>(std::numeric_limits<F>::min()) ||
-            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<F>::max()))) {
+            (v > 0 &&
+             static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<F>::max()))) {
             return "integer out of range";
         }
         out = static_cast<F>(v);
@@ -320,11 +325,14 @@ struct VecCodec {
     }
 };
 template <>
-struct FieldCodec<glm::vec2> : VecCodec<2> {};
+struct FieldCodec<glm::vec2> : VecCodec<2> {
+};
 template <>
-struct FieldCodec<glm::vec3> : VecCodec<3> {};
+struct FieldCodec<glm::vec3> : VecCodec<3> {
+};
 template <>
-struct FieldCodec<glm::vec4> : VecCodec<4> {};
+struct FieldCodec<glm::vec4> : VecCodec<4> {
+};
 
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 template <>

@@ -36,7 +36,8 @@ public:
     // A live copy in the active scene, or under a parent; null if the
     // template is gone.
     SceneObject* Instantiate(Transform* parent = nullptr) const;
-    SceneObject* Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    SceneObject* Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                             Transform* parent = nullptr) const;
 
     // Gives up the template without destroying it (a loader that activated it).
     SceneObject* Release()

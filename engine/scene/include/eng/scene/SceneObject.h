@@ -56,7 +56,10 @@ public:
         Attach(std::move(component));
         return ref;
     }
-    Component& AddComponentInstance(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponentInstance(std::unique_ptr<Component> component)
+    {
+        return Attach(std::move(component));
+    }
 
     // The first live component of type T (exact type or derived), or null.
     template <class T>

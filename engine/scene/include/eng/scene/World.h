@@ -82,8 +82,8 @@ public:
     // the parent (keeping its local pose) or to the root of the active scene,
     // then its lifecycle runs as for a new object.
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
-    SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                             Transform* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
     // Brings a template built by a loader into the active scene (or under a
     // parent) without copying it: its lifecycle starts now.
     void Activate(SceneObject& templateRoot, Transform* parent = nullptr);
@@ -163,8 +163,8 @@ public:
     void RunFixedUpdate();  // one physics tick
     void RunUpdate();
     void RunLateUpdate();
-    void RunSceneLoads();   // at most one pending load or unload
-    void RunDestroy();      // deferred destroys, then frees what was destroyed
+    void RunSceneLoads();  // at most one pending load or unload
+    void RunDestroy();     // deferred destroys, then frees what was destroyed
 
     // Destroys everything, persistent objects included (application quit).
     void Clear();
@@ -227,7 +227,7 @@ private:
     RoutineScheduler* m_routines;
     const ComponentRegistry* m_registry = nullptr;
 
-    std::vector<Component*> m_deadComponents;  // destroyed, still owned by their object's list
+    std::vector<Component*> m_deadComponents;      // destroyed, still owned by their object's list
     std::vector<std::unique_ptr<Scene>> m_scenes;  // [0] is the persistent scene
     std::vector<std::unique_ptr<Scene>> m_sceneGraveyard;
     Scene* m_activeScene = nullptr;
@@ -242,7 +242,13 @@ private:
 };
 
 // Shorthands for the main world.
-inline void Destroy(SceneObject* object) { World::Main().Destroy(object); }
-inline void Destroy(Component* component) { World::Main().Destroy(component); }
+inline void Destroy(SceneObject* object)
+{
+    World::Main().Destroy(object);
+}
+inline void Destroy(Component* component)
+{
+    World::Main().Destroy(component);
+}
 
 }  // namespace eng

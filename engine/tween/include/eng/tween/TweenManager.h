@@ -56,20 +56,18 @@ public:
     // non-finite duration is logged and plays as 0 (the end value at the first
     // update). An empty getter or setter (null function pointer, empty
     // std::function) is logged and gives a null handle.
-    template <class Getter, class Setter,
-              class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
-        requires TweenableValue<T> && std::is_invocable_v<Setter&, T>
-    Tween To(Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration)
+    template <class Getter, class Setter, class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
+    requires TweenableValue<T> && std::is_invocable_v<Setter&, T> Tween
+    To(Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration)
     {
         return Create<T>(std::move(getter), std::move(setter), endValue, duration, false);
     }
 
     // Tweens from startValue to the value the getter reads at the tween's
     // first update.
-    template <class Getter, class Setter,
-              class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
-        requires TweenableValue<T> && std::is_invocable_v<Setter&, T>
-    Tween From(Getter getter, Setter setter, const std::type_identity_t<T>& startValue, float duration)
+    template <class Getter, class Setter, class T = std::remove_cvref_t<std::invoke_result_t<Getter&>>>
+    requires TweenableValue<T> && std::is_invocable_v<Setter&, T> Tween
+    From(Getter getter, Setter setter, const std::type_identity_t<T>& startValue, float duration)
     {
         return Create<T>(std::move(getter), std::move(setter), startValue, duration, true);
     }
@@ -118,7 +116,8 @@ private:
     {
         if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F>) {
             return f == nullptr;
-        } else if constexpr (requires { typename F::result_type; } && std::is_constructible_v<bool, const F&>) {
+        } else if constexpr (requires { typename F::result_type; } &&
+                             std::is_constructible_v<bool, const F&>) {
             return !static_cast<bool>(f);
         } else {
             return false;
@@ -139,8 +138,8 @@ private:
             Traits::Pack(value), duration, from);
     }
     Tween CreateTween(TweenValueKind kind, std::function<glm::vec4()> getter,
-                      std::function<void(const glm::vec4&)> setter, const glm::vec4& value,
-                      float duration, bool from);
+                      std::function<void(const glm::vec4&)> setter, const glm::vec4& value, float duration,
+                      bool from);
     TweenSlot& NewSlot();
     static void LogEmptyAccessor();
 

@@ -62,9 +62,10 @@ struct TweenValueTraits<glm::quat> {
 };
 
 template <class T>
-concept TweenableValue = requires(const T& value, const glm::vec4& packed) {
-    { TweenValueTraits<T>::Pack(value) };
-    { TweenValueTraits<T>::Unpack(packed) };
+concept TweenableValue = requires(const T& value, const glm::vec4& packed)
+{
+    {TweenValueTraits<T>::Pack(value)};
+    {TweenValueTraits<T>::Unpack(packed)};
 };
 
 }  // namespace eng
