@@ -1,0 +1,14 @@
+#pragma once
+
+#include "eng/input/PointerEventData.h"
+
+namespace eng {
+
+// Told when a pressed pointer leaves this object, or is released over it.
+class PointerExitHandler {
+public:
+    virtual ~PointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEventData& data) = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "eng/input/PointerEventData.h"
+
+namespace eng {
+
+// Told when the pointer that pressed this object is released, wherever it is.
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,1341 @@
+#include "Physics2DImpl.h"
+
+#include "eng/core/Log.h"
+#include "eng/physics/Collider2D.h"
+#include "eng/physics/Collision2D.h"
+#include "eng/physics/CollisionHandler2D.h"
+#include "eng/physics/Joint2D.h"
+#include "eng/physics/Physics2D.h"
+#include "eng/physics/Rigidbody2D.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace eng::detail {
+
+namespace {
+
+constexpr std::size_t kMaxEventsPerDispatch = 1u << 20;
+constexpr float kMaxRayLength = 100000.0f;
+
+b2BodyType ToBox2D(BodyType2D type)
+{
+    switch (type) {
+        case BodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case BodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case BodyType2D::Static:
+            break;
+    }
+    return b2_staticBody;
+}
+
+b2Vec2 ToB2(const glm::vec2& v)
+{
+    return {v.x, v.y};
+}
+glm::vec2 ToGlm(const b2Vec2& v)
+{
+    return {v.x, v.y};
+}
+
+glm::vec2 Rotate(const glm::vec2& v, float c, float s)
+{
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+// Wraps an angle difference into (-pi, pi].
+float WrapAngle(float a)
+{
+    const float twoPi = glm::two_pi<float>();
+    a = std::fmod(a, twoPi);
+    if (a > glm::pi<float>()) {
+        a -= twoPi;
+    } else if (a <= -glm::pi<float>()) {
+        a += twoPi;
+    }
+    return a;
+}
+
+bool ValidLayer(int layer)
+{
+    return layer >= 0 && layer < 32;
+}
+
+void HashBits(std::uint64_t& h, float value)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        h ^= (bits >> (8 * i)) & 0xFFu;
+        h *= 1099511628211ULL;
+    }
+}
+
+// True when a rotation keeps the view plane (turns about z only).
+// Bodies resting on a shape that moved or changed size must notice it.
+void WakeTouching(b2Body* body)
+{
+    for (b2ContactEdge* ce = body->GetContactList(); ce != nullptr; ce = ce->next) {
+        if (ce->other->GetType() == b2_dynamicBody) {
+            ce->other->SetAwake(true);
+        }
+    }
+}
+
+bool IsPlanar(const glm::quat& q)
+{
+    return std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f;
+}
+
+}  // namespace
+
+Physics2DImpl::Physics2DImpl(Physics2D& o, World& w) : owner(o), world(w), b2world(b2Vec2(0.0f, -9.81f))
+{
+    m_matrix.fill(kAllLayers);
+    b2world.SetContactListener(this);
+    b2world.SetContactFilter(this);
+    b2world.SetDestructionListener(this);
+    b2BodyDef groundDef;
+    ground = b2world.CreateBody(&groundDef);
+    m_queue.reserve(256);
+    pairRecords.reserve(256);
+    m_layerSubscription =
+        world.OnLayerChanged().Subscribe([this](SceneObject& object, int) { OnLayerChanged(object); });
+}
+
+Physics2DImpl::~Physics2DImpl()
+{
+    world.OnLayerChanged().Unsubscribe(m_layerSubscription);
+    // Components outlive this simulation: cut them loose so that their later
+    // OnDisable finds nothing to remove.
+    for (Rigidbody2D* rb : bodies) {
+        *rb->m_state = BodyState{};
+    }
+    for (Collider2D* c : colliders) {
+        ColliderState& st = *c->m_state;
+        st.physics = nullptr;
+        st.inSimulation = false;
+        st.body = nullptr;
+        st.rigidbody = nullptr;
+        st.fixtures.clear();
+        st.index = kNoIndex;
+        c->m_attached = nullptr;
+    }
+    for (Joint2D* j : joints) {
+        *j->m_state = JointState{};
+    }
+    b2world.SetContactListener(nullptr);
+    b2world.SetDestructionListener(nullptr);
+}
+
+Physics2DImpl* Physics2DImpl::For(const Component& component)
+{
+    Physics2D* physics = Physics2D::Of(component.gameObject().world());
+    if (physics == nullptr) {
+        LogWarning("physics", Str(component.TypeName(), " on '", component.gameObject().name(),
+                                  "': its world has no Physics2D, so it stays out of the simulation"));
+        return nullptr;
+    }
+    return &physics->impl();
+}
+
+Pose2 Physics2DImpl::PoseOf(const Transform& t)
+{
+    const glm::mat4 m = t.localToWorldMatrix();
+    Pose2 pose;
+    pose.position = {m[3][0], m[3][1]};
+    const glm::vec2 x(m[0][0], m[0][1]);
+    const glm::vec2 y(m[1][0], m[1][1]);
+    if (x.x * x.x + x.y * x.y > 1e-12f) {
+        pose.angle = std::atan2(x.y, x.x);
+    } else if (y.x * y.x + y.y * y.y > 1e-12f) {
+        pose.angle = std::atan2(-y.x, y.y);
+    }
+    return pose;
+}
+
+// --- bodies -----------------------------------------------------------------
+
+void Physics2DImpl::AddBody(Rigidbody2D& rb)
+{
+    BodyState& st = *rb.m_state;
+    if (st.body != nullptr) {
+        return;
+    }
+    const auto& s = rb.m_settings;
+    const Pose2 pose = PoseOf(rb.transform());
+    b2BodyDef def;
+    def.type = ToBox2D(s.bodyType);
+    def.position = pose.position;
+    def.angle = pose.angle;
+    def.linearVelocity = ToB2(s.velocity);
+    def.angularVelocity = glm::radians(s.angularVelocity);
+    def.linearDamping = s.linearDrag;
+    def.angularDamping = s.angularDrag;
+    def.fixedRotation = s.freezeRotation;
+    def.bullet = s.collisionDetection == CollisionDetection2D::Continuous;
+    def.gravityScale = s.gravityScale;
+    def.enabled = s.simulated;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    st.physics = this;
+    st.body = b2world.CreateBody(&def);
+    st.index = bodies.size();
+    bodies.push_back(&rb);
+    st.seenVersion = rb.transform().hierarchyVersion();
+    st.written = pose;
+    st.hasTargetPosition = st.hasTargetAngle = st.moving = false;
+
+    // Colliders below that were attached elsewhere now belong to this body.
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
+        ColliderState& cs = *c->m_state;
+        if (cs.inSimulation && cs.physics == this && cs.rigidbody != &rb && FindBodyFor(*c) == &rb) {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+    UpdateMass(rb);
+}
+
+void Physics2DImpl::RemoveBody(Rigidbody2D& rb)
+{
+    BodyState& st = *rb.m_state;
+    if (st.body == nullptr) {
+        return;
+    }
+    rb.m_settings.velocity = ToGlm(st.body->GetLinearVelocity());
+    rb.m_settings.angularVelocity = glm::degrees(st.body->GetAngularVelocity());
+    m_scratchColliders = st.colliders;
+    for (Collider2D* c : m_scratchColliders) {
+        Detach(*c);
+    }
+    b2world.DestroyBody(st.body);
+    st.body = nullptr;
+    st.physics = nullptr;
+    const std::size_t index = st.index;
+    bodies[index] = bodies.back();
+    bodies[index]->m_state->index = index;
+    bodies.pop_back();
+    st.index = kNoIndex;
+    st.colliders.clear();
+    // Colliders that stay on move to the next body up, or to bodies of their own.
+    for (Collider2D* c : m_scratchColliders) {
+        if (c->m_state->inSimulation && c->isActiveAndEnabled()) {
+            Attach(*c);
+        }
+    }
+    m_scratchColliders.clear();
+}
+
+void Physics2DImpl::ApplyBodySettings(Rigidbody2D& rb)
+{
+    BodyState& st = *rb.m_state;
+    if (st.body == nullptr) {
+        return;
+    }
+    b2Body* b = st.body;
+    const auto& s = rb.m_settings;
+    if (b->GetType() != ToBox2D(s.bodyType)) {
+        b->SetType(ToBox2D(s.bodyType));
+    }
+    if (b->IsEnabled() != s.simulated) {
+        b->SetEnabled(s.simulated);
+    }
+    b->SetGravityScale(s.gravityScale);
+    b->SetLinearDamping(s.linearDrag);
+    b->SetAngularDamping(s.angularDrag);
+    if (b->IsFixedRotation() != s.freezeRotation) {
+        b->SetFixedRotation(s.freezeRotation);
+    }
+    b->SetBullet(s.collisionDetection == CollisionDetection2D::Continuous);
+    UpdateMass(rb);
+}
+
+void Physics2DImpl::UpdateMass(Rigidbody2D& rb)
+{
+    b2Body* b = rb.m_state->body;
+    if (b == nullptr || b->GetType() != b2_dynamicBody) {
+        return;
+    }
+    // Box2D keeps the origin's velocity when the centre of mass moves; the
+    // velocity at this API is the centre of mass's, so keep that instead.
+    const b2Vec2 velocity = b->GetLinearVelocity();
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    const float mass = rb.m_settings.mass;
+    if (md.mass > 0.0f) {
+        // Inertia about the origin scales with the mass for a fixed shape.
+        md.I *= mass / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = 0.0f;
+    }
+    md.mass = mass;
+    b->SetMassData(&md);
+    b->SetLinearVelocity(velocity);
+}
+
+// --- colliders --------------------------------------------------------------
+
+Rigidbody2D* Physics2DImpl::FindBodyFor(const Collider2D& c) const
+{
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        for (const auto& comp : t->gameObject().components()) {
+            if (comp->IsDestroyed()) {
+                continue;
+            }
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+                if (rb->m_state->body != nullptr && rb->m_state->physics == this) {
+                    return rb;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Physics2DImpl::AddCollider(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (st.inSimulation) {
+        return;
+    }
+    st.physics = this;
+    st.inSimulation = true;
+    st.index = colliders.size();
+    colliders.push_back(&c);
+    Attach(c);
+}
+
+void Physics2DImpl::RemoveCollider(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (!st.inSimulation) {
+        return;
+    }
+    Detach(c);
+    const std::size_t index = st.index;
+    colliders[index] = colliders.back();
+    colliders[index]->m_state->index = index;
+    colliders.pop_back();
+    st.index = kNoIndex;
+    st.inSimulation = false;
+    st.physics = nullptr;
+}
+
+void Physics2DImpl::ForgetCollider(Collider2D& c)
+{
+    if (m_ignored.empty()) {
+        return;
+    }
+    const HandleId id = c.Id();
+    std::erase_if(m_ignored, [id](const IgnoreKey& key) { return key.lo == id || key.hi == id; });
+}
+
+void Physics2DImpl::Attach(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    Rigidbody2D* rb = FindBodyFor(c);
+    c.m_attached = rb;
+    if (rb != nullptr) {
+        st.rigidbody = rb;
+        st.body = rb->m_state->body;
+        rb->m_state->colliders.push_back(&c);
+    } else {
+        const Pose2 pose = PoseOf(c.transform());
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = pose.position;
+        def.angle = pose.angle;
+        st.rigidbody = nullptr;
+        st.body = b2world.CreateBody(&def);
+    }
+    st.seenVersion = c.transform().hierarchyVersion();
+    st.shapeDirty = false;
+    const b2Vec2 velocity = st.body->GetLinearVelocity();
+    CreateFixtures(c);
+    if (rb != nullptr) {
+        UpdateMass(*rb);
+        st.body->SetLinearVelocity(velocity);
+    }
+}
+
+void Physics2DImpl::Detach(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (st.body == nullptr) {
+        return;
+    }
+    const b2Vec2 velocity = st.body->GetLinearVelocity();
+    DestroyFixtures(c);
+    if (st.rigidbody != nullptr) {
+        auto& list = st.rigidbody->m_state->colliders;
+        std::erase(list, &c);
+        UpdateMass(*st.rigidbody);
+        st.body->SetLinearVelocity(velocity);
+    } else {
+        b2world.DestroyBody(st.body);
+    }
+    st.body = nullptr;
+    st.rigidbody = nullptr;
+    c.m_attached = nullptr;
+}
+
+void Physics2DImpl::DestroyFixtures(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    // Box2D raises EndContact for touching contacts here; those become exit events.
+    for (b2Fixture* f : st.fixtures) {
+        st.body->DestroyFixture(f);
+    }
+    st.fixtures.clear();
+    st.placed.Clear();
+}
+
+Affine2 Physics2DImpl::ComputeToBody(const Collider2D& c) const
+{
+    const ColliderState& st = *c.m_state;
+    const glm::mat4 m = c.transform().localToWorldMatrix();
+    const Pose2 body = st.rigidbody != nullptr ? PoseOf(st.rigidbody->transform()) : PoseOf(c.transform());
+    const float cs = std::cos(-body.angle);
+    const float sn = std::sin(-body.angle);
+    Affine2 a;
+    a.x = Rotate({m[0][0], m[0][1]}, cs, sn);
+    a.y = Rotate({m[1][0], m[1][1]}, cs, sn);
+    a.t = Rotate(glm::vec2(m[3][0], m[3][1]) - ToGlm(body.position), cs, sn);
+    return a;
+}
+
+void Physics2DImpl::CreateFixtures(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    st.local.Clear();
+    c.BuildGeometry(st.local);
+    st.toBody = ComputeToBody(c);
+    ColliderGeometry::Place(st.local, st.toBody, st.placed);
+    const PhysicsMaterial2D& mat = c.m_common.material;
+    for (const ShapeElement& shape : st.placed.elements()) {
+        b2FixtureDef fd;
+        fd.density = 1.0f;
+        fd.friction = mat.friction;
+        fd.restitution = mat.bounciness;
+        fd.isSensor = c.m_common.isTrigger;
+        fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2EdgeShape edge;
+        switch (shape.kind) {
+            case ShapeElement::Kind::Circle:
+                circle.m_p = ToB2(shape.points[0]);
+                circle.m_radius = shape.radius;
+                fd.shape = &circle;
+                break;
+            case ShapeElement::Kind::Polygon: {
+                b2Vec2 v[ShapeElement::kMaxPoints];
+                for (int i = 0; i < shape.count; ++i) {
+                    v[i] = ToB2(shape.points[static_cast<std::size_t>(i)]);
+                }
+                polygon.Set(v, shape.count);
+                fd.shape = &polygon;
+                break;
+            }
+            case ShapeElement::Kind::Edge:
+                edge.SetTwoSided(ToB2(shape.points[0]), ToB2(shape.points[1]));
+                edge.m_radius = shape.radius;
+                fd.shape = &edge;
+                break;
+        }
+        st.fixtures.push_back(st.body->CreateFixture(&fd));
+    }
+}
+
+void Physics2DImpl::RebuildFixtures(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (!st.inSimulation || st.body == nullptr) {
+        return;
+    }
+    const b2Vec2 velocity = st.body->GetLinearVelocity();
+    DestroyFixtures(c);
+    CreateFixtures(c);
+    if (st.rigidbody != nullptr) {
+        UpdateMass(*st.rigidbody);
+        st.body->SetLinearVelocity(velocity);
+    }
+}
+
+void Physics2DImpl::RefreshShape(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (!st.inSimulation || st.body == nullptr) {
+        return;
+    }
+    st.shapeDirty = false;
+    st.local.Clear();
+    c.BuildGeometry(st.local);
+    const Affine2 toBody = ComputeToBody(c);
+    ColliderGeometry::Place(st.local, toBody, st.scratch);
+    st.toBody = toBody;
+    if (st.scratch == st.placed) {
+        return;
+    }
+    if (!st.scratch.SameStructure(st.placed)) {
+        RebuildFixtures(c);
+        return;
+    }
+    // Same elements, new sizes: edit the shapes in place so contacts survive.
+    const auto& elements = st.scratch.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const ShapeElement& element = elements[i];
+        b2Shape* native = st.fixtures[i]->GetShape();
+        switch (element.kind) {
+            case ShapeElement::Kind::Circle: {
+                auto* circle = static_cast<b2CircleShape*>(native);
+                circle->m_p = ToB2(element.points[0]);
+                circle->m_radius = element.radius;
+                break;
+            }
+            case ShapeElement::Kind::Polygon: {
+                b2Vec2 v[ShapeElement::kMaxPoints];
+                for (int k = 0; k < element.count; ++k) {
+                    v[k] = ToB2(element.points[static_cast<std::size_t>(k)]);
+                }
+                static_cast<b2PolygonShape*>(native)->Set(v, element.count);
+                break;
+            }
+            case ShapeElement::Kind::Edge: {
+                auto* edge = static_cast<b2EdgeShape*>(native);
+                edge->SetTwoSided(ToB2(element.points[0]), ToB2(element.points[1]));
+                edge->m_radius = element.radius;
+                break;
+            }
+        }
+    }
+    std::swap(st.placed, st.scratch);
+    if (st.rigidbody != nullptr) {
+        UpdateMass(*st.rigidbody);
+    }
+    // Setting the same pose refreshes the broad-phase boxes without touching contacts.
+    st.body->SetTransform(st.body->GetPosition(), st.body->GetAngle());
+    if (st.body->GetType() == b2_dynamicBody) {
+        st.body->SetAwake(true);
+    }
+    WakeTouching(st.body);
+}
+
+void Physics2DImpl::ApplyMaterial(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    if (!st.inSimulation || st.body == nullptr) {
+        return;
+    }
+    for (b2Fixture* f : st.fixtures) {
+        f->SetFriction(c.m_common.material.friction);
+        f->SetRestitution(c.m_common.material.bounciness);
+    }
+    // Existing contacts keep their mixed values unless told.
+    for (b2ContactEdge* ce = st.body->GetContactList(); ce != nullptr; ce = ce->next) {
+        b2Contact* contact = ce->contact;
+        if (ColliderOf(contact->GetFixtureA()) == &c || ColliderOf(contact->GetFixtureB()) == &c) {
+            contact->ResetFriction();
+            contact->ResetRestitution();
+        }
+    }
+}
+
+void Physics2DImpl::Refilter(Collider2D& c)
+{
+    for (b2Fixture* f : c.m_state->fixtures) {
+        f->Refilter();
+    }
+}
+
+void Physics2DImpl::RefilterLayer(int layer)
+{
+    for (Collider2D* c : colliders) {
+        if (c->gameObject().layer() == layer) {
+            Refilter(*c);
+        }
+    }
+}
+
+void Physics2DImpl::OnLayerChanged(SceneObject& object)
+{
+    for (const auto& comp : object.components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+            if (c->m_state->inSimulation && c->m_state->physics == this) {
+                Refilter(*c);
+            }
+        }
+    }
+}
+
+// --- joints -----------------------------------------------------------------
+
+void Physics2DImpl::AddJoint(Joint2D& j)
+{
+    JointState& st = *j.m_state;
+    if (st.physics != nullptr) {
+        return;
+    }
+    st.physics = this;
+    st.index = joints.size();
+    st.dirty = true;
+    joints.push_back(&j);
+    BuildJoint(j);
+}
+
+void Physics2DImpl::RemoveJoint(Joint2D& j)
+{
+    JointState& st = *j.m_state;
+    if (st.physics != this) {
+        return;
+    }
+    DestroyJoint(j);
+    const std::size_t index = st.index;
+    joints[index] = joints.back();
+    joints[index]->m_state->index = index;
+    joints.pop_back();
+    st.index = kNoIndex;
+    st.physics = nullptr;
+}
+
+void Physics2DImpl::DestroyJoint(Joint2D& j)
+{
+    JointState& st = *j.m_state;
+    if (st.joint != nullptr) {
+        b2world.DestroyJoint(st.joint);
+        st.joint = nullptr;
+    }
+}
+
+void Physics2DImpl::BuildJoints()
+{
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        Joint2D& j = *joints[i];
+        if (j.m_state->joint == nullptr || j.m_state->dirty) {
+            BuildJoint(j);
+        }
+    }
+}
+
+void Physics2DImpl::BuildJoint(Joint2D& j)
+{
+    JointState& st = *j.m_state;
+    auto* own = j.gameObject().GetComponent<Rigidbody2D>();
+    if (own == nullptr || own->m_state->body == nullptr) {
+        if (!st.warned && own == nullptr) {
+            LogWarning("physics", Str(j.TypeName(), " on '", j.gameObject().name(),
+                                      "' needs a Rigidbody2D on its object; the joint does nothing"));
+            st.warned = true;
+        }
+        return;
+    }
+    b2Body* bodyB = ground;
+    if (Rigidbody2D* other = j.connectedBody()) {
+        if (other->m_state->body == nullptr) {
+            return;  // built when the connected body joins
+        }
+        bodyB = other->m_state->body;
+    }
+    if (bodyB == own->m_state->body) {
+        if (!st.warned) {
+            LogWarning("physics", Str(j.TypeName(), " on '", j.gameObject().name(),
+                                      "' is connected to its own body; the joint does nothing"));
+            st.warned = true;
+        }
+        return;
+    }
+    DestroyJoint(j);
+    JointBuild build;
+    build.bodyA = own->m_state->body;
+    build.bodyB = bodyB;
+    build.localAnchorA = ToB2(j.m_common.anchor);
+    if (j.m_common.autoConfigureConnectedAnchor) {
+        build.localAnchorB = bodyB->GetLocalPoint(build.bodyA->GetWorldPoint(build.localAnchorA));
+    } else {
+        build.localAnchorB = ToB2(j.m_common.connectedAnchor);
+    }
+    build.collideConnected = j.m_common.enableCollision;
+    j.Build(build);
+    if (build.def == nullptr) {
+        return;
+    }
+    build.def->bodyA = build.bodyA;
+    build.def->bodyB = build.bodyB;
+    build.def->collideConnected = build.collideConnected;
+    build.def->userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
+    st.joint = b2world.CreateJoint(build.def);
+    st.dirty = false;
+}
+
+void Physics2DImpl::SayGoodbye(b2Joint* joint)
+{
+    // The joint goes with one of its bodies; it is built again when both are back.
+    if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) {
+        j->m_state->joint = nullptr;
+    }
+}
+
+void Physics2DImpl::SayGoodbye(b2Fixture*)
+{
+    // Fixtures are always destroyed by their collider before their body goes.
+}
+
+// --- filtering --------------------------------------------------------------
+
+void Physics2DImpl::SetLayerCollision(int a, int b, bool collide)
+{
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        LogError("physics", Str("SetLayerCollision: layers must be 0..31, got ", a, " and ", b));
+        return;
+    }
+    auto set = [&](int row, int column) {
+        if (collide) {
+            m_matrix[static_cast<std::size_t>(row)] |= LayerBit(column);
+        } else {
+            m_matrix[static_cast<std::size_t>(row)] &= ~LayerBit(column);
+        }
+    };
+    set(a, b);
+    set(b, a);
+    RefilterLayer(a);
+    if (b != a) {
+        RefilterLayer(b);
+    }
+}
+
+bool Physics2DImpl::GetLayerCollision(int a, int b) const
+{
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        return false;
+    }
+    return (m_matrix[static_cast<std::size_t>(a)] & LayerBit(b)) != 0;
+}
+
+LayerMask Physics2DImpl::CollisionMask(int layer) const
+{
+    return ValidLayer(layer) ? m_matrix[static_cast<std::size_t>(layer)] : 0;
+}
+
+void Physics2DImpl::IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore)
+{
+    if (&a == &b) {
+        return;
+    }
+    const IgnoreKey key = MakeIgnoreKey(a.Id(), b.Id());
+    if (ignore) {
+        m_ignored.insert(key);
+    } else {
+        m_ignored.erase(key);
+    }
+    for (const Collider2D* c : {&a, &b}) {
+        if (c->m_state->inSimulation && c->m_state->physics == this) {
+            Refilter(*const_cast<Collider2D*>(c));
+        }
+    }
+}
+
+bool Physics2DImpl::IsCollisionIgnored(const Collider2D& a, const Collider2D& b) const
+{
+    return m_ignored.contains(MakeIgnoreKey(a.Id(), b.Id()));
+}
+
+bool Physics2DImpl::IsTouching(const Collider2D& a, const Collider2D& b) const
+{
+    const std::uint32_t index = m_pairs.Find(PairKey(a.Id(), b.Id()));
+    return index != PairTable::kMissing && pairRecords[index].touching > 0;
+}
+
+bool Physics2DImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb)
+{
+    const Collider2D* ca = ColliderOf(fa);
+    const Collider2D* cb = ColliderOf(fb);
+    if (ca == nullptr || cb == nullptr) {
+        return true;
+    }
+    const int la = ca->gameObject().layer();
+    const int lb = cb->gameObject().layer();
+    if (ValidLayer(la) && (m_matrix[static_cast<std::size_t>(la)] & LayerBit(lb)) == 0) {
+        return false;
+    }
+    return m_ignored.empty() || !m_ignored.contains(MakeIgnoreKey(ca->Id(), cb->Id()));
+}
+
+// --- contacts ---------------------------------------------------------------
+
+void Physics2DImpl::BeginContact(b2Contact* contact)
+{
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (ca == nullptr || cb == nullptr || ca == cb) {
+        return;
+    }
+    const std::uint64_t key = PairKey(ca->Id(), cb->Id());
+    std::uint32_t index = m_pairs.Find(key);
+    if (index == PairTable::kMissing) {
+        index = static_cast<std::uint32_t>(pairRecords.size());
+        pairRecords.emplace_back();
+        pairRecords.back().key = key;
+        m_pairs.Set(key, index);
+    }
+    PairRecord& rec = pairRecords[index];
+    if (++rec.touching > 1) {
+        return;
+    }
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const int pointCount = contact->GetManifold()->pointCount;
+    glm::vec2 normal = ToGlm(wm.normal);
+    if (ca->Id().index > cb->Id().index) {
+        std::swap(ca, cb);
+        std::swap(fa, fb);
+        normal = -normal;
+    }
+    ContactEvent& e = rec.enter;
+    e = ContactEvent{};
+    e.kind = ContactEventKind::Enter;
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    e.a = ca->Id();
+    e.b = cb->Id();
+    e.pointCount = pointCount;
+    for (int i = 0; i < pointCount && i < 2; ++i) {
+        e.points[static_cast<std::size_t>(i)] = ToGlm(wm.points[i]);
+    }
+    e.normal = pointCount > 0 ? normal : glm::vec2(0.0f);
+    const b2Vec2 at = pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+    e.relativeVelocity = ToGlm(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                               fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
+    rec.beganStep = steps;
+    m_queue.push_back(e);
+}
+
+void Physics2DImpl::EndContact(b2Contact* contact)
+{
+    const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if (ca == nullptr || cb == nullptr || ca == cb) {
+        return;
+    }
+    const std::uint64_t key = PairKey(ca->Id(), cb->Id());
+    const std::uint32_t index = m_pairs.Find(key);
+    if (index == PairTable::kMissing) {
+        return;
+    }
+    if (--pairRecords[index].touching > 0) {
+        return;
+    }
+    ContactEvent e = pairRecords[index].enter;
+    e.kind = ContactEventKind::Exit;
+    m_queue.push_back(e);
+    const std::size_t last = pairRecords.size() - 1;
+    if (index != last) {
+        pairRecords[index] = pairRecords[last];
+        m_pairs.Set(pairRecords[index].key, index);
+    }
+    pairRecords.pop_back();
+    m_pairs.Erase(key);
+}
+
+// --- stepping ---------------------------------------------------------------
+
+void Physics2DImpl::SyncTransforms()
+{
+    for (Rigidbody2D* rb : bodies) {
+        BodyState& st = *rb->m_state;
+        const std::uint64_t version = rb->transform().hierarchyVersion();
+        if (version == st.seenVersion) {
+            continue;
+        }
+        st.seenVersion = version;
+        const Pose2 pose = PoseOf(rb->transform());
+        const b2Vec2 current = st.body->GetPosition();
+        if (current.x != pose.position.x || current.y != pose.position.y ||
+            WrapAngle(st.body->GetAngle() - pose.angle) != 0.0f) {
+            st.body->SetTransform(pose.position, pose.angle);
+            st.written = pose;
+            if (st.body->GetType() != b2_staticBody) {
+                st.body->SetAwake(true);
+            }
+            WakeTouching(st.body);
+        }
+    }
+    for (Collider2D* c : colliders) {
+        ColliderState& st = *c->m_state;
+        const std::uint64_t version = c->transform().hierarchyVersion();
+        if (version == st.seenVersion && !st.shapeDirty) {
+            continue;
+        }
+        st.seenVersion = version;
+        if (st.rigidbody == nullptr && st.body != nullptr) {
+            const Pose2 pose = PoseOf(c->transform());
+            const b2Vec2 current = st.body->GetPosition();
+            if (current.x != pose.position.x || current.y != pose.position.y ||
+                st.body->GetAngle() != pose.angle) {
+                st.body->SetTransform(pose.position, pose.angle);
+                WakeTouching(st.body);
+            }
+        }
+        RefreshShape(*c);
+    }
+}
+
+void Physics2DImpl::WritePoses()
+{
+    for (Rigidbody2D* rb : bodies) {
+        BodyState& st = *rb->m_state;
+        b2Body* b = st.body;
+        if (b->GetType() == b2_staticBody) {
+            continue;
+        }
+        const b2Vec2 p = b->GetPosition();
+        const float angle = b->GetAngle();
+        if (p.x == st.written.position.x && p.y == st.written.position.y && angle == st.written.angle) {
+            continue;
+        }
+        Transform& t = rb->transform();
+        const glm::vec3 old = t.position();
+        const glm::quat rotation = t.rotation();
+        glm::quat next;
+        if (IsPlanar(rotation)) {
+            next = glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f));
+        } else {
+            // Off-plane turns are kept; only the view-plane turn changes.
+            next = glm::angleAxis(angle - st.written.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * rotation;
+        }
+        t.SetPositionAndRotation({p.x, p.y, old.z}, next);
+        st.written.position = p;
+        st.written.angle = angle;
+        st.seenVersion = t.hierarchyVersion();
+        for (Collider2D* c : st.colliders) {
+            c->m_state->seenVersion = c->transform().hierarchyVersion();
+        }
+    }
+}
+
+void Physics2DImpl::Simulate(float dt)
+{
+    if (m_stepping || m_dispatching) {
+        LogError("physics", "Physics2D::Simulate was called from a contact handler; the call is ignored");
+        return;
+    }
+    SyncTransforms();
+    BuildJoints();
+    if (dt > 0.0f && std::isfinite(dt)) {
+        const float inv = 1.0f / dt;
+        for (Rigidbody2D* rb : bodies) {
+            BodyState& st = *rb->m_state;
+            if (!st.hasTargetPosition && !st.hasTargetAngle) {
+                continue;
+            }
+            b2Body* b = st.body;
+            const b2Vec2 p = b->GetPosition();
+            const float a = b->GetAngle();
+            st.targetPosition = st.hasTargetPosition ? st.targetPosition : p;
+            st.targetAngle = st.hasTargetAngle ? a + WrapAngle(st.targetAngle - a) : a;
+            st.hasTargetPosition = st.hasTargetAngle = false;
+            if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
+                b->SetTransform(st.targetPosition, st.targetAngle);
+                continue;
+            }
+            st.savedVelocity = b->GetLinearVelocity();
+            st.savedAngularVelocity = b->GetAngularVelocity();
+            b->SetLinearVelocity(inv * (st.targetPosition - p));
+            b->SetAngularVelocity((st.targetAngle - a) * inv);
+            b->SetAwake(true);
+            st.moving = true;
+        }
+        m_stepping = true;
+        ++steps;
+        b2world.Step(dt, velocityIterations, positionIterations);
+        m_stepping = false;
+        for (Rigidbody2D* rb : bodies) {
+            BodyState& st = *rb->m_state;
+            if (st.moving) {
+                st.body->SetTransform(st.targetPosition, st.targetAngle);
+                st.body->SetLinearVelocity(st.savedVelocity);
+                st.body->SetAngularVelocity(st.savedAngularVelocity);
+                st.moving = false;
+            }
+        }
+        WritePoses();
+        for (const PairRecord& rec : pairRecords) {
+            if (rec.beganStep != steps) {
+                m_queue.push_back(rec.enter);
+                m_queue.back().kind = ContactEventKind::Stay;
+            }
+        }
+    }
+    Dispatch();
+}
+
+void Physics2DImpl::Dispatch()
+{
+    m_dispatching = true;
+    // Handlers may queue more events (exits of what they switch off); those
+    // are delivered in this same pass.
+    for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        if (i >= kMaxEventsPerDispatch) {
+            LogError("physics", Str("more than ", kMaxEventsPerDispatch,
+                                    " contact events in one dispatch; the rest are dropped"));
+            break;
+        }
+        const ContactEvent e = m_queue[i];
+        Deliver(e);
+    }
+    m_queue.clear();
+    m_dispatching = false;
+}
+
+namespace {
+
+// Returns false when a handler destroyed one of the colliders (the event
+// then goes no further). Components added by handlers are appended, so the
+// cached indices stay valid through a dispatch.
+bool Notify(const SceneObject& object, HandlerCache& cache, HandleId self, HandleId other,
+            const Collision2D& collision, ContactEventKind kind, bool trigger)
+{
+    cache.Refresh(object);
+    const auto& comps = object.components();
+    for (std::size_t k = 0; k < cache.handlers.size(); ++k) {
+        if (k > 0 && (Object::Resolve(self) == nullptr || Object::Resolve(other) == nullptr)) {
+            return false;
+        }
+        if (comps[cache.indices[k]]->IsDestroyed()) {
+            continue;
+        }
+        CollisionHandler2D* handler = cache.handlers[k];
+        switch (kind) {
+            case ContactEventKind::Enter:
+                trigger ? handler->OnTriggerEnter2D(collision) : handler->OnCollisionEnter2D(collision);
+                break;
+            case ContactEventKind::Stay:
+                trigger ? handler->OnTriggerStay2D(collision) : handler->OnCollisionStay2D(collision);
+                break;
+            case ContactEventKind::Exit:
+                trigger ? handler->OnTriggerExit2D(collision) : handler->OnCollisionExit2D(collision);
+                break;
+        }
+    }
+    return cache.handlers.empty() || (Object::Resolve(self) != nullptr && Object::Resolve(other) != nullptr);
+}
+
+bool NotifySide(Collider2D& self, ColliderState& st, HandleId selfId, HandleId otherId,
+                const Collision2D& collision, ContactEventKind kind, bool trigger)
+{
+    SceneObject& own = self.gameObject();
+    Rigidbody2D* rb = self.attachedRigidbody();
+    SceneObject* bodyObject = rb != nullptr && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    if (!Notify(own, st.ownHandlers, selfId, otherId, collision, kind, trigger)) {
+        return false;
+    }
+    return bodyObject == nullptr ||
+           Notify(*bodyObject, st.bodyHandlers, selfId, otherId, collision, kind, trigger);
+}
+
+}  // namespace
+
+void Physics2DImpl::Deliver(const ContactEvent& e)
+{
+    Object* oa = Object::Resolve(e.a);
+    Object* ob = Object::Resolve(e.b);
+    if (oa == nullptr || ob == nullptr) {
+        return;
+    }
+    if (e.kind == ContactEventKind::Stay && m_pairs.Find(PairKey(e.a, e.b)) == PairTable::kMissing) {
+        return;  // ended earlier in this dispatch
+    }
+    auto* ca = static_cast<Collider2D*>(oa);
+    auto* cb = static_cast<Collider2D*>(ob);
+    std::array<ContactPoint2D, 2> points{};
+    const std::size_t count = static_cast<std::size_t>(std::clamp(e.pointCount, 0, 2));
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i] = {e.points[i], e.normal};
+    }
+    Collision2D c;
+    c.selfCollider = ca;
+    c.otherCollider = cb;
+    c.selfRigidbody = ca->attachedRigidbody();
+    c.otherRigidbody = cb->attachedRigidbody();
+    c.relativeVelocity = e.relativeVelocity;
+    c.contacts = std::span<const ContactPoint2D>(points.data(), count);
+    if (!NotifySide(*ca, *ca->m_state, e.a, e.b, c, e.kind, e.trigger)) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i].normal = -e.normal;
+    }
+    c.selfCollider = cb;
+    c.otherCollider = ca;
+    c.selfRigidbody = cb->attachedRigidbody();
+    c.otherRigidbody = ca->attachedRigidbody();
+    c.relativeVelocity = -e.relativeVelocity;
+    NotifySide(*cb, *cb->m_state, e.b, e.a, c, e.kind, e.trigger);
+}
+
+void HandlerCache::Refresh(const SceneObject& o)
+{
+    const auto& comps = o.components();
+    bool same = object == &o && ids.size() == comps.size();
+    for (std::size_t i = 0; same && i < comps.size(); ++i) {
+        same = comps[i]->Id() == ids[i];
+    }
+    if (same) {
+        return;
+    }
+    object = &o;
+    ids.clear();
+    indices.clear();
+    handlers.clear();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        ids.push_back(comps[i]->Id());
+        if (auto* h = dynamic_cast<CollisionHandler2D*>(comps[i].get())) {
+            indices.push_back(i);
+            handlers.push_back(h);
+        }
+    }
+}
+
+// --- queries ----------------------------------------------------------------
+
+bool Physics2DImpl::Accepts(const b2Fixture& f, const QueryFilter2D& filter) const
+{
+    const Collider2D* c = ColliderOf(&f);
+    if (c == nullptr || (f.IsSensor() && !filter.includeTriggers)) {
+        return false;
+    }
+    return (filter.layerMask & LayerBit(c->gameObject().layer())) != 0;
+}
+
+namespace {
+
+bool Contains(std::span<Collider2D*> results, int count, const Collider2D* c)
+{
+    for (int i = 0; i < count; ++i) {
+        if (results[static_cast<std::size_t>(i)] == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int Physics2DImpl::OverlapShape(const b2Shape& shape, const b2Transform& xf, std::span<Collider2D*> results,
+                                const QueryFilter2D& filter)
+{
+    struct Query final : b2QueryCallback {
+        Physics2DImpl* self;
+        const b2Shape* shape;
+        b2Transform xf;
+        std::span<Collider2D*> results;
+        QueryFilter2D filter;
+        int count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            if (!self->Accepts(*f, filter)) {
+                return true;
+            }
+            Collider2D* c = ColliderOf(f);
+            if (Contains(results, count, c)) {
+                return true;
+            }
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                if (b2TestOverlap(shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+                    results[static_cast<std::size_t>(count++)] = c;
+                    break;
+                }
+            }
+            return static_cast<std::size_t>(count) < results.size();
+        }
+    };
+    if (results.empty()) {
+        return 0;
+    }
+    Query q;
+    q.self = this;
+    q.shape = &shape;
+    q.xf = xf;
+    q.results = results;
+    q.filter = filter;
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    b2world.QueryAABB(&q, box);
+    return q.count;
+}
+
+int Physics2DImpl::OverlapPoint(const b2Vec2& point, std::span<Collider2D*> results,
+                                const QueryFilter2D& filter)
+{
+    struct Query final : b2QueryCallback {
+        Physics2DImpl* self;
+        b2Vec2 point;
+        std::span<Collider2D*> results;
+        QueryFilter2D filter;
+        int count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            if (!self->Accepts(*f, filter)) {
+                return true;
+            }
+            Collider2D* c = ColliderOf(f);
+            if (!Contains(results, count, c) && f->TestPoint(point)) {
+                results[static_cast<std::size_t>(count++)] = c;
+            }
+            return static_cast<std::size_t>(count) < results.size();
+        }
+    };
+    if (results.empty()) {
+        return 0;
+    }
+    Query q;
+    q.self = this;
+    q.point = point;
+    q.results = results;
+    q.filter = filter;
+    b2AABB box;
+    box.lowerBound = point - b2Vec2(0.001f, 0.001f);
+    box.upperBound = point + b2Vec2(0.001f, 0.001f);
+    b2world.QueryAABB(&q, box);
+    return q.count;
+}
+
+namespace {
+
+bool RayEnds(const glm::vec2& origin, const glm::vec2& direction, float distance, b2Vec2& p1, b2Vec2& p2,
+             float& length)
+{
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (!(len > 1e-9f) || !(distance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+        return false;
+    }
+    length = std::min(distance, kMaxRayLength);
+    p1 = ToB2(origin);
+    p2 = ToB2(origin + direction * (length / len));
+    return true;
+}
+
+RaycastHit2D MakeHit(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction, float length)
+{
+    RaycastHit2D hit;
+    hit.collider = Physics2DImpl::ColliderOf(f);
+    hit.rigidbody = hit.collider->attachedRigidbody();
+    hit.point = ToGlm(point);
+    hit.normal = ToGlm(normal);
+    hit.fraction = fraction;
+    hit.distance = fraction * length;
+    return hit;
+}
+
+}  // namespace
+
+bool Physics2DImpl::Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                            RaycastHit2D& hit, const QueryFilter2D& filter)
+{
+    struct Cast final : b2RayCastCallback {
+        Physics2DImpl* self;
+        QueryFilter2D filter;
+        float length = 0.0f;
+        bool found = false;
+        RaycastHit2D best;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+        {
+            if (!self->Accepts(*f, filter)) {
+                return -1.0f;
+            }
+            if (!found || fraction < best.fraction) {
+                best = MakeHit(f, point, normal, fraction, length);
+                found = true;
+            }
+            return fraction;
+        }
+    };
+    b2Vec2 p1;
+    b2Vec2 p2;
+    Cast cast;
+    if (!RayEnds(origin, direction, distance, p1, p2, cast.length)) {
+        return false;
+    }
+    cast.self = this;
+    cast.filter = filter;
+    b2world.RayCast(&cast, p1, p2);
+    if (cast.found) {
+        hit = cast.best;
+    }
+    return cast.found;
+}
+
+int Physics2DImpl::RaycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                              std::vector<RaycastHit2D>& hits, const QueryFilter2D& filter)
+{
+    struct Cast final : b2RayCastCallback {
+        Physics2DImpl* self;
+        QueryFilter2D filter;
+        float length = 0.0f;
+        std::vector<RaycastHit2D>* hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+        {
+            if (!self->Accepts(*f, filter)) {
+                return -1.0f;
+            }
+            const Collider2D* c = ColliderOf(f);
+            for (RaycastHit2D& h : *hits) {
+                if (h.collider == c) {
+                    if (fraction < h.fraction) {
+                        h = MakeHit(f, point, normal, fraction, length);
+                    }
+                    return 1.0f;
+                }
+            }
+            hits->push_back(MakeHit(f, point, normal, fraction, length));
+            return 1.0f;
+        }
+    };
+    hits.clear();
+    b2Vec2 p1;
+    b2Vec2 p2;
+    Cast cast;
+    if (!RayEnds(origin, direction, distance, p1, p2, cast.length)) {
+        return 0;
+    }
+    cast.self = this;
+    cast.filter = filter;
+    cast.hits = &hits;
+    b2world.RayCast(&cast, p1, p2);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.fraction != b.fraction) {
+            return a.fraction < b.fraction;
+        }
+        return a.collider->Id().index < b.collider->Id().index;
+    });
+    return static_cast<int>(hits.size());
+}
+
+std::uint64_t Physics2DImpl::StateHash() const
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const Rigidbody2D* rb : bodies) {
+        const b2Body* b = rb->m_state->body;
+        HashBits(h, b->GetPosition().x);
+        HashBits(h, b->GetPosition().y);
+        HashBits(h, b->GetAngle());
+        HashBits(h, b->GetLinearVelocity().x);
+        HashBits(h, b->GetLinearVelocity().y);
+        HashBits(h, b->GetAngularVelocity());
+    }
+    return h;
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,260 @@
+#pragma once
+
+#include "ColliderGeometry.h"
+#include "PairTable.h"
+#include "eng/core/Object.h"
+#include "eng/physics/LayerMask.h"
+#include "eng/physics/QueryFilter2D.h"
+#include "eng/physics/RaycastHit2D.h"
+
+#include <box2d/box2d.h>
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+class World;
+class SceneObject;
+class Transform;
+class Component;
+class Physics2D;
+class Rigidbody2D;
+class Collider2D;
+class Joint2D;
+class CollisionHandler2D;
+}  // namespace eng
+
+namespace eng::detail {
+
+class Physics2DImpl;
+
+inline constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+struct Pose2 {
+    b2Vec2 position{0.0f, 0.0f};
+    float angle = 0.0f;  // radians
+};
+
+// Simulation side of a Rigidbody2D (present while the component is on).
+struct BodyState {
+    Physics2DImpl* physics = nullptr;  // set while in the simulation
+    b2Body* body = nullptr;
+    std::size_t index = kNoIndex;
+    std::uint64_t seenVersion = 0;  // transform version last pushed or written
+    Pose2 written;                  // pose last written to the transform
+    bool hasTargetPosition = false;
+    bool hasTargetAngle = false;
+    b2Vec2 targetPosition{0.0f, 0.0f};
+    float targetAngle = 0.0f;  // radians
+    bool moving = false;       // a move runs in the current step
+    b2Vec2 savedVelocity{0.0f, 0.0f};
+    float savedAngularVelocity = 0.0f;
+    std::vector<Collider2D*> colliders;  // attached colliders
+};
+
+// The contact handlers among one object's components, remembered so that
+// delivery does not search every component for every event. It is valid
+// while the object's component list holds the same components (compared by
+// handle id) in the same order.
+struct HandlerCache {
+    const SceneObject* object = nullptr;
+    std::vector<HandleId> ids;         // every component of the object
+    std::vector<std::size_t> indices;  // of the components that are handlers
+    std::vector<CollisionHandler2D*> handlers;
+
+    // Brings the cache up to date for `o` (allocates only when it changes).
+    void Refresh(const SceneObject& o);
+};
+
+// Simulation side of a Collider2D.
+struct ColliderState {
+    Physics2DImpl* physics = nullptr;  // set while in the simulation
+    bool inSimulation = false;
+    b2Body* body = nullptr;            // the body the fixtures are on
+    Rigidbody2D* rigidbody = nullptr;  // null: body is this collider's own static body
+    std::vector<b2Fixture*> fixtures;  // one per placed shape
+    std::size_t index = kNoIndex;
+    std::uint64_t seenVersion = 0;
+    bool shapeDirty = false;
+    Affine2 toBody;
+    ColliderGeometry local;
+    ColliderGeometry placed;
+    ColliderGeometry scratch;
+    HandlerCache ownHandlers;
+    HandlerCache bodyHandlers;
+};
+
+struct JointState {
+    Physics2DImpl* physics = nullptr;  // set while in the simulation
+    b2Joint* joint = nullptr;
+    std::size_t index = kNoIndex;
+    bool dirty = true;
+    bool warned = false;
+};
+
+// What a joint's Build fills in: the bodies and local anchors are set; the
+// joint points `def` at one of the definitions and completes it.
+struct JointBuild {
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    b2Vec2 localAnchorA{0.0f, 0.0f};
+    b2Vec2 localAnchorB{0.0f, 0.0f};
+    bool collideConnected = false;
+    b2RevoluteJointDef revolute;
+    b2DistanceJointDef distance;
+    b2WeldJointDef weld;
+    b2JointDef* def = nullptr;
+};
+
+enum class ContactEventKind : std::uint8_t { Enter, Stay, Exit };
+
+// A contact event waiting for delivery after the step. `a` is the collider
+// with the lower handle index; velocities and normals are from a to b.
+struct ContactEvent {
+    ContactEventKind kind = ContactEventKind::Enter;
+    bool trigger = false;
+    HandleId a;
+    HandleId b;
+    glm::vec2 relativeVelocity{0.0f};  // b's minus a's
+    glm::vec2 normal{0.0f};
+    std::array<glm::vec2, 2> points{};
+    int pointCount = 0;
+};
+
+struct PairRecord {
+    std::uint64_t key = 0;
+    int touching = 0;  // touching fixture contacts of the pair
+    std::uint64_t beganStep = 0;
+    ContactEvent enter;
+};
+
+class Physics2DImpl final : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
+public:
+    Physics2DImpl(Physics2D& owner, World& world);
+    ~Physics2DImpl() override;
+
+    // The physics a component belongs to, or null (logged) when its world has none.
+    static Physics2DImpl* For(const Component& component);
+
+    Physics2D& owner;
+    World& world;
+
+    // --- bodies
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void ApplyBodySettings(Rigidbody2D& rb);
+    void UpdateMass(Rigidbody2D& rb);
+    // --- colliders
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void ForgetCollider(Collider2D& c);
+    void RefreshShape(Collider2D& c);
+    void RebuildFixtures(Collider2D& c);
+    void ApplyMaterial(Collider2D& c);
+    // --- joints
+    void AddJoint(Joint2D& j);
+    void RemoveJoint(Joint2D& j);
+    // --- filtering
+    void SetLayerCollision(int a, int b, bool collide);
+    bool GetLayerCollision(int a, int b) const;
+    LayerMask CollisionMask(int layer) const;
+    void IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore);
+    bool IsCollisionIgnored(const Collider2D& a, const Collider2D& b) const;
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    // --- stepping
+    void Simulate(float dt);
+    void SyncTransforms();
+    // --- queries
+    int OverlapShape(const b2Shape& shape, const b2Transform& xf, std::span<Collider2D*> results,
+                     const QueryFilter2D& filter);
+    int OverlapPoint(const b2Vec2& point, std::span<Collider2D*> results, const QueryFilter2D& filter);
+    bool Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance, RaycastHit2D& hit,
+                 const QueryFilter2D& filter);
+    int RaycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                   std::vector<RaycastHit2D>& hits, const QueryFilter2D& filter);
+    bool Accepts(const b2Fixture& f, const QueryFilter2D& filter) const;
+
+    // --- state
+    std::uint64_t StateHash() const;
+
+    b2World b2world;
+    b2Body* ground = nullptr;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    std::uint64_t steps = 0;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Joint2D*> joints;
+    std::vector<PairRecord> pairRecords;
+
+    static Collider2D* ColliderOf(const b2Fixture* f)
+    {
+        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+    static std::uint64_t PairKey(HandleId a, HandleId b)
+    {
+        const std::uint64_t lo = a.index < b.index ? a.index : b.index;
+        const std::uint64_t hi = a.index < b.index ? b.index : a.index;
+        return (lo << 32) | hi;
+    }
+    // Ignored pairs are kept by full identity (index and generation), so a
+    // collider that later reuses a freed handle slot is not ignored by mistake.
+    struct IgnoreKey {
+        HandleId lo;
+        HandleId hi;
+        friend bool operator==(const IgnoreKey&, const IgnoreKey&) = default;
+    };
+    struct IgnoreKeyHash {
+        std::size_t operator()(const IgnoreKey& k) const
+        {
+            return HandleIdHash{}(k.lo) * 31u ^ HandleIdHash {}(k.hi);
+        }
+    };
+    static IgnoreKey MakeIgnoreKey(HandleId a, HandleId b)
+    {
+        const bool aFirst = a.index < b.index || (a.index == b.index && a.generation < b.generation);
+        return aFirst ? IgnoreKey{a, b} : IgnoreKey{b, a};
+    }
+    static Pose2 PoseOf(const Transform& t);
+
+private:
+    // b2ContactListener, b2ContactFilter, b2DestructionListener: called by
+    // Box2D inside a step (contacts, filter) or while bodies and fixtures are
+    // destroyed (end contact, goodbyes).
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+
+    Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    void Attach(Collider2D& c);
+    void Detach(Collider2D& c);
+    void DestroyFixtures(Collider2D& c);
+    void CreateFixtures(Collider2D& c);
+    Affine2 ComputeToBody(const Collider2D& c) const;
+    void Refilter(Collider2D& c);
+    void RefilterLayer(int layer);
+    void OnLayerChanged(SceneObject& object);
+    void BuildJoints();
+    void BuildJoint(Joint2D& j);
+    void DestroyJoint(Joint2D& j);
+    void WritePoses();
+    void Dispatch();
+    void Deliver(const ContactEvent& e);
+
+    std::array<LayerMask, 32> m_matrix{};
+    std::unordered_set<IgnoreKey, IgnoreKeyHash> m_ignored;
+    PairTable m_pairs;
+    std::vector<ContactEvent> m_queue;
+    std::vector<Collider2D*> m_scratchColliders;
+    std::uint64_t m_layerSubscription = 0;
+    bool m_stepping = false;
+    bool m_dispatching = false;
+};
+
+}  // namespace eng::detail

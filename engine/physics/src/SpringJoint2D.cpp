@@ -1,0 +1,53 @@
+#include "eng/physics/SpringJoint2D.h"
+
+#include "Physics2DImpl.h"
+
+#include <algorithm>
+
+namespace eng {
+
+SpringJoint2D::SpringJoint2D()
+{
+    SetAutoConfigureConnectedAnchor(false);
+}
+
+void SpringJoint2D::SetDistance(float distance)
+{
+    m_distance = std::max(distance, 0.0f);
+    SettingsChanged();
+}
+
+void SpringJoint2D::SetAutoConfigureDistance(bool on)
+{
+    m_autoConfigureDistance = on;
+    SettingsChanged();
+}
+
+void SpringJoint2D::SetSpring(float frequencyHz, float dampingRatio)
+{
+    m_frequency = frequencyHz;
+    m_dampingRatio = std::max(dampingRatio, 0.0f);
+    SettingsChanged();
+}
+
+void SpringJoint2D::Build(detail::JointBuild& build) const
+{
+    b2DistanceJointDef& def = build.distance;
+    def.localAnchorA = build.localAnchorA;
+    def.localAnchorB = build.localAnchorB;
+    const b2Vec2 a = build.bodyA->GetWorldPoint(build.localAnchorA);
+    const b2Vec2 b = build.bodyB->GetWorldPoint(build.localAnchorB);
+    def.length = m_autoConfigureDistance ? (b - a).Length() : m_distance;
+    if (m_frequency > 0.0f) {
+        def.minLength = 0.0f;
+        def.maxLength = b2_maxFloat;
+        b2LinearStiffness(def.stiffness, def.damping, m_frequency, m_dampingRatio, build.bodyA, build.bodyB);
+    } else {
+        // No frequency: a stiff rod.
+        def.minLength = def.length;
+        def.maxLength = def.length;
+    }
+    build.def = &def;
+}
+
+}  // namespace eng

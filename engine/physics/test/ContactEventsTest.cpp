@@ -1,0 +1,204 @@
+#include "PhysicsScene.h"
+#include "eng/physics/CapsuleCollider2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using eng::BodyType2D;
+using pbtest::PhysicsScene;
+
+bool Contains(const std::vector<std::string>& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+// A ball falling onto a floor: handlers that destroy and spawn run after the
+// step, the dead pair raises no exit, and the spawned body simulates.
+TEST(ContactEvents, HandlersMayDestroyAndSpawnAndTheDeadPairRaisesNoExit)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    auto& ball = s.Ball("ball", {0, 2});
+    s.Record(ball);
+    eng::Handle<eng::SceneObject> spawned;
+    s.Record(floor).onEnter = [&](const eng::Collision2D& c) {
+        EXPECT_EQ(&c.otherBodyObject(), &ball);
+        EXPECT_LT(c.relativeVelocity.y, -1.0f);  // the ball was falling onto the floor
+        ASSERT_EQ(c.contacts.size(), 1u);
+        EXPECT_NEAR(c.contacts[0].normal.y, 1.0f, 1e-4f);  // from the floor toward the ball
+        s.world.DestroyImmediate(&c.otherBodyObject());
+        spawned = &s.Ball("spawned", {5, 5});
+    };
+    s.Step(60);
+
+    EXPECT_EQ(s.Count("floor:enter:ball"), 1u);
+    EXPECT_FALSE(Contains(s.events, "floor:exit:ball"));
+    EXPECT_FALSE(Contains(s.events, "ball:exit:floor"));
+    EXPECT_FALSE(Contains(s.events, "floor:stay:ball"));
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(s.physics.bodyCount(), 1);
+    EXPECT_LT(spawned->transform().position().y, 5.0f);
+    EXPECT_EQ(s.physics.touchingPairCount(), 0);
+}
+
+// A trigger made of three shapes raises one enter, a stay on every step
+// inside and one exit, to the collider's object and to its body's object.
+TEST(ContactEvents, TriggerStaysEachStepAndCountsOncePerCollider)
+{
+    PhysicsScene s;
+    s.physics.SetGravity({0, 0});
+    auto& fan = s.world.CreateObject("fan");
+    auto& capsule = fan.AddComponent<eng::CapsuleCollider2D>();
+    capsule.SetSize({3.0f, 1.0f});
+    capsule.SetDirection(eng::CapsuleDirection2D::Horizontal);
+    capsule.SetTrigger(true);
+    s.Record(fan);
+
+    auto& body = s.world.CreateObject("body");
+    body.transform().SetPosition({-4, 0, 0});
+    body.AddComponent<eng::Rigidbody2D>().SetVelocity({5, 0});
+    s.Record(body);
+    auto& child = s.world.CreateObject("child", &body.transform());
+    child.AddComponent<eng::CircleCollider2D>().SetRadius(0.25f);
+    s.Record(child);
+
+    std::vector<std::pair<int, std::string>> fanEvents;
+    for (int step = 0; step < 100; ++step) {
+        s.events.clear();
+        s.Step();
+        for (const auto& e : s.events) {
+            if (e.starts_with("fan:")) {
+                fanEvents.emplace_back(step, e);
+            }
+        }
+        if (step == 40) {
+            EXPECT_TRUE(Contains(s.events, "child:tstay:fan"));
+            EXPECT_TRUE(Contains(s.events, "body:tstay:fan"));
+        }
+    }
+    ASSERT_GE(fanEvents.size(), 3u);
+    EXPECT_EQ(fanEvents.front().second, "fan:tenter:child");
+    EXPECT_EQ(fanEvents.back().second, "fan:texit:child");
+    for (std::size_t i = 1; i + 1 < fanEvents.size(); ++i) {
+        EXPECT_EQ(fanEvents[i].second, "fan:tstay:child");
+        EXPECT_EQ(fanEvents[i].first, fanEvents[i - 1].first + 1) << "a stay on every step";
+    }
+    // Touching from x = -1.75 to 1.75 at 0.1 units per step.
+    EXPECT_NEAR(static_cast<double>(fanEvents.size()), 35.0, 2.0);
+}
+
+enum class SwitchOff { Object, Collider, Simulated };
+
+class SwitchOffTest : public ::testing::TestWithParam<SwitchOff> {};
+
+// Switching the ball off raises the exits of its contacts (the object is
+// already off when they arrive); switching it on raises new enters.
+TEST_P(SwitchOffTest, RaisesExitAndEnterAgain)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    s.Record(floor);
+    auto& ball = s.Ball("ball", {0, 1.0f});
+    s.Step(30);
+    ASSERT_EQ(s.Count("floor:enter:ball"), 1u);
+    s.Record(ball);
+
+    auto set = [&](bool on) {
+        switch (GetParam()) {
+            case SwitchOff::Object:
+                ball.SetActive(on);
+                break;
+            case SwitchOff::Collider:
+                ball.GetComponent<eng::CircleCollider2D>()->SetEnabled(on);
+                break;
+            case SwitchOff::Simulated:
+                ball.GetComponent<eng::Rigidbody2D>()->SetSimulated(on);
+                break;
+        }
+    };
+    s.events.clear();
+    set(false);
+    s.Step();
+    EXPECT_EQ(s.Count("floor:exit:ball"), 1u);
+    EXPECT_EQ(s.physics.touchingPairCount(), 0);
+    s.Step(5);
+    EXPECT_EQ(s.Count("floor:stay:ball"), 0u);
+
+    set(true);
+    s.Step(3);
+    EXPECT_EQ(s.Count("floor:enter:ball"), 1u);
+    EXPECT_EQ(s.Count("ball:enter:floor"), 1u);
+    EXPECT_EQ(s.Count("floor:exit:ball"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchOffTest,
+                         ::testing::Values(SwitchOff::Object, SwitchOff::Collider, SwitchOff::Simulated));
+
+// A handler that switches off a collider mid-dispatch gets that collider's
+// exits in the same dispatch, after the events queued before them.
+TEST(ContactEvents, ExitsRaisedInsideADispatchAreDeliveredInIt)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    auto& left = s.Ball("left", {-2, 1.0f});
+    s.Ball("right", {2, 1.0f});
+    s.Record(floor).onEnter = [&](const eng::Collision2D& c) {
+        if (&c.otherBodyObject() == &left) {
+            c.otherCollider->SetEnabled(false);
+        }
+    };
+    s.Step(30);
+    auto pos = [&](const std::string& e) {
+        return std::find(s.events.begin(), s.events.end(), e) - s.events.begin();
+    };
+    ASSERT_TRUE(Contains(s.events, "floor:exit:left"));
+    EXPECT_LT(pos("floor:enter:left"), pos("floor:exit:left"));
+    EXPECT_EQ(s.Count("floor:stay:left"), 0u);
+    EXPECT_GT(s.Count("floor:stay:right"), 0u);
+}
+
+// Ignoring a pair drops its contact at the next step and survives disable
+// and enable; layers that do not collide fall through, and a layer change
+// at run time refilters at once.
+TEST(ContactEvents, PairIgnoreLayerMatrixAndLayerChange)
+{
+    PhysicsScene s;
+    constexpr int kGhost = 8;
+    auto& floor = s.Box("floor", {0, 0}, {20, 1});
+    s.Record(floor);
+    auto& ignored = s.Ball("ignored", {-4, 1.0f});
+    auto& ghost = s.Ball("ghost", {0, 1.0f});
+    auto& switcher = s.Ball("switcher", {4, 1.0f});
+    ghost.SetLayer(kGhost);
+    s.physics.SetLayerCollision(0, kGhost, false);
+    EXPECT_FALSE(s.physics.GetLayerCollision(kGhost, 0));
+    EXPECT_EQ(s.physics.CollisionMask(kGhost) & eng::LayerBit(0), 0u);
+    s.Step(40);
+    EXPECT_EQ(s.Count("floor:enter:ignored"), 1u);
+    EXPECT_EQ(s.Count("floor:enter:ghost"), 0u);
+    EXPECT_LT(ghost.transform().position().y, 0.0f);
+
+    auto& ballCollider = *ignored.GetComponent<eng::CircleCollider2D>();
+    auto& floorCollider = *floor.GetComponent<eng::BoxCollider2D>();
+    s.physics.IgnoreCollision(ballCollider, floorCollider);
+    s.Step();
+    EXPECT_EQ(s.Count("floor:exit:ignored"), 1u);
+    ballCollider.SetEnabled(false);
+    ballCollider.SetEnabled(true);
+    EXPECT_TRUE(s.physics.IsCollisionIgnored(floorCollider, ballCollider));
+    s.Step(30);
+    EXPECT_EQ(s.Count("floor:enter:ignored"), 1u);
+    EXPECT_LT(ignored.transform().position().y, 0.0f);
+
+    EXPECT_EQ(s.Count("floor:exit:switcher"), 0u);
+    switcher.SetLayer(kGhost);
+    s.Step();
+    EXPECT_EQ(s.Count("floor:exit:switcher"), 1u);
+    s.Step(30);
+    EXPECT_LT(switcher.transform().position().y, 0.0f);
+}
+
+}  // namespace

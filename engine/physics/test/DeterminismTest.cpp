@@ -1,0 +1,59 @@
+#include "PhysicsScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    std::uint64_t hash = 0;
+    std::size_t events = 0;
+    float lowestBall = 0.0f;
+};
+
+// 100 balls dropped through a field of pins onto a floor between walls, for
+// 600 ticks of two steps each.
+RunResult RunPinField()
+{
+    pbtest::PhysicsScene s;
+    s.Box("floor", {0, -1}, {24, 1});
+    s.Box("left", {-12, 10}, {1, 24});
+    s.Box("right", {12, 10}, {1, 24});
+    auto& floor = *s.world.Find("floor");
+    s.Record(floor);
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 10; ++col) {
+            const float x = -9.0f + 2.0f * static_cast<float>(col) + (row % 2 == 0 ? 0.0f : 1.0f);
+            auto& pin = s.world.CreateObject("pin");
+            pin.transform().SetPosition({x, 2.0f + 1.5f * static_cast<float>(row), 0});
+            pin.AddComponent<eng::CircleCollider2D>().SetRadius(0.15f);
+        }
+    }
+    for (int i = 0; i < 100; ++i) {
+        const float x = -8.0f + 0.16f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 7);
+        auto& ball = s.Ball("ball", {x, 16.0f + 0.6f * static_cast<float>(i % 10)}, 0.25f);
+        ball.GetComponent<eng::CircleCollider2D>()->SetMaterial({0.3f, 0.4f});
+    }
+    for (int tick = 0; tick < 600; ++tick) {
+        s.Step(2, 0.02f);
+    }
+    RunResult r;
+    r.hash = s.physics.StateHash();
+    r.events = s.events.size();
+    r.lowestBall = 100.0f;
+    for (auto* rb : s.world.FindObjectsOfType<eng::Rigidbody2D>()) {
+        r.lowestBall = std::min(r.lowestBall, rb->position().y);
+    }
+    return r;
+}
+
+TEST(Determinism, PinFieldGivesTheSameStateOnEveryRun)
+{
+    const RunResult first = RunPinField();
+    const RunResult second = RunPinField();
+    EXPECT_EQ(first.hash, second.hash);
+    EXPECT_EQ(first.events, second.events);
+    EXPECT_GT(first.events, 100u);       // the balls reached the floor
+    EXPECT_GT(first.lowestBall, -0.5f);  // and none fell through it
+}
+
+}  // namespace
