@@ -4,6 +4,7 @@
 #include "eng/app/AppInfo.h"
 #include "eng/app/Application.h"
 #include "eng/core/Log.h"
+#include "eng/input/TouchFeed.h"
 
 #include <SDL.h>
 #include <CLI/CLI.hpp>
@@ -12,6 +13,21 @@
 #include <cstdlib>
 
 namespace {
+
+// Window coordinates (origin top-left, in window units) to drawable pixels
+// with the origin bottom-left, as the input layer expects.
+glm::vec2 PixelPoint(SDL_Window* window, int x, int y)
+{
+    int w = 0;
+    int h = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    const float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+}
 
 // The desktop front end: a portrait window, its events mapped to the
 // application's focus, pause and quit notifications, and the loop paced to the
@@ -69,6 +85,30 @@ int RunWindow(eng::Application& app)
                         break;
                     default:
                         break;
+                }
+            } else if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                       e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                const glm::vec2 p = PixelPoint(window, e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    eng::TouchFeed::Main().MouseDown(p);
+                } else {
+                    eng::TouchFeed::Main().MouseUp(p);
+                }
+            } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+                eng::TouchFeed::Main().MouseMove(PixelPoint(window, e.motion.x, e.motion.y));
+            } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) {
+                int w = 0;
+                int h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                const glm::vec2 p = PixelPoint(window, static_cast<int>(e.tfinger.x * static_cast<float>(w)),
+                                               static_cast<int>(e.tfinger.y * static_cast<float>(h)));
+                const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    eng::TouchFeed::Main().FingerDown(id, p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    eng::TouchFeed::Main().FingerMove(id, p);
+                } else {
+                    eng::TouchFeed::Main().FingerUp(id, p);
                 }
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
                 fullscreen = !fullscreen;

@@ -8,6 +8,8 @@
 #include "eng/app/Random.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/TouchFeed.h"
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
@@ -47,9 +49,15 @@ bool Application::Start()
     AssetCatalogue::Main().InitializeAsync(AppPaths::ReadOnlyDataPath());
 
     m_engine = std::make_unique<Engine>();
+    // This frame's touches, then pointer events to UI and world objects.
+    m_engine->AddHook(FramePhase::Input, [] {
+        TouchFeed::Main().BeginFrame();
+        PointerSystem::Main().Process();
+    });
     // Saved values must reach the disk when the player leaves the game, however they leave.
     m_focusSub = AppEvents::OnFocusChanged().Subscribe([](bool focused) {
         if (!focused) {
+            TouchFeed::Main().CancelAll();
             SettingsStore::Main().Flush();
         }
     });
