@@ -59,10 +59,55 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve({Keyframe{t0, v0, 0.0f, 0.0f}, Keyframe{t1, v1, 0.0f, 0.0f}});
 }
 
+namespace {
+
+float Wrap(float t, float start, float end, WrapMode mode)
+{
+    const float length = end - start;
+    if (!(length > 0.0f) || !std::isfinite(t)) {
+        return start;
+    }
+    switch (mode) {
+        case WrapMode::Clamp:
+            return std::clamp(t, start, end);
+        case WrapMode::Loop: {
+            const float u = std::fmod(t - start, length);
+            return start + (u < 0.0f ? u + length : u);
+        }
+        case WrapMode::PingPong: {
+            float u = std::fmod(t - start, 2.0f * length);
+            if (u < 0.0f) {
+                u += 2.0f * length;
+            }
+            return start + (u <= length ? u : 2.0f * length - u);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float value)
+{
+    return AnimationCurve({Keyframe{t0, value, 0.0f, 0.0f}, Keyframe{t1, value, 0.0f, 0.0f}});
+}
+
+void AnimationCurve::RemoveKey(int index)
+{
+    if (index >= 0 && index < length()) {
+        m_keys.erase(m_keys.begin() + index);
+    }
+}
+
 float AnimationCurve::Evaluate(float time) const
 {
     if (m_keys.empty()) {
         return 0.0f;
+    }
+    if (time < m_keys.front().time && preWrapMode != WrapMode::Clamp) {
+        time = Wrap(time, m_keys.front().time, m_keys.back().time, preWrapMode);
+    } else if (time > m_keys.back().time && postWrapMode != WrapMode::Clamp) {
+        time = Wrap(time, m_keys.front().time, m_keys.back().time, postWrapMode);
     }
     if (!(time > m_keys.front().time)) {  // NaN reads as the start
         return m_keys.front().value;

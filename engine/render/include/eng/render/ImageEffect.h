@@ -1,0 +1,24 @@
+#pragma once
+
+#include "eng/scene/Component.h"
+
+namespace eng {
+
+class RenderTexture;
+
+// A step after a camera renders: put it on the camera's object. While one
+// is enabled the camera renders into a temporary texture; the effects then
+// run in component order, each drawing its source into its destination
+// (usually with Graphics::Blit). A null destination is the camera's own
+// target (its viewport of the screen or target texture). Called on the main
+// thread inside RenderSystem::RenderFrame only.
+class ImageEffect : public Component {
+public:
+    virtual void OnRenderImage(RenderTexture& source, RenderTexture* destination) = 0;
+
+protected:
+    ImageEffect() = default;
+    ImageEffect(const ImageEffect& other) = default;
+};
+
+}  // namespace eng

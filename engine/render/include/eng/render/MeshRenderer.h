@@ -1,0 +1,31 @@
+#pragma once
+
+#include "eng/render/Renderer.h"
+
+#include <memory>
+
+namespace eng {
+
+class Mesh;
+
+// Draws a mesh at its object's transform, once per material slot.
+class MeshRenderer : public Renderer {
+public:
+    ENG_COMPONENT(MeshRenderer)
+
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+    const std::shared_ptr<Mesh>& mesh() const { return m_mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
+
+    void Submit(DrawList& list) override;
+
+protected:
+    Bounds ComputeWorldBounds() const override;
+
+private:
+    std::shared_ptr<Mesh> m_mesh;
+};
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class Renderer;
+class RenderTexture;
+class Window;
+class World;
+
+// Counters of the latest rendered frame (the debug overlay shows them).
+struct RenderStats {
+    int drawCalls = 0;  // mesh draws plus image-effect blits
+    int cameras = 0;
+    int renderers = 0;  // renderers submitted after culling
+    int instances = 0;
+    int triangles = 0;
+    int shadowDrawCalls = 0;
+};
+
+// One draw of a frame, kept when recording is on (tests and debugging).
+struct DrawRecord {
+    std::string camera;
+    std::string material;
+    const Mesh* mesh = nullptr;
+    int instances = 0;
+    int queue = 0;
+    std::vector<const Renderer*> renderers;  // in draw order within the batch
+};
+
+// Draws a world's cameras every frame through a back end: OpenGL 3.3 on a
+// window's context, or the null back end (headless: the same sorting,
+// batching and counters, no GL calls). One render system is current at a
+// time (the latest constructed). Main thread only. With a window, destroy
+// the render system before the window closes: its GL objects die with it.
+//
+// From the frame loop:
+//   eng::RenderSystem render(window);  // or eng::RenderSystem render; headless
+//   engine.AddHook(eng::FramePhase::Render, [&] { render.RenderFrame(world); });
+class RenderSystem {
+public:
+    // The null back end.
+    RenderSystem();
+    // OpenGL on the window's context; falls back to the null back end
+    // (logged) when the window is not open or GL cannot be set up.
+    explicit RenderSystem(Window& window);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+
+    bool isHeadless() const;
+
+    // Renders every enabled camera of the world in depth order, runs their
+    // image effects and, with a window, presents the picture.
+    void RenderFrame(World& world);
+
+    const RenderStats& stats() const { return m_stats; }
+    std::uint64_t frameIndex() const { return m_frame; }
+
+    // Keep a DrawRecord per draw of the next frames (off by default: it allocates).
+    void SetRecording(bool on) { m_recording = on; }
+    const std::vector<DrawRecord>& records() const { return m_records; }
+
+    // Swap the window's buffers at the end of RenderFrame (on by default).
+    void SetPresent(bool present) { m_present = present; }
+    // Swaps the window's buffers now (after reading a frame drawn with presenting off).
+    void Present();
+
+    // The screen's pixels as RGBA8, rows from the bottom, of the latest frame;
+    // read them before the frame is presented (SetPresent(false), then
+    // Present). False (and nothing written) on the null back end.
+    bool ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    bool ReadPixels(RenderTexture& texture, std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    struct Impl;
+
+private:
+    friend class Graphics;
+    void RenderCamera(Camera& camera, const Light* light);
+    void BuildBatches();
+    void DrawBatches(const Camera& camera, bool shadowCasters);
+    bool RenderShadows(const Camera& camera, const Light& light, glm::mat4& lightViewProj);
+
+    std::unique_ptr<Impl> m_impl;
+    RenderStats m_stats;
+    std::uint64_t m_frame = 0;
+    bool m_recording = false;
+    bool m_present = true;
+    std::vector<DrawRecord> m_records;
+    RenderSystem* m_previous = nullptr;
+};
+
+}  // namespace eng

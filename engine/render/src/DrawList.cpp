@@ -1,0 +1,126 @@
+#include "eng/render/DrawList.h"
+
+#include "eng/render/Material.h"
+#include "eng/render/MaterialPropertyBlock.h"
+#include "eng/render/Mesh.h"
+#include "eng/render/Shader.h"
+
+namespace eng {
+
+namespace {
+
+struct InstancedIds {
+    int color = Shader::PropertyToID("_Color");
+    int light = Shader::PropertyToID("_LightColor");
+    int shadow = Shader::PropertyToID("_ShadowColor");
+    int st = Shader::PropertyToID("_MainTex_ST");
+};
+
+const InstancedIds& Ids()
+{
+    static const InstancedIds ids;
+    return ids;
+}
+
+bool HasNonInstanced(const MaterialPropertyBlock* block)
+{
+    if (block == nullptr) {
+        return false;
+    }
+    const InstancedIds& ids = Ids();
+    for (const auto& e : block->sheet().entries()) {
+        if (e.id != ids.color && e.id != ids.light && e.id != ids.shadow && e.id != ids.st) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void DrawList::Begin(const Camera& camera, const glm::mat4& worldToCamera)
+{
+    m_camera = &camera;
+    m_worldToCamera = worldToCamera;
+    m_items.clear();
+    m_instances.clear();
+    m_renderer = nullptr;
+    m_sortingOrder = 0;
+}
+
+void DrawList::SetCurrentRenderer(const Renderer* renderer, int sortingOrder)
+{
+    m_renderer = renderer;
+    m_sortingOrder = sortingOrder;
+}
+
+float DrawList::DepthOf(const glm::vec3& p) const
+{
+    return -(m_worldToCamera * glm::vec4(p, 1.0f)).z;
+}
+
+InstanceData DrawList::MakeInstance(const glm::mat4& model, const Material& material,
+                                    const MaterialPropertyBlock* block)
+{
+    const InstancedIds& ids = Ids();
+    auto pick = [&](int id) -> glm::vec4 {
+        if (block != nullptr) {
+            if (const PropertyValue* v = block->sheet().Find(id)) {
+                return v->vector;
+            }
+        }
+        return material.GetVector(id);
+    };
+    InstanceData d;
+    d.model = model;
+    d.color = pick(ids.color);
+    d.lightColor = pick(ids.light);
+    d.shadowColor = pick(ids.shadow);
+    d.texST = pick(ids.st);
+    return d;
+}
+
+void DrawList::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& material,
+                       const MaterialPropertyBlock* block)
+{
+    glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().center, 1.0f));
+    Item item{&mesh,
+              &material,
+              HasNonInstanced(block) ? &block->sheet() : nullptr,
+              nullptr,
+              m_renderer,
+              m_instances.size(),
+              1,
+              material.renderQueue(),
+              m_sortingOrder,
+              DepthOf(centre)};
+    m_instances.push_back(MakeInstance(model, material, block));
+    m_items.push_back(item);
+}
+
+void DrawList::AddInstances(const Mesh& mesh, const Material& material, const InstanceData* instances,
+                            std::size_t count, const MaterialPropertyBlock* block, const Texture* mainTexture)
+{
+    if (count == 0 || instances == nullptr) {
+        return;
+    }
+    glm::vec3 centre(0.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        centre += glm::vec3(instances[i].model[3]);
+    }
+    centre /= static_cast<float>(count);
+    Item item{&mesh,
+              &material,
+              HasNonInstanced(block) ? &block->sheet() : nullptr,
+              mainTexture,
+              m_renderer,
+              m_instances.size(),
+              count,
+              material.renderQueue(),
+              m_sortingOrder,
+              DepthOf(centre)};
+    m_instances.insert(m_instances.end(), instances, instances + count);
+    m_items.push_back(item);
+}
+
+}  // namespace eng

@@ -1,0 +1,437 @@
+#include "eng/render/RenderSystem.h"
+
+#include "eng/core/Log.h"
+#include "eng/render/Camera.h"
+#include "eng/render/ImageEffect.h"
+#include "eng/render/Light.h"
+#include "eng/render/Material.h"
+#include "eng/render/Mesh.h"
+#include "eng/render/RenderSettings.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/render/Renderer.h"
+#include "eng/render/Screen.h"
+#include "eng/render/Shader.h"
+#include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include "GlBackend.h"
+#include "GpuResources.h"
+#include "NullBackend.h"
+#include "RenderSystemImpl.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+RenderSystem* g_current = nullptr;
+using BatchRef = RenderSystem::Impl::BatchRef;
+
+// Instances of one draw at most; longer runs split.
+constexpr std::size_t kMaxInstancesPerDraw = 1024;
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m)
+    {
+        glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    }
+
+    bool Touches(const Bounds& b) const
+    {
+        for (const glm::vec4& p : planes) {
+            glm::vec3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + r < 0.0f) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool IsTransparent(int queue)
+{
+    return queue > RenderQueue::kTransparentThreshold;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->backend = std::make_unique<NullBackend>();
+    m_previous = g_current;
+    g_current = this;
+}
+
+RenderSystem::RenderSystem(Window& window) : m_impl(std::make_unique<Impl>())
+{
+    if (window.isOpen()) {
+        auto gl = std::make_unique<GlBackend>();
+        if (gl->Initialise()) {
+            m_impl->backend = std::move(gl);
+            m_impl->window = &window;
+            GpuResources::SetCollecting(true);
+        }
+    } else {
+        LogError("render", "render system given a window that is not open; drawing nothing");
+    }
+    if (m_impl->backend == nullptr) {
+        m_impl->backend = std::make_unique<NullBackend>();
+    }
+    m_previous = g_current;
+    g_current = this;
+}
+
+RenderSystem::~RenderSystem()
+{
+    RenderTexture::ClearTemporaries();
+    if (!m_impl->backend->isNull()) {
+        GpuResources::SetCollecting(false);
+    }
+    m_impl->backend.reset();
+    if (g_current == this) {
+        g_current = m_previous;
+    }
+}
+
+RenderSystem* RenderSystem::Current()
+{
+    return g_current;
+}
+
+bool RenderSystem::isHeadless() const
+{
+    return m_impl->backend->isNull();
+}
+
+void RenderSystem::RenderFrame(World& world)
+{
+    Impl& im = *m_impl;
+    ++m_frame;
+    m_stats = RenderStats{};
+    if (m_recording) {
+        m_records.clear();
+    }
+    RenderTexture::UpdateAll(Screen::width, Screen::height);
+    im.backend->BeginFrame(Screen::width, Screen::height);
+
+    im.cameras.clear();
+    for (Camera* c : Camera::All()) {
+        if (&c->gameObject().world() == &world && c->isActiveAndEnabled()) {
+            im.cameras.push_back(c);
+        }
+    }
+    // Insertion sort keeps enabling order among equal depths without allocating.
+    for (std::size_t i = 1; i < im.cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && im.cameras[j - 1]->depth > im.cameras[j]->depth; --j) {
+            std::swap(im.cameras[j - 1], im.cameras[j]);
+        }
+    }
+
+    bool screenCleared = false;
+    for (Camera* c : im.cameras) {
+        if (c->targetTexture == nullptr && c->clearFlags == CameraClearFlags::SolidColor &&
+            c->rect == Rect{0, 0, 1, 1}) {
+            screenCleared = true;
+            break;
+        }
+    }
+    if (!screenCleared) {
+        im.backend->SetTarget(nullptr,
+                              {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+        im.backend->Clear(true, true, Color::Black());
+    }
+
+    const Light* light = nullptr;
+    for (const Light* l : Light::All()) {
+        if (&l->gameObject().world() == &world && l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+    }
+    for (Camera* c : im.cameras) {
+        RenderCamera(*c, light);
+        ++m_stats.cameras;
+    }
+    im.backend->EndFrame();
+    if (im.window != nullptr && m_present) {
+        im.window->SwapBuffers();
+    }
+}
+
+void RenderSystem::RenderCamera(Camera& camera, const Light* light)
+{
+    Impl& im = *m_impl;
+    World& world = camera.gameObject().world();
+
+    im.effects.clear();
+    camera.gameObject().GetComponents<ImageEffect>(im.effects);
+    std::erase_if(im.effects, [](ImageEffect* e) { return !e->isActiveAndEnabled(); });
+
+    const Rect finalRect = camera.pixelRect();
+    if (finalRect.width < 1.0f || finalRect.height < 1.0f) {
+        return;
+    }
+    RenderTexture* finalTarget = camera.targetTexture.get();
+    RenderTexture* source = nullptr;
+    Rect rect = finalRect;
+    if (!im.effects.empty()) {
+        source = RenderTexture::GetTemporary(static_cast<int>(finalRect.width),
+                                             static_cast<int>(finalRect.height), true);
+        rect = {0, 0, static_cast<float>(source->width()), static_cast<float>(source->height())};
+    }
+
+    // Gather what this camera sees.
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProj = camera.projectionMatrix() * view;
+    const Frustum frustum(viewProj);
+    im.list.Begin(camera, view);
+    for (Renderer* r : Renderer::All()) {
+        SceneObject& o = r->gameObject();
+        if (&o.world() != &world || !r->isActiveAndEnabled() || !camera.DrawsLayer(o.layer())) {
+            continue;
+        }
+        Bounds b = r->bounds();
+        if (b.empty || !frustum.Touches(b)) {
+            continue;
+        }
+        im.list.SetCurrentRenderer(r, r->sortingOrder);
+        r->Submit(im.list);
+        r->MarkDrawn(m_frame);
+        ++m_stats.renderers;
+    }
+    BuildBatches();
+
+    ViewState vs;
+    vs.view = view;
+    vs.viewProj = viewProj;
+    vs.ambient = glm::vec3(RenderSettings::ambientLight.r, RenderSettings::ambientLight.g,
+                           RenderSettings::ambientLight.b);
+    if (light != nullptr) {
+        vs.lightDir = -light->transform().forward();
+        vs.lightColor = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+        if (RenderSettings::shadowsEnabled && light->shadows != LightShadows::None) {
+            vs.shadows = RenderShadows(camera, *light, vs.lightViewProj);
+            vs.shadowStrength = light->shadowStrength;
+        }
+    }
+
+    im.backend->SetTarget(source != nullptr ? source : finalTarget, rect);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::SolidColor:
+            im.backend->Clear(true, true, camera.backgroundColor);
+            break;
+        case CameraClearFlags::DepthOnly:
+            im.backend->Clear(false, true, camera.backgroundColor);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    im.backend->SetView(vs);
+    DrawBatches(camera, false);
+
+    if (source == nullptr) {
+        return;
+    }
+    im.inEffects = true;
+    im.finalTarget = finalTarget;
+    im.finalRect = finalRect;
+    RenderTexture* current = source;
+    for (std::size_t i = 0; i < im.effects.size(); ++i) {
+        const bool last = i + 1 == im.effects.size();
+        RenderTexture* destination =
+            last ? nullptr : RenderTexture::GetTemporary(current->width(), current->height(), false);
+        im.effects[i]->OnRenderImage(*current, destination);
+        RenderTexture::ReleaseTemporary(current);
+        current = destination;
+    }
+    im.inEffects = false;
+}
+
+void RenderSystem::BuildBatches()
+{
+    Impl& im = *m_impl;
+    const auto& items = im.list.items();
+    im.order.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        im.order[i] = i;
+    }
+    std::sort(im.order.begin(), im.order.end(), [&](std::size_t ia, std::size_t ib) {
+        const DrawList::Item& a = items[ia];
+        const DrawList::Item& b = items[ib];
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (IsTransparent(a.queue)) {
+            if (a.sortingOrder != b.sortingOrder) {
+                return a.sortingOrder < b.sortingOrder;
+            }
+            if (a.depth != b.depth) {
+                return a.depth > b.depth;
+            }
+        } else {
+            if (a.material != b.material) {
+                return a.material->resourceId() < b.material->resourceId();
+            }
+            if (a.mesh != b.mesh) {
+                return a.mesh->resourceId() < b.mesh->resourceId();
+            }
+            if (a.mainTexture != b.mainTexture) {
+                return std::less<const Texture*>()(a.mainTexture, b.mainTexture);
+            }
+            if (a.depth != b.depth) {
+                return a.depth < b.depth;
+            }
+        }
+        return ia < ib;
+    });
+
+    im.batches.clear();
+    for (std::size_t k = 0; k < im.order.size(); ++k) {
+        const DrawList::Item& it = items[im.order[k]];
+        if (!im.batches.empty()) {
+            BatchRef& last = im.batches.back();
+            const DrawList::Item& head = items[im.order[last.first]];
+            std::size_t instances = 0;
+            for (std::size_t j = last.first; j < last.first + last.count; ++j) {
+                instances += items[im.order[j]].instanceCount;
+            }
+            if (head.mesh == it.mesh && head.material == it.material && head.mainTexture == it.mainTexture &&
+                head.block == nullptr && it.block == nullptr && head.queue == it.queue &&
+                it.material->enableInstancing && instances + it.instanceCount <= kMaxInstancesPerDraw) {
+                ++last.count;
+                continue;
+            }
+        }
+        float key = IsTransparent(it.queue) ? static_cast<float>(im.batches.size()) : it.depth;
+        im.batches.push_back({k, 1, it.queue, key});
+    }
+    // Opaque batches front to back by their nearest item; transparent ones
+    // keep their back-to-front sequence.
+    std::sort(im.batches.begin(), im.batches.end(), [](const BatchRef& a, const BatchRef& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        return a.first < b.first;
+    });
+}
+
+void RenderSystem::DrawBatches(const Camera& camera, bool shadowCasters)
+{
+    Impl& im = *m_impl;
+    const auto& items = im.list.items();
+    const auto& instances = im.list.instances();
+    for (const BatchRef& b : im.batches) {
+        if (shadowCasters && IsTransparent(b.queue)) {
+            continue;
+        }
+        im.batchInstances.clear();
+        const DrawList::Item& head = items[im.order[b.first]];
+        for (std::size_t j = b.first; j < b.first + b.count; ++j) {
+            const DrawList::Item& it = items[im.order[j]];
+            if (shadowCasters && it.renderer != nullptr && !it.renderer->castShadows) {
+                continue;
+            }
+            im.batchInstances.insert(
+                im.batchInstances.end(), instances.begin() + static_cast<std::ptrdiff_t>(it.firstInstance),
+                instances.begin() + static_cast<std::ptrdiff_t>(it.firstInstance + it.instanceCount));
+        }
+        if (im.batchInstances.empty()) {
+            continue;
+        }
+        Batch batch{head.mesh,
+                    head.material,
+                    head.block,
+                    head.mainTexture,
+                    im.batchInstances.data(),
+                    im.batchInstances.size()};
+        if (shadowCasters) {
+            im.backend->DrawShadowCaster(batch);
+            ++m_stats.shadowDrawCalls;
+            continue;
+        }
+        im.backend->Draw(batch);
+        ++m_stats.drawCalls;
+        m_stats.instances += static_cast<int>(batch.count);
+        m_stats.triangles += static_cast<int>(head.mesh->triangleCount() * batch.count);
+        if (m_recording) {
+            DrawRecord rec;
+            rec.camera = camera.gameObject().name();
+            rec.material = head.material->name();
+            rec.mesh = head.mesh;
+            rec.instances = static_cast<int>(batch.count);
+            rec.queue = b.queue;
+            for (std::size_t j = b.first; j < b.first + b.count; ++j) {
+                rec.renderers.push_back(items[im.order[j]].renderer);
+            }
+            m_records.push_back(std::move(rec));
+        }
+    }
+}
+
+bool RenderSystem::RenderShadows(const Camera& camera, const Light& light, glm::mat4& lightViewProj)
+{
+    Impl& im = *m_impl;
+    // Fit an orthographic light view around the casters the camera sees,
+    // limited to the shadow distance around the camera.
+    Bounds casters;
+    const auto& items = im.list.items();
+    const glm::vec3 eye = camera.transform().position();
+    const float reach = RenderSettings::shadowDistance;
+    const Bounds limit(eye, glm::vec3(reach * 2.0f));
+    for (const auto& it : items) {
+        if (it.renderer != nullptr && it.renderer->castShadows && !IsTransparent(it.queue)) {
+            Bounds b = it.renderer->bounds();
+            if (b.Intersects(limit)) {
+                casters.Encapsulate(b);
+            }
+        }
+    }
+    if (casters.empty) {
+        return false;
+    }
+    glm::vec3 dir = light.transform().forward();
+    glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    float radius = glm::length(casters.extents) + 0.01f;
+    glm::mat4 lightView = glm::lookAt(casters.center - dir * (radius * 2.0f), casters.center, up);
+    glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    lightViewProj = lightProj * lightView;
+    if (!im.backend->BeginShadows(lightViewProj)) {
+        return false;
+    }
+    DrawBatches(camera, true);
+    im.backend->EndShadows();
+    return true;
+}
+
+void RenderSystem::Present()
+{
+    if (m_impl->window != nullptr) {
+        m_impl->window->SwapBuffers();
+    }
+}
+
+bool RenderSystem::ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
+{
+    return m_impl->backend->ReadPixels(nullptr, rgba, width, height);
+}
+
+bool RenderSystem::ReadPixels(RenderTexture& texture, std::vector<std::uint8_t>& rgba, int& width,
+                              int& height)
+{
+    return m_impl->backend->ReadPixels(&texture, rgba, width, height);
+}
+
+}  // namespace eng

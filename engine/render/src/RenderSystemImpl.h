@@ -1,0 +1,44 @@
+#pragma once
+
+#include "eng/render/DrawList.h"
+#include "eng/render/Rect.h"
+#include "eng/render/RenderSystem.h"
+
+#include "RenderBackend.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Camera;
+class ImageEffect;
+class Material;
+class Window;
+
+struct RenderSystem::Impl {
+    std::unique_ptr<RenderBackend> backend;
+    Window* window = nullptr;
+
+    DrawList list;
+    std::vector<Camera*> cameras;
+    std::vector<std::size_t> order;
+    struct BatchRef {
+        std::size_t first;  // into order
+        std::size_t count;  // items
+        int queue;
+        float key;  // opaque: nearest depth; transparent: sequence
+    };
+    std::vector<BatchRef> batches;
+    std::vector<InstanceData> batchInstances;
+    std::vector<ImageEffect*> effects;
+    std::vector<std::size_t> casters;
+
+    // While a camera's image effects run: where a null destination draws.
+    bool inEffects = false;
+    RenderTexture* finalTarget = nullptr;
+    Rect finalRect;
+    std::shared_ptr<Material> blitMaterial;
+};
+
+}  // namespace eng

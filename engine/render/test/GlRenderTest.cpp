@@ -1,0 +1,204 @@
+#include "RenderFixture.h"
+
+#include "eng/render/BlurEffect.h"
+#include "eng/render/Light.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/render/Window.h"
+#include "eng/scene/Transform.h"
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software GL (and the libraries it pulls in) keeps allocations until
+// exit; they are not ours. Its driver modules are pinned so that their frames
+// keep names the suppressions can match after the GL loader unloads them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\nleak:libdbus\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_"
+           "mesa\n"
+           "leak:libglapi\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libubsan\nleak:libdrm\n";
+}
+
+namespace {
+const bool kDriversPinned = [] {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
+                            "libGLX_mesa.so.0", "libglapi.so.0"}) {
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    }
+    return true;
+}();
+}  // namespace
+#endif
+
+// Draws through OpenGL (a window on Xvfb, or the off-screen driver, with
+// Mesa's software GL) and checks known colours at known pixels. Skips when
+// no GL 3.3 context can be made.
+namespace {
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::WindowOptions options;
+        options.allowOffscreen = true;
+        options.width = 60;
+        options.height = 100;
+        options.resizable = false;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        render = std::make_unique<eng::RenderSystem>(window);
+        ASSERT_FALSE(render->isHeadless());
+        render->SetPresent(false);
+    }
+    void TearDown() override
+    {
+        world.Clear();
+        render.reset();
+        window.Close();
+    }
+
+    eng::Camera& AddCamera(const std::string& name, bool ortho = true)
+    {
+        eng::SceneObject& o = world.CreateObject(name);
+        o.transform().SetPosition({0, 0, -10});
+        auto& cam = o.AddComponent<eng::Camera>();
+        cam.orthographic = ortho;
+        cam.orthographicSize = 5.0f;
+        cam.backgroundColor = eng::Color(0, 0, 1, 1);
+        return cam;
+    }
+
+    eng::MeshRenderer& AddQuad(const std::string& name, const glm::vec3& position, const glm::vec3& scale,
+                               std::shared_ptr<eng::Material> material, int layer = 0)
+    {
+        eng::SceneObject& o = world.CreateObject(name);
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.SetLayer(layer);
+        return o.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), std::move(material));
+    }
+
+    static std::shared_ptr<eng::Material> Unlit(const eng::Color& c)
+    {
+        auto m = eng::Material::Create("Unlit");
+        m->SetColor(c);
+        return m;
+    }
+
+    // RGBA of a pixel counted from the lower-left corner.
+    glm::ivec4 Pixel(const std::vector<std::uint8_t>& rgba, int width, int x, int y) const
+    {
+        std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+
+    glm::ivec4 ScreenPixel(int x, int y)
+    {
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(pixels, w, h));
+        return Pixel(pixels, w, x, y);
+    }
+
+    eng::Window window;
+    eng::World world;
+    std::unique_ptr<eng::RenderSystem> render;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(GlRenderTest, ClearColourAndAnUnlitQuadLandWhereTheCameraPutsThem)
+{
+    eng::Camera& cam = AddCamera("Main");
+    AddQuad("Red", {0, 0, 0}, {2, 2, 1}, Unlit(eng::Color::Red()));
+    // A quad hidden by the layer mask must not show.
+    AddQuad("Hidden", {0, 3, 0}, {2, 2, 1}, Unlit(eng::Color::Green()), 8);
+    cam.cullingMask = ~(1u << 8);
+    render->RenderFrame(world);
+    ASSERT_EQ(eng::Screen::width, 60);
+    glm::vec3 centre = cam.WorldToScreenPoint({0, 0, 0});
+    EXPECT_EQ(ScreenPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+              glm::ivec4(255, 0, 0, 255));
+    glm::vec3 hidden = cam.WorldToScreenPoint({0, 3, 0});
+    EXPECT_EQ(ScreenPixel(static_cast<int>(hidden.x), static_cast<int>(hidden.y)),
+              glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPixel(1, 1), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(render->stats().drawCalls, 1);
+}
+
+TEST_F(GlRenderTest, ASecondCameraRendersIntoATextureShownByTheFirst)
+{
+    eng::Camera& main = AddCamera("Main");
+    main.cullingMask = 1u << 0;
+    eng::Camera& pinCam = AddCamera("PinCamera");
+    pinCam.depth = -1.0f;  // draws first, so its texture is ready
+    pinCam.cullingMask = 1u << 9;
+    pinCam.backgroundColor = eng::Color(1, 1, 0, 1);
+    pinCam.targetTexture = eng::RenderTexture::Create(32, 32);
+    AddQuad("Pin", {0, 0, 0}, {5, 5, 1}, Unlit(eng::Color::Green()), 9);
+    auto screenMat = eng::Material::Create("Unlit");
+    screenMat->SetMainTexture(pinCam.targetTexture);
+    AddQuad("Screen", {0, 0, 0}, {6, 10, 1}, screenMat);
+    render->RenderFrame(world);
+
+    std::vector<std::uint8_t> rt;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(render->ReadPixels(*pinCam.targetTexture, rt, w, h));
+    EXPECT_EQ(Pixel(rt, w, 16, 16), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(Pixel(rt, w, 1, 1), glm::ivec4(255, 255, 0, 255));
+    EXPECT_EQ(ScreenPixel(30, 50), glm::ivec4(0, 255, 0, 255));  // the texture's centre
+    EXPECT_EQ(ScreenPixel(2, 2), glm::ivec4(255, 255, 0, 255));  // its yellow edge
+}
+
+TEST_F(GlRenderTest, LitBallsShareOneDrawAndFaceTheLightBrighter)
+{
+    eng::Camera& cam = AddCamera("Main", false);
+    eng::SceneObject& sun = world.CreateObject("Sun");
+    sun.transform().SetEulerAngles({0, 90, 0});  // shines along +x: lights the -x side
+    sun.AddComponent<eng::Light>();
+    auto ball = eng::Material::Create("Lit", "Ball");
+    ball->SetColor("_LightColor", eng::Color(1, 1, 1, 1));
+    ball->SetColor("_ShadowColor", eng::Color(0.2f, 0.2f, 0.2f, 1));
+    for (int i = 0; i < 150; ++i) {
+        eng::SceneObject& o = world.CreateObject("Ball");
+        o.transform().SetPosition({(i % 10) * 0.2f - 1.0f, (i / 10) * 0.2f - 1.5f, 5.0f});
+        o.transform().SetLocalScale(glm::vec3(0.15f));
+        o.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), ball);
+    }
+    eng::SceneObject& big = world.CreateObject("Big");
+    big.transform().SetPosition({0, 3.5f, 0});
+    big.transform().SetLocalScale(glm::vec3(3.0f));
+    big.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), ball);
+    render->RenderFrame(world);
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    EXPECT_EQ(render->stats().instances, 151);
+    glm::vec3 lit = cam.WorldToScreenPoint({-1.2f, 3.5f, -0.5f});
+    glm::vec3 dark = cam.WorldToScreenPoint({1.2f, 3.5f, -0.5f});
+    glm::ivec4 a = ScreenPixel(static_cast<int>(lit.x), static_cast<int>(lit.y));
+    glm::ivec4 b = ScreenPixel(static_cast<int>(dark.x), static_cast<int>(dark.y));
+    EXPECT_GT(a.r, b.r + 60) << "lit " << a.r << " dark " << b.r;
+}
+
+TEST_F(GlRenderTest, BlurSoftensAHardEdge)
+{
+    eng::Camera& cam = AddCamera("Main");
+    AddQuad("White", {-5, 0, 0}, {10, 20, 1}, Unlit(eng::Color::White()));  // left half white
+    auto& blur = cam.gameObject().AddComponent<eng::BlurEffect>();
+    blur.downsample = 2;
+    render->RenderFrame(world);
+    glm::ivec4 edge = ScreenPixel(30, 50);
+    EXPECT_GT(edge.r, 20);
+    EXPECT_LT(edge.r, 235);
+    EXPECT_EQ(ScreenPixel(2, 50).r, 255);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "eng/ui/Button.h"
+
+namespace eng {
+
+bool Button::Click()
+{
+    if (!IsInteractable()) {
+        return false;
+    }
+    m_onClick.Send();
+    return true;
+}
+
+void Button::OnPointerClick(UiPointerEventData& /*e*/)
+{
+    Click();
+}
+
+}  // namespace eng

@@ -1,0 +1,121 @@
+#include "eng/ui/Selectable.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/Graphic.h"
+#include "eng/ui/Image.h"
+
+namespace eng {
+
+Selectable::Selectable(const Selectable& other)
+    : Component(other),
+      UiPointerDownHandler(other),
+      UiPointerUpHandler(other),
+      UiPointerEnterHandler(other),
+      UiPointerExitHandler(other),
+      interactable(other.interactable),
+      transition(other.transition),
+      targetGraphic(other.targetGraphic),
+      colors(other.colors),
+      spriteState(other.spriteState)
+{
+}
+
+bool Selectable::IsInteractable() const
+{
+    return interactable && isActiveAndEnabled() && CanvasGroup::EffectiveInteractable(gameObject());
+}
+
+Selectable::State Selectable::state() const
+{
+    if (!IsInteractable()) {
+        return State::Disabled;
+    }
+    if (m_pressed) {
+        return State::Pressed;
+    }
+    return m_hovered ? State::Highlighted : State::Normal;
+}
+
+void Selectable::Awake()
+{
+    if (!targetGraphic) {
+        targetGraphic = Handle<Graphic>(gameObject().GetComponent<Graphic>());
+    }
+    ApplyTransition();
+}
+
+void Selectable::LateUpdate()
+{
+    ApplyTransition();
+}
+
+void Selectable::OnDisable()
+{
+    m_pressed = false;
+    m_hovered = false;
+}
+
+void Selectable::RemapReferences(const ReferenceMap& map)
+{
+    Component::RemapReferences(map);
+    map.Remap(targetGraphic);
+}
+
+void Selectable::ApplyTransition()
+{
+    Graphic* g = targetGraphic.Get();
+    if (g == nullptr) {
+        return;
+    }
+    const State s = state();
+    if (transition == Transition::ColorTint) {
+        const Color tints[] = {colors.normal, colors.highlighted, colors.pressed, colors.disabled};
+        g->SetTint(tints[static_cast<int>(s)]);
+    } else if (transition == Transition::SpriteSwap) {
+        auto* image = dynamic_cast<Image*>(g);
+        if (image == nullptr) {
+            return;
+        }
+        if (!m_haveNormalSprite) {
+            m_normalSprite = image->sprite;
+            m_haveNormalSprite = true;
+        }
+        const std::shared_ptr<Sprite>* pick = &m_normalSprite;
+        if (s == State::Highlighted && spriteState.highlighted) {
+            pick = &spriteState.highlighted;
+        } else if (s == State::Pressed && spriteState.pressed) {
+            pick = &spriteState.pressed;
+        } else if (s == State::Disabled && spriteState.disabled) {
+            pick = &spriteState.disabled;
+        }
+        image->sprite = *pick;
+    }
+}
+
+void Selectable::OnPointerDown(UiPointerEventData& /*e*/)
+{
+    m_pressed = true;
+    ApplyTransition();
+}
+
+void Selectable::OnPointerUp(UiPointerEventData& /*e*/)
+{
+    m_pressed = false;
+    ApplyTransition();
+}
+
+void Selectable::OnPointerEnter(UiPointerEventData& /*e*/)
+{
+    m_hovered = true;
+    ApplyTransition();
+}
+
+void Selectable::OnPointerExit(UiPointerEventData& /*e*/)
+{
+    m_hovered = false;
+    ApplyTransition();
+}
+
+}  // namespace eng

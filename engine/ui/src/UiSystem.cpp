@@ -1,0 +1,293 @@
+#include "eng/ui/UiSystem.h"
+
+#include "eng/render/Camera.h"
+#include "eng/render/Screen.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/ContentSizeFitter.h"
+#include "eng/ui/Graphic.h"
+#include "eng/ui/LayoutGroup.h"
+#include "eng/ui/LayoutUtility.h"
+#include "eng/ui/Mask.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/SafeArea.h"
+#include "eng/ui/UiEventSystem.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+UiSystem*& CurrentSlot()
+{
+    static UiSystem* current = nullptr;
+    return current;
+}
+
+template <class T>
+T* EnabledComponent(const SceneObject& o)
+{
+    for (const auto& c : o.components()) {
+        if (c->IsDestroyed() || !c->enabled()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax());
+    const float y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool InRect(const Rect& r, const glm::vec2& p)
+{
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+}
+
+}  // namespace
+
+UiSystem::UiSystem() : m_events(std::make_unique<UiEventSystem>(*this))
+{
+    m_previous = CurrentSlot();
+    CurrentSlot() = this;
+}
+
+UiSystem::~UiSystem()
+{
+    if (CurrentSlot() == this) {
+        CurrentSlot() = m_previous;
+    }
+}
+
+UiSystem* UiSystem::Current()
+{
+    return CurrentSlot();
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases()
+{
+    m_sorted.assign(Canvas::All().begin(), Canvas::All().end());
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), Canvas::DrawsBefore);
+    return m_sorted;
+}
+
+void UiSystem::UpdateLayout()
+{
+    UpdateLayout(Screen::width, Screen::height);
+}
+
+void UiSystem::UpdateLayout(int screenWidth, int screenHeight)
+{
+    for (Canvas* canvas : SortedCanvases()) {
+        Layout(*canvas, screenWidth, screenHeight);
+    }
+}
+
+void UiSystem::Layout(Canvas& canvas, int screenWidth, int screenHeight)
+{
+    canvas.UpdateScale(screenWidth, screenHeight);
+    Collect(canvas, false);
+    for (const Node& n : m_nodes) {
+        if (auto* safe = EnabledComponent<SafeArea>(n.rect->gameObject())) {
+            safe->Apply(screenWidth, screenHeight);
+        }
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+            it->rect->SetLayoutSizes(axis, LayoutUtility::Calculate(*it->rect, axis));
+        }
+        for (const Node& n : m_nodes) {
+            SceneObject& o = n.rect->gameObject();
+            if (auto* fitter = EnabledComponent<ContentSizeFitter>(o)) {
+                fitter->SetLayout(axis);
+            }
+            if (auto* group = EnabledComponent<LayoutGroup>(o)) {
+                group->SetLayout(axis);
+            }
+        }
+    }
+    for (const Node& n : m_nodes) {
+        n.rect->ApplyToTransform();
+    }
+}
+
+void UiSystem::Collect(Canvas& canvas, bool withClip)
+{
+    m_nodes.clear();
+    Visit(canvas.transform(), -1, 1.0f, true, false, {}, withClip);
+}
+
+void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, bool clipped, const Rect& clip,
+                     bool withClip)
+{
+    SceneObject& o = t.gameObject();
+    if (!o.activeInHierarchy() || o.IsDestroyed()) {
+        return;
+    }
+    auto* rt = o.GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        return;
+    }
+    for (const auto& c : o.components()) {
+        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (g == nullptr || g->IsDestroyed() || !g->enabled()) {
+            continue;
+        }
+        if (g->ignoreParentGroups) {
+            alpha = 1.0f;
+            blocks = true;
+        }
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        blocks = blocks && g->blocksRaycasts;
+    }
+    Graphic* graphic = EnabledComponent<Graphic>(o);
+    const Mask* mask = EnabledComponent<Mask>(o);
+    const bool masks = mask != nullptr || EnabledComponent<RectMask2D>(o) != nullptr;
+    m_nodes.push_back(
+        {rt, graphic, clipParent, alpha, blocks, clipped, clip, mask != nullptr && !mask->showMaskGraphic});
+    const int index = static_cast<int>(m_nodes.size()) - 1;
+    int childClipParent = clipParent;
+    bool childClipped = clipped;
+    Rect childClip = clip;
+    if (masks) {
+        childClipParent = index;
+        if (withClip) {
+            const Rect own = rt->WorldRect();
+            childClip = clipped ? Intersect(clip, own) : own;
+        }
+        childClipped = true;
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Visit(*t.GetChild(i), childClipParent, alpha, blocks, childClipped, childClip, withClip);
+    }
+}
+
+const UiMesh& UiSystem::BuildDrawList()
+{
+    m_drawList.Clear();
+    for (Canvas* canvas : SortedCanvases()) {
+        if (canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) {
+            continue;
+        }
+        Collect(*canvas, true);
+        for (const Node& n : m_nodes) {
+            if (n.graphic == nullptr || n.hidden || n.alpha <= 0.0f) {
+                continue;
+            }
+            if (n.clipped && (n.clip.width <= 0.0f || n.clip.height <= 0.0f)) {
+                continue;
+            }
+            m_scratch.Clear();
+            n.graphic->PopulateMesh(m_scratch);
+            m_drawList.Append(m_scratch, n.rect->transform().localToWorldMatrix(), n.alpha, n.clipped,
+                              n.clip);
+        }
+    }
+    return m_drawList;
+}
+
+bool UiSystem::CanvasRay(Canvas& canvas, const glm::vec2& screenPoint, glm::vec3& origin,
+                         glm::vec3& direction) const
+{
+    if (canvas.renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        origin = {screenPoint.x, screenPoint.y, -1.0e6f};
+        direction = {0.0f, 0.0f, 1.0f};
+        return true;
+    }
+    Camera* camera = canvas.worldCamera.Get();
+    if (camera == nullptr) {
+        camera = Camera::main();
+    }
+    if (camera == nullptr) {
+        return false;
+    }
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+}
+
+bool UiSystem::HitNode(const Node& node, const glm::vec3& origin, const glm::vec3& direction,
+                       glm::vec2& local) const
+{
+    if (!node.rect->IntersectRay(origin, direction, local) || !InRect(node.rect->rect(), local)) {
+        return false;
+    }
+    for (int c = node.clipParent; c >= 0; c = m_nodes[static_cast<std::size_t>(c)].clipParent) {
+        const Node& maskNode = m_nodes[static_cast<std::size_t>(c)];
+        glm::vec2 maskLocal;
+        if (!maskNode.rect->IntersectRay(origin, direction, maskLocal) ||
+            !InRect(maskNode.rect->rect(), maskLocal)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<UiRaycastHit>& hits)
+{
+    hits.clear();
+    SortedCanvases();
+    for (auto ci = m_sorted.rbegin(); ci != m_sorted.rend(); ++ci) {
+        Canvas& canvas = **ci;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        if (!CanvasRay(canvas, screenPoint, origin, direction)) {
+            continue;
+        }
+        Collect(canvas, false);
+        for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+            if (it->graphic == nullptr || !it->graphic->raycastTarget || !it->blocksRaycasts) {
+                continue;
+            }
+            glm::vec2 local;
+            if (HitNode(*it, origin, direction, local) && it->graphic->IsRaycastLocationValid(local)) {
+                hits.push_back({it->graphic, &canvas, local});
+            }
+        }
+    }
+}
+
+SceneObject* UiSystem::HitTest(const glm::vec2& screenPoint) const
+{
+    // Raycast only reuses scratch storage; the UI itself is not changed.
+    UiRaycastHit hit;
+    return const_cast<UiSystem*>(this)->Raycast(screenPoint, hit) ? &hit.graphic->gameObject() : nullptr;
+}
+
+bool UiSystem::Raycast(const glm::vec2& screenPoint, UiRaycastHit& hit)
+{
+    SortedCanvases();
+    for (auto ci = m_sorted.rbegin(); ci != m_sorted.rend(); ++ci) {
+        Canvas& canvas = **ci;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        if (!CanvasRay(canvas, screenPoint, origin, direction)) {
+            continue;
+        }
+        Collect(canvas, false);
+        for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+            if (it->graphic == nullptr || !it->graphic->raycastTarget || !it->blocksRaycasts) {
+                continue;
+            }
+            glm::vec2 local;
+            if (HitNode(*it, origin, direction, local) && it->graphic->IsRaycastLocationValid(local)) {
+                hit = {it->graphic, &canvas, local};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace eng
