@@ -3,7 +3,8 @@
 // forth, a hinged chain, and contact events delivered to components. Both
 // worlds are stepped side by side; the program prints the cost of a tick with
 // our layer over the cost of a bare tick, and counts the allocations of
-// steady-state ticks of our layer.
+// steady-state ticks of our layer. It runs twice: with handlers shaped like
+// the game's (enter and exit) and with stay handlers on every ball.
 
 #include "eng/core/Log.h"
 #include "eng/physics/BoxCollider2D.h"
@@ -92,6 +93,7 @@ float PinX(int i, int tick)
     return -6.0f + 1.3f * static_cast<float>(i) + 0.5f * std::sin(0.05f * static_cast<float>(tick));
 }
 
+// Like the game's balls: enter and exit handlers on every ball.
 class HitCounter : public eng::Component, public eng::CollisionHandler2D {
 public:
     ENG_COMPONENT(HitCounter)
@@ -100,6 +102,14 @@ public:
     {
         hits += c.relativeVelocity.y > 0.0f ? 1 : 2;
     }
+    void OnCollisionExit2D(const eng::Collision2D&) override { ++hits; }
+};
+
+// The worst case: a stay handler on every ball, so every touching pair
+// raises stays on every step.
+class StayCounter : public HitCounter {
+public:
+    ENG_COMPONENT(StayCounter)
     void OnCollisionStay2D(const eng::Collision2D&) override { ++hits; }
 };
 
@@ -108,7 +118,7 @@ struct Ours {
     eng::Physics2D physics{world};
     std::vector<eng::Rigidbody2D*> pins;
 
-    Ours()
+    explicit Ours(bool stayHandlers)
     {
         auto& bowl = world.CreateObject("bowl");
         std::vector<glm::vec2> points;
@@ -122,7 +132,11 @@ struct Ours {
             ball.transform().SetPosition({p.x, p.y, 0});
             ball.AddComponent<eng::Rigidbody2D>().SetAngularDrag(0.7f);
             ball.AddComponent<eng::CircleCollider2D>().SetRadius(0.2f);
-            ball.AddComponent<HitCounter>();
+            if (stayHandlers) {
+                ball.AddComponent<StayCounter>();
+            } else {
+                ball.AddComponent<HitCounter>();
+            }
         }
         for (int i = 0; i < kPins; ++i) {
             auto& pin = world.CreateObject("pin");
@@ -256,12 +270,11 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-}  // namespace
-
-int main()
+// Builds both worlds, settles them and times them in alternating batches so
+// that both see the same machine load.
+void Measure(const char* label, bool stayHandlers)
 {
-    eng::Log::SetStderrEnabled(false);
-    Ours ours;
+    Ours ours(stayHandlers);
     Bare bare;
     constexpr int kSettle = 400;
     constexpr int kMeasured = 1500;
@@ -270,7 +283,6 @@ int main()
         ours.Tick(tick);
         bare.Tick(tick);
     }
-    // Alternate batches so that both see the same machine load.
     double oursSeconds = 0.0;
     double bareSeconds = 0.0;
     long steadyAllocations = 0;
@@ -291,13 +303,23 @@ int main()
         oursSeconds += Seconds(t1 - t0);
         bareSeconds += Seconds(t2 - t1);
     }
+    std::printf("%s\n", label);
+    std::printf("  ours: %.1f us per tick (%d touching pairs)\n", 1e6 * oursSeconds / kMeasured,
+                ours.physics.touchingPairCount());
+    std::printf("  bare Box2D: %.1f us per tick\n", 1e6 * bareSeconds / kMeasured);
+    std::printf("  ratio ours / bare: %.2f\n", oursSeconds / bareSeconds);
+    std::printf("  allocations in %d steady-state ticks of ours: %ld\n", kMeasured, steadyAllocations);
+}
+
+}  // namespace
+
+int main()
+{
+    eng::Log::SetStderrEnabled(false);
     std::printf(
         "scene: %d balls in a bowl, %d kinematic pins, a chain of %d hinged links; %d steps per tick\n",
         kBalls, kPins, kLinks, kStepsPerTick);
-    std::printf("ours: %.1f us per tick (%d touching pairs)\n", 1e6 * oursSeconds / kMeasured,
-                ours.physics.touchingPairCount());
-    std::printf("bare Box2D: %.1f us per tick\n", 1e6 * bareSeconds / kMeasured);
-    std::printf("ratio ours / bare: %.2f (goal 1.30 or less)\n", oursSeconds / bareSeconds);
-    std::printf("allocations in %d steady-state ticks of ours: %ld\n", kMeasured, steadyAllocations);
+    Measure("enter and exit handlers on every ball (goal: ratio 1.30 or less)", false);
+    Measure("stay handlers on every ball as well (every pair raises stays each step)", true);
     return 0;
 }

@@ -804,6 +804,8 @@ void Physics2DImpl::BeginContact(b2Contact* contact)
         std::swap(fa, fb);
         normal = -normal;
     }
+    rec.a = ca;
+    rec.b = cb;
     ContactEvent& e = rec.enter;
     e = ContactEvent{};
     e.kind = ContactEventKind::Enter;
@@ -847,6 +849,7 @@ void Physics2DImpl::EndContact(b2Contact* contact)
     }
     pairRecords.pop_back();
     m_pairs.Erase(key);
+    ++m_pairEnds;
 }
 
 // --- stepping ---------------------------------------------------------------
@@ -931,6 +934,7 @@ void Physics2DImpl::Simulate(float dt)
         LogError("physics", "Physics2D::Simulate was called from a contact handler; the call is ignored");
         return;
     }
+    ++dispatchSerial;
     SyncTransforms();
     BuildJoints();
     if (dt > 0.0f && std::isfinite(dt)) {
@@ -971,10 +975,17 @@ void Physics2DImpl::Simulate(float dt)
             }
         }
         WritePoses();
+        // Stays only for pairs with a handler that wants them.
         for (const PairRecord& rec : pairRecords) {
-            if (rec.beganStep != steps) {
+            if (rec.beganStep == steps) {
+                continue;
+            }
+            const std::uint8_t bit = EventBit(ContactEventKind::Stay, rec.enter.trigger);
+            if (((TargetsOf(*rec.a).wanted | TargetsOf(*rec.b).wanted) & bit) != 0) {
                 m_queue.push_back(rec.enter);
                 m_queue.back().kind = ContactEventKind::Stay;
+                m_queue.back().colliderA = rec.a;
+                m_queue.back().colliderB = rec.b;
             }
         }
     }
@@ -984,6 +995,7 @@ void Physics2DImpl::Simulate(float dt)
 void Physics2DImpl::Dispatch()
 {
     m_dispatching = true;
+    m_pairEndsAtDispatch = m_pairEnds;
     // Handlers may queue more events (exits of what they switch off); those
     // are delivered in this same pass.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
@@ -999,66 +1011,138 @@ void Physics2DImpl::Dispatch()
     m_dispatching = false;
 }
 
-namespace {
+std::uint8_t Physics2DImpl::UnusedEvents(const CollisionHandler2D& handler)
+{
+    return handler.m_unused;
+}
 
 // Returns false when a handler destroyed one of the colliders (the event
-// then goes no further). Components added by handlers are appended, so the
-// cached indices stay valid through a dispatch.
-bool Notify(const SceneObject& object, HandlerCache& cache, HandleId self, HandleId other,
-            const Collision2D& collision, ContactEventKind kind, bool trigger)
+// then goes no further).
+bool Physics2DImpl::NotifySide(Collider2D& self, const Collider2D& other, const Collision2D& collision,
+                               std::uint8_t bit)
 {
-    cache.Refresh(object);
-    const auto& comps = object.components();
-    for (std::size_t k = 0; k < cache.handlers.size(); ++k) {
-        if (k > 0 && (Object::Resolve(self) == nullptr || Object::Resolve(other) == nullptr)) {
-            return false;
-        }
-        if (comps[cache.indices[k]]->IsDestroyed()) {
+    HandlerTargets& targets = TargetsOf(self);
+    if ((targets.wanted & bit) == 0) {
+        return true;
+    }
+    const HandleId selfId = self.Id();
+    const HandleId otherId = other.Id();
+    for (std::size_t k = 0; k < targets.count; ++k) {
+        HandlerEntry& entry = targets[k];
+        if ((entry.unused & bit) != 0 || Object::Resolve(entry.component) == nullptr) {
             continue;
         }
-        CollisionHandler2D* handler = cache.handlers[k];
-        switch (kind) {
-            case ContactEventKind::Enter:
-                trigger ? handler->OnTriggerEnter2D(collision) : handler->OnCollisionEnter2D(collision);
+        CollisionHandler2D* handler = entry.handler;
+        switch (bit) {
+            case CollisionHandler2D::kCollisionEnter:
+                handler->OnCollisionEnter2D(collision);
                 break;
-            case ContactEventKind::Stay:
-                trigger ? handler->OnTriggerStay2D(collision) : handler->OnCollisionStay2D(collision);
+            case CollisionHandler2D::kCollisionStay:
+                handler->OnCollisionStay2D(collision);
                 break;
-            case ContactEventKind::Exit:
-                trigger ? handler->OnTriggerExit2D(collision) : handler->OnCollisionExit2D(collision);
+            case CollisionHandler2D::kCollisionExit:
+                handler->OnCollisionExit2D(collision);
+                break;
+            case CollisionHandler2D::kTriggerEnter:
+                handler->OnTriggerEnter2D(collision);
+                break;
+            case CollisionHandler2D::kTriggerStay:
+                handler->OnTriggerStay2D(collision);
+                break;
+            default:
+                handler->OnTriggerExit2D(collision);
                 break;
         }
+        if (Object::Resolve(selfId) == nullptr || Object::Resolve(otherId) == nullptr) {
+            return false;
+        }
+        if ((handler->m_unused & bit) != 0) {
+            // The default body ran: the handler has no use for this event.
+            entry.unused = handler->m_unused;
+            targets.ComputeWanted();
+        }
     }
-    return cache.handlers.empty() || (Object::Resolve(self) != nullptr && Object::Resolve(other) != nullptr);
+    return true;
 }
 
-bool NotifySide(Collider2D& self, ColliderState& st, HandleId selfId, HandleId otherId,
-                const Collision2D& collision, ContactEventKind kind, bool trigger)
+HandlerTargets& Physics2DImpl::TargetsOf(Collider2D& c)
 {
-    SceneObject& own = self.gameObject();
-    Rigidbody2D* rb = self.attachedRigidbody();
-    SceneObject* bodyObject = rb != nullptr && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
-    if (!Notify(own, st.ownHandlers, selfId, otherId, collision, kind, trigger)) {
-        return false;
+    ColliderState& st = *c.m_state;
+    HandlerTargets& targets = st.targets;
+    if (targets.dispatch == dispatchSerial && targets.body == c.m_attached) {
+        return targets;
     }
-    return bodyObject == nullptr ||
-           Notify(*bodyObject, st.bodyHandlers, selfId, otherId, collision, kind, trigger);
+    SceneObject& own = c.gameObject();
+    bool changed = st.ownHandlers.Refresh(own);
+    const bool bodyHandlers = c.m_attached != nullptr && &c.m_attached->gameObject() != &own;
+    if (bodyHandlers) {
+        changed = st.bodyHandlers.Refresh(c.m_attached->gameObject()) || changed;
+    }
+    if (changed || targets.dispatch == 0 || targets.body != c.m_attached) {
+        targets.Clear();
+        for (const HandlerEntry& entry : st.ownHandlers.entries) {
+            targets.Add(entry);
+        }
+        if (bodyHandlers) {
+            for (const HandlerEntry& entry : st.bodyHandlers.entries) {
+                targets.Add(entry);
+            }
+        }
+        targets.ComputeWanted();
+    }
+    targets.dispatch = dispatchSerial;
+    targets.body = c.m_attached;
+    return targets;
 }
 
-}  // namespace
+void HandlerTargets::Add(const HandlerEntry& entry)
+{
+    if (Object::Resolve(entry.component) == nullptr) {
+        return;
+    }
+    HandlerEntry e = entry;
+    e.unused = Physics2DImpl::UnusedEvents(*entry.handler);
+    if (count < kInline) {
+        first[count] = e;
+    } else {
+        more.push_back(e);
+    }
+    ++count;
+}
+
+void HandlerTargets::ComputeWanted()
+{
+    wanted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        wanted |= static_cast<std::uint8_t>(~(*this)[i].unused & 0x3Fu);
+    }
+}
 
 void Physics2DImpl::Deliver(const ContactEvent& e)
 {
-    Object* oa = Object::Resolve(e.a);
-    Object* ob = Object::Resolve(e.b);
-    if (oa == nullptr || ob == nullptr) {
-        return;
+    Collider2D* ca = nullptr;
+    Collider2D* cb = nullptr;
+    if (e.kind == ContactEventKind::Stay) {
+        // A pair on record has both colliders in the simulation. While no
+        // pair ended in this dispatch, every queued stay is still on record.
+        if (m_pairEnds != m_pairEndsAtDispatch) {
+            const std::uint32_t index = m_pairs.Find(PairKey(e.a, e.b));
+            if (index == PairTable::kMissing) {
+                return;  // ended earlier in this dispatch
+            }
+        }
+        ca = e.colliderA;
+        cb = e.colliderB;
+    } else {
+        Object* oa = Object::Resolve(e.a);
+        Object* ob = Object::Resolve(e.b);
+        if (oa == nullptr || ob == nullptr) {
+            return;
+        }
+        ca = static_cast<Collider2D*>(oa);
+        cb = static_cast<Collider2D*>(ob);
     }
-    if (e.kind == ContactEventKind::Stay && m_pairs.Find(PairKey(e.a, e.b)) == PairTable::kMissing) {
-        return;  // ended earlier in this dispatch
-    }
-    auto* ca = static_cast<Collider2D*>(oa);
-    auto* cb = static_cast<Collider2D*>(ob);
+    const std::uint8_t bit = EventBit(e.kind, e.trigger);
     std::array<ContactPoint2D, 2> points{};
     const std::size_t count = static_cast<std::size_t>(std::clamp(e.pointCount, 0, 2));
     for (std::size_t i = 0; i < count; ++i) {
@@ -1071,7 +1155,7 @@ void Physics2DImpl::Deliver(const ContactEvent& e)
     c.otherRigidbody = cb->attachedRigidbody();
     c.relativeVelocity = e.relativeVelocity;
     c.contacts = std::span<const ContactPoint2D>(points.data(), count);
-    if (!NotifySide(*ca, *ca->m_state, e.a, e.b, c, e.kind, e.trigger)) {
+    if (!NotifySide(*ca, *cb, c, bit)) {
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -1082,30 +1166,27 @@ void Physics2DImpl::Deliver(const ContactEvent& e)
     c.selfRigidbody = cb->attachedRigidbody();
     c.otherRigidbody = ca->attachedRigidbody();
     c.relativeVelocity = -e.relativeVelocity;
-    NotifySide(*cb, *cb->m_state, e.b, e.a, c, e.kind, e.trigger);
+    NotifySide(*cb, *ca, c, bit);
 }
 
-void HandlerCache::Refresh(const SceneObject& o)
+bool HandlerCache::Refresh(const SceneObject& o)
 {
     const auto& comps = o.components();
-    bool same = object == &o && ids.size() == comps.size();
-    for (std::size_t i = 0; same && i < comps.size(); ++i) {
-        same = comps[i]->Id() == ids[i];
-    }
-    if (same) {
-        return;
+    // Components are appended, and leave only after being destroyed: with
+    // the same length, the list changed only if its last entry is new.
+    if (object == &o && componentCount == comps.size() && (comps.empty() || comps.back()->Id() == lastId)) {
+        return false;
     }
     object = &o;
-    ids.clear();
-    indices.clear();
-    handlers.clear();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        ids.push_back(comps[i]->Id());
-        if (auto* h = dynamic_cast<CollisionHandler2D*>(comps[i].get())) {
-            indices.push_back(i);
-            handlers.push_back(h);
+    componentCount = comps.size();
+    lastId = comps.empty() ? HandleId{} : comps.back()->Id();
+    entries.clear();
+    for (const auto& comp : comps) {
+        if (auto* h = dynamic_cast<CollisionHandler2D*>(comp.get())) {
+            entries.push_back({h, comp->Id(), 0});
         }
     }
+    return true;
 }
 
 // --- queries ----------------------------------------------------------------

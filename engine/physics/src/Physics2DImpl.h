@@ -26,6 +26,7 @@ class Rigidbody2D;
 class Collider2D;
 class Joint2D;
 class CollisionHandler2D;
+struct Collision2D;
 }  // namespace eng
 
 namespace eng::detail {
@@ -56,18 +57,51 @@ struct BodyState {
     std::vector<Collider2D*> colliders;  // attached colliders
 };
 
+struct HandlerEntry {
+    CollisionHandler2D* handler = nullptr;
+    HandleId component;       // the handler's component, to skip it once it is destroyed
+    std::uint8_t unused = 0;  // events the handler does not override, as far as known
+};
+
 // The contact handlers among one object's components, remembered so that
-// delivery does not search every component for every event. It is valid
-// while the object's component list holds the same components (compared by
-// handle id) in the same order.
+// delivery does not search every component for every event. New components
+// are appended to an object's list and destroyed ones are erased from it
+// (they read as destroyed before that), so the list is unchanged while it
+// has the same length and the same last component. Destroyed handlers still
+// in the cache are skipped at delivery.
 struct HandlerCache {
     const SceneObject* object = nullptr;
-    std::vector<HandleId> ids;         // every component of the object
-    std::vector<std::size_t> indices;  // of the components that are handlers
-    std::vector<CollisionHandler2D*> handlers;
+    std::size_t componentCount = 0;
+    HandleId lastId;  // of the object's last component
+    std::vector<HandlerEntry> entries;
 
-    // Brings the cache up to date for `o` (allocates only when it changes).
-    void Refresh(const SceneObject& o);
+    // Brings the cache up to date for `o`; true when it had to be rebuilt
+    // (allocates only then).
+    bool Refresh(const SceneObject& o);
+};
+
+// Every handler that hears a collider's events, in delivery order: those of
+// its own object, then those of its body's object. Checked once per dispatch
+// (and when the collider moves to another body), so within one dispatch the
+// components a handler adds hear events from the next dispatch on.
+struct HandlerTargets {
+    static constexpr std::size_t kInline = 4;
+    std::uint64_t dispatch = 0;         // Physics2DImpl::dispatchSerial of the last check
+    const Rigidbody2D* body = nullptr;  // the attached body at the last check
+    std::size_t count = 0;
+    std::uint8_t wanted = 0;  // event bits some handler in the list wants
+    std::array<HandlerEntry, kInline> first{};
+    std::vector<HandlerEntry> more;  // entries past kInline
+
+    HandlerEntry& operator[](std::size_t i) { return i < kInline ? first[i] : more[i - kInline]; }
+    void Clear()
+    {
+        count = 0;
+        more.clear();
+        wanted = 0;
+    }
+    void Add(const HandlerEntry& entry);
+    void ComputeWanted();
 };
 
 // Simulation side of a Collider2D.
@@ -76,6 +110,7 @@ struct ColliderState {
     bool inSimulation = false;
     b2Body* body = nullptr;            // the body the fixtures are on
     Rigidbody2D* rigidbody = nullptr;  // null: body is this collider's own static body
+    HandlerTargets targets;            // first: read for every event
     std::vector<b2Fixture*> fixtures;  // one per placed shape
     std::size_t index = kNoIndex;
     std::uint64_t seenVersion = 0;
@@ -112,6 +147,12 @@ struct JointBuild {
 
 enum class ContactEventKind : std::uint8_t { Enter, Stay, Exit };
 
+// The bit of an event in CollisionHandler2D's event masks.
+inline std::uint8_t EventBit(ContactEventKind kind, bool trigger)
+{
+    return static_cast<std::uint8_t>(1u << (static_cast<unsigned>(kind) + (trigger ? 3u : 0u)));
+}
+
 // A contact event waiting for delivery after the step. `a` is the collider
 // with the lower handle index; velocities and normals are from a to b.
 struct ContactEvent {
@@ -123,10 +164,17 @@ struct ContactEvent {
     glm::vec2 normal{0.0f};
     std::array<glm::vec2, 2> points{};
     int pointCount = 0;
+    // Set on stays only: the colliders of a pair on record when it was queued.
+    Collider2D* colliderA = nullptr;
+    Collider2D* colliderB = nullptr;
 };
 
+// One touching pair of colliders. The colliders are alive while the record
+// exists: leaving the simulation ends their contacts, which removes it.
 struct PairRecord {
     std::uint64_t key = 0;
+    Collider2D* a = nullptr;  // the collider with the lower handle index
+    Collider2D* b = nullptr;
     int touching = 0;  // touching fixture contacts of the pair
     std::uint64_t beganStep = 0;
     ContactEvent enter;
@@ -181,11 +229,15 @@ public:
     // --- state
     std::uint64_t StateHash() const;
 
+    // Event bits a handler does not override (see CollisionHandler2D).
+    static std::uint8_t UnusedEvents(const CollisionHandler2D& handler);
+
     b2World b2world;
     b2Body* ground = nullptr;
     int velocityIterations = 8;
     int positionIterations = 3;
     std::uint64_t steps = 0;
+    std::uint64_t dispatchSerial = 1;  // advanced by every Simulate
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<Joint2D*> joints;
@@ -246,6 +298,10 @@ private:
     void WritePoses();
     void Dispatch();
     void Deliver(const ContactEvent& e);
+    bool NotifySide(Collider2D& self, const Collider2D& other, const Collision2D& collision,
+                    std::uint8_t bit);
+    // The handlers of a collider, checked against its objects once per dispatch.
+    HandlerTargets& TargetsOf(Collider2D& c);
 
     std::array<LayerMask, 32> m_matrix{};
     std::unordered_set<IgnoreKey, IgnoreKeyHash> m_ignored;
@@ -253,6 +309,8 @@ private:
     std::vector<ContactEvent> m_queue;
     std::vector<Collider2D*> m_scratchColliders;
     std::uint64_t m_layerSubscription = 0;
+    std::uint64_t m_pairEnds = 0;  // pairs that stopped touching, ever
+    std::uint64_t m_pairEndsAtDispatch = 0;
     bool m_stepping = false;
     bool m_dispatching = false;
 };

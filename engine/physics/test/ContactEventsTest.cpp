@@ -201,4 +201,47 @@ TEST(ContactEvents, PairIgnoreLayerMatrixAndLayerChange)
     EXPECT_LT(switcher.transform().position().y, 0.0f);
 }
 
+// Overrides enter and exit only, like most game handlers.
+class EnterExitCounter : public eng::Component, public eng::CollisionHandler2D {
+public:
+    ENG_COMPONENT(EnterExitCounter)
+    int enters = 0;
+    int exits = 0;
+    void OnCollisionEnter2D(const eng::Collision2D&) override { ++enters; }
+    void OnCollisionExit2D(const eng::Collision2D&) override { ++exits; }
+};
+
+// Stays reach only handlers that override them, and the handler lists follow
+// components added, destroyed and replaced between steps, including a
+// replacement that leaves the object with as many components as before.
+TEST(ContactEvents, HandlerListsFollowComponentChanges)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    auto& ball = s.Ball("ball", {0, 1.0f});
+    auto& counter = ball.AddComponent<EnterExitCounter>();
+    s.Step(30);
+    ASSERT_EQ(s.physics.touchingPairCount(), 1);
+    EXPECT_EQ(counter.enters, 1);
+
+    auto* first = &s.Record(floor);
+    s.Step(2);
+    EXPECT_EQ(s.Count("floor:stay:ball"), 2u);
+
+    s.world.DestroyImmediate(first);
+    s.Step();
+    EXPECT_EQ(s.Count("floor:stay:ball"), 2u);
+    s.world.RunDestroy();
+    ASSERT_EQ(floor.components().size(), 1u);
+    std::vector<std::string> second;
+    floor.AddComponent<pbtest::ContactRecorder>().log = &second;
+    s.Step();
+    EXPECT_EQ(second, std::vector<std::string>{"floor:stay:ball"});
+
+    ball.GetComponent<eng::CircleCollider2D>()->SetEnabled(false);
+    s.Step();
+    EXPECT_EQ(counter.exits, 1);
+    EXPECT_EQ(second.back(), "floor:exit:ball");
+}
+
 }  // namespace
