@@ -8,7 +8,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libtweeny-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libsdl2-dev libepoxy-dev libbox2d-dev libsdl2-ttf-dev
-  libgl1-mesa-dri libegl1 xvfb xauth
+  libgl1-mesa-dri libegl1 xvfb xauth libimgui-dev zlib1g-dev
   fonts-dejavu-core fonts-noto-core fonts-droid-fallback
   ca-certificates
 )
