@@ -5,124 +5,171 @@
 #include "eng/app/Application.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/PngWriter.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/ui/UiEventSystem.h"
+#include "eng/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+// Mesa's GL and the libraries it loads keep allocations until exit; they are
+// not ours. Its driver modules stay loaded so that the leak reports keep the
+// names the suppressions match.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\nleak:libdbus\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_"
+           "mesa\n"
+           "leak:libglapi\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libubsan\nleak:libdrm\n";
+}
+
+namespace {
+const bool kDriversPinned = [] {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
+                            "libGLX_mesa.so.0", "libglapi.so.0"}) {
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    }
+    return true;
+}();
+}  // namespace
+#endif
 
 namespace {
 
-// Window coordinates (origin top-left, in window units) to drawable pixels
-// with the origin bottom-left, as the input layer expects.
-glm::vec2 PixelPoint(SDL_Window* window, int x, int y)
+// Reads the picture of the frame just drawn (before it is presented) and writes it as a PNG.
+bool WriteScreenshot(eng::RenderSystem& render, const std::string& path)
 {
-    int w = 0;
-    int h = 0;
-    int pw = 0;
-    int ph = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    const float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
-    const float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!render.ReadScreenPixels(rgba, width, height)) {
+        eng::LogError("app", eng::Str("no picture to write to ", path, " (nothing was drawn with OpenGL)"));
+        return false;
+    }
+    if (!eng::PngWriter::Write(path, rgba, width, height, true)) {
+        return false;
+    }
+    eng::LogInfo("app", eng::Str("wrote the screenshot ", path, " (", width, "x", height, ")"));
+    return true;
+}
+
+// The window's events to the application, the UI and the touch feed.
+void ConnectWindow(eng::Window& window, eng::UiSystem& ui, bool& fullscreenToggle)
+{
+    window.OnFocusChanged().Subscribe([](bool focused) { eng::AppEvents::NotifyFocus(focused); });
+    window.OnMinimisedChanged().Subscribe([](bool minimised) { eng::AppEvents::NotifyPause(minimised); });
+    window.OnQuitRequested().Subscribe([] { eng::AppEvents::NotifyQuit(); });
+    // The UI hears a pointer first; what it does not take is the world's (the mouse is touch 0).
+    window.onPointer = [&ui](const eng::PointerEvent& e) {
+        if (ui.events().HandlePointer(e)) {
+            return;
+        }
+        eng::TouchFeed& feed = eng::TouchFeed::Main();
+        if (e.fromMouse) {
+            if (e.phase == eng::PointerPhase::Move) {
+                feed.MouseMove(e.position);
+            } else if (e.button == 0 && e.phase == eng::PointerPhase::Down) {
+                feed.MouseDown(e.position);
+            } else if (e.button == 0) {
+                feed.MouseUp(e.position);
+            }
+            return;
+        }
+        switch (e.phase) {
+            case eng::PointerPhase::Down:
+                feed.FingerDown(e.id, e.position);
+                break;
+            case eng::PointerPhase::Move:
+                feed.FingerMove(e.id, e.position);
+                break;
+            case eng::PointerPhase::Up:
+                feed.FingerUp(e.id, e.position);
+                break;
+            case eng::PointerPhase::Cancel:
+                feed.FingerCancel(e.id);
+                break;
+        }
+    };
+    window.onKey = [&ui, &fullscreenToggle](const eng::KeyEvent& k) {
+        if (k.key == eng::KeyCode::F11 && k.down && !k.repeat) {
+            fullscreenToggle = true;
+            return;
+        }
+        ui.events().HandleKey(k);
+    };
+    window.onTextInput = [&ui](std::string_view text) { ui.events().HandleText(text); };
+    window.onScroll = [&ui](float delta) {
+        ui.events().HandleScroll(eng::TouchFeed::Main().mousePosition(), delta);
+    };
+    ui.events().onTextInputWanted = [&window](bool wanted) {
+        if (wanted) {
+            window.StartTextInput();
+        } else {
+            window.StopTextInput();
+        }
+    };
 }
 
 // The desktop front end: a portrait window, its events mapped to the
 // application's focus, pause and quit notifications, and the loop paced to the
 // engine's target frame rate.
-int RunWindow(eng::Application& app)
+int RunWindow(eng::Application& app, const std::string& screenshot)
 {
-    // SDL falls back to off-screen drivers when there is no display; a window
-    // nobody can see is not what the player asked for.
+    // Without these SDL probes every driver and prints its own complaints; one line is enough.
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') &&
-        (driver == nullptr || *driver == '\0')) {
+    const bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0') ||
+                       (driver != nullptr && *driver != '\0');
+    if (!named || !eng::Window::DisplayAvailable()) {
+        std::fprintf(stderr, "pinbloom: no display available; use --headless to run without a window\n");
+        return 1;
+    }
+    eng::Window window;
+    eng::WindowOptions options;
+    if (!window.Open(options)) {
         std::fprintf(stderr,
-                     "pinbloom: no display available (DISPLAY and WAYLAND_DISPLAY are unset); use "
-                     "--headless to run without a window\n");
+                     "pinbloom: cannot open an OpenGL 3.3 window; use --headless to run without a window\n");
         return 1;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "pinbloom: no display available (%s); use --headless to run without a window\n",
-                     SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("pinbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
-                                          960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) {
-        std::fprintf(stderr, "pinbloom: cannot open a window (%s); use --headless to run without a window\n",
-                     SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
+    app.AttachScreen(&window);
+    eng::RenderSystem& render = *app.renderSystem();
+    // The loop presents, so that the last frame can be read before it is shown.
+    render.SetPresent(false);
+    bool toggleFullscreen = false;
+    ConnectWindow(window, *app.uiSystem(), toggleFullscreen);
+
     const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto last = SDL_GetPerformanceCounter();
     int frames = 0;
     const int limit = app.options().frames.value_or(-1);
-    bool fullscreen = false;
+    int result = 0;
     while (!app.quitRequested() && (limit < 0 || frames < limit)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                eng::AppEvents::NotifyQuit();
-            } else if (e.type == SDL_WINDOWEVENT) {
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        eng::AppEvents::NotifyFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        eng::AppEvents::NotifyFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        eng::AppEvents::NotifyPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        eng::AppEvents::NotifyPause(false);
-                        break;
-                    default:
-                        break;
-                }
-            } else if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-                       e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                const glm::vec2 p = PixelPoint(window, e.button.x, e.button.y);
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    eng::TouchFeed::Main().MouseDown(p);
-                } else {
-                    eng::TouchFeed::Main().MouseUp(p);
-                }
-            } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
-                eng::TouchFeed::Main().MouseMove(PixelPoint(window, e.motion.x, e.motion.y));
-            } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) {
-                int w = 0;
-                int h = 0;
-                SDL_GetWindowSize(window, &w, &h);
-                const glm::vec2 p = PixelPoint(window, static_cast<int>(e.tfinger.x * static_cast<float>(w)),
-                                               static_cast<int>(e.tfinger.y * static_cast<float>(h)));
-                const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    eng::TouchFeed::Main().FingerDown(id, p);
-                } else if (e.type == SDL_FINGERMOTION) {
-                    eng::TouchFeed::Main().FingerMove(id, p);
-                } else {
-                    eng::TouchFeed::Main().FingerUp(id, p);
-                }
-            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
+        window.PollEvents();
+        if (toggleFullscreen) {
+            toggleFullscreen = false;
+            window.SetFullscreen(!window.isFullscreen());
         }
         const auto now = SDL_GetPerformanceCounter();
         app.engine().RunFrame(static_cast<double>(now - last) / frequency);
         last = now;
         ++frames;
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xf4, 0xee, 0xe2));
-            SDL_UpdateWindowSurface(window);
+        const bool finalFrame = app.quitRequested() || (limit >= 0 && frames >= limit);
+        if (finalFrame && !screenshot.empty() && !WriteScreenshot(render, screenshot)) {
+            result = 1;
         }
+        render.Present();
+        // With vsync the swap already waits for the display; pacing still caps faster screens.
         const int fps = app.engine().targetFrameRate();
         if (fps > 0) {
             const double budget = 1.0 / fps;
@@ -132,9 +179,37 @@ int RunWindow(eng::Application& app)
             }
         }
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    app.Shutdown();  // the render system goes while the window's context lives
+    window.Close();
+    return result;
+}
+
+// Frames of a fixed delta as fast as the machine runs, on the null render
+// system; with a screenshot asked for, on a hidden off-screen GL context
+// instead so that there is a picture to write.
+int RunHeadless(eng::Application& app, const std::string& screenshot)
+{
+    eng::Window window;
+    if (!screenshot.empty()) {
+        eng::WindowOptions options;
+        options.hidden = true;
+        options.allowOffscreen = true;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            eng::LogError("app", "no OpenGL context for the screenshot; running without one");
+        }
+    }
+    app.AttachScreen(window.isOpen() ? &window : nullptr);
+    app.renderSystem()->SetPresent(false);
+    const int ran = app.RunHeadless();
+    eng::LogInfo("app", eng::Str("headless run finished after ", ran, " frames"));
+    int result = 0;
+    if (!screenshot.empty() && (ran == 0 || !WriteScreenshot(*app.renderSystem(), screenshot))) {
+        result = 1;
+    }
+    app.Shutdown();
+    window.Close();
+    return result;
 }
 
 }  // namespace
@@ -145,10 +220,12 @@ int main(int argc, char** argv)
     eng::ApplicationOptions options;
     int frames = 0;
     std::string dataDir;
+    std::string screenshot;
     int seed = 0;
     cli.add_flag("--headless", options.headless, "run without a window and audio, frames of a fixed 1/60 s");
     auto* framesOpt =
         cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "write the last frame's picture to FILE as a PNG");
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "folder for saves, caches and logs");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
     cli.set_version_flag("--version", eng::AppInfo::Version());
@@ -167,13 +244,5 @@ int main(int argc, char** argv)
     if (!app.Start()) {
         return 1;
     }
-    int result = 0;
-    if (options.headless) {
-        const int ran = app.RunHeadless();
-        eng::LogInfo("app", eng::Str("headless run finished after ", ran, " frames"));
-    } else {
-        result = RunWindow(app);
-    }
-    app.Shutdown();
-    return result;
+    return options.headless ? RunHeadless(app, screenshot) : RunWindow(app, screenshot);
 }

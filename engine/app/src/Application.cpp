@@ -10,9 +10,15 @@
 #include "eng/core/Log.h"
 #include "eng/input/PointerSystem.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/BackKey.h"
+#include "eng/render/RenderSettings.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/ui/UiRenderPass.h"
+#include "eng/ui/UiSystem.h"
 
 #include <chrono>
 
@@ -101,10 +107,36 @@ void Application::Shutdown()
     AppEvents::OnQuit().Unsubscribe(m_quitSub);
     World::Main().Clear();
     RoutineScheduler::Main().StopEverything();
+    if (m_ui != nullptr) {
+        PointerSystem::Main().SetUiHitTester(nullptr);
+    }
+    m_uiPass.reset();
+    m_ui.reset();
+    m_render.reset();
     m_engine.reset();
     SettingsStore::Main().Close();
     LogInfo("app", "shut down");
     m_logFile.reset();
+}
+
+void Application::AttachScreen(Window* window)
+{
+    if (!m_started || m_render != nullptr) {
+        LogWarning("app", "the screen is attached once, after Start");
+        return;
+    }
+    RenderSettings::screenBackground = Color::FromHex(kBackgroundColor);
+    m_render = window != nullptr ? std::make_unique<RenderSystem>(*window) : std::make_unique<RenderSystem>();
+    m_ui = std::make_unique<UiSystem>();
+    m_uiPass = std::make_unique<UiRenderPass>(*m_ui, *m_render);
+    PointerSystem::Main().SetUiHitTester(m_ui.get());
+    // Before the touches of the same phase, so back and touches of one frame are seen together.
+    m_engine->AddHook(
+        FramePhase::Input, [] { BackKey::BeginFrame(); }, -1);
+    m_engine->AddHook(FramePhase::AfterLateUpdate, [this] { m_ui->UpdateLayout(); });
+    m_engine->AddHook(
+        FramePhase::Render, [this] { m_uiPass->Submit(); }, -10);
+    m_engine->AddHook(FramePhase::Render, [this] { m_render->RenderFrame(World::Main()); });
 }
 
 }  // namespace eng

@@ -12,8 +12,11 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -22,6 +25,30 @@ namespace eng {
 namespace {
 
 constexpr int kFloatsPerVertex = 12;
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_Projection;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    gl_Position = u_Projection * vec4(a_Position, 0.0, 1.0);
+    v_UV = a_UV;
+    v_Color = a_Color;
+}
+)";
+
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main() {
+    o_Color = texture(u_Texture, v_UV) * v_Color;
+}
+)";
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& shaderName)
 {
@@ -75,6 +102,14 @@ GlBackend::~GlBackend()
     if (m_shadowFbo != 0) {
         glDeleteFramebuffers(1, &m_shadowFbo);
         glDeleteTextures(1, &m_shadowDepth);
+    }
+    if (m_overlayVao != 0) {
+        glDeleteVertexArrays(1, &m_overlayVao);
+        glDeleteBuffers(1, &m_overlayVbo);
+        glDeleteBuffers(1, &m_overlayIbo);
+    }
+    if (m_overlayProgram != 0) {
+        glDeleteProgram(m_overlayProgram);
     }
 }
 
@@ -469,20 +504,7 @@ void GlBackend::SetUniforms(Program& p, const Material& material, const Property
             if (tex == nullptr) {
                 tex = Texture2D::White().get();
             }
-            TextureGpu* t = GetTexture(*tex);
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
-            glBindTexture(GL_TEXTURE_2D, t->texture);
-            if (dynamic_cast<const RenderTexture*>(tex) == nullptr) {
-                GLint filter = tex->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-                GLint wrap = tex->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            } else {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
+            BindSampled(*tex, static_cast<unsigned int>(u.unit));
             continue;
         }
         glm::vec4 v(0.0f);
@@ -515,6 +537,24 @@ void GlBackend::SetUniforms(Program& p, const Material& material, const Property
             default:
                 break;
         }
+    }
+}
+
+void GlBackend::BindSampled(const Texture& tex, unsigned int unit)
+{
+    TextureGpu* t = GetTexture(tex);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, t->texture);
+    if (dynamic_cast<const RenderTexture*>(&tex) == nullptr) {
+        GLint filter = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 }
 
@@ -670,6 +710,122 @@ bool GlBackend::ReadPixels(RenderTexture* source, std::vector<std::uint8_t>& rgb
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR;
+}
+
+bool GlBackend::PrepareOverlay()
+{
+    if (m_overlayFailed) {
+        return false;
+    }
+    if (m_overlayProgram != 0) {
+        return true;
+    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, kOverlayVertex, "Hidden/Overlay");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kOverlayFragment, "Hidden/Overlay");
+    GLuint prog = 0;
+    GLint ok = 0;
+    if (vs != 0 && fs != 0) {
+        prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    }
+    if (vs != 0) {
+        glDeleteShader(vs);
+    }
+    if (fs != 0) {
+        glDeleteShader(fs);
+    }
+    if (!ok) {
+        if (prog != 0) {
+            glDeleteProgram(prog);
+        }
+        LogError("render", "the screen overlay program does not build; the UI is not drawn");
+        m_overlayFailed = true;
+        return false;
+    }
+    m_overlayProgram = prog;
+    m_overlayProjection = glGetUniformLocation(prog, "u_Projection");
+    glUseProgram(prog);
+    glUniform1i(glGetUniformLocation(prog, "u_Texture"), 0);
+
+    glGenVertexArrays(1, &m_overlayVao);
+    glGenBuffers(1, &m_overlayVbo);
+    glGenBuffers(1, &m_overlayIbo);
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_overlayIbo);
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlBackend::DrawOverlay(std::span<const OverlayVertex> vertices, std::span<const std::uint32_t> indices,
+                            std::span<const OverlayRun> runs)
+{
+    if (runs.empty() || !PrepareOverlay()) {
+        return;
+    }
+    // Mirror the textures first: making a render texture's copy binds its framebuffer.
+    for (const OverlayRun& run : runs) {
+        if (run.texture != nullptr) {
+            GetTexture(*run.texture);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_screenWidth, m_screenHeight);
+    glUseProgram(m_overlayProgram);
+    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(m_screenWidth), 0.0f,
+                                            static_cast<float>(m_screenHeight), -1.0f, 1.0f);
+    glUniformMatrix4fv(m_overlayProjection, 1, GL_FALSE, glm::value_ptr(projection));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
+    for (const OverlayRun& run : runs) {
+        if (run.indexCount == 0) {
+            continue;
+        }
+        if (run.clipped) {
+            // Whole pixels the rectangle covers, inside the screen.
+            const int x0 = std::clamp(static_cast<int>(std::floor(run.clipRect.x)), 0, m_screenWidth);
+            const int y0 = std::clamp(static_cast<int>(std::floor(run.clipRect.y)), 0, m_screenHeight);
+            const int x1 = std::clamp(static_cast<int>(std::ceil(run.clipRect.xMax())), 0, m_screenWidth);
+            const int y1 = std::clamp(static_cast<int>(std::ceil(run.clipRect.yMax())), 0, m_screenHeight);
+            if (x1 <= x0 || y1 <= y0) {
+                continue;
+            }
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glScissor(0, 0, m_screenWidth, m_screenHeight);
+        }
+        BindSampled(run.texture != nullptr ? *run.texture : *Texture2D::White(), 0);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+    glScissor(0, 0, m_screenWidth, m_screenHeight);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace eng

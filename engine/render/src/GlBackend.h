@@ -35,6 +35,8 @@ public:
     void Blit(Texture& source, RenderTexture* destination, const Rect& pixelRect,
               const Material& material) override;
     bool ReadPixels(RenderTexture* source, std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    void DrawOverlay(std::span<const OverlayVertex> vertices, std::span<const std::uint32_t> indices,
+                     std::span<const OverlayRun> runs) override;
     void EndFrame() override;
 
 private:
@@ -73,6 +75,8 @@ private:
     void DrawMesh(const Batch& batch, Program& p);
     void FreeMesh(MeshGpu& m);
     void FreeTexture(TextureGpu& t);
+    bool PrepareOverlay();
+    void BindSampled(const Texture& texture, unsigned int unit);
 
     std::unordered_map<std::uint64_t, Program> m_programs;
     std::unordered_map<std::uint64_t, MeshGpu> m_meshes;
@@ -89,6 +93,10 @@ private:
     int m_screenWidth = 1, m_screenHeight = 1;
     Rect m_viewport;
     int m_shadowId = -1;
+    // Screen overlay: its program (0 until first use; -1 location when it failed) and buffers.
+    unsigned int m_overlayProgram = 0, m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
+    int m_overlayProjection = -1;
+    bool m_overlayFailed = false;
 };
 
 }  // namespace eng

@@ -18,6 +18,10 @@ public:
     void EndShadows() override {}
     void Blit(Texture&, RenderTexture* destination, const Rect& pixelRect, const Material&) override;
     bool ReadPixels(RenderTexture*, std::vector<std::uint8_t>&, int&, int&) override { return false; }
+    void DrawOverlay(std::span<const OverlayVertex>, std::span<const std::uint32_t>,
+                     std::span<const OverlayRun>) override
+    {
+    }
     void EndFrame() override {}
 };
 

@@ -2,11 +2,13 @@
 
 #include "eng/render/Color.h"
 #include "eng/render/DrawList.h"
+#include "eng/render/Overlay.h"
 #include "eng/render/Rect.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -42,7 +44,8 @@ struct ViewState {
 // What the render system asks of a graphics API. The null back end does
 // nothing; the GL back end draws. Calls come in frame order from the main
 // thread: BeginFrame, then per camera SetTarget, Clear, SetView and Draw (and
-// Blit for image effects), then EndFrame.
+// Blit for image effects), then DrawOverlay once over the whole screen,
+// then EndFrame.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -63,6 +66,11 @@ public:
                       const Material& material) = 0;
     virtual bool ReadPixels(RenderTexture* source, std::vector<std::uint8_t>& rgba, int& width,
                             int& height) = 0;
+    // Screen-pixel triangles over everything drawn so far, alpha blended,
+    // one draw per run (scissored when clipped). Indices are already checked
+    // against the vertices.
+    virtual void DrawOverlay(std::span<const OverlayVertex> vertices, std::span<const std::uint32_t> indices,
+                             std::span<const OverlayRun> runs) = 0;
     virtual void EndFrame() = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
+#include "DebugGuiBackend.h"
 #include "GlBackend.h"
 #include "GpuResources.h"
 #include "NullBackend.h"
@@ -93,6 +94,9 @@ RenderSystem::RenderSystem(Window& window) : m_impl(std::make_unique<Impl>())
 
 RenderSystem::~RenderSystem()
 {
+    if (m_impl->window != nullptr) {
+        DebugGuiShutdown();
+    }
     RenderTexture::ClearTemporaries();
     if (!m_impl->backend->isNull()) {
         GpuResources::SetCollecting(false);
@@ -148,7 +152,7 @@ void RenderSystem::RenderFrame(World& world)
     if (!screenCleared) {
         im.backend->SetTarget(nullptr,
                               {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
-        im.backend->Clear(true, true, Color::Black());
+        im.backend->Clear(true, true, RenderSettings::screenBackground);
     }
 
     const Light* light = nullptr;
@@ -161,6 +165,20 @@ void RenderSystem::RenderFrame(World& world)
     for (Camera* c : im.cameras) {
         RenderCamera(*c, light);
         ++m_stats.cameras;
+    }
+    if (!im.overlayRuns.empty()) {
+        im.backend->DrawOverlay(im.overlayVertices, im.overlayIndices, im.overlayRuns);
+        for (const OverlayRun& run : im.overlayRuns) {
+            if (run.indexCount > 0) {
+                ++m_stats.overlayDrawCalls;
+                m_stats.overlayTriangles += static_cast<int>(run.indexCount / 3);
+            }
+        }
+        m_stats.drawCalls += m_stats.overlayDrawCalls;
+        ClearOverlay();
+    }
+    if (im.window != nullptr) {
+        DebugGuiDraw(*im.window);
     }
     im.backend->EndFrame();
     if (im.window != nullptr && m_present) {
@@ -414,6 +432,43 @@ bool RenderSystem::RenderShadows(const Camera& camera, const Light& light, glm::
     DrawBatches(camera, true);
     im.backend->EndShadows();
     return true;
+}
+
+void RenderSystem::SubmitOverlay(std::span<const OverlayVertex> vertices,
+                                 std::span<const std::uint32_t> indices, std::span<const OverlayRun> runs)
+{
+    Impl& im = *m_impl;
+    im.overlayVertices.assign(vertices.begin(), vertices.end());
+    im.overlayIndices.assign(indices.begin(), indices.end());
+    im.overlayRuns.clear();
+    bool dropped = false;
+    for (const OverlayRun& run : runs) {
+        bool ok = static_cast<std::size_t>(run.firstIndex) + run.indexCount <= indices.size();
+        for (std::uint32_t i = 0; ok && i < run.indexCount; ++i) {
+            ok = indices[run.firstIndex + i] < vertices.size();
+        }
+        if (ok) {
+            im.overlayRuns.push_back(run);
+        } else {
+            dropped = true;
+        }
+    }
+    if (dropped && !m_warnedOverlay) {
+        m_warnedOverlay = true;
+        LogWarning("render", "overlay runs reaching past their indices or vertices were dropped");
+    }
+}
+
+void RenderSystem::ClearOverlay()
+{
+    m_impl->overlayVertices.clear();
+    m_impl->overlayIndices.clear();
+    m_impl->overlayRuns.clear();
+}
+
+std::size_t RenderSystem::pendingOverlayRuns() const
+{
+    return m_impl->overlayRuns.size();
 }
 
 void RenderSystem::Present()

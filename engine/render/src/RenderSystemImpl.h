@@ -39,6 +39,11 @@ struct RenderSystem::Impl {
     RenderTexture* finalTarget = nullptr;
     Rect finalRect;
     std::shared_ptr<Material> blitMaterial;
+
+    // The overlay of the next frame.
+    std::vector<OverlayVertex> overlayVertices;
+    std::vector<std::uint32_t> overlayIndices;
+    std::vector<OverlayRun> overlayRuns;
 };
 
 }  // namespace eng

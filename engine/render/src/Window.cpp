@@ -1,7 +1,10 @@
 #include "eng/render/Window.h"
 
 #include "eng/core/Log.h"
+#include "eng/render/BackKey.h"
 #include "eng/render/Screen.h"
+
+#include "DebugGuiBackend.h"
 
 #include <SDL.h>
 
@@ -250,6 +253,16 @@ bool Window::vsync() const
     return m_impl->vsync;
 }
 
+void* Window::nativeHandle() const
+{
+    return m_impl->window;
+}
+
+void* Window::nativeContext() const
+{
+    return m_impl->context;
+}
+
 void Window::StartTextInput()
 {
     SDL_StartTextInput();
@@ -284,6 +297,9 @@ void Window::PollEvents()
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (DebugGuiProcessEvent(e)) {
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 m_onQuit.Send();
@@ -371,6 +387,10 @@ void Window::PollEvents()
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+                    MapKey(e.key.keysym.sym) == KeyCode::Escape) {
+                    BackKey::Press();
+                }
                 if (onKey) {
                     KeyEvent k;
                     k.key = MapKey(e.key.keysym.sym);

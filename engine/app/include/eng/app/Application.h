@@ -11,6 +11,10 @@
 namespace eng {
 
 class LogFile;
+class RenderSystem;
+class UiRenderPass;
+class UiSystem;
+class Window;
 
 struct ApplicationOptions {
     bool headless = false;
@@ -46,7 +50,19 @@ public:
     // True once NotifyQuit was sent (window closed, or the game asked to quit).
     bool quitRequested() const;
 
+    // Hooks the screen into the frame loop (after Start; once): a render
+    // system on the window's OpenGL context (the null back end when window
+    // is null or GL cannot be used) drawing World::Main() with the screen UI
+    // over it, the UI laid out after LateUpdate, and the back key read in
+    // the input phase. The window, when given, must stay open until
+    // Shutdown. The empty screen is the game's flat cream.
+    void AttachScreen(Window* window);
+    RenderSystem* renderSystem() { return m_render.get(); }
+    UiSystem* uiSystem() { return m_ui.get(); }
+
     static constexpr int kDefaultHeadlessFrames = 600;
+    // The picture where nothing is drawn: a soft cream (0xF4EEE2).
+    static constexpr unsigned int kBackgroundColor = 0xF4EEE2;
 
 private:
     ApplicationOptions m_options;
@@ -57,6 +73,9 @@ private:
     std::uint64_t m_pauseSub = 0;
     std::uint64_t m_quitSub = 0;
     bool m_started = false;
+    std::unique_ptr<RenderSystem> m_render;
+    std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<UiRenderPass> m_uiPass;
 };
 
 }  // namespace eng

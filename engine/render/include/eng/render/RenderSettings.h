@@ -14,6 +14,9 @@ struct RenderSettings {
     static inline float shadowDistance = 60.0f;
     // Pixels per side of the shadow map.
     static inline int shadowMapSize = 1024;
+    // What the screen shows where no camera clears it (all of it when no
+    // camera draws).
+    static inline Color screenBackground = Color::Black();
 };
 
 }  // namespace eng

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "eng/render/Overlay.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,12 +23,14 @@ class World;
 
 // Counters of the latest rendered frame (the debug overlay shows them).
 struct RenderStats {
-    int drawCalls = 0;  // mesh draws plus image-effect blits
+    int drawCalls = 0;  // mesh draws, image-effect blits and overlay runs
     int cameras = 0;
     int renderers = 0;  // renderers submitted after culling
     int instances = 0;
     int triangles = 0;
     int shadowDrawCalls = 0;
+    int overlayDrawCalls = 0;  // overlay runs drawn (also counted in drawCalls)
+    int overlayTriangles = 0;
 };
 
 // One draw of a frame, kept when recording is on (tests and debugging).
@@ -47,6 +52,8 @@ struct DrawRecord {
 // From the frame loop:
 //   eng::RenderSystem render(window);  // or eng::RenderSystem render; headless
 //   engine.AddHook(eng::FramePhase::Render, [&] { render.RenderFrame(world); });
+// The screen UI reaches the screen through SubmitOverlay before RenderFrame
+// (eng::UiRenderPass does it each frame).
 class RenderSystem {
 public:
     // The null back end.
@@ -63,8 +70,21 @@ public:
     bool isHeadless() const;
 
     // Renders every enabled camera of the world in depth order, runs their
-    // image effects and, with a window, presents the picture.
+    // image effects, draws the submitted overlay and the debug GUI over
+    // them and, with a window, presents the picture.
     void RenderFrame(World& world);
+
+    // Triangles in screen pixels (lower-left origin) drawn after every
+    // camera of the next RenderFrame, in run order, alpha blended; then
+    // forgotten. A later call replaces the earlier one. The data is copied
+    // (storage reused, so a steady UI allocates nothing); the runs' textures
+    // must live until that RenderFrame. Runs reaching past the indices, and
+    // indices past the vertices, are dropped (logged once).
+    void SubmitOverlay(std::span<const OverlayVertex> vertices, std::span<const std::uint32_t> indices,
+                       std::span<const OverlayRun> runs);
+    void ClearOverlay();
+    // Runs waiting for the next RenderFrame.
+    std::size_t pendingOverlayRuns() const;
 
     const RenderStats& stats() const { return m_stats; }
     std::uint64_t frameIndex() const { return m_frame; }
@@ -98,6 +118,7 @@ private:
     std::uint64_t m_frame = 0;
     bool m_recording = false;
     bool m_present = true;
+    bool m_warnedOverlay = false;
     std::vector<DrawRecord> m_records;
     RenderSystem* m_previous = nullptr;
 };

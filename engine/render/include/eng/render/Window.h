@@ -63,8 +63,11 @@ struct KeyEvent {
 // The desktop window with an OpenGL 3.3 core context, made current on Open.
 // PollEvents reads the window system's events and reports them through the
 // signals and callbacks below; the app forwards them (focus and pause to the
-// application events, pointers to input). Screen::width and height follow
-// the drawable size. Main thread only; one window per process.
+// application events, pointers to input). Escape (and a back button) also
+// presses eng::BackKey. While the debug GUI is on, the events its windows
+// take do not reach onPointer, onKey, onTextInput or onScroll.
+// Screen::width and height follow the drawable size. Main thread only; one
+// window per process.
 class Window {
 public:
     Window();
@@ -92,6 +95,11 @@ public:
     bool isFullscreen() const;
     void SetTitle(std::string_view title);
     bool vsync() const;
+
+    // The SDL_Window* and its SDL_GLContext, for the debug GUI's back ends;
+    // null while closed.
+    void* nativeHandle() const;
+    void* nativeContext() const;
 
     // Text entry (SDL text input events) for UI fields.
     void StartTextInput();
