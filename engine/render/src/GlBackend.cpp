@@ -365,6 +365,10 @@ GlBackend::TextureGpu* GlBackend::GetTexture(const Texture& texture)
     if (rt != nullptr) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Creating a target mid-frame (a material samples a render texture no
+        // camera drew yet) must not redirect the draws that follow into it.
+        GLint previousFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
@@ -378,6 +382,7 @@ GlBackend::TextureGpu* GlBackend::GetTexture(const Texture& texture)
             LogError("render", Str("render texture '", texture.name(), "' ", texture.width(), "x",
                                    texture.height(), " is not a complete framebuffer"));
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
         rt->MarkCreated();
     }
     t.width = texture.width();
