@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     std::uint64_t Subscribe(Listener listener)
     {
         std::uint64_t id = m_nextId++;
-        m_listeners.push_back({id, std::move(listener), true});
+        m_listeners.push_back({id, std::make_shared<Listener>(std::move(listener)), true});
         return id;
     }
 
@@ -42,9 +43,10 @@ public:
         const std::size_t count = m_listeners.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (m_listeners[i].alive) {
-                // Copy: the listener may unsubscribe itself while running.
-                Listener listener = m_listeners[i].fn;
-                listener(args...);
+                // Shared, not copied: the listener stays alive if it
+                // unsubscribes itself, and a send allocates nothing.
+                std::shared_ptr<Listener> listener = m_listeners[i].fn;
+                (*listener)(args...);
             }
         }
         if (--m_depth == 0) {
@@ -74,7 +76,7 @@ public:
 private:
     struct Entry {
         std::uint64_t id;
-        Listener fn;
+        std::shared_ptr<Listener> fn;
         bool alive;
     };
     void Compact()
