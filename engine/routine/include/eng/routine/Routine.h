@@ -35,7 +35,11 @@ namespace eng {
 // temporaries (string_view and spans included). Member functions capture
 // `this`: the owner's lifetime covers that, since the owner's routines stop
 // when it is switched off or destroyed. Lambdas given to WaitUntil/WaitWhile
-// are fine: the awaitable keeps them in the frame.
+// are kept by the awaitable, but g++ 12 destroys the captures of a temporary
+// inside a co_await expression twice when they own resources: capture only
+// `this` or plain values (ints, pointers, handles) there, never a
+// shared_ptr, string or container; build the predicate into a local first if
+// it must own something.
 //
 // Move-only. Destroying a Routine that was never started destroys its frame
 // (by-value parameters are destroyed; the body never ran).
