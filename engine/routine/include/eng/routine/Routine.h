@@ -38,8 +38,7 @@ namespace eng {
 // are kept by the awaitable, but g++ 12 destroys the captures of a temporary
 // inside a co_await expression twice when they own resources: capture only
 // `this` or plain values (ints, pointers, handles) there, never a
-// shared_ptr, string or container; build the predicate into a local first if
-// it must own something.
+// shared_ptr, string or container (keep owned state in the component).
 //
 // Move-only. Destroying a Routine that was never started destroys its frame
 // (by-value parameters are destroyed; the body never ran).
