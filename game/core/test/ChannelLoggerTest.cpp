@@ -1,0 +1,100 @@
+#include "game/core/ChannelLogger.h"
+#include "game/core/LoggerChannels.h"
+#include "game/core/LoggerModule.h"
+
+#include "RecordingLogger.h"
+
+#include "eng/core/Log.h"
+
+#include <gtest/gtest.h>
+
+using Core::Logger::ChannelLogger;
+using Core::Logger::LoggerChannels;
+using Core::Logger::LoggerModule;
+
+namespace {
+
+class ChannelLoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ChannelLogger::SetLogger(&sink); }
+    void TearDown() override { ChannelLogger::SetLogger(nullptr); }
+    RecordingLogger sink;
+};
+
+TEST_F(ChannelLoggerTest, UnknownChannelIsCreatedOnAndAnnouncesItself)
+{
+    ChannelLogger::Log("[FreshChannel]", "hello");
+
+    ASSERT_EQ(sink.lines.size(), 2u);
+    EXPECT_EQ(sink.lines[0], "[FreshChannel]Channel [FreshChannel] created automatically");
+    EXPECT_EQ(sink.lines[1], "[FreshChannel]hello");
+    EXPECT_TRUE(ChannelLogger::CanLog("[FreshChannel]"));
+}
+
+TEST_F(ChannelLoggerTest, SwitchedOffChannelWritesNothingAndNoSinkWritesNothing)
+{
+    ChannelLogger::SetChannel("[Quiet]", false);
+    ChannelLogger::Log("[Quiet]", "dropped");
+    EXPECT_TRUE(sink.lines.empty());
+
+    ChannelLogger::SetChannel("[Quiet]", true);
+    ChannelLogger::SetLogger(nullptr);
+    ChannelLogger::Log("[Quiet]", "also dropped");
+    ChannelLogger::Assert(false);
+    ChannelLogger::SetLogger(&sink);
+    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_EQ(sink.failedAsserts, 0);
+}
+
+TEST_F(ChannelLoggerTest, EmptyChannelNameFailsTheAssertionButIsStored)
+{
+    ChannelLogger::SetChannel("", false);
+    EXPECT_EQ(sink.failedAsserts, 1);
+    EXPECT_FALSE(ChannelLogger::CanLog(""));
+}
+
+TEST(LoggerModuleTest, AppliesTheChannelTableAndWritesThroughTheEngineLog)
+{
+    eng::LogCapture capture;
+    ChannelLogger::SetLogger(nullptr);
+    {
+        LoggerModule module;
+        module.ModuleInit();
+        // The module's own start-up line came before it had a sink.
+        EXPECT_FALSE(capture.Contains("Core.Logger.LoggerModule initialized"));
+
+        const struct {
+            std::string_view channel;
+            bool on;
+        } table[] = {
+            {LoggerChannels::CHANNEL_INITIALIZATION, false},
+            {LoggerChannels::CHANNEL_EVENTS, false},
+            {LoggerChannels::CHANNEL_TEST, true},
+            {LoggerChannels::CHANNEL_PURCHASES, true},
+            {LoggerChannels::CHANNEL_ADS, true},
+            {LoggerChannels::CHANNEL_INPUT, false},
+            {LoggerChannels::CHANNEL_MAP_OBJECTS, true},
+            {LoggerChannels::CHANNEL_LEVELS, true},
+            {LoggerChannels::CHANNEL_MENU, true},
+            {LoggerChannels::CHANNEL_SERVISES, true},
+        };
+        const auto& configuration = module.channels().GetChannelsConfiguration();
+        ASSERT_EQ(configuration.size(), std::size(table));
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            EXPECT_EQ(configuration[i].first, table[i].channel);
+            EXPECT_EQ(ChannelLogger::CanLog(table[i].channel), table[i].on) << table[i].channel;
+        }
+
+        ChannelLogger::Log(LoggerChannels::CHANNEL_EVENTS, "Fire reload state event");
+        ChannelLogger::Log(LoggerChannels::CHANNEL_LEVELS, "Level 3 built");
+        EXPECT_FALSE(capture.Contains("Fire reload state event"));
+        EXPECT_TRUE(capture.Contains("[Levels]Level 3 built"));
+
+        ChannelLogger::Log(LoggerChannels::CHANNEL_ERROR, "boom");
+        EXPECT_TRUE(capture.Contains("[Error]boom"));
+    }
+    // A destroyed module leaves no dangling sink behind.
+    EXPECT_EQ(ChannelLogger::GetLogger(), nullptr);
+}
+
+}  // namespace

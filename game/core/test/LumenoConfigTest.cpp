@@ -1,0 +1,231 @@
+#include "game/core/LumenoConfig.h"
+#include "game/core/RemoteGameConfig.h"
+
+#include "eng/app/AppPaths.h"
+#include "eng/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+using Game::Config::LumenoConfig;
+using Game::Config::RemoteGameConfig;
+
+namespace {
+
+std::string ReadPackagedConfiguration()
+{
+    const auto assets =
+        eng::AppPaths::ResolveAssetsFolder(eng::AppPaths::SystemEnv, eng::AppPaths::ExecutableFolder());
+    std::ifstream file(assets / "config" / "game_config.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool AnyWarningOrError(const eng::LogCapture& log)
+{
+    for (const auto& entry : log.Entries()) {
+        if (entry.kind == eng::LogKind::Warning || entry.kind == eng::LogKind::Error) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LumenoConfigTest, DefaultsThatOtherRulesDependOn)
+{
+    const LumenoConfig config;
+    EXPECT_TRUE(config.KeysEnabled());
+    EXPECT_EQ(config.showNoAdsQuestionAfterLevel, -1);
+    EXPECT_FLOAT_EQ(config.yGravity, -4.9f);
+    EXPECT_FLOAT_EQ(config.cameraZDistance, -37.4f);
+    EXPECT_DOUBLE_EQ(config.levelShopSkinSoftCost, 0.6);
+    EXPECT_EQ(config.backColorFirstLevelsGallery1, "");
+    EXPECT_EQ(config.schemas.size(), 4u);
+    EXPECT_EQ(config.impressionEvents.size(), 20u);
+    EXPECT_EQ(config.impressionEvents.back(), "ltv_total_150");
+    EXPECT_EQ(config.metaMigrationConfig.softForPlantTypesCount.back(), 4900);
+    EXPECT_EQ(config.metaMigrationConfig.hardForPlantMaxLevelCount.front(), 2);
+    EXPECT_TRUE(config.levelCompleteFlow.newFlow);
+    EXPECT_EQ(config.levelCompleteFlow.levelCompleteSoftRewardMultiplier, 3);
+    EXPECT_EQ(config.ballEffectConfig.value, (nlohmann::json{{"durationMinutes", 30}}));
+    EXPECT_TRUE(config.leaderboardConfig.HasValue());
+    EXPECT_FALSE(config.bonusLevels.has_value());
+    EXPECT_FALSE(config.levels.HasValue());
+    EXPECT_FALSE(config.dailyBonus.HasValue());
+
+    const RemoteGameConfig remote;
+    EXPECT_EQ(remote.sessionTracking.minimalGapBetweenSessions, 120);
+    EXPECT_EQ(remote.cpaEvents.value, nlohmann::json::array());
+    EXPECT_TRUE(remote.adConfig.HasValue());
+}
+
+// The shipped file holds every field with a value, each with its default
+// (the store and social links are ours), and reads back without a complaint.
+TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
+{
+    const std::string text = ReadPackagedConfiguration();
+    ASSERT_FALSE(text.empty());
+    eng::LogCapture log;
+    LumenoConfig packaged;
+    ASSERT_TRUE(packaged.OverlayFromConfigurationText(text));
+    EXPECT_FALSE(AnyWarningOrError(log));
+    EXPECT_FALSE(log.Contains("unknown"));
+
+    EXPECT_EQ(packaged.androidAppURL.rfind("https://", 0), 0u);
+    EXPECT_EQ(packaged.socialInstagramFollowLink.rfind("https://", 0), 0u);
+    EXPECT_EQ(packaged.socialFacebookFollowLink.rfind("https://", 0), 0u);
+    packaged.androidAppURL.clear();
+    packaged.socialInstagramFollowLink.clear();
+    packaged.socialFacebookFollowLink.clear();
+    const nlohmann::json defaults = LumenoConfig().ToJson();
+    EXPECT_EQ(packaged.ToJson(), defaults);
+    // 120 fields, of which 22 sections have no value by default.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 98u);
+}
+
+struct OverlayCase {
+    const char* name;
+    const char* json;
+    std::function<bool(const LumenoConfig&)> holds;
+    // A log line that must appear ("" for none), and whether a warning is expected.
+    const char* logged;
+    bool warns;
+};
+
+TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
+{
+    const OverlayCase cases[] = {
+        {"a value of the right type replaces the default",
+         R"({"startInter": 9, "androidAppURL": "https://x"})",
+         [](const LumenoConfig& c) { return c.startInter == 9 && c.androidAppURL == "https://x"; }, "",
+         false},
+        {"a missing key keeps the default and is listed", R"({"startInter": 9})",
+         [](const LumenoConfig& c) { return c.coinsFor3Star == 30; }, "no value for", false},
+        {"a text where a number belongs keeps the default", R"({"coinsFor1Star": "12"})",
+         [](const LumenoConfig& c) { return c.coinsFor1Star == 10; }, "game_config.coinsFor1Star", true},
+        {"a number where a flag belongs keeps the default", R"({"ballPooling": 0})",
+         [](const LumenoConfig& c) { return c.ballPooling; }, "game_config.ballPooling", true},
+        {"an integer beyond 32 bits keeps the default", R"({"startInter": 3000000000})",
+         [](const LumenoConfig& c) { return c.startInter == 5; }, "game_config.startInter", true},
+        {"a fraction where an integer belongs keeps the default", R"({"startInter": 2.5})",
+         [](const LumenoConfig& c) { return c.startInter == 5; }, "game_config.startInter", true},
+        {"a whole number written as 4.0 is an integer", R"({"startInter": 4.0})",
+         [](const LumenoConfig& c) { return c.startInter == 4; }, "", false},
+        {"an integer is a float", R"({"yGravity": -10})",
+         [](const LumenoConfig& c) { return c.yGravity == -10.0f; }, "", false},
+        {"a number beyond float range keeps the default", R"({"yGravity": 1e300})",
+         [](const LumenoConfig& c) { return c.yGravity == -4.9f; }, "game_config.yGravity", true},
+        {"a nested record is overlaid member by member", R"({"levelCompleteFlow": {"newFlow": false}})",
+         [](const LumenoConfig& c) {
+             return !c.levelCompleteFlow.newFlow && c.levelCompleteFlow.multiplierEnabled;
+         },
+         "game_config.levelCompleteFlow: no value for", false},
+        {"a wrong member of a nested record keeps only that member",
+         R"({"levelCompleteFlow": {"newFlow": false, "levelCompleteSoftRewardMultiplier": "x"}})",
+         [](const LumenoConfig& c) {
+             return !c.levelCompleteFlow.newFlow &&
+                    c.levelCompleteFlow.levelCompleteSoftRewardMultiplier == 3;
+         },
+         "game_config.levelCompleteFlow.levelCompleteSoftRewardMultiplier", true},
+        {"a nested record that is not an object keeps the record", R"({"levelCompleteFlow": [1]})",
+         [](const LumenoConfig& c) { return c.levelCompleteFlow.newFlow; }, "game_config.levelCompleteFlow",
+         true},
+        {"a record without a value gets one from the configuration",
+         R"({"bonusLevels": {"data": ["B1", "B2"]}})",
+         [](const LumenoConfig& c) { return c.bonusLevels && c.bonusLevels->data.size() == 2; }, "", false},
+        {"a list of records reads each element over a fresh one",
+         R"({"plantsData": {"plantsData": [{"plantType": 4, "hardCurrencyCost": [1, 2]}, {"firstPrice": 7}]}})",
+         [](const LumenoConfig& c) {
+             return c.plantsData && c.plantsData->plantsData.size() == 2 &&
+                    c.plantsData->plantsData[0].plantType == 4 &&
+                    c.plantsData->plantsData[0].hardCurrencyCost == std::vector<std::int32_t>{1, 2} &&
+                    c.plantsData->plantsData[1].plantType == 0 && c.plantsData->plantsData[1].firstPrice == 7;
+         },
+         "", false},
+        {"a text list with a number in it keeps the default", R"({"schemas": ["A", 3]})",
+         [](const LumenoConfig& c) { return c.schemas.size() == 4; }, "game_config.schemas", true},
+        {"an empty compensation list is taken as it is",
+         R"({"metaMigrationConfig": {"softForPlantTypesCount": []}})",
+         [](const LumenoConfig& c) {
+             return c.metaMigrationConfig.softForPlantTypesCount.empty() &&
+                    c.metaMigrationConfig.hardForPlantTypesCount.size() == 7;
+         },
+         "", false},
+        {"unknown keys are ignored and listed", R"({"noSuchField": 1, "startInter": 6})",
+         [](const LumenoConfig& c) { return c.startInter == 6; }, "ignored unknown keys noSuchField", false},
+        {"a huge ball pool is clamped",
+         R"({"ballPoolingPreInstance": 5000000, "ballPoolingMaxCapacity": 1e12})",
+         [](const LumenoConfig& c) {
+             return c.ballPoolingPreInstance == LumenoConfig::kMaxBallPoolSize &&
+                    c.ballPoolingMaxCapacity == LumenoConfig::kMaxBallPoolSize;
+         },
+         "game_config.ballPoolingPreInstance: 5000000 is outside 0..1000; 1000 is used", true},
+        {"a negative ball pool is clamped to 0", R"({"ballPoolingPreInstance": -3})",
+         [](const LumenoConfig& c) { return c.ballPoolingPreInstance == 0; },
+         "game_config.ballPoolingPreInstance", true},
+        {"a feature section is merged over its fresh defaults", R"({"ballEffectConfig": {"effects": [1]}})",
+         [](const LumenoConfig& c) {
+             return c.ballEffectConfig.value == nlohmann::json({{"durationMinutes", 30}, {"effects", {1}}});
+         },
+         "", false},
+        {"a null section keeps the defaults", R"({"ballEffectConfig": null, "bonusLevels": null})",
+         [](const LumenoConfig& c) { return c.ballEffectConfig.HasValue() && !c.bonusLevels; }, "", false},
+    };
+    for (const OverlayCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        eng::LogCapture log;
+        LumenoConfig config;
+        ASSERT_TRUE(config.Overlay(nlohmann::json::parse(testCase.json)));
+        EXPECT_TRUE(testCase.holds(config));
+        if (testCase.logged[0] != '\0') {
+            EXPECT_TRUE(log.Contains(testCase.logged));
+        }
+        EXPECT_EQ(AnyWarningOrError(log), testCase.warns);
+    }
+}
+
+TEST(LumenoConfigTest, UnreadableConfigurationChangesNothing)
+{
+    const char* texts[] = {"{not json", R"({"localization": []})", R"({"game_config": [1, 2]})", "[]"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        eng::LogCapture log;
+        LumenoConfig config;
+        EXPECT_FALSE(config.OverlayFromConfigurationText(text));
+        EXPECT_TRUE(AnyWarningOrError(log));
+        EXPECT_EQ(config.ToJson(), LumenoConfig().ToJson());
+    }
+}
+
+TEST(LumenoConfigTest, RemoteRecordReadsTheSdkSectionsFromTheSameObject)
+{
+    eng::LogCapture log;
+    RemoteGameConfig remote;
+    LumenoConfig& asGameConfig = remote;
+    ASSERT_TRUE(asGameConfig.Overlay(nlohmann::json::parse(
+        R"({"startInter": 2, "sessionTracking": {"minimalGapBetweenSessions": 30}, "cmp": {"enabled": true}})")));
+    EXPECT_EQ(remote.startInter, 2);
+    EXPECT_EQ(remote.sessionTracking.minimalGapBetweenSessions, 30);
+    EXPECT_EQ(remote.cmp.value, (nlohmann::json{{"enabled", true}}));
+    EXPECT_FALSE(log.Contains("unknown"));
+    EXPECT_EQ(asGameConfig.ToJson()["sessionTracking"]["minimalGapBetweenSessions"], 30);
+}
+
+TEST(LumenoConfigTest, CurrentIsTheInstalledRecordOrTheDefaults)
+{
+    EXPECT_EQ(LumenoConfig::Current().startInter, 5);
+    auto installed = std::make_shared<RemoteGameConfig>();
+    installed->startInter = 8;
+    LumenoConfig::SetCurrent(installed);
+    EXPECT_EQ(LumenoConfig::Current().startInter, 8);
+    LumenoConfig::SetCurrent(nullptr);
+    EXPECT_EQ(LumenoConfig::Current().startInter, 5);
+}
