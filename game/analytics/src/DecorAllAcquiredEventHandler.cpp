@@ -1,0 +1,43 @@
+#include "game/analytics/DecorAllAcquiredEventHandler.h"
+
+#include "game/analytics/AnalyticsConstants.h"
+#include "game/analytics/AnalyticsPlatform.h"
+#include "game/analytics/BackendContextText.h"
+#include "game/analytics/FirebaseEventBuilder.h"
+
+#include "eng/core/Log.h"
+
+namespace Services::Analytics::Handlers {
+
+using Game::Analytics::AnalyticsConstants;
+
+void DecorAllAcquiredEventHandler::TrackOrlentaEvent(const Game::Analytics::DecorAllAcquiredEvent& event,
+                                                     const GameContext&) const
+{
+    const Game::Analytics::ContextDictionary context = {
+        {std::string(AnalyticsConstants::PARAM_ROOM_ID), std::string(event.RoomId)},
+        {std::string(AnalyticsConstants::PARAM_LEVEL_NUMBER), std::int64_t{event.Level}},
+    };
+    AnalyticsPlatform::Current().Orlenta().SendEvent(
+        "decor_all_acquired", Game::Analytics::BackendContextText::DictionaryToJson(context));
+}
+
+void DecorAllAcquiredEventHandler::TrackFirebaseEvent(const Game::Analytics::DecorAllAcquiredEvent& event,
+                                                      const GameContext& context,
+                                                      const IAnalyticsEvent::IExtender* extender) const
+{
+    FirebaseEventBuilder::Handle(std::string("decor_all_acquired"), extender)
+        .WithContext(context)
+        .WithMainLevel(context)
+        .AddParameter(AnalyticsConstants::PARAM_ROOM_ID, event.RoomId)
+        .AddParameter(AnalyticsConstants::PARAM_LEVEL_NUMBER, event.Level)
+        .LogEvent();
+}
+
+void DecorAllAcquiredEventHandler::TrackDebugEvent(const Game::Analytics::DecorAllAcquiredEvent& event,
+                                                   const GameContext&) const
+{
+    eng::LogInfo(kAnalyticsDebugChannel, eng::Str("decor_all_acquired: ", event.RoomId, "/", event.Level));
+}
+
+}  // namespace Services::Analytics::Handlers

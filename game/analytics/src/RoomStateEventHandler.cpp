@@ -1,0 +1,43 @@
+#include "game/analytics/RoomStateEventHandler.h"
+
+#include "game/analytics/AnalyticsConstants.h"
+#include "game/analytics/AnalyticsPlatform.h"
+#include "game/analytics/BackendContextText.h"
+#include "game/analytics/FirebaseEventBuilder.h"
+
+#include "eng/core/Log.h"
+
+namespace Services::Analytics::Handlers {
+
+using Game::Analytics::AnalyticsConstants;
+
+void RoomStateEventHandler::TrackOrlentaEvent(const Game::Analytics::RoomStateEvent& event,
+                                              const GameContext&) const
+{
+    const Game::Analytics::ContextDictionary context = {
+        {std::string(AnalyticsConstants::PARAM_ROOM_ID), std::string(event.RoomId)},
+        {std::string(AnalyticsConstants::PARAM_LEVEL_NUMBER), std::int64_t{event.Level}},
+    };
+    AnalyticsPlatform::Current().Orlenta().SendEvent(
+        event.EventName, Game::Analytics::BackendContextText::DictionaryToJson(context));
+}
+
+void RoomStateEventHandler::TrackFirebaseEvent(const Game::Analytics::RoomStateEvent& event,
+                                               const GameContext& context,
+                                               const IAnalyticsEvent::IExtender* extender) const
+{
+    FirebaseEventBuilder::Handle(std::string(event.EventName), extender)
+        .WithContext(context)
+        .WithMainLevel(context)
+        .AddParameter(AnalyticsConstants::PARAM_ROOM_ID, event.RoomId)
+        .AddParameter(AnalyticsConstants::PARAM_LEVEL_NUMBER, event.Level)
+        .LogEvent();
+}
+
+void RoomStateEventHandler::TrackDebugEvent(const Game::Analytics::RoomStateEvent& event,
+                                            const GameContext&) const
+{
+    eng::LogInfo(kAnalyticsDebugChannel, eng::Str(event.EventName, ": ", event.RoomId, "/", event.Level));
+}
+
+}  // namespace Services::Analytics::Handlers

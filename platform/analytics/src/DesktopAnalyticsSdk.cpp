@@ -1,0 +1,134 @@
+#include "platform/analytics/DesktopAnalyticsSdk.h"
+
+#include "eng/core/Log.h"
+
+namespace Platform {
+namespace {
+
+constexpr std::string_view kChannel = "analytics";
+
+nlohmann::ordered_json ParameterRow(const AnalyticsParameter& parameter)
+{
+    nlohmann::ordered_json row = nlohmann::ordered_json::array();
+    row.push_back(parameter.name);
+    if (const auto* text = std::get_if<0>(&parameter.value)) {
+        row.push_back("s");
+        row.push_back(*text);
+    } else if (const auto* integer = std::get_if<1>(&parameter.value)) {
+        row.push_back("i");
+        row.push_back(*integer);
+    } else {
+        row.push_back("d");
+        row.push_back(std::get<2>(parameter.value));
+    }
+    return row;
+}
+
+}  // namespace
+
+DesktopAnalyticsSdk::DesktopAnalyticsSdk(JsonLinesOutbox& outbox, Options options)
+    : m_outbox(outbox), m_options(options)
+{
+}
+
+DesktopAnalyticsSdk::~DesktopAnalyticsSdk()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopWake.notify_all();
+    if (m_checker.joinable()) {
+        m_checker.join();
+    }
+}
+
+void DesktopAnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)> onChecked)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_checker.joinable()) {
+        eng::LogWarning(kChannel, "The analytics dependency check was started twice; the second is ignored");
+        return;
+    }
+    if (m_options.readiness == Readiness::Never || !onChecked) {
+        return;
+    }
+    const std::chrono::milliseconds delay =
+        m_options.readiness == Readiness::Delayed ? m_options.delay : std::chrono::milliseconds(0);
+    m_checker = std::thread([this, delay, onChecked = std::move(onChecked)] {
+        {
+            std::unique_lock wait(m_mutex);
+            if (m_stopWake.wait_for(wait, delay, [this] { return m_stopping; })) {
+                return;
+            }
+        }
+        onChecked(DependencyStatus::Available);
+    });
+}
+
+void DesktopAnalyticsSdk::SetDebugLogLevel(bool debug)
+{
+    m_outbox.Append(kEventsFile, {{"sink", "analytics"}, {"kind", "log_level"}, {"debug", debug}},
+                    Durability::Buffered);
+}
+
+void DesktopAnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const AnalyticsParameter& parameter : parameters) {
+        rows.push_back(ParameterRow(parameter));
+    }
+    const bool kept = KeptEventNames().contains(name);
+    m_outbox.Append(
+        kEventsFile,
+        {{"sink", "analytics"}, {"kind", "event"}, {"name", std::string(name)}, {"params", std::move(rows)}},
+        kept ? Durability::Synced : Durability::Buffered);
+}
+
+void DesktopAnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value)
+{
+    m_outbox.Append(kEventsFile,
+                    {{"sink", "analytics"},
+                     {"kind", "user_property"},
+                     {"name", std::string(name)},
+                     {"value", std::string(value)}},
+                    Durability::Synced);
+}
+
+void DesktopAnalyticsSdk::RecordException(std::string_view typeName, std::string_view message,
+                                          std::string_view stackTrace)
+{
+    m_outbox.Append(kCrashFile,
+                    {{"sink", "crash"},
+                     {"kind", "nonfatal"},
+                     {"type", std::string(typeName)},
+                     {"message", std::string(message)},
+                     {"trace", std::string(stackTrace)}},
+                    Durability::Synced);
+}
+
+void DesktopAnalyticsSdk::CrashLog(std::string_view line)
+{
+    m_outbox.Append(kCrashFile, {{"sink", "crash"}, {"kind", "log"}, {"line", std::string(line)}},
+                    Durability::Buffered);
+}
+
+void DesktopAnalyticsSdk::SetCrashCustomKey(std::string_view key, std::string_view value)
+{
+    m_outbox.Append(
+        kCrashFile,
+        {{"sink", "crash"}, {"kind", "key"}, {"key", std::string(key)}, {"value", std::string(value)}},
+        Durability::Buffered);
+}
+
+const std::set<std::string, std::less<>>& DesktopAnalyticsSdk::KeptEventNames()
+{
+    static const std::set<std::string, std::less<>> kNames = {
+        "first_game_start",    "first_open",           "ad_revenue",          "ad_impression",
+        "ads_earnings",        "soft_bought_for_hard", "room_filled_and_set", "decor_each_acquired",
+        "soft_currency_moved", "hard_currency_moved",  "exception",
+    };
+    return kNames;
+}
+
+}  // namespace Platform
