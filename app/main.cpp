@@ -70,10 +70,8 @@ void ConnectWindow(eng::Window& window, eng::UiSystem& ui, bool& fullscreenToggl
     window.OnMinimisedChanged().Subscribe([](bool minimised) { eng::AppEvents::NotifyPause(minimised); });
     window.OnQuitRequested().Subscribe([] { eng::AppEvents::NotifyQuit(); });
     // The UI hears a pointer first; what it does not take is the world's (the mouse is touch 0).
-    window.onPointer = [&ui](const eng::PointerEvent& e) {
-        if (ui.events().HandlePointer(e)) {
-            return;
-        }
+    // Every pointer goes to the touch feed; the pointer system asks the UI first.
+    window.onPointer = [](const eng::PointerEvent& e) {
         eng::TouchFeed& feed = eng::TouchFeed::Main();
         if (e.fromMouse) {
             if (e.phase == eng::PointerPhase::Move) {

@@ -3,6 +3,7 @@
 #include "eng/input/BeginDragHandler.h"
 #include "eng/input/DragHandler.h"
 #include "eng/input/EndDragHandler.h"
+#include "eng/input/InitializePotentialDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
 #include "eng/input/PointerDownHandler.h"
 #include "eng/input/PointerEnterHandler.h"
@@ -149,7 +150,14 @@ PointerSystem::Pointer& PointerSystem::StateFor(int id)
 void PointerSystem::Hit(Pointer& p, const glm::vec2& position)
 {
     p.data.position = position;
-    p.data.hitObject = Pick(position, &p.data.hitIsUi, &p.data.worldPosition);
+    p.hit = Pick(position, &p.data.hitIsUi, &p.data.worldPosition);
+}
+
+PointerEventData& PointerSystem::Data(Pointer& p)
+{
+    p.data.hitObject = p.hit.Get();
+    p.data.pressObject = p.press.Get();
+    return p.data;
 }
 
 void PointerSystem::Process()
@@ -163,7 +171,7 @@ void PointerSystem::Process()
                 Begin(p, t.position);
                 break;
             case TouchPhase::Moved:
-                Move(p, t.position, t.deltaPosition);
+                Move(p, t.position);
                 break;
             case TouchPhase::Stationary:
                 break;
@@ -178,73 +186,110 @@ void PointerSystem::Process()
     std::erase_if(m_pointers, [this](const Pointer& p) { return m_feed.FindTouch(p.id) == nullptr; });
 }
 
+void PointerSystem::Hover(Pointer& p, SceneObject* now)
+{
+    Handle<SceneObject> target(now);
+    Handle<SceneObject> old = p.hover;
+    if (old == target) {
+        return;
+    }
+    p.hover = target;
+    // The parent is taken before each object's handlers run, which may destroy it.
+    for (Handle<SceneObject> o = old; SceneObject* obj = o.Get();) {
+        SceneObject* shared = target.Get();
+        if (shared != nullptr && shared->transform().IsChildOf(obj->transform())) {
+            break;
+        }
+        Transform* parent = obj->transform().parent();
+        o = parent != nullptr ? &parent->gameObject() : nullptr;
+        Execute<PointerExitHandler>(obj, [&](PointerExitHandler& h) { h.OnPointerExit(Data(p)); });
+    }
+    for (Handle<SceneObject> o = target; SceneObject* obj = o.Get();) {
+        SceneObject* before = old.Get();
+        if (before != nullptr && before->transform().IsChildOf(obj->transform())) {
+            break;
+        }
+        Transform* parent = obj->transform().parent();
+        o = parent != nullptr ? &parent->gameObject() : nullptr;
+        Execute<PointerEnterHandler>(obj, [&](PointerEnterHandler& h) { h.OnPointerEnter(Data(p)); });
+    }
+}
+
 void PointerSystem::Begin(Pointer& p, const glm::vec2& position)
 {
+    if (p.down) {
+        End(p, position, true);
+    }
     Hit(p, position);
+    p.down = true;
     p.data.pressPosition = position;
     p.data.dragging = false;
     p.pressOnUi = p.data.hitIsUi;
-    SceneObject* hit = p.data.hitObject;
+    Hover(p, p.hit.Get());
 
-    p.hover = hit;
-    p.data.pressObject = nullptr;
-    Execute<PointerEnterHandler>(FindHandler<PointerEnterHandler>(hit),
-                                 [&](PointerEnterHandler& h) { h.OnPointerEnter(p.data); });
-
+    SceneObject* hit = p.hit.Get();
     SceneObject* press = FindHandler<PointerDownHandler>(hit);
     p.click = FindHandler<PointerClickHandler>(hit);
     p.press = press != nullptr ? press : p.click.Get();
     SceneObject* drag = FindHandler<DragHandler>(hit);
     p.drag = drag != nullptr ? drag : FindHandler<BeginDragHandler>(hit);
-    p.data.pressObject = p.press.Get();
-    Execute<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(p.data); });
+    Execute<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(Data(p)); });
+    Execute<InitializePotentialDragHandler>(
+        p.drag.Get(), [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(Data(p)); });
+    if (m_ui != nullptr) {
+        m_ui->OnPointerPressed(p.pressOnUi ? p.hit.Get() : nullptr);
+    }
 }
 
-void PointerSystem::Move(Pointer& p, const glm::vec2& position, const glm::vec2& delta)
+void PointerSystem::Move(Pointer& p, const glm::vec2& position)
 {
-    Hit(p, position);
-    p.data.delta = delta;
-    p.data.pressObject = p.press.Get();
-    SceneObject* hit = p.data.hitObject;
-    if (p.hover.Get() != hit) {
-        Execute<PointerExitHandler>(FindHandler<PointerExitHandler>(p.hover.Get()),
-                                    [&](PointerExitHandler& h) { h.OnPointerExit(p.data); });
-        p.hover = hit;
-        Execute<PointerEnterHandler>(FindHandler<PointerEnterHandler>(hit),
-                                     [&](PointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+    if (!p.down) {
+        return;
     }
-    SceneObject* drag = p.drag.Get();
-    if (drag == nullptr) {
+    Hit(p, position);
+    Hover(p, p.hit.Get());
+    if (p.drag.Get() == nullptr) {
         return;
     }
     if (!p.data.dragging && glm::length(position - p.data.pressPosition) >= dragThreshold) {
         p.data.dragging = true;
-        Execute<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(p.data); });
+        Execute<BeginDragHandler>(p.drag.Get(), [&](BeginDragHandler& h) { h.OnBeginDrag(Data(p)); });
+        // The drag is another object's: the press ends here, without a click.
+        if (p.press != p.drag) {
+            Execute<PointerUpHandler>(p.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(Data(p)); });
+            p.press.Reset();
+        }
+        if (p.click != p.drag) {
+            p.click.Reset();
+        }
     }
     if (p.data.dragging) {
-        Execute<DragHandler>(p.drag.Get(), [&](DragHandler& h) { h.OnDrag(p.data); });
+        Execute<DragHandler>(p.drag.Get(), [&](DragHandler& h) { h.OnDrag(Data(p)); });
     }
 }
 
 void PointerSystem::End(Pointer& p, const glm::vec2& position, bool canceled)
 {
+    if (!p.down) {
+        return;
+    }
     Hit(p, position);
-    p.data.pressObject = p.press.Get();
-    SceneObject* hit = p.data.hitObject;
-    Execute<PointerUpHandler>(p.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(p.data); });
+    Execute<PointerUpHandler>(p.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(Data(p)); });
     SceneObject* click = p.click.Get();
-    if (!canceled && click != nullptr && FindHandler<PointerClickHandler>(hit) == click) {
-        Execute<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(p.data); });
+    if (!canceled && click != nullptr && FindHandler<PointerClickHandler>(p.hit.Get()) == click) {
+        Execute<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(Data(p)); });
     }
     if (p.data.dragging) {
-        Execute<EndDragHandler>(p.drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(p.data); });
+        Execute<EndDragHandler>(p.drag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(Data(p)); });
     }
-    Execute<PointerExitHandler>(FindHandler<PointerExitHandler>(p.hover.Get()),
-                                [&](PointerExitHandler& h) { h.OnPointerExit(p.data); });
+    Hover(p, nullptr);
+    p.down = false;
     p.press.Reset();
     p.click.Reset();
     p.drag.Reset();
-    p.hover.Reset();
+    p.hit.Reset();
+    p.data.hitObject = nullptr;
+    p.data.pressObject = nullptr;
     p.data.dragging = false;
     p.pressOnUi = false;
 }

@@ -35,6 +35,7 @@ class PointerRecorder : public eng::Component,
 public:
     ENG_COMPONENT(PointerRecorder)
     std::vector<std::string>* log = nullptr;
+    std::string destroyOn;  // destroys its object at once on hearing this event
 
     void OnPointerDown(const eng::PointerEventData&) override { Add("down"); }
     void OnPointerUp(const eng::PointerEventData&) override { Add("up"); }
@@ -51,6 +52,9 @@ private:
         if (log != nullptr &&
             (log->empty() || log->back() != gameObject().name() + ":drag" || std::string(what) != "drag")) {
             log->push_back(gameObject().name() + ":" + what);
+        }
+        if (destroyOn == what) {
+            gameObject().world().DestroyImmediate(&gameObject());
         }
     }
 };
@@ -144,11 +148,18 @@ TEST_F(PointerSystemTest, HoverDoesNothingAndPressesBubbleToParents)
     EXPECT_TRUE(log.empty());
 
     auto& child = world.CreateObject("child", &b->transform());
-    child.transform().SetLocalPosition({0, 3, 0});
+    child.transform().SetLocalPosition({0, 1, 0});
     child.AddComponent<eng::BoxCollider3D>();
-    script.TapWorld(camera, {2, 3, 0});
+    script.TapWorld(camera, {2, 1, 0});
     Run();
     EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down", "b:up", "b:click", "b:exit"}));
+
+    // Moving from the child onto its parent stays inside the parent: no exit and enter between.
+    log.clear();
+    script.DragWorld(camera, {2, 1.2f, 0}, {2, 0.2f, 0}, 1);
+    Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "b:down", "b:begindrag", "b:drag", "b:up", "b:click",
+                                             "b:enddrag", "b:exit"}));
 }
 
 TEST_F(PointerSystemTest, UiIsAskedFirst)
@@ -180,6 +191,23 @@ TEST_F(PointerSystemTest, ReleaseAfterThePressedObjectDiedIsSafe)
     world.DestroyImmediate(a);
     Run();
     EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:down"}));
+}
+
+TEST_F(PointerSystemTest, AHandlerDestroyingItsObjectEndsItsEventsSafely)
+{
+    const std::vector<std::string> all{"a:enter", "a:down",  "a:begindrag", "a:drag",
+                                       "a:up",    "a:click", "a:enddrag",   "a:exit"};
+    world.DestroyImmediate(a);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        auto& victim = Box("a", -2.0f);
+        victim.GetComponent<PointerRecorder>()->destroyOn = all[i].substr(2);
+        log.clear();
+        script.DragWorld(camera, {-2.3f, 0, 0}, {-1.7f, 0, 0}, 3);
+        Run();
+        EXPECT_EQ(log,
+                  std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+    }
 }
 
 }  // namespace

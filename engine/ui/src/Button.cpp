@@ -11,7 +11,7 @@ bool Button::Click()
     return true;
 }
 
-void Button::OnPointerClick(UiPointerEventData& /*e*/)
+void Button::OnPointerClick(const PointerEventData& /*e*/)
 {
     Click();
 }

@@ -44,7 +44,7 @@ int CodepointCount(std::string_view s)
 
 InputField::InputField(const InputField& other)
     : Selectable(other),
-      UiPointerClickHandler(other),
+      PointerClickHandler(other),
       UiSelectHandler(other),
       UiTextInputHandler(other),
       textComponent(other.textComponent),
@@ -170,7 +170,7 @@ void InputField::RemapReferences(const ReferenceMap& map)
     map.Remap(caret);
 }
 
-void InputField::OnPointerClick(UiPointerEventData& /*e*/)
+void InputField::OnPointerClick(const PointerEventData& /*e*/)
 {
     if (IsInteractable() && !m_focused) {
         if (UiSystem* ui = UiSystem::Current()) {

@@ -46,10 +46,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : Component(other),
-      UiInitializePotentialDragHandler(other),
-      UiBeginDragHandler(other),
-      UiDragHandler(other),
-      UiEndDragHandler(other),
+      InitializePotentialDragHandler(other),
+      BeginDragHandler(other),
+      DragHandler(other),
+      EndDragHandler(other),
       UiScrollHandler(other),
       content(other.content),
       viewport(other.viewport),
@@ -148,12 +148,12 @@ bool ScrollRect::PointerInView(const glm::vec2& screen, glm::vec2& local) const
     return view != nullptr && view->IntersectRay({screen.x, screen.y, -1.0e6f}, {0.0f, 0.0f, 1.0f}, local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(UiPointerEventData& /*e*/)
+void ScrollRect::OnInitializePotentialDrag(const PointerEventData& /*e*/)
 {
     m_velocity = {0.0f, 0.0f};
 }
 
-void ScrollRect::OnBeginDrag(UiPointerEventData& e)
+void ScrollRect::OnBeginDrag(const PointerEventData& e)
 {
     RectTransform* c = content.Get();
     if (c == nullptr || !PointerInView(e.position, m_pointerStart)) {
@@ -163,7 +163,7 @@ void ScrollRect::OnBeginDrag(UiPointerEventData& e)
     m_dragging = true;
 }
 
-void ScrollRect::OnDrag(UiPointerEventData& e)
+void ScrollRect::OnDrag(const PointerEventData& e)
 {
     RectTransform* c = content.Get();
     glm::vec2 local;
@@ -185,12 +185,12 @@ void ScrollRect::OnDrag(UiPointerEventData& e)
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(UiPointerEventData& /*e*/)
+void ScrollRect::OnEndDrag(const PointerEventData& /*e*/)
 {
     m_dragging = false;
 }
 
-void ScrollRect::OnScroll(UiPointerEventData& e)
+void ScrollRect::OnScroll(const UiScrollEventData& e)
 {
     RectTransform* c = content.Get();
     if (c == nullptr) {

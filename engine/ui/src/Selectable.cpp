@@ -10,10 +10,10 @@ namespace eng {
 
 Selectable::Selectable(const Selectable& other)
     : Component(other),
-      UiPointerDownHandler(other),
-      UiPointerUpHandler(other),
-      UiPointerEnterHandler(other),
-      UiPointerExitHandler(other),
+      PointerDownHandler(other),
+      PointerUpHandler(other),
+      PointerEnterHandler(other),
+      PointerExitHandler(other),
       interactable(other.interactable),
       transition(other.transition),
       targetGraphic(other.targetGraphic),
@@ -94,25 +94,25 @@ void Selectable::ApplyTransition()
     }
 }
 
-void Selectable::OnPointerDown(UiPointerEventData& /*e*/)
+void Selectable::OnPointerDown(const PointerEventData& /*e*/)
 {
     m_pressed = true;
     ApplyTransition();
 }
 
-void Selectable::OnPointerUp(UiPointerEventData& /*e*/)
+void Selectable::OnPointerUp(const PointerEventData& /*e*/)
 {
     m_pressed = false;
     ApplyTransition();
 }
 
-void Selectable::OnPointerEnter(UiPointerEventData& /*e*/)
+void Selectable::OnPointerEnter(const PointerEventData& /*e*/)
 {
     m_hovered = true;
     ApplyTransition();
 }
 
-void Selectable::OnPointerExit(UiPointerEventData& /*e*/)
+void Selectable::OnPointerExit(const PointerEventData& /*e*/)
 {
     m_hovered = false;
     ApplyTransition();

@@ -11,8 +11,7 @@ namespace eng {
 
 Slider::Slider(const Slider& other)
     : Selectable(other),
-      UiInitializePotentialDragHandler(other),
-      UiDragHandler(other),
+      DragHandler(other),
       minValue(other.minValue),
       maxValue(other.maxValue),
       wholeNumbers(other.wholeNumbers),
@@ -117,7 +116,7 @@ void Slider::Awake()
     UpdateVisuals();
 }
 
-void Slider::OnPointerDown(UiPointerEventData& e)
+void Slider::OnPointerDown(const PointerEventData& e)
 {
     Selectable::OnPointerDown(e);
     if (IsInteractable()) {
@@ -125,9 +124,7 @@ void Slider::OnPointerDown(UiPointerEventData& e)
     }
 }
 
-void Slider::OnInitializePotentialDrag(UiPointerEventData& /*e*/) {}
-
-void Slider::OnDrag(UiPointerEventData& e)
+void Slider::OnDrag(const PointerEventData& e)
 {
     if (IsInteractable()) {
         SetFromPointer(e.position);

@@ -21,7 +21,7 @@ void ToggleGroup::SetAllOff()
 
 Toggle::Toggle(const Toggle& other)
     : Selectable(other),
-      UiPointerClickHandler(other),
+      PointerClickHandler(other),
       graphic(other.graphic),
       m_isOn(other.m_isOn),
       m_group(other.m_group)
@@ -115,7 +115,7 @@ void Toggle::SetIsOnWithoutNotify(bool on)
     Set(on, false);
 }
 
-void Toggle::OnPointerClick(UiPointerEventData& /*e*/)
+void Toggle::OnPointerClick(const PointerEventData& /*e*/)
 {
     if (IsInteractable()) {
         SetIsOn(!m_isOn);

@@ -1,17 +1,17 @@
 #include "eng/ui/UiInspector.h"
 
 #include "eng/core/Log.h"
-#include "eng/render/Window.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/ScriptedPointer.h"
+#include "eng/input/TouchFeed.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/ui/Canvas.h"
-#include "eng/ui/Graphic.h"
 #include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Selectable.h"
 #include "eng/ui/Slider.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/Toggle.h"
-#include "eng/ui/UiEventSystem.h"
 #include "eng/ui/UiSystem.h"
 
 #include <algorithm>
@@ -103,70 +103,66 @@ UiElementState UiInspector::Inspect(const RectTransform& element)
     return s;
 }
 
-void UiInspector::Send(const PointerEvent& e)
+void UiInspector::UsePointerPath(TouchFeed* feed, PointerSystem* pointers)
 {
-    if (pointerSink) {
-        pointerSink(e);
-    } else if (UiSystem* ui = UiSystem::Current()) {
-        ui->events().HandlePointer(e);
-    }
+    s_feed = feed;
+    s_pointers = pointers;
 }
 
 bool UiInspector::HitsElement(const RectTransform& element, const glm::vec2& point)
 {
-    UiSystem* ui = UiSystem::Current();
-    UiRaycastHit hit;
-    if (ui == nullptr || !ui->Raycast(point, hit)) {
-        LogWarning("ui", Str("nothing takes a pointer at the centre of '", element.Path(), "'"));
+    const PointerSystem& pointers = s_pointers != nullptr ? *s_pointers : PointerSystem::Main();
+    bool isUi = false;
+    const SceneObject* hit = pointers.Pick(point, &isUi);
+    if (hit == nullptr || !isUi) {
+        LogWarning("ui", Str("no UI element takes a pointer at the centre of '", element.Path(), "'"));
         return false;
     }
-    if (!hit.graphic->transform().IsChildOf(element.transform())) {
-        LogWarning("ui",
-                   Str("'", element.Path(), "' is covered by '", hit.graphic->rectTransform().Path(), "'"));
+    if (!hit->transform().IsChildOf(element.transform())) {
+        const auto* rt = hit->GetComponent<RectTransform>();
+        LogWarning("ui", Str("'", element.Path(), "' is covered by '",
+                             rt != nullptr ? rt->Path() : hit->name(), "'"));
         return false;
     }
     return true;
 }
 
-bool UiInspector::Click(const RectTransform& element, int pointerId)
+void UiInspector::Play(const glm::vec2& from, const glm::vec2& delta, int steps)
+{
+    TouchFeed& feed = s_feed != nullptr ? *s_feed : TouchFeed::Main();
+    PointerSystem& pointers = s_pointers != nullptr ? *s_pointers : PointerSystem::Main();
+    ScriptedPointer script(feed, kFinger);
+    if (steps <= 0) {
+        script.Tap(from);
+    } else {
+        script.Drag(from, from + delta, steps);
+    }
+    while (!script.idle()) {
+        script.Advance();
+        feed.BeginFrame();
+        pointers.Process();
+    }
+}
+
+bool UiInspector::Click(const RectTransform& element)
 {
     if (UiSystem* ui = UiSystem::Current()) {
         ui->UpdateLayout();
     }
     const glm::vec2 centre = element.WorldRect().center();
     const bool hits = HitsElement(element, centre);
-    PointerEvent e;
-    e.id = pointerId;
-    e.position = centre;
-    e.fromMouse = false;
-    e.phase = PointerPhase::Down;
-    Send(e);
-    e.phase = PointerPhase::Up;
-    Send(e);
+    Play(centre, {0.0f, 0.0f}, 0);
     return hits;
 }
 
-bool UiInspector::Drag(const RectTransform& element, const glm::vec2& delta, int steps, int pointerId)
+bool UiInspector::Drag(const RectTransform& element, const glm::vec2& delta, int steps)
 {
     if (UiSystem* ui = UiSystem::Current()) {
         ui->UpdateLayout();
     }
     const glm::vec2 start = element.WorldRect().center();
     const bool hits = HitsElement(element, start);
-    PointerEvent e;
-    e.id = pointerId;
-    e.fromMouse = false;
-    e.position = start;
-    e.phase = PointerPhase::Down;
-    Send(e);
-    steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) {
-        e.phase = PointerPhase::Move;
-        e.position = start + delta * (static_cast<float>(i) / static_cast<float>(steps));
-        Send(e);
-    }
-    e.phase = PointerPhase::Up;
-    Send(e);
+    Play(start, delta, std::max(1, steps));
     return hits;
 }
 

@@ -265,6 +265,11 @@ SceneObject* UiSystem::HitTest(const glm::vec2& screenPoint) const
     return const_cast<UiSystem*>(this)->Raycast(screenPoint, hit) ? &hit.graphic->gameObject() : nullptr;
 }
 
+void UiSystem::OnPointerPressed(SceneObject* uiElement)
+{
+    m_events->OnPointerPressed(uiElement);
+}
+
 bool UiSystem::Raycast(const glm::vec2& screenPoint, UiRaycastHit& hit)
 {
     SortedCanvases();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "eng/core/Log.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/TouchFeed.h"
 #include "eng/render/Screen.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
 #include "eng/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include <string>
 
 // A world with one screen-space canvas on a 1080 x 1920 screen (scale 1, so
-// canvas units are pixels), and helpers to add elements to it.
+// canvas units are pixels), helpers to add elements to it, and the pointer
+// path (a touch feed and a pointer system asking this UI first) that
+// UiInspector plays its gestures on.
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,8 +29,14 @@ protected:
         eng::Screen::height = 1920;
         canvasObject = &eng::CreateUiObject(world, "Canvas");
         canvas = &canvasObject->AddComponent<eng::Canvas>();
+        pointers.SetUiHitTester(&ui);
+        eng::UiInspector::UsePointerPath(&feed, &pointers);
     }
-    void TearDown() override { eng::Log::SetStderrEnabled(true); }
+    void TearDown() override
+    {
+        eng::UiInspector::UsePointerPath(nullptr, nullptr);
+        eng::Log::SetStderrEnabled(true);
+    }
 
     // An element of the given size with its pivot at pos (canvas units
     // from the parent's centre unless anchors are changed).
@@ -49,8 +60,38 @@ protected:
         return c.gameObject().GetComponent<eng::RectTransform>()->WorldRect();
     }
 
+    // One input frame: the feed's touches of this frame, then pointer events.
+    void Input()
+    {
+        feed.BeginFrame();
+        pointers.Process();
+    }
+    // Finger 1 down, moved, up or canceled, each followed by one input frame.
+    void Press(glm::vec2 p)
+    {
+        feed.FingerDown(1, p);
+        Input();
+    }
+    void MoveTo(glm::vec2 p)
+    {
+        feed.FingerMove(1, p);
+        Input();
+    }
+    void Release(glm::vec2 p)
+    {
+        feed.FingerUp(1, p);
+        Input();
+    }
+    void Cancel()
+    {
+        feed.FingerCancel(1);
+        Input();
+    }
+
     eng::World world;
     eng::UiSystem ui;
+    eng::TouchFeed feed;
+    eng::PointerSystem pointers{world, feed};
     eng::SceneObject* canvasObject = nullptr;
     eng::Canvas* canvas = nullptr;
 };

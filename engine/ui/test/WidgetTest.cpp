@@ -88,17 +88,19 @@ TEST_F(WidgetTest, PressTintsTheTargetGraphic)
 {
     auto& b = MakeButton("B", {0, 0});
     ui.UpdateLayout();
-    eng::PointerEvent e;
-    e.position = {540, 960};
-    e.phase = eng::PointerPhase::Move;
-    ui.events().HandlePointer(e);
-    EXPECT_EQ(b.state(), eng::Selectable::State::Highlighted);
-    e.phase = eng::PointerPhase::Down;
-    ui.events().HandlePointer(e);
+    feed.MouseMove({540, 960});  // hovering highlights nothing
+    Input();
+    EXPECT_EQ(b.state(), eng::Selectable::State::Normal);
+    Press({540, 960});
     EXPECT_EQ(b.targetGraphic->tint(), b.colors.pressed);
-    e.phase = eng::PointerPhase::Up;
-    ui.events().HandlePointer(e);
+    Release({540, 960});
+    EXPECT_EQ(b.targetGraphic->tint(), b.colors.normal);
+    // A pointer pressed elsewhere highlights what it passes over.
+    Press({10, 10});
+    MoveTo({540, 960});
     EXPECT_EQ(b.targetGraphic->tint(), b.colors.highlighted);
+    Release({540, 960});
+    EXPECT_EQ(b.state(), eng::Selectable::State::Normal);
 }
 
 TEST_F(WidgetTest, TogglesInAGroupKeepOneOn)
@@ -144,21 +146,12 @@ TEST_F(WidgetTest, SliderFollowsPressAndDrag)
     slider.onValueChanged().Subscribe([&](float v) { heard.push_back(v); });
     ui.UpdateLayout();
     // The bar spans x 340..740 on screen.
-    eng::PointerEvent e;
-    e.id = 3;
-    e.fromMouse = false;
-    e.position = {440, 960};
-    e.phase = eng::PointerPhase::Down;
-    ui.events().HandlePointer(e);
+    Press({440, 960});
     EXPECT_FLOAT_EQ(slider.value(), 2.5f);
-    e.phase = eng::PointerPhase::Move;
-    e.position = {640, 900};
-    ui.events().HandlePointer(e);
+    MoveTo({640, 900});
     EXPECT_FLOAT_EQ(slider.value(), 7.5f);
-    e.position = {900, 900};  // past the end: clamped
-    ui.events().HandlePointer(e);
-    e.phase = eng::PointerPhase::Up;
-    ui.events().HandlePointer(e);
+    MoveTo({900, 900});  // past the end: clamped
+    Release({900, 900});
     EXPECT_FLOAT_EQ(slider.value(), 10.0f);
     EXPECT_EQ(heard, (std::vector<float>{2.5f, 7.5f, 10.0f}));
     slider.wholeNumbers = true;
@@ -203,21 +196,16 @@ protected:
 
 TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOn)
 {
-    eng::PointerEvent e;
-    e.fromMouse = false;
-    e.position = {540, 960};
-    e.phase = eng::PointerPhase::Down;
-    ui.events().HandlePointer(e);
-    e.phase = eng::PointerPhase::Move;
+    Press({540, 960});
+    glm::vec2 at{540, 960};
     for (int i = 1; i <= 10; ++i) {
-        e.position.y = 960 + 20.0f * static_cast<float>(i);
-        ui.events().HandlePointer(e);
+        at.y = 960 + 20.0f * static_cast<float>(i);
+        MoveTo(at);
         Frames(1);
     }
     // The drag begins at the first move (20, past the threshold of 10) and follows from there.
     EXPECT_NEAR(content->anchoredPosition.y, 180.0f, 0.01f);
-    e.phase = eng::PointerPhase::Up;
-    ui.events().HandlePointer(e);
+    Release(at);
     EXPECT_GT(scroll->velocity().y, 500.0f);
     Frames(30);
     EXPECT_GT(content->anchoredPosition.y, 300.0f);
@@ -301,6 +289,13 @@ TEST_F(WidgetTest, InputFieldEditsTextAtTheCaret)
     EXPECT_EQ(textInput, (std::vector<bool>{true, false}));
     ui.events().HandleText("ignored");
     EXPECT_EQ(field.text(), "<Zo");
+    // A press outside the UI ends the editing.
+    UiInspector::Click(*UiInspector::Find("Name"));
+    EXPECT_TRUE(field.isFocused());
+    Press({10, 10});
+    Release({10, 10});
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(textInput, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace

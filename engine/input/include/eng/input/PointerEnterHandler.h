@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Told when a pressed pointer comes over this object (a press counts as coming over it); a hovering mouse
+// Told when a pressed pointer comes over this object or one of its children,
+// coming from outside it (a press counts as coming over it); a hovering mouse
 // without a press tells nothing.
 class PointerEnterHandler {
 public:

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Told when a pressed pointer leaves this object, or is released over it.
+// Told when a pressed pointer leaves this object and its children, or is
+// released or canceled over them.
 class PointerExitHandler {
 public:
     virtual ~PointerExitHandler() = default;

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Told when the pointer that pressed this object is released, wherever it is.
+// Told when the pointer that pressed this object is released, wherever it
+// is, or when another object (a scroll view around it) takes the drag.
 class PointerUpHandler {
 public:
     virtual ~PointerUpHandler() = default;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "eng/core/Signal.h"
+#include "eng/input/PointerClickHandler.h"
 #include "eng/ui/Selectable.h"
+#include "eng/ui/UiEventHandlers.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ class Text;
 // image (optional) is moved to the caret and blinks every caretBlinkRate
 // seconds of unscaled time while focused.
 class InputField : public Selectable,
-                   public UiPointerClickHandler,
+                   public PointerClickHandler,
                    public UiSelectHandler,
                    public UiTextInputHandler {
 public:
@@ -52,7 +54,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
     void RemapReferences(const ReferenceMap& map) override;
-    void OnPointerClick(UiPointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
     void OnSelect() override;
     void OnDeselect() override;
     void OnTextInput(std::string_view utf8) override;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "eng/core/Signal.h"
+#include "eng/input/BeginDragHandler.h"
+#include "eng/input/DragHandler.h"
+#include "eng/input/EndDragHandler.h"
+#include "eng/input/InitializePotentialDragHandler.h"
 #include "eng/scene/Component.h"
 #include "eng/ui/UiEventHandlers.h"
 
@@ -20,10 +24,10 @@ class RectTransform;
 // viewport rests according to its pivot. Runs on unscaled time in
 // LateUpdate. Positions are the content's anchoredPosition (canvas units).
 class ScrollRect : public Component,
-                   public UiInitializePotentialDragHandler,
-                   public UiBeginDragHandler,
-                   public UiDragHandler,
-                   public UiEndDragHandler,
+                   public InitializePotentialDragHandler,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
                    public UiScrollHandler {
 public:
     ENG_COMPONENT(ScrollRect)
@@ -61,11 +65,11 @@ public:
     void OnDisable() override;
     void RemapReferences(const ReferenceMap& map) override;
 
-    void OnInitializePotentialDrag(UiPointerEventData& e) override;
-    void OnBeginDrag(UiPointerEventData& e) override;
-    void OnDrag(UiPointerEventData& e) override;
-    void OnEndDrag(UiPointerEventData& e) override;
-    void OnScroll(UiPointerEventData& e) override;
+    void OnInitializePotentialDrag(const PointerEventData& e) override;
+    void OnBeginDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData& e) override;
+    void OnScroll(const UiScrollEventData& e) override;
 
     // How far the content must move along each axis to be back within the
     // edges after moving by delta (0 when it is).

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "eng/input/PointerDownHandler.h"
+#include "eng/input/PointerEnterHandler.h"
+#include "eng/input/PointerExitHandler.h"
+#include "eng/input/PointerUpHandler.h"
 #include "eng/render/Color.h"
 #include "eng/scene/Component.h"
-#include "eng/ui/UiEventHandlers.h"
 
 #include <memory>
 
@@ -13,16 +16,17 @@ class Sprite;
 
 // Base of the interactive widgets: the interactable flag (together with
 // the canvas groups above and the object being active), the visual state
-// from pointer hover and press, and the transition that shows it on the
+// from the pointer (pressed; highlighted while a pressed pointer is over it,
+// since a hovering mouse tells nothing), and the transition that shows it on the
 // target graphic (the graphic on the same object unless set): a colour
 // tint (the graphic's tint, instantly) or a sprite swap (an Image's
 // sprite; the sprite it had first is the normal one). The transition is
 // applied on every state change and in LateUpdate.
 class Selectable : public Component,
-                   public UiPointerDownHandler,
-                   public UiPointerUpHandler,
-                   public UiPointerEnterHandler,
-                   public UiPointerExitHandler {
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler {
 public:
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Highlighted, Pressed, Disabled };
@@ -52,10 +56,10 @@ public:
     void OnDisable() override;
     void RemapReferences(const ReferenceMap& map) override;
 
-    void OnPointerDown(UiPointerEventData& e) override;
-    void OnPointerUp(UiPointerEventData& e) override;
-    void OnPointerEnter(UiPointerEventData& e) override;
-    void OnPointerExit(UiPointerEventData& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerEnter(const PointerEventData& e) override;
+    void OnPointerExit(const PointerEventData& e) override;
 
 protected:
     Selectable() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/core/Signal.h"
+#include "eng/input/DragHandler.h"
 #include "eng/ui/Selectable.h"
 
 #include <glm/glm.hpp>
@@ -13,7 +14,7 @@ class RectTransform;
 // along the slider's rectangle (screen-space canvases). The fill
 // rectangle's anchors span from the start to the value and the handle's
 // anchors sit at the value. onValueChanged hears each change.
-class Slider : public Selectable, public UiInitializePotentialDragHandler, public UiDragHandler {
+class Slider : public Selectable, public DragHandler {
 public:
     ENG_COMPONENT(Slider)
 
@@ -38,9 +39,8 @@ public:
     Signal<float>& onValueChanged() { return m_onValueChanged; }
 
     void Awake() override;
-    void OnPointerDown(UiPointerEventData& e) override;
-    void OnInitializePotentialDrag(UiPointerEventData& e) override;
-    void OnDrag(UiPointerEventData& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
     void RemapReferences(const ReferenceMap& map) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/core/Signal.h"
+#include "eng/input/PointerClickHandler.h"
 #include "eng/ui/Selectable.h"
 
 #include <vector>
@@ -34,7 +35,7 @@ private:
 // An on/off selectable: a click flips it; graphic (a check mark) is
 // enabled while on. onValueChanged hears each change (not the ones made
 // WithoutNotify).
-class Toggle : public Selectable, public UiPointerClickHandler {
+class Toggle : public Selectable, public PointerClickHandler {
 public:
     ENG_COMPONENT(Toggle)
 
@@ -52,7 +53,7 @@ public:
     ToggleGroup* group() const { return m_group.Get(); }
     void SetGroup(ToggleGroup* group);
 
-    void OnPointerClick(UiPointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const ReferenceMap& map) override;

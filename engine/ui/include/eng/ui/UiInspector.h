@@ -4,16 +4,16 @@
 
 #include <glm/glm.hpp>
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace eng {
 
+class PointerSystem;
 class RectTransform;
 class SceneObject;
-class UiSystem;
-struct PointerEvent;
+class TouchFeed;
 
 // What a test reads of a screen element.
 struct UiElementState {
@@ -30,9 +30,13 @@ struct UiElementState {
 };
 
 // Finding, reading and pressing screen elements from tests and tools,
-// through the current UiSystem. Clicks go through pointerSink, which the
-// game sets to its pointer router (so the UI-first routing is exercised);
-// without one they go to the UI event system directly. Main thread only.
+// through the current UiSystem. Clicks and drags are played as a finger on
+// the real pointer path: a touch feed and the pointer system reading it
+// (TouchFeed::Main() and PointerSystem::Main() unless UsePointerPath chose
+// others), whose UI hit tester must be the current UiSystem. They run the
+// feed's input frames at once (BeginFrame, then Process, per frame of the
+// gesture), so call them between frames, never from a pointer handler.
+// Main thread only.
 class UiInspector {
 public:
     // An element of an enabled canvas by object name (first in drawing
@@ -44,19 +48,25 @@ public:
     static std::string ReadText(const SceneObject& element);
     static UiElementState Inspect(const RectTransform& element);
 
-    // Runs the layout pass, then sends a press and a release at the centre
-    // of the element. True when the element (or something inside it) was
-    // the one under the pointer; false (logged) when something else took
-    // the hit.
-    static bool Click(const RectTransform& element, int pointerId = 0);
-    // Presses at the centre, moves by delta in steps, releases.
-    static bool Drag(const RectTransform& element, const glm::vec2& delta, int steps = 5, int pointerId = 0);
+    // Runs the layout pass, then presses at the centre of the element and
+    // releases one frame later. True when the element (or something inside
+    // it) was the UI element under the pointer; false (logged) when
+    // something else took the hit. The gesture is played either way.
+    static bool Click(const RectTransform& element);
+    // Presses at the centre, moves by delta (screen pixels) in one step per
+    // frame, releases on the next frame.
+    static bool Drag(const RectTransform& element, const glm::vec2& delta, int steps = 5);
 
-    static inline std::function<void(const PointerEvent&)> pointerSink;
+    // Not owned; both null for the Main() ones. They must outlive their use.
+    static void UsePointerPath(TouchFeed* feed, PointerSystem* pointers);
 
 private:
-    static void Send(const PointerEvent& e);
+    // The finger key the gestures play; the window's fingers are small indices from 0.
+    static constexpr std::int64_t kFinger = -2;
     static bool HitsElement(const RectTransform& element, const glm::vec2& point);
+    static void Play(const glm::vec2& from, const glm::vec2& delta, int steps);
+    static inline TouchFeed* s_feed = nullptr;
+    static inline PointerSystem* s_pointers = nullptr;
 };
 
 }  // namespace eng

@@ -32,8 +32,8 @@ struct UiRaycastHit {
 //   eng::UiSystem ui;
 //   engine.AddHook(eng::FramePhase::AfterLateUpdate, [&] { ui.UpdateLayout(); });
 //   engine.AddHook(eng::FramePhase::Render, [&] { ui.BuildDrawList(); /* back end draws ui.drawList() */ },
-//   100); window.onPointer = [&](const eng::PointerEvent& e) { if (!ui.events().HandlePointer(e)) { /* world
-//   */ } };
+//   100);
+//   eng::PointerSystem::Main().SetUiHitTester(&ui);  // pointer events reach the UI through it
 class UiSystem : public UiHitTester {
 public:
     UiSystem();
@@ -68,6 +68,8 @@ public:
     // For the input layer's PointerSystem (SetUiHitTester): the object of
     // the topmost graphic Raycast finds, or null.
     SceneObject* HitTest(const glm::vec2& screenPoint) const override;
+    // Moves the selection of events() to the element pressed.
+    void OnPointerPressed(SceneObject* uiElement) override;
 
     UiEventSystem& events() { return *m_events; }
 
