@@ -7,15 +7,11 @@
 #include "eng/scene/World.h"
 #include "eng/tween/TweenManager.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Spinner : public eng::Component {
 public:
@@ -41,37 +37,16 @@ void BM_FramePerThousandComponents(benchmark::State& state)
         }
     }
     engine.RunFrames(3);  // Start runs and lists settle
-    const long before = g_allocations.load();
+    const long before = pbtest::AllocationCount();
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60.0);
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(pbtest::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["components"] = count;
 }
 BENCHMARK(BM_FramePerThousandComponents)->Arg(1000)->Arg(10000);
 
 }  // namespace
-
-// The replaced global operators pair malloc with free; GCC cannot see that
-// through inlining into static initialisers and warns about a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

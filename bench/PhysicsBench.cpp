@@ -18,52 +18,14 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
+#include "AllocationCounter.h"
+
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-// Out of line so that the compiler does not pair these with the replaced
-// operators below and warn about a mismatch.
-[[gnu::noinline]] void* Allocate(std::size_t size)
-{
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void Release(void* p)
-{
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = Allocate(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
 
 namespace {
 
@@ -288,13 +250,11 @@ void Measure(const char* label, bool stayHandlers)
     long steadyAllocations = 0;
     for (int start = kSettle; start < kSettle + kMeasured; start += kBatch) {
         auto t0 = std::chrono::steady_clock::now();
-        g_allocations = 0;
-        g_counting = true;
+        const long before = pbtest::AllocationCount();
         for (int tick = start; tick < start + kBatch; ++tick) {
             ours.Tick(tick);
         }
-        g_counting = false;
-        steadyAllocations += g_allocations.load();
+        steadyAllocations += pbtest::AllocationCount() - before;
         auto t1 = std::chrono::steady_clock::now();
         for (int tick = start; tick < start + kBatch; ++tick) {
             bare.Tick(tick);

@@ -2,6 +2,7 @@
 
 #include "eng/app/AppPaths.h"
 #include "eng/app/Clock.h"
+#include "eng/core/HexEscape.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,10 +26,7 @@ void AppendEscaped(std::string& line, std::string_view text)
         } else if (c == '\r') {
             line += "\\r";
         } else if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
-            constexpr const char* kHex = "0123456789abcdef";
-            line += "\\x";
-            line += kHex[byte >> 4];
-            line += kHex[byte & 0xf];
+            AppendHexEscape(line, c);
         } else {
             line += c;
         }

@@ -1,5 +1,6 @@
 #include "eng/app/UrlOpener.h"
 
+#include "eng/core/HexEscape.h"
 #include "eng/core/Log.h"
 
 #include <cerrno>
@@ -135,10 +136,7 @@ std::string LoggableUrl(std::string_view url)
     for (char c : shown) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
-            constexpr const char* kHex = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
+            AppendHexEscape(out, c);
         } else {
             out += c;
         }

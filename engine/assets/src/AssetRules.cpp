@@ -1,8 +1,8 @@
 #include "AssetRules.h"
 
+#include "eng/core/HexEscape.h"
 #include "eng/core/Log.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -196,9 +196,7 @@ std::string AssetRules::Quote(std::string_view text)
                 break;
             default:
                 if (IsControl(c)) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
-                    out += hex;
+                    AppendHexEscape(out, c);
                 } else {
                     out += c;
                 }

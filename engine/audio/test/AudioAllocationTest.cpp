@@ -1,80 +1,12 @@
-// Replaces the global allocation functions of this test binary to count
-// allocations while sources play.
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/audio/AudioSystem.h"
 #include "eng/core/Time.h"
 #include "eng/scene/World.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) noexcept
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Every plain form is replaced so that each pairs with a matching delete.
-void* operator new(std::size_t size)
-{
-    if (void* p = CountedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(size);
-}
-
-// GCC cannot see that these pair with the operator new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -107,11 +39,9 @@ TEST(AudioAllocationTest, PlayingOneShotsAndUpdatesAllocateNothing)
         }
     };
     frames(60);
-    g_allocations = 0;
-    g_counting = true;
+    const long before = pbtest::AllocationCount();
     frames(600);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
     EXPECT_EQ(started, 11 + 66);  // 660 frames: a Play every 60, a one-shot every 10
     EXPECT_TRUE(source.isPlaying());
 }

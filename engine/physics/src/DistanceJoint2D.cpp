@@ -31,17 +31,11 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool on)
 
 void DistanceJoint2D::Build(detail::JointBuild& build) const
 {
-    b2DistanceJointDef& def = build.distance;
-    def.localAnchorA = build.localAnchorA;
-    def.localAnchorB = build.localAnchorB;
-    const b2Vec2 a = build.bodyA->GetWorldPoint(build.localAnchorA);
-    const b2Vec2 b = build.bodyB->GetWorldPoint(build.localAnchorB);
-    def.length = m_autoConfigureDistance ? (b - a).Length() : m_distance;
+    b2DistanceJointDef& def = detail::StartDistanceJoint(build, m_autoConfigureDistance, m_distance);
     def.stiffness = 0.0f;
     def.damping = 0.0f;
     def.minLength = m_maxDistanceOnly ? 0.0f : def.length;
     def.maxLength = def.length;
-    build.def = &def;
 }
 
 }  // namespace eng

@@ -1212,67 +1212,29 @@ bool Contains(std::span<Collider2D*> results, int count, const Collider2D* c)
     return false;
 }
 
-}  // namespace
-
-int Physics2DImpl::OverlapShape(const b2Shape& shape, const b2Transform& xf, std::span<Collider2D*> results,
-                                const QueryFilter2D& filter)
+// Fills results with the distinct colliders the filter accepts whose fixtures
+// in box pass touches(fixture), until results is full; returns how many.
+template <class Touches>
+int CollectOverlaps(Physics2DImpl& physics, const b2AABB& box, std::span<Collider2D*> results,
+                    const QueryFilter2D& filter, const Touches& touches)
 {
     struct Query final : b2QueryCallback {
-        Physics2DImpl* self;
-        const b2Shape* shape;
-        b2Transform xf;
-        std::span<Collider2D*> results;
-        QueryFilter2D filter;
-        int count = 0;
-        bool ReportFixture(b2Fixture* f) override
+        Query(Physics2DImpl& p, std::span<Collider2D*> r, const QueryFilter2D& f, const Touches& t)
+            : physics(p), results(r), filter(f), touches(t)
         {
-            if (!self->Accepts(*f, filter)) {
-                return true;
-            }
-            Collider2D* c = ColliderOf(f);
-            if (Contains(results, count, c)) {
-                return true;
-            }
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                if (b2TestOverlap(shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
-                    results[static_cast<std::size_t>(count++)] = c;
-                    break;
-                }
-            }
-            return static_cast<std::size_t>(count) < results.size();
         }
-    };
-    if (results.empty()) {
-        return 0;
-    }
-    Query q;
-    q.self = this;
-    q.shape = &shape;
-    q.xf = xf;
-    q.results = results;
-    q.filter = filter;
-    b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
-    b2world.QueryAABB(&q, box);
-    return q.count;
-}
-
-int Physics2DImpl::OverlapPoint(const b2Vec2& point, std::span<Collider2D*> results,
-                                const QueryFilter2D& filter)
-{
-    struct Query final : b2QueryCallback {
-        Physics2DImpl* self;
-        b2Vec2 point;
+        Physics2DImpl& physics;
         std::span<Collider2D*> results;
-        QueryFilter2D filter;
+        const QueryFilter2D& filter;
+        const Touches& touches;
         int count = 0;
         bool ReportFixture(b2Fixture* f) override
         {
-            if (!self->Accepts(*f, filter)) {
+            if (!physics.Accepts(*f, filter)) {
                 return true;
             }
-            Collider2D* c = ColliderOf(f);
-            if (!Contains(results, count, c) && f->TestPoint(point)) {
+            Collider2D* c = Physics2DImpl::ColliderOf(f);
+            if (!Contains(results, count, c) && touches(*f)) {
                 results[static_cast<std::size_t>(count++)] = c;
             }
             return static_cast<std::size_t>(count) < results.size();
@@ -1281,16 +1243,36 @@ int Physics2DImpl::OverlapPoint(const b2Vec2& point, std::span<Collider2D*> resu
     if (results.empty()) {
         return 0;
     }
-    Query q;
-    q.self = this;
-    q.point = point;
-    q.results = results;
-    q.filter = filter;
+    Query q(physics, results, filter, touches);
+    physics.b2world.QueryAABB(&q, box);
+    return q.count;
+}
+
+}  // namespace
+
+int Physics2DImpl::OverlapShape(const b2Shape& shape, const b2Transform& xf, std::span<Collider2D*> results,
+                                const QueryFilter2D& filter)
+{
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    return CollectOverlaps(*this, box, results, filter, [&shape, &xf](b2Fixture& f) {
+        for (int child = 0; child < f.GetShape()->GetChildCount(); ++child) {
+            if (b2TestOverlap(&shape, 0, f.GetShape(), child, xf, f.GetBody()->GetTransform())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+int Physics2DImpl::OverlapPoint(const b2Vec2& point, std::span<Collider2D*> results,
+                                const QueryFilter2D& filter)
+{
     b2AABB box;
     box.lowerBound = point - b2Vec2(0.001f, 0.001f);
     box.upperBound = point + b2Vec2(0.001f, 0.001f);
-    b2world.QueryAABB(&q, box);
-    return q.count;
+    return CollectOverlaps(*this, box, results, filter,
+                           [&point](b2Fixture& f) { return f.TestPoint(point); });
 }
 
 namespace {

@@ -145,6 +145,21 @@ struct JointBuild {
     b2JointDef* def = nullptr;
 };
 
+// Points build.def at build.distance with the anchors set and the length:
+// `distance`, or the anchors' current separation with autoDistance. The
+// caller completes the limits and the spring.
+inline b2DistanceJointDef& StartDistanceJoint(JointBuild& build, bool autoDistance, float distance)
+{
+    b2DistanceJointDef& def = build.distance;
+    def.localAnchorA = build.localAnchorA;
+    def.localAnchorB = build.localAnchorB;
+    const b2Vec2 a = build.bodyA->GetWorldPoint(build.localAnchorA);
+    const b2Vec2 b = build.bodyB->GetWorldPoint(build.localAnchorB);
+    def.length = autoDistance ? (b - a).Length() : distance;
+    build.def = &def;
+    return def;
+}
+
 enum class ContactEventKind : std::uint8_t { Enter, Stay, Exit };
 
 // The bit of an event in CollisionHandler2D's event masks.

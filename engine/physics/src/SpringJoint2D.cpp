@@ -32,12 +32,7 @@ void SpringJoint2D::SetSpring(float frequencyHz, float dampingRatio)
 
 void SpringJoint2D::Build(detail::JointBuild& build) const
 {
-    b2DistanceJointDef& def = build.distance;
-    def.localAnchorA = build.localAnchorA;
-    def.localAnchorB = build.localAnchorB;
-    const b2Vec2 a = build.bodyA->GetWorldPoint(build.localAnchorA);
-    const b2Vec2 b = build.bodyB->GetWorldPoint(build.localAnchorB);
-    def.length = m_autoConfigureDistance ? (b - a).Length() : m_distance;
+    b2DistanceJointDef& def = detail::StartDistanceJoint(build, m_autoConfigureDistance, m_distance);
     if (m_frequency > 0.0f) {
         def.minLength = 0.0f;
         def.maxLength = b2_maxFloat;
@@ -47,7 +42,6 @@ void SpringJoint2D::Build(detail::JointBuild& build) const
         def.minLength = def.length;
         def.maxLength = def.length;
     }
-    build.def = &def;
 }
 
 }  // namespace eng

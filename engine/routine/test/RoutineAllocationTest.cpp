@@ -3,35 +3,9 @@
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineScheduler.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts every allocation of this test binary.
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -81,11 +55,11 @@ TEST(RoutineAllocationTest, SteadyStateFramesAllocateNothing)
     for (int i = 0; i < 5; ++i) {
         frame();
     }
-    const long before = g_allocations.load();
+    const long before = pbtest::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         frame();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
     EXPECT_EQ(scheduler.Count(), 10u);
 }
 

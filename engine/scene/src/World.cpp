@@ -151,7 +151,7 @@ SceneObject& World::CopyTree(const SceneObject& source, ReferenceMap& map, std::
     return copy;
 }
 
-SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
+SceneObject& World::CopyAndAttach(const SceneObject& original, Transform* parent)
 {
     ReferenceMap map;
     std::vector<Component*> copies;
@@ -162,6 +162,12 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
         c->RemapReferences(map);
     }
     AttachTree(root, parent);
+    return root;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
+{
+    SceneObject& root = CopyAndAttach(original, parent);
     RefreshActive(root);
     return root;
 }
@@ -169,15 +175,7 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent)
 SceneObject& World::Instantiate(const SceneObject& original, const glm::vec3& position,
                                 const glm::quat& rotation, Transform* parent)
 {
-    ReferenceMap map;
-    std::vector<Component*> copies;
-    SceneObject& root = CopyTree(original, map, copies);
-    const ComponentRegistry& registry = componentRegistry();
-    for (Component* c : copies) {
-        registry.RemapDeclaredReferences(*c, map);
-        c->RemapReferences(map);
-    }
-    AttachTree(root, parent);
+    SceneObject& root = CopyAndAttach(original, parent);
     root.m_transform.SetPositionAndRotation(position, rotation);
     RefreshActive(root);
     return root;
@@ -374,33 +372,26 @@ void World::RunStart()
 
 void World::RunFixedUpdate()
 {
-    const std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c != nullptr && c->m_started && c->m_onEnableCalled && !c->IsDestroyed()) {
-            c->FixedUpdate();
-        }
-    }
+    RunBehaviours(&Component::FixedUpdate);
 }
 
 void World::RunUpdate()
 {
-    const std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c != nullptr && c->m_started && c->m_onEnableCalled && !c->IsDestroyed()) {
-            c->Update();
-        }
-    }
+    RunBehaviours(&Component::Update);
 }
 
 void World::RunLateUpdate()
+{
+    RunBehaviours(&Component::LateUpdate);
+}
+
+void World::RunBehaviours(void (Component::*phase)())
 {
     const std::size_t n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_behaviours[i];
         if (c != nullptr && c->m_started && c->m_onEnableCalled && !c->IsDestroyed()) {
-            c->LateUpdate();
+            (c->*phase)();
         }
     }
 }

@@ -1,44 +1,11 @@
 #include "eng/store/SettingsStore.h"
 
+#include "AllocationCounter.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-// Counts every allocation made through operator new while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC cannot tell that these deletes pair with the malloc in the new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 TEST(SettingsStoreAllocationTest, SteadyStateReadsAndWritesOfExistingKeysDoNotAllocate)
 {
@@ -56,7 +23,7 @@ TEST(SettingsStoreAllocationTest, SteadyStateReadsAndWritesOfExistingKeysDoNotAl
     buffer.reserve(text.size());
 
     long sum = 0;
-    g_counting = true;
+    const long before = pbtest::AllocationCount();
     for (int i = 0; i < 200; ++i) {
         store.SetInt("score", i);
         store.SetFloat("volume", static_cast<float>(i) * 0.25f);
@@ -69,8 +36,7 @@ TEST(SettingsStoreAllocationTest, SteadyStateReadsAndWritesOfExistingKeysDoNotAl
                static_cast<long>(buffer.size()) + (store.HasKey("name") ? 1 : 0) +
                (store.HasKey("absent") ? 1 : 0);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
     EXPECT_NE(sum, 0);
     EXPECT_TRUE(store.HasUnflushedChanges());
 }

@@ -342,19 +342,8 @@ void TweenManager::CompleteSlot(TweenSlot& s)
     }
     BusyScope busy(*this);
     DriveScope drive(s);
-    if (!LinksAlive(s)) {
+    if (!StartForJump(s)) {
         return;
-    }
-    Prepare(s);
-    if (!StillDriving(s)) {
-        return;
-    }
-    if (!s.started) {
-        s.delayElapsed = s.delay;
-        Startup(s);
-        if (!StillDriving(s)) {
-            return;
-        }
     }
     if (s.Endless()) {
         // Ends with the loop it is in.
@@ -372,6 +361,25 @@ void TweenManager::CompleteSlot(TweenSlot& s)
     KillSlot(s);
 }
 
+bool TweenManager::StartForJump(TweenSlot& s)
+{
+    if (!LinksAlive(s)) {
+        return false;
+    }
+    Prepare(s);
+    if (!StillDriving(s)) {
+        return false;
+    }
+    if (!s.started) {
+        s.delayElapsed = s.delay;
+        Startup(s);
+        if (!StillDriving(s)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TweenManager::GotoSlot(TweenSlot& s, double time, bool andPlay)
 {
     if (s.parent != kNoParent) {
@@ -384,19 +392,8 @@ void TweenManager::GotoSlot(TweenSlot& s, double time, bool andPlay)
     }
     BusyScope busy(*this);
     DriveScope drive(s);
-    if (!LinksAlive(s)) {
+    if (!StartForJump(s)) {
         return;
-    }
-    Prepare(s);
-    if (!StillDriving(s)) {
-        return;
-    }
-    if (!s.started) {
-        s.delayElapsed = s.delay;
-        Startup(s);
-        if (!StillDriving(s)) {
-            return;
-        }
     }
     const bool wasCompleted = s.completed;
     MoveTo(s, time, false);

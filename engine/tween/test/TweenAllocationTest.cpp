@@ -1,77 +1,9 @@
-// Replaces the global allocation functions of this test binary to count
-// allocations while tweens update.
 #include "eng/tween/TweenManager.h"
+
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) noexcept
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Every plain form is replaced so that each pairs with a matching delete.
-void* operator new(std::size_t size)
-{
-    if (void* p = CountedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAlloc(size);
-}
-
-// GCC cannot see that these pair with the operator new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -120,12 +52,11 @@ TEST(TweenAllocationTest, SteadyStateUpdatesAllocateNothing)
     for (int i = 0; i < 10; ++i) {
         frame();  // every tween has started
     }
-    g_counting = true;
+    const long before = pbtest::AllocationCount();
     for (int i = 0; i < 500; ++i) {
         frame();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
     EXPECT_GT(updates, 1000);
     EXPECT_EQ(tweens.ActiveCount(), 21u);
 }

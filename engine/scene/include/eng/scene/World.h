@@ -208,7 +208,14 @@ private:
     void Collect(SceneObject& object, std::vector<SceneObject*>& out);
     SceneObject& CopyTree(const SceneObject& source, ReferenceMap& map, std::vector<Component*>& copies);
     void AttachTree(SceneObject& root, Transform* parent);
+    // The copy of original with its references remapped into the copy,
+    // attached under parent (a scene root without one); the caller's
+    // RefreshActive then enables its components.
+    SceneObject& CopyAndAttach(const SceneObject& original, Transform* parent);
     void StopRoutinesOf(Component& c);
+    // Calls phase on each started, enabled behaviour in update order;
+    // behaviours added during the call wait for the next one.
+    void RunBehaviours(void (Component::*phase)());
     bool DoLoad(const SceneRequest& request);
     Scene& NewScene(std::string name);
 

@@ -153,6 +153,11 @@ private:
     void KillSlot(TweenSlot& slot);
     void CompleteSlot(TweenSlot& slot);
     void GotoSlot(TweenSlot& slot, double time, bool andPlay);
+    // Readies an outermost tween for a jump (Complete, Goto) inside its
+    // BusyScope and DriveScope: checks its links, prepares it and starts it
+    // with its delay skipped. False when the jump must stop: the tween was
+    // killed or a callback took it over.
+    bool StartForJump(TweenSlot& slot);
     void AddToSequence(TweenSlot& sequence, TweenSlot& child, double position);
     void AddCallbackToSequence(TweenSlot& sequence, double position, std::function<void()> callback);
     void ShiftSequence(TweenSlot& sequence, double seconds);
