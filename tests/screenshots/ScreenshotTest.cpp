@@ -20,6 +20,7 @@
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
 
@@ -348,6 +349,69 @@ TEST(ApplicationScreenTest, AnEmptyGameIsCreamWithTheUiOverIt)
     }
     window.Close();
     eng::Log::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, ATurnedMaskClipsItsChildToItsTurnedShape)
+{
+    AddCamera("Main", eng::Color::Black());
+    eng::SceneObject& canvas = AddCanvas();
+    eng::Image& panel = AddImage("Panel", canvas, {0, 0, 40, 40}, eng::Color::Red());
+    auto& rt = *panel.gameObject().GetComponent<eng::RectTransform>();
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {45, 80};
+    panel.transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    panel.gameObject().AddComponent<eng::Mask>();
+    eng::Image& child = AddImage("Child", panel.gameObject(), {-40, -40, 120, 120}, eng::Color::Blue());
+    child.raycastTarget = false;
+    const Picture p = Draw("turned_mask");
+    // The diamond reaches 28 pixels from the centre along the axes.
+    EXPECT_EQ(p.At(45, 80), kBlue);
+    EXPECT_EQ(p.At(45 + 24, 80), kBlue);
+    EXPECT_EQ(p.At(45, 80 - 24), kBlue);
+    // Corners of its screen-aligned bounds lie outside the turned square.
+    EXPECT_EQ(p.At(45 + 18, 80 + 18), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(p.At(45 - 18, 80 - 18), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(p.At(5, 5), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(render->stats().overlayDrawCalls, 2);  // the mask's shape and colour, then the child
+}
+
+TEST_F(ScreenshotTest, AWorldSpaceCanvasAndWorldTextAreDrawnByTheCamera)
+{
+    AddCamera("Main", eng::Color::Black());
+    eng::SceneObject& canvasObject = eng::CreateUiObject(world, "WorldCanvas");
+    auto& canvas = canvasObject.AddComponent<eng::Canvas>();
+    canvas.renderMode = eng::CanvasRenderMode::WorldSpace;
+    canvasObject.GetComponent<eng::RectTransform>()->sizeDelta = {100, 100};
+    canvasObject.transform().SetLocalScale({0.04f, 0.04f, 0.04f});  // 4 x 4 units: 64 pixels
+    canvasObject.transform().SetPosition({0, 1, 0});
+    eng::SceneObject& image = eng::CreateUiObject(world, "Image", &canvasObject.transform());
+    image.GetComponent<eng::RectTransform>()->sizeDelta = {100, 100};
+    image.AddComponent<eng::Image>().color = eng::Color::Green();
+
+    eng::SceneObject& label = world.CreateObject("Label");
+    label.transform().SetPosition({0, -3, 0});
+    auto& text = label.AddComponent<eng::TextRenderer>();
+    text.text = "HHH";
+    text.characterSize = 0.05f;  // 40 pixels of glyph: 2 units, 32 screen pixels
+    if (text.resolvedFont() == nullptr) {
+        GTEST_SKIP() << "no default font";
+    }
+    const Picture p = Draw("world_canvas_and_text");
+    EXPECT_EQ(p.At(45, 96), kGreen);                         // the panel's centre, 1 unit up
+    EXPECT_EQ(p.At(45, 96 + 36), glm::ivec4(0, 0, 0, 255));  // above it
+    int lit = 0;
+    for (int y = 16; y < 48; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            lit += p.At(x, y).r > 200 && p.At(x, y).g > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(render->stats().overlayDrawCalls, 0);
+    EXPECT_EQ(render->stats().drawCalls, 2);  // the panel and the text
 }
 
 }  // namespace

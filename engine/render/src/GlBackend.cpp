@@ -44,9 +44,14 @@ const char* kOverlayFragment = R"(#version 330 core
 in vec2 v_UV;
 in vec4 v_Color;
 uniform sampler2D u_Texture;
+uniform float u_AlphaClip;
 out vec4 o_Color;
 void main() {
-    o_Color = texture(u_Texture, v_UV) * v_Color;
+    vec4 texel = texture(u_Texture, v_UV);
+    if (texel.a <= u_AlphaClip) {
+        discard;
+    }
+    o_Color = texel * v_Color;
 }
 )";
 
@@ -752,6 +757,7 @@ bool GlBackend::PrepareOverlay()
     }
     m_overlayProgram = prog;
     m_overlayProjection = glGetUniformLocation(prog, "u_Projection");
+    m_overlayAlphaClip = glGetUniformLocation(prog, "u_AlphaClip");
     glUseProgram(prog);
     glUniform1i(glGetUniformLocation(prog, "u_Texture"), 0);
 
@@ -799,6 +805,13 @@ void GlBackend::DrawOverlay(std::span<const OverlayVertex> vertices, std::span<c
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool stencil = UsesStencil(runs) && HasScreenStencil();
+    if (stencil) {
+        glScissor(0, 0, m_screenWidth, m_screenHeight);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
     glBindVertexArray(m_overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
@@ -807,6 +820,9 @@ void GlBackend::DrawOverlay(std::span<const OverlayVertex> vertices, std::span<c
                  GL_STREAM_DRAW);
     for (const OverlayRun& run : runs) {
         if (run.indexCount == 0) {
+            continue;
+        }
+        if (!SetOverlayStencil(run, stencil)) {
             continue;
         }
         if (run.clipped) {
@@ -829,8 +845,79 @@ void GlBackend::DrawOverlay(std::span<const OverlayVertex> vertices, std::span<c
     }
     glBindVertexArray(0);
     glScissor(0, 0, m_screenWidth, m_screenHeight);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool GlBackend::UsesStencil(std::span<const OverlayRun> runs)
+{
+    for (const OverlayRun& run : runs) {
+        if (run.stencilRef != 0 || run.stencilOp != OverlayStencilOp::Test) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GlBackend::HasScreenStencil()
+{
+    if (m_screenStencilBits < 0) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+        m_screenStencilBits = glGetError() == GL_NO_ERROR ? bits : 0;
+        if (m_screenStencilBits == 0) {
+            LogWarning("render", "the screen has no stencil bits; UI masks clip to their rectangles only");
+        }
+    }
+    return m_screenStencilBits > 0;
+}
+
+bool GlBackend::SetOverlayStencil(const OverlayRun& run, bool stencil)
+{
+    const GLboolean color = run.colorWrite ? GL_TRUE : GL_FALSE;
+    if (!stencil) {
+        if (run.stencilOp == OverlayStencilOp::Pop ||
+            (run.stencilOp == OverlayStencilOp::Push && !run.colorWrite)) {
+            return false;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(m_overlayAlphaClip, -1.0f);
+        return true;
+    }
+    switch (run.stencilOp) {
+        case OverlayStencilOp::Test:
+            if (run.stencilRef == 0) {
+                glDisable(GL_STENCIL_TEST);
+            } else {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_EQUAL, run.stencilRef, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                glStencilMask(0x00);
+            }
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glUniform1f(m_overlayAlphaClip, -1.0f);
+            break;
+        case OverlayStencilOp::Push:
+        case OverlayStencilOp::Pop: {
+            const bool push = run.stencilOp == OverlayStencilOp::Push;
+            const int below = std::max(0, run.stencilRef - 1);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, push ? below : run.stencilRef, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
+            glStencilMask(0xFF);
+            glColorMask(push ? color : GL_FALSE, push ? color : GL_FALSE, push ? color : GL_FALSE,
+                        push ? color : GL_FALSE);
+            // Fully transparent texels are outside the shape (the colour's alpha does not count).
+            glUniform1f(m_overlayAlphaClip, 0.001f);
+            break;
+        }
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -76,6 +76,10 @@ private:
     void FreeMesh(MeshGpu& m);
     void FreeTexture(TextureGpu& t);
     bool PrepareOverlay();
+    static bool UsesStencil(std::span<const OverlayRun> runs);
+    bool HasScreenStencil();
+    // False when the run draws nothing at all.
+    bool SetOverlayStencil(const OverlayRun& run, bool stencil);
     void BindSampled(const Texture& texture, unsigned int unit);
 
     std::unordered_map<std::uint64_t, Program> m_programs;
@@ -96,6 +100,8 @@ private:
     // Screen overlay: its program (0 until first use; -1 location when it failed) and buffers.
     unsigned int m_overlayProgram = 0, m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
     int m_overlayProjection = -1;
+    int m_overlayAlphaClip = -1;
+    int m_screenStencilBits = -1;  // -1 until asked
     bool m_overlayFailed = false;
 };
 

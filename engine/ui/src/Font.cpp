@@ -2,12 +2,14 @@
 
 #include "eng/core/Log.h"
 #include "eng/render/Texture2D.h"
+#include "eng/ui/TextGenerator.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 namespace eng {
 
@@ -46,6 +48,19 @@ void CloseFont(TTF_Font* f)
     }
 }
 
+// Whole-run measuring and rendering shape by these (glyph calls never shape).
+void SetShaping(TTF_Font* font, ShapedScript script)
+{
+    const bool rtl = script == ShapedScript::Arabic;
+    TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, rtl ? "Arab" : "Deva");
+}
+
+struct RunHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
+};
+
 }  // namespace
 
 struct Font::Face {
@@ -54,6 +69,7 @@ struct Font::Face {
     bool bold = false;
     Metrics metrics;
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<std::u32string, Run, RunHash, std::equal_to<>> runs;
     std::shared_ptr<Texture2D> atlas;
     int penX = kGlyphPadding;
     int penY = kGlyphPadding;
@@ -193,10 +209,23 @@ void Font::Render(Face& face, char32_t codepoint, Glyph& glyph)
     if (rendered == nullptr) {
         return;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    int minx = 0;
+    int maxx = 0;
+    int miny = 0;
+    int maxy = 0;
+    int advance = 0;
+    TTF_GlyphMetrics32(face.font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance);
+    if (Place(face, rendered, glyph.quad, glyph.uv, std::min(0, minx))) {
+        glyph.texture = face.atlas.get();
+    }
     SDL_FreeSurface(rendered);
+}
+
+bool Font::Place(Face& face, void* surface, Rect& quad, Rect& uv, int minX)
+{
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_RGBA32, 0);
     if (s == nullptr) {
-        return;
+        return false;
     }
     const int w = s->w;
     const int h = s->h;
@@ -216,7 +245,7 @@ void Font::Render(Face& face, char32_t codepoint, Glyph& glyph)
             face.atlasFullLogged = true;
         }
         SDL_FreeSurface(s);
-        return;
+        return false;
     }
     // Rows of the surface run downwards; the atlas' rows run upwards.
     const int x0 = face.penX;
@@ -237,17 +266,86 @@ void Font::Render(Face& face, char32_t codepoint, Glyph& glyph)
     face.rowHeight = std::max(face.rowHeight, h);
     const float fa = static_cast<float>(kAtlasSize);
     // The bitmap spans the line: its top sits at the ascent above the baseline.
-    int minx = 0;
-    int maxx = 0;
-    int miny = 0;
-    int maxy = 0;
-    int advance = 0;
-    TTF_GlyphMetrics32(face.font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance);
-    glyph.quad = {static_cast<float>(std::min(0, minx)), face.metrics.ascent - static_cast<float>(h),
-                  static_cast<float>(w), static_cast<float>(h)};
-    glyph.uv = {static_cast<float>(x0) / fa, static_cast<float>(yTop - h + 1) / fa,
-                static_cast<float>(w) / fa, static_cast<float>(h) / fa};
-    glyph.texture = face.atlas.get();
+    quad = {static_cast<float>(minX), face.metrics.ascent - static_cast<float>(h), static_cast<float>(w),
+            static_cast<float>(h)};
+    uv = {static_cast<float>(x0) / fa, static_cast<float>(yTop - h + 1) / fa, static_cast<float>(w) / fa,
+          static_cast<float>(h) / fa};
+    return true;
+}
+
+ShapedScript Font::ScriptOf(char32_t c)
+{
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) {
+        return ShapedScript::Arabic;
+    }
+    if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) {
+        return ShapedScript::Devanagari;
+    }
+    return ShapedScript::None;
+}
+
+bool Font::IsRightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x05FF) || ScriptOf(c) == ShapedScript::Arabic;
+}
+
+const Font::Run& Font::GetRun(std::u32string_view codepoints, ShapedScript script, int size, bool bold,
+                              bool bitmap)
+{
+    static const Run kNone;
+    if (codepoints.empty()) {
+        return kNone;
+    }
+    if (!HasGlyph(codepoints.front())) {
+        for (const auto& fb : m_fallbacks) {
+            if (fb->HasGlyph(codepoints.front())) {
+                return fb->GetRun(codepoints, script, size, bold, bitmap);
+            }
+        }
+    }
+    Face* face = GetFace(size, bold);
+    if (face == nullptr) {
+        return kNone;
+    }
+    auto it = face->runs.find(codepoints);
+    std::string utf8;
+    if (it == face->runs.end()) {
+        it = face->runs.emplace(std::u32string(codepoints), Run{}).first;
+        for (char32_t c : codepoints) {
+            TextGenerator::AppendUtf8(c, utf8);
+        }
+        SetShaping(face->font, script);
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(face->font, utf8.c_str(), &w, &h) == 0) {
+            it->second.advance = static_cast<float>(w);
+        }
+    }
+    Run& run = it->second;
+    if (bitmap && !run.rendered) {
+        if (utf8.empty()) {
+            for (char32_t c : codepoints) {
+                TextGenerator::AppendUtf8(c, utf8);
+            }
+        }
+        SetShaping(face->font, script);
+        RenderRun(*face, utf8, run);
+    }
+    return run;
+}
+
+void Font::RenderRun(Face& face, const std::string& utf8, Run& run)
+{
+    run.rendered = true;  // also on failure: do not retry every frame
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) {
+        return;
+    }
+    if (Place(face, rendered, run.quad, run.uv, 0)) {
+        run.texture = face.atlas.get();
+    }
+    SDL_FreeSurface(rendered);
 }
 
 float Font::Kerning(char32_t left, char32_t right, int size, bool bold)

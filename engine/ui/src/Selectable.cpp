@@ -1,10 +1,13 @@
 #include "eng/ui/Selectable.h"
 
+#include "eng/core/Time.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/Graphic.h"
 #include "eng/ui/Image.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -18,6 +21,7 @@ Selectable::Selectable(const Selectable& other)
       transition(other.transition),
       targetGraphic(other.targetGraphic),
       colors(other.colors),
+      fadeDuration(other.fadeDuration),
       spriteState(other.spriteState)
 {
 }
@@ -43,12 +47,42 @@ void Selectable::Awake()
     if (!targetGraphic) {
         targetGraphic = Handle<Graphic>(gameObject().GetComponent<Graphic>());
     }
+    m_haveTint = false;
     ApplyTransition();
 }
 
 void Selectable::LateUpdate()
 {
     ApplyTransition();
+    if (Graphic* g = targetGraphic.Get(); g != nullptr && transition == Transition::ColorTint) {
+        AdvanceFade(*g, Time::unscaledDeltaTime);
+    }
+}
+
+void Selectable::FadeTo(Graphic& graphic, const Color& tint, bool instant)
+{
+    if (instant || fadeDuration <= 0.0f) {
+        m_fadeFrom = m_fadeTo = tint;
+        m_fadeElapsed = 0.0f;
+        graphic.SetTint(tint);
+        return;
+    }
+    if (tint == m_fadeTo) {
+        return;
+    }
+    m_fadeFrom = graphic.tint();
+    m_fadeTo = tint;
+    m_fadeElapsed = 0.0f;
+}
+
+void Selectable::AdvanceFade(Graphic& graphic, float seconds)
+{
+    if (fadeDuration <= 0.0f) {
+        graphic.SetTint(m_fadeTo);
+        return;
+    }
+    m_fadeElapsed = std::min(m_fadeElapsed + std::max(seconds, 0.0f), fadeDuration);
+    graphic.SetTint(Color::Lerp(m_fadeFrom, m_fadeTo, m_fadeElapsed / fadeDuration));
 }
 
 void Selectable::OnDisable()
@@ -72,7 +106,8 @@ void Selectable::ApplyTransition()
     const State s = state();
     if (transition == Transition::ColorTint) {
         const Color tints[] = {colors.normal, colors.highlighted, colors.pressed, colors.disabled};
-        g->SetTint(tints[static_cast<int>(s)]);
+        FadeTo(*g, tints[static_cast<int>(s)], !m_haveTint);
+        m_haveTint = true;
     } else if (transition == Transition::SpriteSwap) {
         auto* image = dynamic_cast<Image*>(g);
         if (image == nullptr) {

@@ -19,6 +19,21 @@ bool IsSpace(char32_t c)
     return c == U' ' || c == U'\t';
 }
 
+bool IsJoiner(char32_t c)
+{
+    return c == 0x200C || c == 0x200D;
+}
+
+// Spaces and punctuation: they take the direction of the letters around them.
+bool IsNeutral(char32_t c)
+{
+    if (c < 0x80) {
+        return !((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+    }
+    return (c >= 0x2000 && c <= 0x206F) || c == 0x060C || c == 0x061B || c == 0x061F || c == 0x06D4 ||
+           c == 0x0964 || c == 0x0965;
+}
+
 // Scripts written without spaces may break between any two characters.
 bool BreaksAnywhere(char32_t c)
 {
@@ -255,6 +270,138 @@ void TextGenerator::Parse(std::string_view text, const TextSettings& s)
         }
         m_chars.push_back(c);
     }
+    ShapeRuns(s);
+    MarkParagraphs();
+}
+
+std::u32string_view TextGenerator::RunText(int first)
+{
+    const Char& head = m_chars[static_cast<std::size_t>(first)];
+    m_runText.clear();
+    for (int i = first; i < first + head.run; ++i) {
+        m_runText.push_back(m_chars[static_cast<std::size_t>(i)].codepoint);
+    }
+    return m_runText;
+}
+
+void TextGenerator::ShapeRuns(const TextSettings& s)
+{
+    if (s.font == nullptr) {
+        return;
+    }
+    const std::size_t n = m_chars.size();
+    std::size_t i = 0;
+    while (i < n) {
+        Char& head = m_chars[i];
+        head.script = Font::ScriptOf(head.codepoint);
+        if (head.script == ShapedScript::None) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < n) {
+            const Char& c = m_chars[end];
+            const bool sameStyle = c.size == head.size && c.bold == head.bold && c.color == head.color;
+            if (!sameStyle || (Font::ScriptOf(c.codepoint) != head.script && !IsJoiner(c.codepoint))) {
+                break;
+            }
+            ++end;
+        }
+        head.run = static_cast<int>(end - i);
+        for (std::size_t j = i + 1; j < end; ++j) {
+            m_chars[j].run = -1;
+            m_chars[j].script = head.script;
+            m_chars[j].advance = 0.0f;
+        }
+        head.advance =
+            s.font->GetRun(RunText(static_cast<int>(i)), head.script, head.size, head.bold, false).advance;
+        i = end;
+    }
+}
+
+void TextGenerator::MarkParagraphs()
+{
+    std::size_t start = 0;
+    while (start < m_chars.size()) {
+        std::size_t end = start;
+        bool rtl = false;
+        bool decided = false;
+        for (; end < m_chars.size() && m_chars[end].codepoint != U'\n'; ++end) {
+            const char32_t c = m_chars[end].codepoint;
+            if (!decided && !IsNeutral(c)) {
+                rtl = Font::IsRightToLeft(c);
+                decided = true;
+            }
+        }
+        for (std::size_t i = start; i < end && i < m_chars.size(); ++i) {
+            m_chars[i].rtlParagraph = rtl;
+        }
+        start = end + 1;
+    }
+}
+
+void TextGenerator::OrderLine(int first, int end, bool rtl)
+{
+    // Levels: right-to-left letters 1; left-to-right ones 0, or 2 inside a
+    // right-to-left paragraph; neutrals take the level of the letters on both
+    // sides when those agree, else the paragraph's.
+    const int count = end - first;
+    m_levels.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+    const std::uint8_t paragraph = rtl ? 1 : 0;
+    const std::uint8_t ltrLevel = rtl ? 2 : 0;
+    auto strong = [&](int i, bool& isRtl) {
+        const char32_t c = m_chars[static_cast<std::size_t>(i)].codepoint;
+        if (IsNeutral(c)) {
+            return false;
+        }
+        isRtl = Font::IsRightToLeft(c);
+        return true;
+    };
+    for (int k = 0; k < count; ++k) {
+        bool isRtl = false;
+        if (strong(first + k, isRtl)) {
+            m_levels[static_cast<std::size_t>(k)] = isRtl ? 1 : ltrLevel;
+            continue;
+        }
+        bool before = rtl;
+        bool after = rtl;
+        for (int j = k - 1; j >= 0; --j) {
+            if (strong(first + j, before)) {
+                break;
+            }
+        }
+        for (int j = k + 1; j < count; ++j) {
+            if (strong(first + j, after)) {
+                break;
+            }
+        }
+        m_levels[static_cast<std::size_t>(k)] = before == after ? (before ? 1 : ltrLevel) : paragraph;
+    }
+    m_visual.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::uint8_t highest = 0;
+    for (int k = 0; k < count; ++k) {
+        m_visual[static_cast<std::size_t>(k)] = first + k;
+        highest = std::max(highest, m_levels[static_cast<std::size_t>(k)]);
+    }
+    // From the highest level down to the lowest odd one, reverse every
+    // stretch at that level or above.
+    for (int level = highest; level >= 1; --level) {
+        int k = 0;
+        while (k < count) {
+            if (m_levels[static_cast<std::size_t>(m_visual[static_cast<std::size_t>(k)] - first)] < level) {
+                ++k;
+                continue;
+            }
+            int stop = k;
+            while (stop < count &&
+                   m_levels[static_cast<std::size_t>(m_visual[static_cast<std::size_t>(stop)] - first)] >=
+                       level) {
+                ++stop;
+            }
+            std::reverse(m_visual.begin() + k, m_visual.begin() + stop);
+            k = stop;
+        }
+    }
 }
 
 void TextGenerator::Generate(std::string_view text, const TextSettings& s)
@@ -300,7 +447,8 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& s)
             endLine(i, i + 1);
             continue;
         }
-        if (wrap && !IsSpace(c.codepoint) && lineWidth + c.advance > maxWidth + 0.01f && i > lineStart) {
+        if (wrap && c.run >= 0 && !IsSpace(c.codepoint) && lineWidth + c.advance > maxWidth + 0.01f &&
+            i > lineStart) {
             if (lastBreak > lineStart && lastBreak <= i) {
                 // Re-run the characters after the break on the next line.
                 const int from = lastBreak;
@@ -371,14 +519,33 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& s)
     }
     m_lines.resize(visible);
 
-    // Glyphs and caret stops.
+    // Glyphs and caret stops, in drawing order within each line.
     m_caretX.clear();
     for (const TextLine& line : m_lines) {
-        float pen = (s.extents.x - line.width) * AnchorColumnFraction(s.alignment);
-        for (int i = line.firstChar; i < line.firstChar + line.charCount; ++i) {
+        const int first = line.firstChar;
+        const int last = line.firstChar + line.charCount;
+        int end = last;  // trailing spaces do not take part in the order
+        while (end > first && IsSpace(m_chars[static_cast<std::size_t>(end - 1)].codepoint)) {
+            --end;
+        }
+        const bool rtl = line.charCount > 0 && m_chars[static_cast<std::size_t>(first)].rtlParagraph;
+        OrderLine(first, end, rtl);
+        const float left = (s.extents.x - line.width) * AnchorColumnFraction(s.alignment);
+        float pen = left;
+        m_charX.assign(static_cast<std::size_t>(line.charCount), 0.0f);
+        for (const int i : m_visual) {
             const Char& c = m_chars[static_cast<std::size_t>(i)];
-            m_caretX.push_back(pen);
-            if (!IsSpace(c.codepoint)) {
+            m_charX[static_cast<std::size_t>(i - first)] = pen;
+            if (c.run > 0) {
+                const Font::Run& r = s.font->GetRun(RunText(i), c.script, c.size, c.bold, s.bitmaps);
+                if (r.texture != nullptr && r.quad.width > 0.0f) {
+                    m_glyphs.push_back(
+                        {{pen + r.quad.x, line.baseline + r.quad.y, r.quad.width, r.quad.height},
+                         r.uv,
+                         r.texture,
+                         c.color});
+                }
+            } else if (c.run == 0 && !IsSpace(c.codepoint)) {
                 const Font::Glyph& g = s.font->GetGlyph(c.codepoint, c.size, c.bold, s.bitmaps);
                 if (g.texture != nullptr && g.quad.width > 0.0f) {
                     m_glyphs.push_back(
@@ -390,7 +557,19 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& s)
             }
             pen += c.advance;
         }
-        m_caretX.push_back(pen);
+        // Trailing spaces go on past the text's end: right for left-to-right lines, left otherwise.
+        float trail = rtl ? left : pen;
+        for (int i = end; i < last; ++i) {
+            const float advance = m_chars[static_cast<std::size_t>(i)].advance;
+            m_charX[static_cast<std::size_t>(i - first)] = rtl ? trail - advance : trail;
+            trail += rtl ? -advance : advance;
+        }
+        for (int i = first; i < last; ++i) {
+            const Char& c = m_chars[static_cast<std::size_t>(i)];
+            const bool rtlChar = i < end ? (m_levels[static_cast<std::size_t>(i - first)] & 1) != 0 : rtl;
+            m_caretX.push_back(m_charX[static_cast<std::size_t>(i - first)] + (rtlChar ? c.advance : 0.0f));
+        }
+        m_caretX.push_back(rtl ? trail : std::max(pen, trail));
     }
 }
 

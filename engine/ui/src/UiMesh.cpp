@@ -12,6 +12,7 @@ void UiMesh::Clear()
     m_texture = nullptr;
     m_clipped = false;
     m_clipRect = {};
+    m_stencil = {};
 }
 
 void UiMesh::SetState(const Texture* texture, bool clipped, const Rect& clipRect)
@@ -24,8 +25,9 @@ void UiMesh::SetState(const Texture* texture, bool clipped, const Rect& clipRect
 UiMesh::Run& UiMesh::CurrentRun()
 {
     if (m_runs.empty() || m_runs.back().texture != m_texture || m_runs.back().clipped != m_clipped ||
-        (m_clipped && !(m_runs.back().clipRect == m_clipRect))) {
-        m_runs.push_back({m_texture, m_clipped, m_clipRect, static_cast<std::uint32_t>(m_indices.size()), 0});
+        (m_clipped && !(m_runs.back().clipRect == m_clipRect)) || !(m_runs.back().stencil == m_stencil)) {
+        m_runs.push_back(
+            {m_texture, m_clipped, m_clipRect, static_cast<std::uint32_t>(m_indices.size()), 0, m_stencil});
     }
     return m_runs.back();
 }
@@ -65,7 +67,7 @@ void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c
 }
 
 void UiMesh::Append(const UiMesh& local, const glm::mat4& toWorld, float alpha, bool clipped,
-                    const Rect& clipRect)
+                    const Rect& clipRect, const UiStencil& stencil)
 {
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
     for (UiVertex v : local.m_vertices) {
@@ -74,6 +76,7 @@ void UiMesh::Append(const UiMesh& local, const glm::mat4& toWorld, float alpha, 
         v.color.a *= alpha;
         m_vertices.push_back(v);
     }
+    m_stencil = stencil;
     for (const Run& run : local.m_runs) {
         SetState(run.texture, clipped, clipRect);
         Run& mine = CurrentRun();
@@ -82,6 +85,7 @@ void UiMesh::Append(const UiMesh& local, const glm::mat4& toWorld, float alpha, 
         }
         mine.indexCount += run.indexCount;
     }
+    m_stencil = {};
 }
 
 float UiMesh::Area() const

@@ -18,7 +18,8 @@ void UiRenderPass::Submit()
     m_runs.clear();
     for (const UiMesh::Run& r : mesh.runs()) {
         if (r.indexCount > 0) {
-            m_runs.push_back({r.texture, r.clipped, r.clipRect, r.firstIndex, r.indexCount});
+            m_runs.push_back({r.texture, r.clipped, r.clipRect, r.firstIndex, r.indexCount, r.stencil.op,
+                              r.stencil.ref, r.stencil.colorWrite});
         }
     }
     m_render.SubmitOverlay(m_vertices, mesh.indices(), m_runs);

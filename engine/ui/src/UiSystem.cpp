@@ -1,10 +1,12 @@
 #include "eng/ui/UiSystem.h"
 
+#include "eng/core/Log.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Screen.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/CanvasGroup.h"
+#include "eng/ui/CanvasRenderer.h"
 #include "eng/ui/ContentSizeFitter.h"
 #include "eng/ui/Graphic.h"
 #include "eng/ui/LayoutGroup.h"
@@ -15,6 +17,7 @@
 #include "eng/ui/UiEventSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -124,11 +127,11 @@ void UiSystem::Layout(Canvas& canvas, int screenWidth, int screenHeight)
 void UiSystem::Collect(Canvas& canvas, bool withClip)
 {
     m_nodes.clear();
-    Visit(canvas.transform(), -1, 1.0f, true, false, {}, withClip);
+    Visit(canvas.transform(), -1, 1.0f, true, false, {}, 0, withClip);
 }
 
 void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, bool clipped, const Rect& clip,
-                     bool withClip)
+                     std::uint8_t stencil, bool withClip)
 {
     SceneObject& o = t.gameObject();
     if (!o.activeInHierarchy() || o.IsDestroyed()) {
@@ -153,8 +156,18 @@ void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, boo
     Graphic* graphic = EnabledComponent<Graphic>(o);
     const Mask* mask = EnabledComponent<Mask>(o);
     const bool masks = mask != nullptr || EnabledComponent<RectMask2D>(o) != nullptr;
-    m_nodes.push_back(
-        {rt, graphic, clipParent, alpha, blocks, clipped, clip, mask != nullptr && !mask->showMaskGraphic});
+    // A mask with a graphic clips by that graphic's shape (stencil) as well as by its bounds.
+    bool shape = mask != nullptr && graphic != nullptr;
+    if (shape && stencil == kMaxStencilDepth) {
+        shape = false;
+        if (!m_warnedStencilDepth) {
+            m_warnedStencilDepth = true;
+            LogWarning("ui", Str("masks nest deeper than ", int{kMaxStencilDepth},
+                                 "; deeper ones clip to their bounds only"));
+        }
+    }
+    m_nodes.push_back({rt, graphic, clipParent, alpha, blocks, clipped, clip,
+                       mask != nullptr && !mask->showMaskGraphic, stencil, shape, false});
     const int index = static_cast<int>(m_nodes.size()) - 1;
     int childClipParent = clipParent;
     bool childClipped = clipped;
@@ -162,13 +175,81 @@ void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, boo
     if (masks) {
         childClipParent = index;
         if (withClip) {
-            const Rect own = rt->WorldRect();
+            const Rect own = ClipRectOf(*rt);
             childClip = clipped ? Intersect(clip, own) : own;
         }
         childClipped = true;
     }
+    const std::uint8_t childStencil = shape ? static_cast<std::uint8_t>(stencil + 1) : stencil;
     for (std::size_t i = 0; i < t.childCount(); ++i) {
-        Visit(*t.GetChild(i), childClipParent, alpha, blocks, childClipped, childClip, withClip);
+        Visit(*t.GetChild(i), childClipParent, alpha, blocks, childClipped, childClip, childStencil,
+              withClip);
+    }
+    if (shape && withClip) {
+        Node pop = m_nodes[static_cast<std::size_t>(index)];
+        pop.pop = true;
+        m_nodes.push_back(pop);
+    }
+}
+
+Rect UiSystem::ClipRectOf(const RectTransform& rect) const
+{
+    const auto corners = rect.WorldCorners();
+    glm::vec2 lo(std::numeric_limits<float>::max());
+    glm::vec2 hi(std::numeric_limits<float>::lowest());
+    for (const auto& c : corners) {
+        const glm::vec2 p(m_clipSpace * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void UiSystem::AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool useStencil, UiMesh& out)
+{
+    m_clipSpace = worldToTarget;
+    Collect(canvas, true);
+    for (const Node& n : m_nodes) {
+        if (n.graphic == nullptr || n.alpha <= 0.0f) {
+            continue;
+        }
+        if (n.clipped && (n.clip.width <= 0.0f || n.clip.height <= 0.0f)) {
+            continue;
+        }
+        UiStencil stencil;
+        if (!useStencil || !n.shapeMask) {
+            if (n.pop || n.hidden) {
+                continue;
+            }
+            stencil.ref = useStencil ? n.stencil : 0;
+        } else {
+            stencil.op = n.pop ? OverlayStencilOp::Pop : OverlayStencilOp::Push;
+            stencil.ref = static_cast<std::uint8_t>(n.stencil + 1);
+            stencil.colorWrite = !n.pop && !n.hidden;
+        }
+        m_scratch.Clear();
+        n.graphic->PopulateMesh(m_scratch);
+        out.Append(m_scratch, worldToTarget * n.rect->transform().localToWorldMatrix(), n.alpha, n.clipped,
+                   n.clip, stencil);
+    }
+    m_clipSpace = glm::mat4(1.0f);
+}
+
+void UiSystem::DropUnneededPops(UiMesh& mesh)
+{
+    // The overlay clears the stencil before it draws: a pop that no later
+    // run's stencil test or mask can see is left out.
+    bool laterUse = false;
+    for (std::size_t i = mesh.runs().size(); i-- > 0;) {
+        const UiMesh::Run& run = mesh.runs()[i];
+        if (run.indexCount == 0) {
+            continue;
+        }
+        if (run.stencil.op == OverlayStencilOp::Pop && !laterUse) {
+            mesh.DropRun(i);
+            continue;
+        }
+        laterUse = laterUse || run.stencil.ref != 0;
     }
 }
 
@@ -176,23 +257,20 @@ const UiMesh& UiSystem::BuildDrawList()
 {
     m_drawList.Clear();
     for (Canvas* canvas : SortedCanvases()) {
-        if (canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) {
+        if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+            AppendCanvas(*canvas, glm::mat4(1.0f), true, m_drawList);
             continue;
         }
-        Collect(*canvas, true);
-        for (const Node& n : m_nodes) {
-            if (n.graphic == nullptr || n.hidden || n.alpha <= 0.0f) {
-                continue;
-            }
-            if (n.clipped && (n.clip.width <= 0.0f || n.clip.height <= 0.0f)) {
-                continue;
-            }
-            m_scratch.Clear();
-            n.graphic->PopulateMesh(m_scratch);
-            m_drawList.Append(m_scratch, n.rect->transform().localToWorldMatrix(), n.alpha, n.clipped,
-                              n.clip);
+        SceneObject& o = canvas->gameObject();
+        auto* renderer = o.GetComponent<CanvasRenderer>();
+        if (renderer == nullptr) {
+            renderer = &o.AddComponent<CanvasRenderer>();
         }
+        m_worldMesh.Clear();
+        AppendCanvas(*canvas, canvas->transform().worldToLocalMatrix(), false, m_worldMesh);
+        renderer->SetContent(m_worldMesh);
     }
+    DropUnneededPops(m_drawList);
     return m_drawList;
 }
 
@@ -247,7 +325,7 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<UiRaycastHit
         }
         Collect(canvas, false);
         for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
-            if (it->graphic == nullptr || !it->graphic->raycastTarget || !it->blocksRaycasts) {
+            if (it->graphic == nullptr || it->pop || !it->graphic->raycastTarget || !it->blocksRaycasts) {
                 continue;
             }
             glm::vec2 local;
@@ -282,7 +360,7 @@ bool UiSystem::Raycast(const glm::vec2& screenPoint, UiRaycastHit& hit)
         }
         Collect(canvas, false);
         for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
-            if (it->graphic == nullptr || !it->graphic->raycastTarget || !it->blocksRaycasts) {
+            if (it->graphic == nullptr || it->pop || !it->graphic->raycastTarget || !it->blocksRaycasts) {
                 continue;
             }
             glm::vec2 local;

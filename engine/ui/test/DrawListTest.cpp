@@ -27,16 +27,22 @@ TEST_F(UiFixture, DrawListBatchesClipsAndFadesThroughGroups)
     ui.UpdateLayout();
 
     const eng::UiMesh& list = ui.BuildDrawList();
-    ASSERT_EQ(list.runs().size(),
-              2u);  // A and B together; the masked raw image; the mask and Hidden draw nothing
+    // A and B together; the mask's unseen shape; the masked raw image;
+    // Hidden draws nothing, and nothing after the mask needs it undone.
+    ASSERT_EQ(list.runs().size(), 3u);
     EXPECT_EQ(list.runs()[0].indexCount, 12u);
     EXPECT_FALSE(list.runs()[0].clipped);
+    EXPECT_EQ(list.runs()[0].stencil, eng::UiStencil{});
     EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.8f * 0.25f);
     EXPECT_EQ(list.vertices()[0].position, glm::vec2(540 - 150, 960 - 50));
-    const auto& clippedRun = list.runs()[1];
+    const eng::UiStencil shape{eng::OverlayStencilOp::Push, 1, false};
+    EXPECT_EQ(list.runs()[1].stencil, shape);
+    const auto& clippedRun = list.runs()[2];
     EXPECT_EQ(clippedRun.texture, texture.get());
     EXPECT_TRUE(clippedRun.clipped);
     ExpectRect(clippedRun.clipRect, 540 - 50, 960 - 225, 100, 50);
+    const eng::UiStencil inside{eng::OverlayStencilOp::Test, 1, true};
+    EXPECT_EQ(clippedRun.stencil, inside);
 
     // Half scale: pixels halve; storage is reused.
     ui.UpdateLayout(540, 960);
@@ -46,6 +52,51 @@ TEST_F(UiFixture, DrawListBatchesClipsAndFadesThroughGroups)
     // World-space canvases are not in the screen list.
     canvas->renderMode = eng::CanvasRenderMode::WorldSpace;
     EXPECT_TRUE(ui.BuildDrawList().runs().empty());
+}
+
+TEST_F(UiFixture, ShapeMasksNestThroughTheStencilAndUndoThemselvesOnlyWhenSomethingLaterLooks)
+{
+    auto& outer = ImageElement("Outer", {0, 0}, {400, 400});
+    outer.gameObject().AddComponent<eng::Mask>();
+    auto& inner = ImageElement("Inner", {0, 0}, {200, 200}, &outer.gameObject());
+    inner.gameObject().AddComponent<eng::Mask>();
+    ImageElement("Deep", {0, 0}, {300, 300}, &inner.gameObject());
+    // A rect mask clips by scissor alone: its child keeps the stencil of the mask above.
+    auto& rect = Element("Rect", {0, 0}, {100, 100}, &outer.gameObject());
+    rect.gameObject().AddComponent<eng::RectMask2D>();
+    ImageElement("InRect", {0, 0}, {300, 300}, &rect.gameObject());
+    auto& later = ImageElement("Later", {0, 500}, {100, 100});
+    later.gameObject().AddComponent<eng::Mask>();
+    ImageElement("LaterChild", {0, 0}, {300, 300}, &later.gameObject());
+    ui.UpdateLayout();
+
+    using Op = eng::OverlayStencilOp;
+    const std::vector<eng::UiStencil> expected{
+        {Op::Push, 1, true},  // Outer
+        {Op::Push, 2, true},  // Inner
+        {Op::Test, 2, true},  // Deep
+        {Op::Pop, 2, false},  // Inner undone: InRect tests 1 there
+        {Op::Test, 1, true},  // InRect
+        {Op::Pop, 1, false},  // Outer undone: Later's shape needs 0 there
+        {Op::Push, 1, true},  // Later
+        {Op::Test, 1, true},  // LaterChild; Later is never undone
+    };
+    const eng::UiMesh& list = ui.BuildDrawList();
+    ASSERT_EQ(list.runs().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list.runs()[i].stencil, expected[i]) << "run " << i;
+    }
+    EXPECT_TRUE(list.runs()[4].clipped);
+    ExpectRect(list.runs()[4].clipRect, 540 - 50, 960 - 50, 100, 100);
+
+    // Hit tests follow the mask's rectangle in its own plane, rotated too.
+    outer.transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    ui.UpdateLayout();
+    eng::UiRaycastHit hit;
+    EXPECT_FALSE(
+        ui.Raycast({540 + 180, 960 + 180}, hit));  // inside the outer's bounds, outside its turned square
+    ASSERT_TRUE(ui.Raycast({540 + 130, 960}, hit));
+    EXPECT_EQ(hit.graphic->gameObject().name(), "Deep");
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST_F(WidgetTest, ButtonClicksThroughThePointerPathAndHonoursInteractable)
     UiInspector::Click(*found);
     EXPECT_EQ(clicks, 21);
     EXPECT_EQ(ok.state(), eng::Selectable::State::Disabled);
+    eng::Time::unscaledDeltaTime = ok.fadeDuration;  // one frame as long as the fade
     ok.LateUpdate();
     EXPECT_EQ(ok.targetGraphic->tint(), ok.colors.disabled);
     group.interactable = true;
@@ -87,6 +88,7 @@ TEST_F(WidgetTest, ButtonClicksThroughThePointerPathAndHonoursInteractable)
 TEST_F(WidgetTest, PressTintsTheTargetGraphic)
 {
     auto& b = MakeButton("B", {0, 0});
+    b.fadeDuration = 0.0f;
     ui.UpdateLayout();
     feed.MouseMove({540, 960});  // hovering highlights nothing
     Input();
@@ -101,6 +103,36 @@ TEST_F(WidgetTest, PressTintsTheTargetGraphic)
     EXPECT_EQ(b.targetGraphic->tint(), b.colors.highlighted);
     Release({540, 960});
     EXPECT_EQ(b.state(), eng::Selectable::State::Normal);
+}
+
+TEST_F(WidgetTest, TintsFadeOverTheirDurationOnTheUnscaledClock)
+{
+    auto& b = MakeButton("B", {0, 0});
+    b.fadeDuration = 0.2f;
+    b.colors.normal = eng::Color::White();
+    b.colors.pressed = eng::Color(0.2f, 0.4f, 0.6f, 1.0f);
+    ui.UpdateLayout();
+    eng::Time::timeScale = 0.0f;  // a paused game still fades its buttons
+    eng::Time::deltaTime = 0.0f;
+    auto frame = [&](float seconds) {
+        eng::Time::unscaledDeltaTime = seconds;
+        b.LateUpdate();
+    };
+    frame(0.05f);
+    EXPECT_EQ(b.targetGraphic->tint(), eng::Color::White());  // the first tint is at once
+    Press({540, 960});
+    EXPECT_EQ(b.targetGraphic->tint(), eng::Color::White());  // the fade starts with the next frame
+    frame(0.1f);
+    EXPECT_NEAR(b.targetGraphic->tint().r, 0.6f, 1e-4f);
+    EXPECT_NEAR(b.targetGraphic->tint().b, 0.8f, 1e-4f);
+    // Released halfway: back from where it is, not from the pressed colour.
+    Release({540, 960});
+    frame(0.1f);
+    EXPECT_NEAR(b.targetGraphic->tint().r, 0.8f, 1e-4f);
+    frame(0.5f);
+    EXPECT_EQ(b.targetGraphic->tint(), eng::Color::White());
+    eng::Time::timeScale = 1.0f;
+    eng::Time::unscaledDeltaTime = 0.0f;
 }
 
 TEST_F(WidgetTest, TogglesInAGroupKeepOneOn)

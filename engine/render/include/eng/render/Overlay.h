@@ -20,6 +20,19 @@ struct OverlayVertex {
     Color color;
 };
 
+// How an overlay run uses the stencil buffer (cleared to 0 before the
+// overlay draws), which clips by the real shape of masks, rotated or not:
+//   Test: drawn only where the stencil holds stencilRef; with stencilRef 0
+//         drawn everywhere, the stencil untouched.
+//   Push: a mask's shape: where the stencil holds stencilRef - 1 and the
+//         texel is not fully transparent it becomes stencilRef; the colour
+//         is drawn only with colorWrite.
+//   Pop:  the same shape put back from stencilRef to stencilRef - 1,
+//         nothing drawn in colour.
+// Without stencil bits (logged once) runs draw as Test with stencilRef 0,
+// Pop runs and Push runs without colorWrite draw nothing.
+enum class OverlayStencilOp { Test, Push, Pop };
+
 // Consecutive indices of an overlay drawn with one texture (null: white)
 // and, when clipped, only inside clipRect (screen pixels). One draw call.
 struct OverlayRun {
@@ -28,6 +41,9 @@ struct OverlayRun {
     Rect clipRect;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    OverlayStencilOp stencilOp = OverlayStencilOp::Test;
+    std::uint8_t stencilRef = 0;
+    bool colorWrite = true;
 };
 
 }  // namespace eng

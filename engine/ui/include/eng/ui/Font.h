@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,12 +14,19 @@ namespace eng {
 class Texture;
 class Texture2D;
 
+// Scripts whose letters take their shape from their neighbours: a run of
+// them is shaped whole (HarfBuzz, through SDL2_ttf) instead of glyph by glyph.
+enum class ShapedScript { None, Arabic, Devanagari };
+
 // A TrueType/OpenType font file read with SDL2_ttf (no video device
 // needed), at any whole pixel size, with a bold variant (a bold file when
 // given, otherwise the regular outlines emboldened). Glyph bitmaps are
 // rendered on first draw into one atlas texture per size and weight (white,
 // coverage in alpha); measuring never touches the atlas. Characters the font
 // lacks come from its fallbacks, in order. Sizes are clamped to 1..512.
+// Runs of Arabic (joined, right to left) and Devanagari (conjuncts, vowel
+// signs) are measured and rendered shaped, as one bitmap per run, by the
+// first of this font and its fallbacks that has the run's first letter.
 // Main thread only.
 class Font {
 public:
@@ -28,6 +36,14 @@ public:
         Rect uv;               // in the atlas, 0..1; empty when not rendered
         const Texture* texture = nullptr;
         bool provided = false;  // false: drawn as the font's missing-glyph box
+        bool rendered = false;
+    };
+    // A shaped run: drawn as one bitmap, left to right on the screen.
+    struct Run {
+        float advance = 0.0f;
+        Rect quad;  // from the pen on the baseline (y up)
+        Rect uv;
+        const Texture* texture = nullptr;
         bool rendered = false;
     };
     struct Metrics {
@@ -51,6 +67,15 @@ public:
     // Metrics of one character; with bitmap true the glyph is also in the atlas.
     const Glyph& GetGlyph(char32_t codepoint, int size, bool bold, bool bitmap);
     float Kerning(char32_t left, char32_t right, int size, bool bold);
+    // A run of letters of one shaped script, in logical (typed) order;
+    // with bitmap true its picture is also in the atlas.
+    const Run& GetRun(std::u32string_view codepoints, ShapedScript script, int size, bool bold, bool bitmap);
+
+    // Which shaped script a character belongs to (joiners and marks of
+    // those blocks included); None for every other character.
+    static ShapedScript ScriptOf(char32_t codepoint);
+    // Arabic and Hebrew letters: written right to left.
+    static bool IsRightToLeft(char32_t codepoint);
     // The atlas of a size and weight (null before anything was rendered).
     const Texture2D* Atlas(int size, bool bold) const;
 
@@ -62,6 +87,8 @@ private:
     Font() = default;
     Face* GetFace(int size, bool bold);
     void Render(Face& face, char32_t codepoint, Glyph& glyph);
+    void RenderRun(Face& face, const std::string& utf8, Run& run);
+    bool Place(Face& face, void* surface, Rect& quad, Rect& uv, int minX);
 
     std::string m_path;
     std::string m_boldPath;

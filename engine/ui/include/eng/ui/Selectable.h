@@ -19,9 +19,12 @@ class Sprite;
 // from the pointer (pressed; highlighted while a pressed pointer is over it,
 // since a hovering mouse tells nothing), and the transition that shows it on the
 // target graphic (the graphic on the same object unless set): a colour
-// tint (the graphic's tint, instantly) or a sprite swap (an Image's
-// sprite; the sprite it had first is the normal one). The transition is
-// applied on every state change and in LateUpdate.
+// tint or a sprite swap (an Image's sprite; the sprite it had first is the
+// normal one). The tint fades from where it is to the new state's colour
+// over fadeDuration seconds of unscaled engine time (eng::Time, advanced
+// in LateUpdate, so a paused game still fades; 0: at once); the first
+// tint, in Awake, is at once. The transition is applied on every state
+// change and in LateUpdate.
 class Selectable : public Component,
                    public PointerDownHandler,
                    public PointerUpHandler,
@@ -46,6 +49,7 @@ public:
     Transition transition = Transition::ColorTint;
     Handle<Graphic> targetGraphic;
     ColorBlock colors;
+    float fadeDuration = 0.1f;  // seconds
     SpriteState spriteState;
 
     bool IsInteractable() const;
@@ -67,10 +71,18 @@ protected:
     void ApplyTransition();
 
 private:
+    // Starts (or keeps) the fade towards a tint; at once with instant true.
+    void FadeTo(Graphic& graphic, const Color& tint, bool instant);
+    void AdvanceFade(Graphic& graphic, float seconds);
+
     bool m_pressed = false;
     bool m_hovered = false;
     bool m_haveNormalSprite = false;
     std::shared_ptr<Sprite> m_normalSprite;
+    bool m_haveTint = false;
+    Color m_fadeFrom;
+    Color m_fadeTo;
+    float m_fadeElapsed = 0.0f;
 };
 
 }  // namespace eng

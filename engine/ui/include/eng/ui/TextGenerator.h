@@ -2,6 +2,7 @@
 
 #include "eng/render/Color.h"
 #include "eng/render/Rect.h"
+#include "eng/ui/Font.h"
 #include "eng/ui/UiTypes.h"
 
 #include <glm/glm.hpp>
@@ -13,7 +14,6 @@
 
 namespace eng {
 
-class Font;
 class Texture;
 
 struct TextSettings {
@@ -47,8 +47,14 @@ struct TextLine {
 
 // Lays out a string in a box: UTF-8 decoding (bad bytes become U+FFFD),
 // the rich-text subset, kerning, word wrap, explicit line breaks,
-// alignment and vertical truncation. Output storage is reused from call
-// to call. Main thread only (fonts are).
+// alignment and vertical truncation. Runs of Arabic or Devanagari letters
+// are shaped whole (Font::GetRun) and never broken; other characters are
+// placed glyph by glyph. Each paragraph takes its direction from its first
+// letter: right to left for Arabic and Hebrew, where words run from the
+// right and embedded left-to-right words (Latin, digits) keep their order
+// (a reduced bidirectional ordering: strong letters and neutrals, no
+// explicit embeddings). Alignment stays as given (left is left). Output
+// storage is reused from call to call. Main thread only (fonts are).
 class TextGenerator {
 public:
     // Lays out and keeps the result.
@@ -57,7 +63,9 @@ public:
     const std::vector<TextGlyph>& glyphs() const { return m_glyphs; }
     const std::vector<TextLine>& lines() const { return m_lines; }
     // Pen x of each visible character and one past the end, per line order
-    // (caret placement); x from the box's lower-left corner.
+    // (caret placement); x from the box's lower-left corner. For a right-to-
+    // left character it is its right edge, and the end of a right-to-left
+    // line is its left edge.
     const std::vector<float>& caretX() const { return m_caretX; }
     // Widest line and total height of every line (also the ones truncated).
     float width() const { return m_width; }
@@ -84,8 +92,21 @@ private:
         bool bold;
         Color color;
         float advance;
+        int run = 0;  // > 0: the first of a shaped run of that many; -1: inside one
+        ShapedScript script = ShapedScript::None;
+        bool rtlParagraph = false;
     };
     void Parse(std::string_view text, const TextSettings& s);
+    void ShapeRuns(const TextSettings& s);
+    void MarkParagraphs();
+    // Fills m_visual with the characters [first, end) in drawing order, left to right.
+    void OrderLine(int first, int end, bool rtl);
+    std::u32string_view RunText(int first);
+
+    std::u32string m_runText;
+    std::vector<std::uint8_t> m_levels;
+    std::vector<int> m_visual;
+    std::vector<float> m_charX;
 
     std::u32string m_codepoints;
     std::vector<Char> m_chars;

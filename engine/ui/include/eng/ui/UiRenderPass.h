@@ -11,8 +11,10 @@ class UiSystem;
 
 // Puts the screen UI on the screen: builds the UI system's draw list and
 // submits it to the render system as the overlay of its next RenderFrame
-// (over every camera). Buffers are reused, so a steady UI allocates
-// nothing. Both systems must outlive the pass. Main thread only.
+// (over every camera), and hands the world-space canvases their triangles
+// (their CanvasRenderer draws them with the cameras that see them).
+// Buffers are reused, so a steady UI allocates nothing. Both systems must
+// outlive the pass. Main thread only.
 //
 // From the frame loop, in the Render phase before the render system draws:
 //   eng::UiRenderPass pass(ui, render);

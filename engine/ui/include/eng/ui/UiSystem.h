@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,9 @@ public:
 
     // Fills the draw list of the screen-space canvases in drawing order:
     // screen pixels from the lower-left corner, one run per texture and
-    // clip change. World-space canvases are not in it.
+    // clip change. World-space canvases are not in it: each gets its
+    // triangles, in its own plane, through the CanvasRenderer added to it
+    // (on first use), which the cameras that see it draw.
     const UiMesh& BuildDrawList();
     const UiMesh& drawList() const { return m_drawList; }
 
@@ -84,13 +87,21 @@ private:
         float alpha;
         bool blocksRaycasts;
         bool clipped;
-        Rect clip;    // screen-aligned intersection of the masks above
-        bool hidden;  // a mask that does not show its graphic
+        Rect clip;             // intersection of the masks above, aligned to the canvas' drawing space
+        bool hidden;           // a mask that does not show its graphic
+        std::uint8_t stencil;  // shape masks above: the stencil value this node is drawn in
+        bool shapeMask;        // a Mask with a graphic: clips its children by that shape
+        bool pop;              // drawn after the children of a shape mask, to undo its stencil
     };
+    static constexpr std::uint8_t kMaxStencilDepth = 255;
     void Collect(Canvas& canvas, bool withClip);
     void Visit(Transform& t, int clipParent, float alpha, bool blocks, bool clipped, const Rect& clip,
-               bool withClip);
+               std::uint8_t stencil, bool withClip);
     void Layout(Canvas& canvas, int screenWidth, int screenHeight);
+    // Stencil states only for the screen: world canvases clip by rectangles.
+    void AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool useStencil, UiMesh& out);
+    static void DropUnneededPops(UiMesh& mesh);
+    Rect ClipRectOf(const RectTransform& rect) const;
     bool HitNode(const Node& node, const glm::vec3& origin, const glm::vec3& direction,
                  glm::vec2& local) const;
     bool CanvasRay(Canvas& canvas, const glm::vec2& screenPoint, glm::vec3& origin,
@@ -100,6 +111,9 @@ private:
     std::vector<Node> m_nodes;
     UiMesh m_scratch;
     UiMesh m_drawList;
+    UiMesh m_worldMesh;
+    bool m_warnedStencilDepth = false;
+    glm::mat4 m_clipSpace{1.0f};  // world to the space clip rectangles are in, while collecting
     std::unique_ptr<UiEventSystem> m_events;
     UiSystem* m_previous = nullptr;
 };
