@@ -1,6 +1,7 @@
 #include "game/analytics/AnalyticsPlatform.h"
 
 #include <atomic>
+#include <stdexcept>
 
 namespace Services::Analytics {
 namespace {
@@ -22,6 +23,11 @@ public:
     void LevelStart(int) override {}
     void LevelComplete(int, std::string_view) override {}
     void LevelFail(int, std::string_view) override {}
+    void SoftIncome(int, int, std::string_view) override {}
+    void SoftOutcome(int, int, std::string_view) override {}
+    void HardIncome(int, int, std::string_view) override {}
+    void HardOutcome(int, int, std::string_view) override {}
+    std::optional<std::string> Source() const override { return std::nullopt; }
     void SendAttribution(std::string_view, std::string_view, std::string_view, std::string_view,
                          std::string_view, std::string_view) override
     {
@@ -47,7 +53,7 @@ public:
     bool IsEnabled() const override { return false; }
     std::string GetAdid() const override { return {}; }
     std::optional<Platform::AttributionRecord> GetAttribution() const override { return std::nullopt; }
-    void TrackEvent(std::string_view, std::optional<double>, std::string_view) override {}
+    void TrackEvent(std::string_view, std::optional<double>, std::string_view, KeptCallback) override {}
 };
 
 class NullFacts final : public Game::Analytics::IGameFacts {
@@ -60,6 +66,8 @@ public:
     std::string LoadedLevelName() const override { return {}; }
     int ChallengeLevelMonth() const override { return 0; }
     int ChallengeLevelIndexForAnalytics() const override { return 0; }
+    std::optional<Game::Analytics::LevelType> CurrentLevelType() const override { return std::nullopt; }
+    std::optional<int> LevelCompleteCounter() const override { return std::nullopt; }
 };
 
 AnalyticsPlatform& NullPlatform()
@@ -88,6 +96,15 @@ AnalyticsPlatform::AnalyticsPlatform(ILumenoServices& lumeno, IOrlentaClient& or
       m_facts(facts),
       m_firebaseQueue(analyticsSdk)
 {
+}
+
+IAnalyticsService& AnalyticsPlatform::Analytics() const
+{
+    IAnalyticsService* service = m_analyticsService.load();
+    if (service == nullptr || !m_lumeno.IsInitialized()) {
+        throw std::logic_error("Lumeno is not initialized");
+    }
+    return *service;
 }
 
 AnalyticsPlatform& AnalyticsPlatform::Current()

@@ -13,6 +13,7 @@
 #include "game/analytics/ConsentGrantedEventHandler.h"
 #include "game/analytics/ConsentInitEventHandler.h"
 #include "game/analytics/ConsentStatusEventHandler.h"
+#include "game/analytics/CpaAnalyticsEvent.h"
 #include "game/analytics/FirebaseEventBuilder.h"
 #include "game/analytics/FirebaseInitEventHandler.h"
 #include "game/analytics/FirstGameStartEventHandler.h"
@@ -124,6 +125,7 @@ void AnalyticsService::RegisterBuiltInHandlers()
     RegisterEventHandler(std::make_shared<Handlers::ConsentGrantedEventHandler>());
     RegisterEventHandler(std::make_shared<Handlers::FirebaseInitEventHandler>());
     RegisterEventHandler(Events::LumenoExceptionEvent::Handler());
+    RegisterEventHandler(Events::CpaAnalyticsEvent::Handler());
 }
 
 void AnalyticsService::RegisterEventHandler(std::shared_ptr<IAnalyticsEventHandler> handler)

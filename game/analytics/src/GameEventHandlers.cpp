@@ -29,6 +29,7 @@
 #include "game/analytics/RoomStateEventHandler.h"
 #include "game/analytics/SequenceOfferOpenedEventHandler.h"
 #include "game/analytics/SequenceOfferPurchasedEventHandler.h"
+#include "game/analytics/SessionTimeEvent.h"
 #include "game/analytics/WinstreakStateEventHandler.h"
 
 #include <memory>
@@ -67,6 +68,7 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
     service.RegisterEventHandler(std::make_shared<Handlers::RiddlePageCompleteEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::WinstreakStateEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::LeaderboardStateEventHandler>());
+    service.RegisterEventHandler(Game::Analytics::SessionTimeEvent::Handler());
 }
 
 }  // namespace Services::Analytics

@@ -61,6 +61,27 @@ public:
     {
         Add(eng::Str("LevelFail ", level, " ", context));
     }
+    void SoftIncome(int amount, int total, std::string_view place) override
+    {
+        Add(eng::Str("SoftIncome ", amount, " ", total, " ", place));
+    }
+    void SoftOutcome(int amount, int total, std::string_view place) override
+    {
+        Add(eng::Str("SoftOutcome ", amount, " ", total, " ", place));
+    }
+    void HardIncome(int amount, int total, std::string_view place) override
+    {
+        Add(eng::Str("HardIncome ", amount, " ", total, " ", place));
+    }
+    void HardOutcome(int amount, int total, std::string_view place) override
+    {
+        Add(eng::Str("HardOutcome ", amount, " ", total, " ", place));
+    }
+    std::optional<std::string> Source() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return savedSource;
+    }
     void SendAttribution(std::string_view source, std::string_view campaign, std::string_view creative,
                          std::string_view trackerToken, std::string_view externalDeviceId,
                          std::string_view adGroup) override
@@ -81,6 +102,8 @@ public:
     }
 
     std::atomic<bool> debugDevice{false};
+    // What Source() returns; set before the code under test runs.
+    std::optional<std::string> savedSource;
 
 private:
     void Add(std::string call)
@@ -103,6 +126,8 @@ public:
     std::string LoadedLevelName() const override { return loadedLevel; }
     int ChallengeLevelMonth() const override { return challengeMonth; }
     int ChallengeLevelIndexForAnalytics() const override { return challengeIndex; }
+    std::optional<Game::Analytics::LevelType> CurrentLevelType() const override { return levelType; }
+    std::optional<int> LevelCompleteCounter() const override { return completeCounter; }
 
     int userLevel = 0;
     double softCurrency = 0.0;
@@ -112,6 +137,8 @@ public:
     std::string loadedLevel;
     int challengeMonth = 0;
     int challengeIndex = 0;
+    std::optional<Game::Analytics::LevelType> levelType = Game::Analytics::LevelType::Normal;
+    std::optional<int> completeCounter = 0;
 };
 
 // A platform of fakes, installed as the current one while it lives.

@@ -24,7 +24,7 @@ std::shared_ptr<const LumenoConfig>& CurrentSlot()
 LumenoConfig::LumenoConfig()
     : leaderboardConfig(nlohmann::json::object()),
       ballEffectConfig(nlohmann::json{{"durationMinutes", 30}}),
-      analyticsEventSwitches(nlohmann::json::object())
+      firebaseEvents(nlohmann::json::object())
 {
     schemas = {"Color Scheme 1N", "Color Scheme 2N", "Color Scheme 3N", "Color Scheme 5N"};
     metaMigrationConfig.softForPlantTypesCount = {430, 860, 1300, 2100, 3100, 4000, 4900};

@@ -152,7 +152,7 @@ std::optional<AttributionRecord> DesktopAttributionSdk::GetAttribution() const
 }
 
 void DesktopAttributionSdk::TrackEvent(std::string_view eventToken, std::optional<double> revenue,
-                                       std::string_view currency)
+                                       std::string_view currency, KeptCallback onKept)
 {
     nlohmann::ordered_json record = {
         {"sink", "attribution"}, {"kind", "event"}, {"token", std::string(eventToken)}};
@@ -160,7 +160,11 @@ void DesktopAttributionSdk::TrackEvent(std::string_view eventToken, std::optiona
         record["revenue"] = *revenue;
         record["currency"] = std::string(currency);
     }
-    m_outbox.Append(kFile, std::move(record), Durability::Synced);
+    JsonLinesOutbox::DurableCallback onDurable;
+    if (onKept) {
+        onDurable = [onKept = std::move(onKept)](std::uint64_t) { onKept(); };
+    }
+    m_outbox.Append(kFile, std::move(record), Durability::Synced, std::move(onDurable));
 }
 
 }  // namespace Platform

@@ -36,10 +36,24 @@ std::optional<AttributionRecord> RecordingAttributionSdk::GetAttribution() const
 }
 
 void RecordingAttributionSdk::TrackEvent(std::string_view eventToken, std::optional<double> revenue,
-                                         std::string_view currency)
+                                         std::string_view currency, KeptCallback onKept)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_refusing) {
+            return;
+        }
+        m_events.push_back(TrackedEvent{std::string(eventToken), revenue, std::string(currency)});
+    }
+    if (onKept) {
+        onKept();
+    }
+}
+
+void RecordingAttributionSdk::SetRefusingEvents(bool refusing)
 {
     std::lock_guard lock(m_mutex);
-    m_events.push_back(TrackedEvent{std::string(eventToken), revenue, std::string(currency)});
+    m_refusing = refusing;
 }
 
 void RecordingAttributionSdk::SetEnabled(bool enabled)

@@ -34,6 +34,7 @@ TEST_F(DesktopAttributionSdkTest,
     options.scriptedAttribution = AttributionRecord{"net", "camp", "", "", "tt", "", "", std::nullopt, ""};
     options.delay = std::chrono::milliseconds(10);
     std::string adid;
+    std::promise<void> kept;
     {
         DesktopAttributionSdk sdk(*m_outbox, options);
         EXPECT_EQ(sdk.GetAdid(), "");
@@ -49,7 +50,7 @@ TEST_F(DesktopAttributionSdkTest,
         EXPECT_TRUE(sdk.IsEnabled());
         adid = sdk.GetAdid();
         EXPECT_EQ(adid.size(), 36u);
-        sdk.TrackEvent("abc123", 1.5, "EUR");
+        sdk.TrackEvent("abc123", 1.5, "EUR", [&kept] { kept.set_value(); });
     }
     DesktopAttributionSdk again(*m_outbox, {});
     again.Start(AttributionConfig{});
@@ -59,6 +60,8 @@ TEST_F(DesktopAttributionSdkTest,
     const std::string log = eng::ReadFile(m_dir / "attribution.jsonl").value_or("");
     EXPECT_EQ(log.find("secret-token"), std::string::npos);
     EXPECT_NE(log.find("\"token\":\"abc123\""), std::string::npos);
+    // The event is reported kept once its line is synced.
+    EXPECT_EQ(kept.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(DesktopAttributionSdkTest, AMalformedScriptLeavesTheInstallOrganic)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "game/analytics/FirebaseEventQueue.h"
+#include "game/analytics/IAnalyticsService.h"
 #include "game/analytics/IGameFacts.h"
 #include "game/analytics/ILumenoServices.h"
 #include "game/analytics/IOrlentaClient.h"
 
 #include "platform/analytics/IAnalyticsSdk.h"
 #include "platform/attribution/IAttributionSdk.h"
+
+#include <atomic>
 
 namespace Services::Analytics {
 
@@ -33,6 +36,14 @@ public:
     Game::Analytics::IGameFacts& Facts() const { return m_facts; }
     FirebaseEventQueue& FirebaseQueue() { return m_firebaseQueue; }
 
+    // The SDK-side analytics service that game code tracks through. Throws
+    // std::logic_error "Lumeno is not initialized" until the SDK has set it
+    // and reports itself initialised. Any thread.
+    IAnalyticsService& Analytics() const;
+    // Set by the SDK's start-up once it made the service (which must outlive
+    // its use here); nullptr at shutdown.
+    void SetAnalyticsService(IAnalyticsService* service) { m_analyticsService.store(service); }
+
     static AnalyticsPlatform& Current();
     // nullptr restores the do-nothing platform. Not while other threads track.
     static void SetCurrent(AnalyticsPlatform* platform);
@@ -44,6 +55,7 @@ private:
     Platform::IAttributionSdk& m_attribution;
     Game::Analytics::IGameFacts& m_facts;
     FirebaseEventQueue m_firebaseQueue;
+    std::atomic<IAnalyticsService*> m_analyticsService{nullptr};
 };
 
 }  // namespace Services::Analytics

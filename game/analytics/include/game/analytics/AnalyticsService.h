@@ -44,7 +44,7 @@ public:
     static constexpr std::size_t kQueueBound = 10000;
 
     // Registers the built-in handlers of the start, level, consent,
-    // advertising, analytics-initialisation and exception events, then starts
+    // advertising, analytics-initialisation, exception and CPA events, then starts
     // the attribution SDK with the session callback parameters
     // "config_version_initial", "config_version_current" and "session_id"
     // ("0") and this service's attribution-change handling.

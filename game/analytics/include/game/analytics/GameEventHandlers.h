@@ -10,7 +10,8 @@ namespace Services::Analytics {
 // handler.
 class GameEventHandlers {
 public:
-    // Registers one new handler of each game event type; throws
+    // Registers one new handler of each game event type, and last the one
+    // session-time handler; throws
     // std::invalid_argument (from RegisterEventHandler) when one is registered already.
     static void RegisterAll(IAnalyticsService& service);
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/analytics/LevelType.h"
+
+#include <optional>
 #include <string>
 
 namespace Game::Analytics {
@@ -25,6 +28,11 @@ public:
     // Month (1 to 12) and the day's level index of the running daily-challenge level.
     virtual int ChallengeLevelMonth() const = 0;
     virtual int ChallengeLevelIndexForAnalytics() const = 0;
+    // The kind of the level the map module runs; none while no map module exists.
+    virtual std::optional<LevelType> CurrentLevelType() const = 0;
+    // Balls the level-complete controller counted into the pot; none while
+    // there is no such controller.
+    virtual std::optional<int> LevelCompleteCounter() const = 0;
 };
 
 }  // namespace Game::Analytics

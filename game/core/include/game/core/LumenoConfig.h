@@ -193,7 +193,7 @@ public:
     std::vector<std::string> impressionEvents;
     bool shouldShowSecondFlowerTutorRoom = false;
     // The analytics service's event switches; fresh (an empty object).
-    ConfigSectionPlaceholder analyticsEventSwitches;
+    ConfigSectionPlaceholder firebaseEvents;
 };
 
 template <class Visitor>
@@ -318,7 +318,7 @@ void LumenoConfig::VisitFields(Visitor& v)
     v("impressionMaxTrackingDays", impressionMaxTrackingDays);
     v("impressionEvents", impressionEvents);
     v("shouldShowSecondFlowerTutorRoom", shouldShowSecondFlowerTutorRoom);
-    v("analyticsEventSwitches", analyticsEventSwitches);
+    v("firebaseEvents", firebaseEvents);
 }
 
 }  // namespace Game::Config

@@ -18,7 +18,7 @@ namespace Platform {
 // scripted attribution is given, which is delivered once, on a thread of this
 // object, the delay after the first Start. Starts, session parameters and
 // events become lines of "attribution.jsonl" (events Synced, since they mark
-// milestones); the app token is never written.
+// milestones, and kept once their line is synced); the app token is never written.
 class DesktopAttributionSdk : public IAttributionSdk {
 public:
     struct Options {
@@ -47,8 +47,8 @@ public:
     bool IsEnabled() const override;
     std::string GetAdid() const override;
     std::optional<AttributionRecord> GetAttribution() const override;
-    void TrackEvent(std::string_view eventToken, std::optional<double> revenue,
-                    std::string_view currency) override;
+    void TrackEvent(std::string_view eventToken, std::optional<double> revenue, std::string_view currency,
+                    KeptCallback onKept) override;
 
 private:
     JsonLinesOutbox& m_outbox;

@@ -3,6 +3,7 @@
 #include "platform/attribution/AttributionConfig.h"
 #include "platform/attribution/AttributionRecord.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,13 @@ public:
     virtual std::string GetAdid() const = 0;
     // None for an organic install or while unknown.
     virtual std::optional<AttributionRecord> GetAttribution() const = 0;
-    // One event by its token, with revenue when given.
+    // Runs once the SDK holds a tracked event for good; on any thread.
+    using KeptCallback = std::function<void()>;
+
+    // One event by its token, with revenue when given. onKept (may be empty)
+    // runs once the event is kept for good, and never when it was refused.
     virtual void TrackEvent(std::string_view eventToken, std::optional<double> revenue = std::nullopt,
-                            std::string_view currency = {}) = 0;
+                            std::string_view currency = {}, KeptCallback onKept = {}) = 0;
 };
 
 }  // namespace Platform

@@ -23,11 +23,14 @@ public:
     bool IsEnabled() const override;
     std::string GetAdid() const override;
     std::optional<AttributionRecord> GetAttribution() const override;
-    void TrackEvent(std::string_view eventToken, std::optional<double> revenue,
-                    std::string_view currency) override;
+    void TrackEvent(std::string_view eventToken, std::optional<double> revenue, std::string_view currency,
+                    KeptCallback onKept) override;
 
     void SetEnabled(bool enabled);
     void SetAdid(std::string adid);
+    // While set, TrackEvent records nothing and never reports an event kept;
+    // otherwise every event is kept at once, on the tracking thread.
+    void SetRefusingEvents(bool refusing);
     // Sets the attribution and runs the first start's change callback with it.
     void DeliverAttribution(const AttributionRecord& record);
 
@@ -38,6 +41,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     bool m_enabled = false;
+    bool m_refusing = false;
     std::string m_adid;
     std::optional<AttributionRecord> m_attribution;
     std::function<void(const AttributionRecord&)> m_callback;
