@@ -1,7 +1,12 @@
 #include "game/core/KoviCore.h"
 
+#include "game/core/DataModule.h"
+#include "game/core/FPSModule.h"
+#include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
+#include "game/core/InputModule.h"
 #include "game/core/LoggerModule.h"
+#include "game/core/Modules.h"
 #include "game/core/WaiterModule.h"
 
 #include <memory>
@@ -30,9 +35,22 @@ void KoviCore::CoreModulesInit()
     using GlobalManager::GlobalManager;
     GlobalManager::CreateModule<Logger::LoggerModule>(false, true);
     GlobalManager::CreateModule<Waiter::WaiterModule>(false, true);
+    Modules::SetInputModule(GlobalManager::CreateModule<VirtualInput::InputModule>(true, true));
+    // Step 4, the asset-bundle loader, is not built: assets come from the catalogue.
+    Modules::SetDataModule(GlobalManager::CreateModule<Game::Data::DataModule>(false, true));
+    // Steps 6 to 10 (settings, ads, background loader, analytics mediator,
+    // notifications) join here as their areas build them.
+    GlobalManager::CreateModule<FPS::FPSModule>(true, true);
+    GlobalManager::CreateModule<GameStates::GameStatesModule>(false, true);
 }
 
-void KoviCore::RunCurrentGameSate() {}
+void KoviCore::RunCurrentGameSate()
+{
+    using GlobalManager::GlobalManager;
+    if (GlobalManager::HasModule<GameStates::GameStatesModule>()) {
+        GlobalManager::GetModule<GameStates::GameStatesModule>()->RunCurrentGameState();
+    }
+}
 
 void KoviCore::CoreUpdate()
 {

@@ -13,11 +13,12 @@ public:
     // Creates and initialises the registry once; later calls do nothing.
     static void CoreGlobalManagerInit();
     // Creates and initialises the core modules, in order: LoggerModule,
-    // WaiterModule. The modules of the other subsystems follow them here as
-    // they are built (input, asset bundles, data, settings, ads, background
-    // loader, analytics, notifications, frame rate, game states).
+    // WaiterModule, InputModule (updated), GameStatesModule last. The modules
+    // of the other subsystems take their places as they are built (asset
+    // bundles, data, settings, ads, background loader, analytics,
+    // notifications, frame rate before the game states).
     static void CoreModulesInit();
-    // Enters the game-state module's current state; nothing until that module exists.
+    // The game-state module's RunCurrentGameState; nothing until that module exists.
     static void RunCurrentGameSate();
     // The registry's per-frame update.
     static void CoreUpdate();

@@ -1,0 +1,11 @@
+#include "platform/haptics/DesktopHaptics.h"
+
+namespace Platform {
+
+DesktopHaptics& DesktopHaptics::Main()
+{
+    static DesktopHaptics* haptics = new DesktopHaptics();
+    return *haptics;
+}
+
+}  // namespace Platform
