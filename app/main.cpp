@@ -3,6 +3,7 @@
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
 #include "eng/app/Application.h"
+#include "eng/audio/AudioSystem.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/render/PngWriter.h"
@@ -141,6 +142,11 @@ int RunWindow(eng::Application& app, const std::string& screenshot)
         return 1;
     }
     app.AttachScreen(&window);
+    // Sound plays only in the window build; without a device the sources still
+    // track what plays, so the game runs the same.
+    if (!eng::AudioSystem::Main().OpenDevice()) {
+        eng::LogWarning("app", "no audio device; running silent");
+    }
     eng::RenderSystem& render = *app.renderSystem();
     // The loop presents, so that the last frame can be read before it is shown.
     render.SetPresent(false);
@@ -178,6 +184,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot)
         }
     }
     app.Shutdown();  // the render system goes while the window's context lives
+    eng::AudioSystem::Main().CloseDevice();
     window.Close();
     return result;
 }
