@@ -6,6 +6,7 @@
 #include "eng/audio/AudioSystem.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
@@ -20,30 +21,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-
-// Mesa's GL and the libraries it loads keep allocations until exit; they are
-// not ours. Its driver modules stay loaded so that the leak reports keep the
-// names the suppressions match.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libLLVM\nleak:libdbus\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_"
-           "mesa\n"
-           "leak:libglapi\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libubsan\nleak:libdrm\n";
-}
-
-namespace {
-const bool kDriversPinned = [] {
-    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
-                            "libGLX_mesa.so.0", "libglapi.so.0"}) {
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-    }
-    return true;
-}();
-}  // namespace
-#endif
 
 namespace {
 

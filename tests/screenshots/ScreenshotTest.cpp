@@ -4,6 +4,7 @@
 #include "eng/render/Camera.h"
 #include "eng/render/DebugGui.h"
 #include "eng/render/Material.h"
+#include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/PrimitiveMeshes.h"
@@ -28,35 +29,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's software GL and the libraries it loads keep allocations until exit;
-// they are not ours. Its driver modules stay loaded so that the leak
-// reports keep the names the suppressions match.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libLLVM\nleak:libdbus\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_"
-           "mesa\n"
-           "leak:libglapi\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libubsan\nleak:libdrm\n";
-}
-
-namespace {
-const bool kDriversPinned = [] {
-    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
-                            "libGLX_mesa.so.0", "libglapi.so.0"}) {
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-    }
-    return true;
-}();
-}  // namespace
-#endif
 
 // Fixed scenes drawn with OpenGL (Mesa's software renderer, on Xvfb or the
 // off-screen driver) and read back: known colours at known pixels. Skipped

@@ -2,37 +2,14 @@
 
 #include "eng/render/BlurEffect.h"
 #include "eng/render/Light.h"
+#include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Window.h"
 #include "eng/scene/Transform.h"
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's software GL (and the libraries it pulls in) keeps allocations until
-// exit; they are not ours. Its driver modules are pinned so that their frames
-// keep names the suppressions can match after the GL loader unloads them.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libLLVM\nleak:libdbus\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_"
-           "mesa\n"
-           "leak:libglapi\nleak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libubsan\nleak:libdrm\n";
-}
-
-namespace {
-const bool kDriversPinned = [] {
-    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
-                            "libGLX_mesa.so.0", "libglapi.so.0"}) {
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-    }
-    return true;
-}();
-}  // namespace
-#endif
 
 // Draws through OpenGL (a window on Xvfb, or the off-screen driver, with
 // Mesa's software GL) and checks known colours at known pixels. Skips when
