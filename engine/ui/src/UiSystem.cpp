@@ -312,9 +312,11 @@ bool UiSystem::HitNode(const Node& node, const glm::vec3& origin, const glm::vec
     return true;
 }
 
-void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<UiRaycastHit>& hits)
+// Calls onHit for each raycast target under the point, topmost first, until
+// it returns false; returns whether it stopped early.
+template <class OnHit>
+bool UiSystem::VisitHits(const glm::vec2& screenPoint, OnHit&& onHit)
 {
-    hits.clear();
     SortedCanvases();
     for (auto ci = m_sorted.rbegin(); ci != m_sorted.rend(); ++ci) {
         Canvas& canvas = **ci;
@@ -329,11 +331,22 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<UiRaycastHit
                 continue;
             }
             glm::vec2 local;
-            if (HitNode(*it, origin, direction, local) && it->graphic->IsRaycastLocationValid(local)) {
-                hits.push_back({it->graphic, &canvas, local});
+            if (HitNode(*it, origin, direction, local) && it->graphic->IsRaycastLocationValid(local) &&
+                !onHit(UiRaycastHit{it->graphic, &canvas, local})) {
+                return true;
             }
         }
     }
+    return false;
+}
+
+void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<UiRaycastHit>& hits)
+{
+    hits.clear();
+    VisitHits(screenPoint, [&hits](const UiRaycastHit& h) {
+        hits.push_back(h);
+        return true;
+    });
 }
 
 SceneObject* UiSystem::HitTest(const glm::vec2& screenPoint) const
@@ -350,27 +363,10 @@ void UiSystem::OnPointerPressed(SceneObject* uiElement)
 
 bool UiSystem::Raycast(const glm::vec2& screenPoint, UiRaycastHit& hit)
 {
-    SortedCanvases();
-    for (auto ci = m_sorted.rbegin(); ci != m_sorted.rend(); ++ci) {
-        Canvas& canvas = **ci;
-        glm::vec3 origin;
-        glm::vec3 direction;
-        if (!CanvasRay(canvas, screenPoint, origin, direction)) {
-            continue;
-        }
-        Collect(canvas, false);
-        for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
-            if (it->graphic == nullptr || it->pop || !it->graphic->raycastTarget || !it->blocksRaycasts) {
-                continue;
-            }
-            glm::vec2 local;
-            if (HitNode(*it, origin, direction, local) && it->graphic->IsRaycastLocationValid(local)) {
-                hit = {it->graphic, &canvas, local};
-                return true;
-            }
-        }
-    }
-    return false;
+    return VisitHits(screenPoint, [&hit](const UiRaycastHit& h) {
+        hit = h;
+        return false;
+    });
 }
 
 }  // namespace eng

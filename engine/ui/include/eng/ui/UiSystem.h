@@ -80,6 +80,8 @@ public:
     const std::vector<Canvas*>& SortedCanvases();
 
 private:
+    template <class OnHit>
+    bool VisitHits(const glm::vec2& screenPoint, OnHit&& onHit);
     struct Node {
         RectTransform* rect;
         Graphic* graphic;
