@@ -61,6 +61,19 @@ void SimulatedAdNetwork::AttachTo(eng::Engine& engine)
         engine.AddHook(eng::FramePhase::AfterUpdate, [this] { Update(eng::Time::realtimeSinceStartup); });
 }
 
+void SimulatedAdNetwork::SetPresenter(IAdPresenter* presenter)
+{
+    m_presenter = presenter;
+    if (m_presenter == nullptr) {
+        return;
+    }
+    for (const auto& [unit, visible] : m_bannerVisible) {
+        if (visible) {
+            m_presenter->SetBannerVisible(unit, true);
+        }
+    }
+}
+
 void SimulatedAdNetwork::Update(double nowSeconds)
 {
     m_now = nowSeconds;
@@ -188,6 +201,9 @@ void SimulatedAdNetwork::ShowBanner(std::string_view adUnitId)
     }
     const bool wasVisible = it->second;
     it->second = true;
+    if (m_presenter != nullptr) {
+        m_presenter->SetBannerVisible(adUnitId, true);
+    }
     if (!wasVisible) {
         const std::string unit(adUnitId);
         const MediationAdInfo info = Info(adUnitId, {}, m_options.revenue);
@@ -203,6 +219,9 @@ void SimulatedAdNetwork::HideBanner(std::string_view adUnitId)
     auto it = m_bannerVisible.find(adUnitId);
     if (it != m_bannerVisible.end()) {
         it->second = false;
+        if (m_presenter != nullptr) {
+            m_presenter->SetBannerVisible(adUnitId, false);
+        }
     }
 }
 
@@ -302,6 +321,16 @@ void SimulatedAdNetwork::Show(MediationAdFormat format, std::string_view adUnitI
                  [events, unit, error, info] { events->OnAdDisplayFailedEvent.Send(unit, error, info); });
         return;
     }
+    if (m_presenter != nullptr) {
+        if (!Present(format, unit, placement, script, info)) {
+            const MediationErrorInfo error{kLoadErrorCode, "Another ad is on screen"};
+            Schedule(0.0,
+                     [events, unit, error, info] { events->OnAdDisplayFailedEvent.Send(unit, error, info); });
+            return;
+        }
+        Schedule(0.0, [events, unit, info] { events->OnAdRevenuePaidEvent.Send(unit, info); });
+        return;
+    }
     Schedule(0.0, [events, unit, info] { events->OnAdRevenuePaidEvent.Send(unit, info); });
     const bool rewarded = format == MediationAdFormat::Rewarded && script.watched;
     const MediationReward reward{m_options.rewardLabel, m_options.rewardAmount};
@@ -316,6 +345,40 @@ void SimulatedAdNetwork::Show(MediationAdFormat format, std::string_view adUnitI
     if (rewarded && script.rewardAfterHidden) {
         Schedule(script.watchSeconds, sendReward);
     }
+}
+
+bool SimulatedAdNetwork::Present(MediationAdFormat format, const std::string& unit,
+                                 std::string_view placement, const ShowScript& script,
+                                 const MediationAdInfo& info)
+{
+    PresentedAd ad;
+    ad.format = format;
+    ad.adUnitId = unit;
+    ad.placement = std::string(placement);
+    ad.watchSeconds = script.watchSeconds;
+    const MediationReward reward{m_options.rewardLabel, m_options.rewardAmount};
+    const bool rewardAfterHidden = script.rewardAfterHidden;
+    std::weak_ptr<SimulatedAdNetwork*> self = m_self;
+    return m_presenter->ShowFullScreen(
+        ad, [self, format, unit, reward, info, rewardAfterHidden](bool watched) {
+            auto alive = self.lock();
+            if (!alive || *alive == nullptr) {
+                return;
+            }
+            SimulatedAdNetwork& network = **alive;
+            MediationAdEvents* events = &network.Events(format);
+            const bool rewarded = format == MediationAdFormat::Rewarded && watched;
+            auto sendReward = [events, unit, reward, info] {
+                events->OnAdReceivedRewardEvent.Send(unit, reward, info);
+            };
+            if (rewarded && !rewardAfterHidden) {
+                network.Schedule(0.0, sendReward);
+            }
+            network.Schedule(0.0, [events, unit, info] { events->OnAdHiddenEvent.Send(unit, info); });
+            if (rewarded && rewardAfterHidden) {
+                network.Schedule(0.0, sendReward);
+            }
+        });
 }
 
 }  // namespace Platform

@@ -48,14 +48,48 @@ void DesktopSupportDesk::ShowConversation(const nlohmann::json& options)
 
 void DesktopSupportDesk::OpenScreen(const char* screen, const nlohmann::json& options)
 {
-    eng::LogInfo(kChannel, eng::Str("Support desk: the ", screen, " screen would open here"));
+    eng::LogInfo(kChannel, eng::Str("Support desk: the ", screen, " screen ",
+                                    m_presenter ? "opens" : "would open here"));
     if (m_outbox != nullptr) {
         nlohmann::ordered_json record;
         record["call"] = std::string("show_") + screen;
         record["options"] = options;
         m_outbox->Append(kLogFile, std::move(record), Durability::Buffered);
     }
+    if (m_presenter) {
+        m_presenter(std::string_view(screen) == "faqs" ? Screen::Faqs : Screen::Conversation, options);
+    }
     Deliver("widgetToggle", {{"visible", true}});
+}
+
+void DesktopSupportDesk::NotifyScreenClosed(Screen screen)
+{
+    eng::LogInfo(kChannel, eng::Str("Support desk: the ", screen == Screen::Faqs ? "faqs" : "conversation",
+                                    " screen closed"));
+    Deliver("widgetToggle", {{"visible", false}});
+}
+
+bool DesktopSupportDesk::SendMessage(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const std::string_view message = text.substr(first, last - first + 1);
+    if (m_outbox == nullptr) {
+        eng::LogWarning(kChannel, "Support desk: no local log, the message is not kept");
+        return false;
+    }
+    nlohmann::ordered_json record;
+    record["call"] = "message";
+    record["text"] = std::string(message);
+    if (!m_outbox->Append(kLogFile, std::move(record), Durability::Synced)) {
+        eng::LogWarning(kChannel, "Support desk: the message could not be kept");
+        return false;
+    }
+    eng::LogInfo(kChannel, eng::Str("Support desk: message kept (", message.size(), " bytes)"));
+    return true;
 }
 
 void DesktopSupportDesk::Deliver(std::string_view eventName, const nlohmann::json& eventData)

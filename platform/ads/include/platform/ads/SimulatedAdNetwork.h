@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ads/IAdPresenter.h"
 #include "platform/ads/IMediationSdk.h"
 
 #include "eng/app/Random.h"
@@ -27,6 +28,13 @@ namespace Platform {
 // the options, so a seed gives the same run every time. It serves the desktop
 // build (options from the command line or a file) and tests (scripts, no
 // latency). Every call is recorded.
+//
+// With a presenter (the window) full-screen ads and banners are put on the
+// screen: a show ends when the viewer closes the ad, and whether a rewarded ad
+// was watched is the viewer's doing, not the script's or the close-early
+// chance; the script still decides display failures, revenue, the reward's
+// order and the watch time. Without one (headless, tests) a show ends after
+// its watch time as scripted.
 //
 // Time: latencies count from the last Update (real seconds); with a latency of
 // 0 a notification is posted at once. Due notifications go to the main-thread
@@ -94,6 +102,12 @@ public:
     // Calls Update every frame with the engine's real time, until destroyed.
     void AttachTo(eng::Engine& engine);
 
+    // Not owned; null goes back to the scripted shows. The presenter must
+    // outlive its use here (reset it to null before destroying it). A banner
+    // already visible is handed to the new presenter at once.
+    void SetPresenter(IAdPresenter* presenter);
+    IAdPresenter* Presenter() const { return m_presenter; }
+
     const std::vector<Call>& Calls() const { return m_calls; }
     int CallCount(std::string_view name) const;
     void ClearCalls() { m_calls.clear(); }
@@ -133,6 +147,9 @@ private:
     void Show(MediationAdFormat format, std::string_view adUnitId, std::string_view placement);
     MediationAdInfo Info(std::string_view adUnitId, std::string_view placement, double revenue);
     bool Chance(double probability);
+    // Puts a show on the presenter's screen; false when it refused.
+    bool Present(MediationAdFormat format, const std::string& unit, std::string_view placement,
+                 const ShowScript& script, const MediationAdInfo& info);
 
     Options m_options;
     eng::MainThreadQueue& m_queue;
@@ -149,6 +166,7 @@ private:
     double m_now = 0.0;
     bool m_consent = false;
     eng::Engine* m_engine = nullptr;
+    IAdPresenter* m_presenter = nullptr;
     std::uint64_t m_hook = 0;
     // Posted notifications check it, so none reaches a destroyed network.
     std::shared_ptr<SimulatedAdNetwork*> m_self;
