@@ -9,9 +9,13 @@
 
 #include "GameSideTestRig.h"
 
+#include "eng/app/AppEvents.h"
+#include "eng/app/Engine.h"
 #include "eng/core/Time.h"
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineScheduler.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 
 namespace {
 
@@ -68,6 +72,33 @@ TEST_F(SessionTimeAndFunnelsTest, SessionTimeCountsEverySecondAndReportsEachPeri
     SessionTimeUpdater::ReportApplicationInOut(off);
     EXPECT_EQ(SessionTimeUpdater::SessionTime(), 41u);
     EXPECT_TRUE(SessionTimes().empty());
+}
+
+TEST_F(SessionTimeAndFunnelsTest, TheComponentCountsUnpausedRealSecondsAndReportsInOutUntilDestroyed)
+{
+    eng::AppEvents::ResetState();
+    eng::Engine engine;
+    eng::SceneObject& holder = engine.world().CreateObject("SessionTimeUpdater");
+    holder.AddComponent<SessionTimeUpdater>();
+    engine.RunFrames(36, 0.1);  // three and a half real seconds after the first frame
+    EXPECT_EQ(SessionTimeUpdater::SessionTime(), 3u);
+
+    // Minimised: one report on the way out and one on the way back, no seconds counted between.
+    eng::AppEvents::NotifyPause(true);
+    engine.RunFrames(50, 0.1);
+    eng::AppEvents::NotifyPause(false);
+    EXPECT_EQ(SessionTimeUpdater::SessionTime(), 3u);
+    eng::AppEvents::NotifyQuit();
+    EXPECT_EQ(SessionTimes(), (std::vector<std::string>{"{seconds:3}", "{seconds:3}", "{seconds:3}"}));
+
+    engine.world().DestroyImmediate(&holder);
+    Clear();
+    eng::AppEvents::ResetState();
+    eng::AppEvents::NotifyPause(true);
+    eng::AppEvents::NotifyQuit();
+    EXPECT_TRUE(SessionTimes().empty());
+    eng::AppEvents::ResetState();
+    engine.world().Clear();
 }
 
 TEST_F(SessionTimeAndFunnelsTest, SessionTimeSwitchesComeFromTheConfiguration)

@@ -1,6 +1,7 @@
 #include "game/core/DataModule.h"
 
 #include "game/core/DataMigrationUtil.h"
+#include "game/core/PerformanceData.h"
 #include "game/core/PlaceholderRecord.h"
 
 #include "eng/core/Log.h"
@@ -104,6 +105,15 @@ public:
     void AddPlantToRoom(std::size_t, int, int, int) override {}
 };
 
+// The records the core builds itself; a feature may still install its own.
+std::unique_ptr<SavedRecord> MakeCoreRecord(Record record)
+{
+    if (record == Record::PerformanceData) {
+        return std::make_unique<PerformanceData>();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DataModule::DataModule() : BaseNonMonoModule("Game.Data.DataModule") {}
@@ -130,8 +140,11 @@ void DataModule::ModuleInit()
             record = factory(*this);
             if (!record) {
                 eng::LogError(kChannel, eng::Str("The factory of ", kRecordNames[index],
-                                                 " made no record; a placeholder is used"));
+                                                 " made no record; the default is used"));
             }
+        }
+        if (!record) {
+            record = MakeCoreRecord(step.record);
         }
         if (!record) {
             record = std::make_unique<PlaceholderRecord>(kRecordNames[index]);

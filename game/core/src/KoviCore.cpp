@@ -1,5 +1,8 @@
 #include "game/core/KoviCore.h"
 
+#include "game/core/BackgroundLoaderModulePlaceholder.h"
+#include "game/core/BundleLoaderModule.h"
+#include "game/core/CoreModules.h"
 #include "game/core/DataModule.h"
 #include "game/core/FPSModule.h"
 #include "game/core/GameStatesModule.h"
@@ -7,6 +10,8 @@
 #include "game/core/InputModule.h"
 #include "game/core/LoggerModule.h"
 #include "game/core/Modules.h"
+#include "game/core/SettingsModulePlaceholder.h"
+#include "game/core/StartupHooks.h"
 #include "game/core/WaiterModule.h"
 
 #include <memory>
@@ -33,13 +38,33 @@ void KoviCore::CoreGlobalManagerInit()
 void KoviCore::CoreModulesInit()
 {
     using GlobalManager::GlobalManager;
+    const Startup::StartupHooks& hooks = Startup::StartupHooks::Current();
     GlobalManager::CreateModule<Logger::LoggerModule>(false, true);
     GlobalManager::CreateModule<Waiter::WaiterModule>(false, true);
     Modules::SetInputModule(GlobalManager::CreateModule<VirtualInput::InputModule>(true, true));
-    // Step 4, the asset-bundle loader, is not built: assets come from the catalogue.
-    Modules::SetDataModule(GlobalManager::CreateModule<Game::Data::DataModule>(false, true));
-    // Steps 6 to 10 (settings, ads, background loader, analytics mediator,
-    // notifications) join here as their areas build them.
+    GlobalManager::CreateModule<FilesLoader::BundleLoaderModule>(false, true);
+    if (!GlobalManager::HasModule<Game::Data::DataModule>()) {
+        Modules::SetDataModule(GlobalManager::CreateModule<Game::Data::DataModule>(false, true));
+    }
+    if (hooks.createSettingsModule) {
+        hooks.createSettingsModule();
+    } else {
+        GlobalManager::CreateModule<SettingsModulePlaceholder>(false, true);
+    }
+    if (hooks.createAdsModule) {
+        hooks.createAdsModule();
+    }
+    if (hooks.createBackgroundLoaderModule) {
+        hooks.createBackgroundLoaderModule();
+    } else if (!GlobalManager::HasModule<BackgroundLoaderModulePlaceholder>()) {
+        GlobalManager::CreateModule<BackgroundLoaderModulePlaceholder>(false, true);
+    }
+    if (hooks.initAnalytics) {
+        hooks.initAnalytics();
+    }
+    if (hooks.createNotificationsModule) {
+        hooks.createNotificationsModule();
+    }
     GlobalManager::CreateModule<FPS::FPSModule>(true, true);
     GlobalManager::CreateModule<GameStates::GameStatesModule>(false, true);
 }
@@ -64,6 +89,19 @@ void KoviCore::CoreDestroy()
     if (g_globalManager) {
         g_globalManager->ModuleDestroy();
     }
+}
+
+void KoviCore::CoreReset()
+{
+    Modules::SetDataModule(nullptr);
+    Modules::SetInputModule(nullptr);
+    Modules::SetBackgroundLoaderModule(nullptr);
+    CoreModules::SetSplashModule(nullptr);
+    CoreModules::SetGameProcessModule(nullptr);
+    CoreModules::SetGreenhouseModule(nullptr);
+    CoreModules::SetRoomModule(nullptr);
+    g_globalManager.reset();
+    g_globalManagerInitialized = false;
 }
 
 GlobalManager::GlobalManager* KoviCore::globalManager()

@@ -55,8 +55,13 @@ bool SaveDataContainer::TryLoadSaveFile(SaveableBase& record)
         record.ReadJson(json);
         return true;
     } catch (const std::exception& error) {
-        eng::LogWarning("save", eng::Str("Saved record \"", key, "\" is unreadable (", error.what(),
-                                         "); replacing it with its defaults"));
+        // The text is kept beside under "<key>.unreadable" so that what was
+        // saved can still be recovered by hand after the defaults replace it.
+        store.SetString(key + kUnreadableSuffix, store.GetString(key));
+        store.Flush();
+        eng::LogWarning(
+            "save", eng::Str("Saved record \"", key, "\" is unreadable (", error.what(), "); kept as \"", key,
+                             kUnreadableSuffix, "\" and replaced with its defaults"));
         return false;
     }
 }

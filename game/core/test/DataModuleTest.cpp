@@ -129,6 +129,11 @@ TEST_F(DataModuleTest, MissingFeaturesGetNamedPlaceholders)
     std::uint64_t previous = 0;
     for (const DataModule::CreationStep& step : DataModule::CreationOrder()) {
         SCOPED_TRACE(DataModule::RecordName(step.record));
+        if (step.record == Record::PerformanceData) {
+            // The core's own record.
+            EXPECT_NE(module.PerformanceData(), nullptr);
+            continue;
+        }
         auto* placeholder = module.GetAs<PlaceholderRecord>(step.record);
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(placeholder->RecordName(), DataModule::RecordName(step.record));

@@ -341,6 +341,10 @@ TEST_F(SaveLayerTest, ContainerLoadsStoredRecordsAndReplacesUnreadableOnesWithDe
         const auto stored = nlohmann::json::parse(Store().GetString(SaveDataContainer::GetPrefsKey(*record)));
         EXPECT_EQ(stored.at("count"), 5);
     }
+    // What could not be read is kept beside, flushed, before the defaults replace it.
+    EXPECT_EQ(Store().GetString("OtherRecordSavedData.unreadable"), "not json at all");
+    EXPECT_EQ(Store().GetString("ThirdRecordSavedData.unreadable"), R"({"count": "nine", "names": []})");
+    EXPECT_FALSE(Store().HasKey("SampleRecordSavedData.unreadable"));
     EXPECT_TRUE(Store().HasUnflushedChanges()) << "defaults are written back without a flush";
 
     sample.count = 11;

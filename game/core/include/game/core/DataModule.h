@@ -2,6 +2,7 @@
 
 #include "game/core/BaseNonMonoModule.h"
 #include "game/core/MigrationRecords.h"
+#include "game/core/PerformanceData.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavedRecord.h"
 
@@ -18,8 +19,9 @@ namespace Game::Data {
 // record in a fixed order, then reports both balances ("gamestart").
 //
 // Features above the core plug their records in with SetRecordFactory before
-// the core modules are created; a record without a factory is a
-// PlaceholderRecord carrying the record's name. Main thread only.
+// the core modules are created. A record without a factory is the core's own
+// (PerformanceData) or else a PlaceholderRecord carrying the record's name.
+// Main thread only.
 class DataModule : public BaseControllers::BaseNonMonoModule {
 public:
     // The feature records, in the module's declaration order (the profile
@@ -73,7 +75,8 @@ public:
     void ModuleInit() override;
 
     Data::PlayerData& PlayerData() const { return *m_playerData; }
-    // The record (a PlaceholderRecord until its feature installs a factory).
+    // The record (a PlaceholderRecord until its feature installs a factory,
+    // except for the core's own).
     // Valid from the record's creation during ModuleInit to the module's end.
     SavedRecord& Get(Record record) const { return *m_records[static_cast<std::size_t>(record)]; }
     // The record as its feature's class; nullptr while it is another class
@@ -82,6 +85,13 @@ public:
     T* GetAs(Record record) const
     {
         return dynamic_cast<T*>(m_records[static_cast<std::size_t>(record)].get());
+    }
+
+    // The device's shadow record; null while another record stands in its
+    // place or before ModuleInit.
+    Data::PerformanceData* PerformanceData() const
+    {
+        return GetAs<Data::PerformanceData>(Record::PerformanceData);
     }
 
     // The record's class name ("LeaderboardData" for LeaderData).

@@ -12,11 +12,14 @@ class KoviCore {
 public:
     // Creates and initialises the registry once; later calls do nothing.
     static void CoreGlobalManagerInit();
-    // Creates and initialises the core modules, in order: LoggerModule,
-    // WaiterModule, InputModule (updated), GameStatesModule last. The modules
-    // of the other subsystems take their places as they are built (asset
-    // bundles, data, settings, ads, background loader, analytics,
-    // notifications, frame rate before the game states).
+    // Creates the core modules, each initialised before it is registered, in
+    // this order: LoggerModule, WaiterModule, InputModule (updated), the
+    // asset-bundle loader, DataModule (unless one is registered), settings,
+    // ads, the background loader (unless registered), the analytics
+    // mediator's init, notifications, FPSModule (updated), GameStatesModule.
+    // The modules of the layers above the core come from StartupHooks; an
+    // empty hook gives a stand-in that only logs (settings, background
+    // loader) or skips the step. Needs the registry and "AppController".
     static void CoreModulesInit();
     // The game-state module's RunCurrentGameState; nothing until that module exists.
     static void RunCurrentGameSate();
@@ -24,6 +27,10 @@ public:
     static void CoreUpdate();
     // The registry's ModuleDestroy.
     static void CoreDestroy();
+    // Frees the registry with the modules it made and clears the module
+    // locators, so that the next CoreGlobalManagerInit starts afresh. Only
+    // after CoreDestroy (tests, an engine restarting in one process).
+    static void CoreReset();
 
     static GlobalManager::GlobalManager* globalManager();
     static bool globalManagerInitialized();

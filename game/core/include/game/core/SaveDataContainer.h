@@ -17,6 +17,9 @@ namespace Core::Save {
 // defaults, written back at once (no flush). Main thread only.
 class SaveDataContainer {
 public:
+    // An unreadable record's text is kept under its key plus this suffix.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
     static SaveDataContainer& Instance();
 
     // T: a SaveableBase with a parameterless constructor.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace eng {
+class World;
+}
+
+namespace Core::Startup {
+
+// The game's entry for the application: the first scene "Boot" (the
+// pre-loader and what StartupHooks::populateFirstScene adds) and the scene
+// "Loader" (the persistent screen-fade overlay, the loader canvas with its
+// bar and the LoaderController). Use the main world: the modules find
+// "AppController" there. Fill StartupHooks::Current() before Start.
+class GameBoot {
+public:
+    static constexpr std::string_view kFirstSceneName = "Boot";
+
+    // Registers "Boot" and "Loader" (replacing earlier builders of those
+    // names) and stand-ins for the state scenes nobody built yet.
+    static void RegisterScenes(eng::World& world);
+    // Loads "Boot" at once; the frame loop does the rest. Until the logger
+    // module exists, channel lines go to the engine log.
+    static void Start(eng::World& world);
+
+    static void BuildFirstScene(eng::World& world);
+    static void BuildLoaderScene(eng::World& world);
+};
+
+}  // namespace Core::Startup

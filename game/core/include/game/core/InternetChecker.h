@@ -1,0 +1,71 @@
+#pragma once
+
+#include "eng/core/Object.h"
+#include "eng/net/WebRequest.h"
+#include "eng/net/WebResponse.h"
+#include "eng/routine/Routine.h"
+#include "eng/scene/Component.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class SceneObject;
+}
+
+namespace Core::Network {
+
+// Checks once, from its first frame, that the network answers. While a probe
+// fails and the configuration's noInternetBlockerEnabled is on, a blocking
+// screen covers the game and input is paused; probes repeat with a pause of
+// 1 s, doubling up to 8 s (real time). The first success hides the screen,
+// resumes input if this checker paused it and ends the check. With the
+// blocker switched off nothing is probed. The probe is asynchronous
+// (eng::WebClient); its answer arrives on the main thread. Main thread only.
+class InternetChecker : public eng::Component {
+public:
+    ENG_COMPONENT(InternetChecker)
+
+    // The stored setting holding the probe address, and its default.
+    static constexpr std::string_view kProbeUrlKey = "InternetCheckerUrl";
+    static constexpr std::string_view kDefaultProbeUrl = "https://www.example.com/";
+    static constexpr float kFirstRetrySeconds = 1.0f;
+    static constexpr float kMaxRetrySeconds = 8.0f;
+
+    // How a probe is sent; done must run later, on the main thread.
+    using Sender =
+        std::function<void(eng::WebRequest request, std::function<void(const eng::WebResponse&)> done)>;
+    // An empty sender goes back to eng::WebClient::Main() (tests replace it).
+    static void SetSender(Sender sender);
+
+    InternetChecker() = default;
+    InternetChecker(const InternetChecker& other);
+
+    void Start() override;
+
+    static std::string ProbeUrl();
+    bool IsBlocking() const { return m_blocking; }
+    int ProbesSent() const { return m_probesSent; }
+    bool IsDone() const { return m_done; }
+
+    // The blocking screen; when unset, a plain full-screen one is made under
+    // this object the first time it is needed.
+    eng::Handle<eng::SceneObject> layout;
+
+private:
+    eng::Routine CheckRoutine();
+    void SendProbe();
+    void Block();
+    void Unblock();
+    eng::SceneObject& BlockingScreen();
+
+    bool m_waiting = false;
+    bool m_succeeded = false;
+    bool m_blocking = false;
+    bool m_pausedInput = false;
+    bool m_done = false;
+    int m_probesSent = 0;
+};
+
+}  // namespace Core::Network

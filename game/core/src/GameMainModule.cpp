@@ -1,0 +1,83 @@
+#include "game/core/GameMainModule.h"
+
+#include "game/core/CoreModules.h"
+#include "game/core/GameProcessModulePlaceholder.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/KoviCore.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/MergeModulePlaceholder.h"
+#include "game/core/RoomModulePlaceholder.h"
+#include "game/core/SplashModulePlaceholder.h"
+#include "game/core/StartupHooks.h"
+
+#include "eng/app/AppEvents.h"
+#include "eng/core/Time.h"
+#include "eng/physics/Physics2D.h"
+#include "eng/scene/SceneObject.h"
+
+namespace Game::MainModule {
+
+using Core::CoreModules;
+using Core::CoreMain::KoviCore;
+using Core::GlobalManager::GlobalManager;
+
+GameMainModule::GameMainModule(const GameMainModule& other) : AppModuleBase(other)
+{
+    // A copy has its own registry link, subscription and physics switch, made by its own ModuleInit.
+}
+
+void GameMainModule::Awake()
+{
+    m_pauseSubscription =
+        eng::AppEvents::OnPauseChanged().Subscribe([this](bool paused) { OnPauseChanged(paused); });
+}
+
+void GameMainModule::ModuleInit()
+{
+    KoviCore::CoreGlobalManagerInit();
+    m_globalManager = GlobalManager::GetInstance();
+    using namespace Core::GameStates;
+    CoreModules::SetSplashModule(GlobalManager::CreateModule<SplashModulePlaceholder>(false, false));
+    CoreModules::SetGameProcessModule(
+        GlobalManager::CreateModule<GameProcessModulePlaceholder>(false, false));
+    CoreModules::SetGreenhouseModule(GlobalManager::CreateModule<MergeModulePlaceholder>(true, false));
+    CoreModules::SetRoomModule(GlobalManager::CreateModule<RoomModulePlaceholder>(true, false));
+    AppModuleBase::ModuleInit();
+    if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
+        physics->SetAutoSimulation(false);
+        m_steppingPhysics = true;
+    }
+}
+
+void GameMainModule::FixedUpdate()
+{
+    if (!m_steppingPhysics) {
+        return;
+    }
+    if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
+        physics->Simulate(eng::Time::fixedDeltaTime);
+        physics->Simulate(eng::Time::fixedDeltaTime);
+    }
+}
+
+void GameMainModule::OnDestroy()
+{
+    if (m_pauseSubscription != 0) {
+        eng::AppEvents::OnPauseChanged().Unsubscribe(m_pauseSubscription);
+        m_pauseSubscription = 0;
+    }
+    AppModuleBase::OnDestroy();
+}
+
+void GameMainModule::OnPauseChanged(bool paused)
+{
+    if (paused || !Game::Config::LumenoConfig::Current().enableInterstitialOnAppMaximize) {
+        return;
+    }
+    const auto& showInterstitial = Core::Startup::StartupHooks::Current().showInterstitial;
+    if (showInterstitial) {
+        showInterstitial(kAppMaximizedPlacement);
+    }
+}
+
+}  // namespace Game::MainModule

@@ -1,0 +1,131 @@
+#include "game/core/NewMetaMigrationResultLayout.h"
+
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <string>
+
+namespace Game::Greenhouse::Menu {
+
+namespace {
+
+using Core::Menu::LayoutNames;
+
+eng::Text& AddText(eng::World& world, eng::SceneObject& parent, std::string name, glm::vec2 position)
+{
+    eng::SceneObject& object = eng::CreateUiObject(world, std::move(name), &parent.transform());
+    eng::RectTransform::Ensure(object).anchoredPosition = position;
+    eng::Text& text = object.AddComponent<eng::Text>();
+    text.alignment = eng::TextAnchor::MiddleCenter;
+    return text;
+}
+
+}  // namespace
+
+NewMetaMigrationResultLayout::Hooks& NewMetaMigrationResultLayout::TutorHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+NewMetaMigrationResultLayout::NewMetaMigrationResultLayout()
+    : BaseLayout("Game.Greenhouse.Menu.NewMetaMigrationResultLayout")
+{
+}
+
+NewMetaMigrationResultLayout::NewMetaMigrationResultLayout(const NewMetaMigrationResultLayout& other)
+    : BaseLayout(other),
+      SoftAmount(other.SoftAmount),
+      HardAmount(other.HardAmount),
+      CollectButton(other.CollectButton)
+{
+}
+
+NewMetaMigrationResultLayout& NewMetaMigrationResultLayout::Create(eng::World& world, eng::Transform* parent)
+{
+    eng::SceneObject& root =
+        eng::CreateUiObject(world, std::string(LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT), parent);
+    eng::RectTransform::Ensure(root).StretchToParent();
+    root.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.7f};
+    eng::Text& soft = AddText(world, root, "SoftAmount", {0.0f, 100.0f});
+    eng::Text& hard = AddText(world, root, "HardAmount", {0.0f, 30.0f});
+    eng::SceneObject& buttonObject = eng::CreateUiObject(world, "CollectButton", &root.transform());
+    eng::RectTransform::Ensure(buttonObject).anchoredPosition = {0.0f, -120.0f};
+    buttonObject.AddComponent<eng::Image>();
+    eng::Button& button = buttonObject.AddComponent<eng::Button>();
+    NewMetaMigrationResultLayout& layout = root.AddComponent<NewMetaMigrationResultLayout>();
+    layout.SoftAmount = &soft;
+    layout.HardAmount = &hard;
+    layout.CollectButton = &button;
+    root.SetActive(false);
+    return layout;
+}
+
+bool NewMetaMigrationResultLayout::IsDue()
+{
+    return eng::SettingsStore::Main().HasKey(kSoftKey);
+}
+
+void NewMetaMigrationResultLayout::LayoutInit()
+{
+    BaseLayout::LayoutInit();
+    const eng::SettingsStore& store = eng::SettingsStore::Main();
+    if (eng::Text* text = SoftAmount.Get()) {
+        text->text = "+" + std::to_string(store.GetInt(kSoftKey));
+    }
+    if (eng::Text* text = HardAmount.Get()) {
+        text->text = "+" + std::to_string(store.GetInt(kHardKey));
+    }
+    if (eng::Button* previous = m_subscribedButton.Get()) {
+        previous->onClick().Unsubscribe(m_clickSubscription);
+    }
+    m_subscribedButton = CollectButton;
+    if (eng::Button* button = CollectButton.Get()) {
+        eng::Handle<NewMetaMigrationResultLayout> self = this;
+        m_clickSubscription = button->onClick().Subscribe([self] {
+            if (NewMetaMigrationResultLayout* layout = self.Get()) {
+                layout->Collect();
+            }
+        });
+    }
+}
+
+void NewMetaMigrationResultLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    if (TutorHooks().hideTutorMessage) {
+        TutorHooks().hideTutorMessage();
+    }
+}
+
+void NewMetaMigrationResultLayout::Collect()
+{
+    eng::SettingsStore& store = eng::SettingsStore::Main();
+    store.DeleteKey(kSoftKey);
+    store.DeleteKey(kHardKey);
+    // Without the flush a crash would show the report again at the next start.
+    store.Flush();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(
+        LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, false);
+    if (TutorHooks().showTutorMessage) {
+        TutorHooks().showTutorMessage(kOpenRoomTutorKey);
+    }
+}
+
+void NewMetaMigrationResultLayout::RemapReferences(const eng::ReferenceMap& map)
+{
+    BaseLayout::RemapReferences(map);
+    map.Remap(SoftAmount);
+    map.Remap(HardAmount);
+    map.Remap(CollectButton);
+}
+
+}  // namespace Game::Greenhouse::Menu
