@@ -1,15 +1,22 @@
 // pinbloom: parses the command line, then runs the engine loop headless or in a window.
 
+#include "app/boot/GameComposition.h"
+
+#include "platform/notifications/DesktopNotificationService.h"
+
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
+#include "eng/app/AppPaths.h"
 #include "eng/app/Application.h"
 #include "eng/audio/AudioSystem.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/net/WebClient.h"
 #include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/scene/World.h"
 #include "eng/ui/UiEventSystem.h"
 #include "eng/ui/UiSystem.h"
 
@@ -19,10 +26,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// What the front ends call around the frame loop: the game is put together
+// once the screen is attached, and what runs beside the loop stops before
+// the engine shuts down.
+struct GameHooks {
+    std::function<void()> boot;
+    std::function<void()> detach;
+};
 
 // Reads the picture of the frame just drawn (before it is presented) and writes it as a PNG.
 bool WriteScreenshot(eng::RenderSystem& render, const std::string& path)
@@ -99,7 +118,7 @@ void ConnectWindow(eng::Window& window, eng::UiSystem& ui, bool& fullscreenToggl
 // The desktop front end: a portrait window, its events mapped to the
 // application's focus, pause and quit notifications, and the loop paced to the
 // engine's target frame rate.
-int RunWindow(eng::Application& app, const std::string& screenshot)
+int RunWindow(eng::Application& app, const std::string& screenshot, const GameHooks& game)
 {
     // Without these SDL probes every driver and prints its own complaints; one line is enough.
     const char* display = std::getenv("DISPLAY");
@@ -129,6 +148,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot)
     render.SetPresent(false);
     bool toggleFullscreen = false;
     ConnectWindow(window, *app.uiSystem(), toggleFullscreen);
+    game.boot();
 
     const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto last = SDL_GetPerformanceCounter();
@@ -160,6 +180,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot)
             }
         }
     }
+    game.detach();
     app.Shutdown();  // the render system goes while the window's context lives
     eng::AudioSystem::Main().CloseDevice();
     window.Close();
@@ -169,7 +190,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot)
 // Frames of a fixed delta as fast as the machine runs, on the null render
 // system; with a screenshot asked for, on a hidden off-screen GL context
 // instead so that there is a picture to write.
-int RunHeadless(eng::Application& app, const std::string& screenshot)
+int RunHeadless(eng::Application& app, const std::string& screenshot, const GameHooks& game)
 {
     eng::Window window;
     if (!screenshot.empty()) {
@@ -183,12 +204,14 @@ int RunHeadless(eng::Application& app, const std::string& screenshot)
     }
     app.AttachScreen(window.isOpen() ? &window : nullptr);
     app.renderSystem()->SetPresent(false);
+    game.boot();
     const int ran = app.RunHeadless();
     eng::LogInfo("app", eng::Str("headless run finished after ", ran, " frames"));
     int result = 0;
     if (!screenshot.empty() && (ran == 0 || !WriteScreenshot(*app.renderSystem(), screenshot))) {
         result = 1;
     }
+    game.detach();
     app.Shutdown();
     window.Close();
     return result;
@@ -204,12 +227,17 @@ int main(int argc, char** argv)
     std::string dataDir;
     std::string screenshot;
     int seed = 0;
+    bool listNotifications = false;
+    std::string openedFrom;
     cli.add_flag("--headless", options.headless, "run without a window and audio, frames of a fixed 1/60 s");
     auto* framesOpt =
         cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "write the last frame's picture to FILE as a PNG");
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "folder for saves, caches and logs");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
+    cli.add_flag("--list-notifications", listNotifications, "print the planned notifications and exit");
+    auto* openedOpt = cli.add_option("--opened-from-notification", openedFrom,
+                                     "start as if opened from the notification with this data");
     cli.set_version_flag("--version", eng::AppInfo::Version());
     CLI11_PARSE(cli, argc, argv);
     if (*framesOpt) {
@@ -226,5 +254,35 @@ int main(int argc, char** argv)
     if (!app.Start()) {
         return 1;
     }
-    return options.headless ? RunHeadless(app, screenshot) : RunWindow(app, screenshot);
+    if (listNotifications) {
+        std::cout << Platform::DesktopNotificationService::ListSchedule(app.dataFolder());
+        app.Shutdown();
+        return 0;
+    }
+
+    Pinbloom::BootOptions boot;
+    boot.dataFolder = app.dataFolder();
+    boot.window = !options.headless;
+    boot.packagedConfigFolder = eng::AppPaths::ReadOnlyDataPath() / "config";
+    if (*openedOpt) {
+        const std::string argument =
+            std::string(Platform::DesktopNotificationService::kOpenedOption) + openedFrom;
+        const std::string_view arguments[] = {argument};
+        boot.openedFromNotification =
+            Platform::DesktopNotificationService::OpenedDataFromArguments(arguments);
+    }
+    std::unique_ptr<Pinbloom::GameComposition> composition;
+    GameHooks game;
+    game.boot = [&] {
+        auto platforms =
+            Pinbloom::GameComposition::DesktopPlatforms(boot, app.engine(), eng::WebClient::Main());
+        composition = std::make_unique<Pinbloom::GameComposition>(boot, std::move(platforms));
+        composition->Boot(eng::World::Main());
+    };
+    game.detach = [&] {
+        if (composition != nullptr) {
+            composition->Detach();
+        }
+    };
+    return options.headless ? RunHeadless(app, screenshot, game) : RunWindow(app, screenshot, game);
 }

@@ -95,6 +95,18 @@ Analytics::Models::MediationAdInfo ApplovinMaxCallbackListener::ToModel(const Pl
     model.creativeId = info.creativeId;
     model.networkPlacement = info.networkPlacement;
     model.revenue = info.revenue;
+    model.waterfall = ToModel(info.waterfall);
+    return model;
+}
+
+Analytics::Models::MediationWaterfall ApplovinMaxCallbackListener::ToModel(
+    const Platform::MediationWaterfall& waterfall)
+{
+    Analytics::Models::MediationWaterfall model;
+    model.name = waterfall.name;
+    model.testName = waterfall.testName;
+    model.latencyMillis = waterfall.latencyMillis;
+    model.networkResponses = waterfall.networkResponses;
     return model;
 }
 
@@ -104,6 +116,7 @@ Analytics::Models::MediationErrorInfo ApplovinMaxCallbackListener::ToModel(
     Analytics::Models::MediationErrorInfo model;
     model.code = info.code;
     model.message = info.message;
+    model.waterfall = ToModel(info.waterfall);
     return model;
 }
 

@@ -136,8 +136,12 @@ void OrlentaRemoteConfig::LoadLocalGameConfig()
     if (m_options.packagedFolder.empty()) {
         return;
     }
-    if (const auto text = eng::ReadFile(m_options.packagedFolder / name); text && !text->empty()) {
-        ApplyDocument(*text, Source::Packaged, "LoadLocalGameConfig Resources exception: ");
+    // The copy made for this build, else the copy every build ships.
+    for (const std::string& packaged : {name, std::string(kPackagedFileName)}) {
+        if (const auto text = eng::ReadFile(m_options.packagedFolder / packaged); text && !text->empty()) {
+            ApplyDocument(*text, Source::Packaged, "LoadLocalGameConfig Resources exception: ");
+            return;
+        }
     }
 }
 

@@ -71,11 +71,13 @@ SdkLocalSettings SdkLocalSettings::Load(const std::filesystem::path& dataFolder,
             ReadText(document, "config_url", settings.configUrl);
             ReadText(document, "access_token", settings.accessToken);
             ReadText(document, "backend_url", settings.backendUrl);
+            ReadText(document, "attribution_app_token", settings.attributionAppToken);
         }
     }
     Override(env, "PINBLOOM_CONFIG_URL", settings.configUrl);
     Override(env, "PINBLOOM_ACCESS_TOKEN", settings.accessToken);
     Override(env, "PINBLOOM_BACKEND_URL", settings.backendUrl);
+    Override(env, "PINBLOOM_ATTRIBUTION_APP_TOKEN", settings.attributionAppToken);
     return settings;
 }
 

@@ -188,9 +188,18 @@ TEST_F(OrlentaRemoteConfigTest, OfflineStartsFallBackFromTheSavedCopyToThePackag
     }
     ::close(fd);
 
-    // No packaged copy either: the defaults, and events keep the build's version.
+    // No copy named for this build: the copy every build ships.
     std::filesystem::remove(data() / kCacheName);
     std::filesystem::remove(packaged() / kCacheName);
+    ASSERT_TRUE(eng::WriteFileAtomically(packaged() / "game_config.json",
+                                         R"({"game_config":{},"version":"local-1"})"));
+    auto shipped = Start(BaseOptions());
+    ASSERT_TRUE(RunUntilInitialized(*shipped));
+    EXPECT_EQ(shipped->RemoteConfig().Version(), "local-1");
+    shipped.reset();
+
+    // No packaged copy either: the defaults, and events keep the build's version.
+    std::filesystem::remove(packaged() / "game_config.json");
     auto bare = Start(BaseOptions());
     ASSERT_TRUE(RunUntilInitialized(*bare));
     EXPECT_EQ(bare->RemoteConfig().Version(), "");

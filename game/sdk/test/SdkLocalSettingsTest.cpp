@@ -19,7 +19,9 @@ TEST(SdkLocalSettingsTest, FileValuesWithEnvironmentOverridesAndOwnerOnlyMode)
     pbtest::TempDir dir;
     const auto file = dir / "settings.json";
     ASSERT_TRUE(eng::WriteFileAtomically(
-        file, R"({"config_url":"https://config.example","access_token":"file-token","backend_url":7})",
+        file,
+        R"({"config_url":"https://config.example","access_token":"file-token","backend_url":7,)"
+        R"("attribution_app_token":"file-attribution"})",
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
             std::filesystem::perms::group_read | std::filesystem::perms::others_read));
     std::map<std::string, std::string> env{{"PINBLOOM_ACCESS_TOKEN", "env-token"},
@@ -34,10 +36,12 @@ TEST(SdkLocalSettingsTest, FileValuesWithEnvironmentOverridesAndOwnerOnlyMode)
     EXPECT_EQ(settings.configUrl, "https://config.example");
     EXPECT_EQ(settings.accessToken, "env-token");
     EXPECT_EQ(settings.backendUrl, "");  // not text in the file, empty in the environment
+    EXPECT_EQ(settings.attributionAppToken, "file-attribution");
     EXPECT_TRUE(log.Contains("\"backend_url\" must be text"));
     EXPECT_TRUE(log.Contains("restricted it to its owner"));
     for (const auto& entry : log.Entries()) {
         EXPECT_EQ(entry.message.find("file-token"), std::string::npos);
+        EXPECT_EQ(entry.message.find("file-attribution"), std::string::npos);
     }
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);

@@ -153,7 +153,17 @@ MediationAdInfo SimulatedAdNetwork::Info(std::string_view adUnitId, std::string_
     info.placement = std::string(placement);
     info.networkPlacement = "sim-placement";
     info.revenue = revenue;
+    info.waterfall = Waterfall();
     return info;
+}
+
+MediationWaterfall SimulatedAdNetwork::Waterfall() const
+{
+    MediationWaterfall waterfall;
+    waterfall.name = "Simulated waterfall";
+    waterfall.latencyMillis = static_cast<std::int64_t>(m_options.loadLatencySeconds * 1000.0);
+    waterfall.networkResponses = {"Simulated"};
+    return waterfall;
 }
 
 void SimulatedAdNetwork::Initialize(std::string_view)
@@ -284,6 +294,7 @@ void SimulatedAdNetwork::Load(MediationAdFormat format, std::string_view adUnitI
     MediationErrorInfo error;
     error.code = outcome == LoadOutcome::NoFill ? kNoFillCode : kLoadErrorCode;
     error.message = outcome == LoadOutcome::NoFill ? "No fill" : "Simulated load error";
+    error.waterfall = Waterfall();
     Schedule(m_options.loadLatencySeconds,
              [this, format, unit, error] { Events(format).OnAdLoadFailedEvent.Send(unit, error); });
 }
@@ -294,7 +305,7 @@ void SimulatedAdNetwork::Show(MediationAdFormat format, std::string_view adUnitI
     MediationAdEvents* events = &Events(format);
     auto ready = m_ready.find(adUnitId);
     if (ready == m_ready.end() || !ready->second) {
-        const MediationErrorInfo error{kNotReadyCode, "Ad not ready"};
+        const MediationErrorInfo error{kNotReadyCode, "Ad not ready", Waterfall()};
         const MediationAdInfo info = Info(adUnitId, placement, 0.0);
         Schedule(0.0,
                  [events, unit, error, info] { events->OnAdDisplayFailedEvent.Send(unit, error, info); });
@@ -316,14 +327,14 @@ void SimulatedAdNetwork::Show(MediationAdFormat format, std::string_view adUnitI
 
     const MediationAdInfo info = Info(adUnitId, placement, script.revenue);
     if (script.displayFails) {
-        const MediationErrorInfo error{kLoadErrorCode, "Simulated display failure"};
+        const MediationErrorInfo error{kLoadErrorCode, "Simulated display failure", Waterfall()};
         Schedule(0.0,
                  [events, unit, error, info] { events->OnAdDisplayFailedEvent.Send(unit, error, info); });
         return;
     }
     if (m_presenter != nullptr) {
         if (!Present(format, unit, placement, script, info)) {
-            const MediationErrorInfo error{kLoadErrorCode, "Another ad is on screen"};
+            const MediationErrorInfo error{kLoadErrorCode, "Another ad is on screen", Waterfall()};
             Schedule(0.0,
                      [events, unit, error, info] { events->OnAdDisplayFailedEvent.Send(unit, error, info); });
             return;

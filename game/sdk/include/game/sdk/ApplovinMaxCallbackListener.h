@@ -46,6 +46,7 @@ public:
 
     static Analytics::Models::MediationAdInfo ToModel(const Platform::MediationAdInfo& info);
     static Analytics::Models::MediationErrorInfo ToModel(const Platform::MediationErrorInfo& info);
+    static Analytics::Models::MediationWaterfall ToModel(const Platform::MediationWaterfall& waterfall);
     static Analytics::Models::AdType ToAdType(Platform::MediationAdFormat format);
 
 private:

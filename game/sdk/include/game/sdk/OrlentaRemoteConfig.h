@@ -32,6 +32,9 @@ namespace Services {
 class OrlentaRemoteConfig {
 public:
     enum class Source { LocalCopy, Packaged, Server };
+    // The packaged configuration every build ships, used when there is no
+    // packaged copy named for this game id and version.
+    static constexpr std::string_view kPackagedFileName = "game_config.json";
 
     struct Options {
         std::filesystem::path dataFolder;

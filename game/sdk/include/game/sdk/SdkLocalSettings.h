@@ -10,10 +10,10 @@ namespace Services {
 // The SDK's machine-local settings: the addresses and the secret it needs,
 // which never live in the code or the repository. Read from "settings.json"
 // in the data folder, a JSON object with the text keys "config_url",
-// "access_token" and "backend_url"; over it, each non-empty environment
-// variable PINBLOOM_CONFIG_URL, PINBLOOM_ACCESS_TOKEN, PINBLOOM_BACKEND_URL
-// wins. A missing value is empty: no configuration address means the game
-// runs on its local configuration, no backend address keeps events local.
+// "access_token", "backend_url" and "attribution_app_token"; over it, each
+// non-empty environment variable PINBLOOM_CONFIG_URL, PINBLOOM_ACCESS_TOKEN,
+// PINBLOOM_BACKEND_URL, PINBLOOM_ATTRIBUTION_APP_TOKEN wins. A missing value is empty: no configuration
+// address means the game runs on its local configuration, no backend address keeps events local.
 struct SdkLocalSettings {
     static constexpr const char* kFileName = "settings.json";
 
@@ -23,6 +23,8 @@ struct SdkLocalSettings {
     std::string accessToken;
     // Where the backend plugin posts its event batches.
     std::string backendUrl;
+    // The attribution SDK's app token. Never logged.
+    std::string attributionAppToken;
 
     // A missing file is the usual case and logs nothing. A file that is not a
     // JSON object, or a key that is not text, is logged (never with its

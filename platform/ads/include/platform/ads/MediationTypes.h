@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
 // The ad formats of the mediation SDK.
 enum class MediationAdFormat { Banner, Interstitial, Rewarded, MRec };
+
+// Which networks one mediation run asked, as the SDK reports it with a
+// loaded ad and with a failed load.
+struct MediationWaterfall {
+    std::string name;
+    std::string testName;
+    std::int64_t latencyMillis = 0;
+    // The name of each network that answered, in order.
+    std::vector<std::string> networkResponses;
+};
 
 // The mediation SDK's record of one loaded or shown ad.
 struct MediationAdInfo {
@@ -16,12 +28,14 @@ struct MediationAdInfo {
     std::string networkPlacement;
     // In US dollars; 0 or less when the network reported none.
     double revenue = 0.0;
+    MediationWaterfall waterfall;
 };
 
 // Why a load or a display failed.
 struct MediationErrorInfo {
     int code = 0;
     std::string message;
+    MediationWaterfall waterfall;
 };
 
 // The reward a rewarded ad grants.

@@ -145,6 +145,7 @@ private:
     void Schedule(double delaySeconds, std::function<void()> action);
     void Load(MediationAdFormat format, std::string_view adUnitId);
     void Show(MediationAdFormat format, std::string_view adUnitId, std::string_view placement);
+    MediationWaterfall Waterfall() const;
     MediationAdInfo Info(std::string_view adUnitId, std::string_view placement, double revenue);
     bool Chance(double probability);
     // Puts a show on the presenter's screen; false when it refused.

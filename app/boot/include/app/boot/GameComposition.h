@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class WebClient;
+class World;
+}  // namespace eng
+
+namespace OrlentaSpace {
+struct LocalizationData;
+}
+
+namespace Platform {
+class IAnalyticsSdk;
+class IAnrWatchdogPlugin;
+class IAttributionSdk;
+class IBackendPlugin;
+class IConsentSdk;
+class IHeaderBiddingSdk;
+class IMediationSdk;
+class INotificationService;
+class IPerformanceTuner;
+class ISupportDeskSdk;
+class DesktopScreens;
+class JsonLinesOutbox;
+}  // namespace Platform
+
+namespace Game::Analytics {
+class CoreGameFacts;
+}
+
+namespace Services {
+class NotificationsModule;
+class Orlenta;
+}  // namespace Services
+
+namespace Pinbloom {
+
+// The platform stand-ins the game runs on: the desktop ones in the app, fakes
+// in tests. The outbox (when there is one) is declared first so that it
+// outlives the SDKs that write into it.
+struct PlatformSet {
+    std::unique_ptr<Platform::JsonLinesOutbox> outbox;
+    std::unique_ptr<Platform::IBackendPlugin> backend;
+    std::unique_ptr<Platform::IAnalyticsSdk> analyticsSdk;
+    std::unique_ptr<Platform::IAttributionSdk> attribution;
+    std::unique_ptr<Platform::IMediationSdk> mediation;
+    std::unique_ptr<Platform::IHeaderBiddingSdk> headerBidding;
+    std::unique_ptr<Platform::IConsentSdk> consent;
+    std::unique_ptr<Platform::IAnrWatchdogPlugin> watchdog;
+    std::shared_ptr<Platform::ISupportDeskSdk> supportDesk;
+    std::shared_ptr<Platform::IPerformanceTuner> performanceTuner;
+    std::shared_ptr<Platform::INotificationService> notifications;
+
+    PlatformSet();
+    ~PlatformSet();
+    PlatformSet(PlatformSet&&) noexcept;
+    PlatformSet& operator=(PlatformSet&&) noexcept;
+};
+
+struct BootOptions {
+    // The persistent-data folder (saves, caches, the stand-ins' logs).
+    std::filesystem::path dataFolder;
+    // Where the packaged configuration copies ship (assets/config).
+    std::filesystem::path packagedConfigFolder;
+    // The data of the notification the app was opened from, if any.
+    std::optional<std::string> openedFromNotification;
+    // Plain http to loopback for the configuration and backend (tests only).
+    bool allowLoopbackHttp = false;
+    // The window build: the stand-ins show their screens (ads, consent form,
+    // support desk) and the consent step waits for the player's answer.
+    bool window = false;
+};
+
+// Puts the game together over the engine: the backend client, the SDK object
+// in the first scene, the data records of the SDK, the start-up hooks of the
+// core (analytics, ads, notifications) and the scenes; Boot then loads the
+// first scene and the frame loop does the rest. One per process, on the main
+// world. It must outlive the world's objects: the application clears the
+// world at shutdown, before this is destroyed; call Detach before that.
+class GameComposition {
+public:
+    GameComposition(BootOptions options, PlatformSet platforms);
+    ~GameComposition();
+    GameComposition(const GameComposition&) = delete;
+    GameComposition& operator=(const GameComposition&) = delete;
+
+    // The desktop stand-ins: JSON-lines logs, the durable backend queue, the
+    // simulated ad network, the consent and support stand-ins, the
+    // notification schedule file and the not-responding watchdog on the engine.
+    static PlatformSet DesktopPlatforms(const BootOptions& options, eng::Engine& engine, eng::WebClient& web);
+
+    void Boot(eng::World& world);
+    // Takes the stand-ins' screens down and unhooks them from the frame loop.
+    // Before the application shuts the engine down.
+    void Detach();
+
+    PlatformSet& platforms() { return m_platforms; }
+    Services::Orlenta* orlenta() { return m_orlenta.get(); }
+
+private:
+    void InstallRecords();
+    void InstallHooks(eng::World& world);
+    void CreateNotificationsModule();
+    const std::vector<OrlentaSpace::LocalizationData>* RemoteLocalization();
+
+    BootOptions m_options;
+    PlatformSet m_platforms;
+    std::unique_ptr<Game::Analytics::CoreGameFacts> m_facts;
+    std::unique_ptr<Services::Orlenta> m_orlenta;
+    std::unique_ptr<Services::NotificationsModule> m_notificationsModule;
+    std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>> m_packagedTexts;
+    std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>> m_remoteTexts;
+    // A secret: kept in memory only, never logged.
+    std::string m_attributionAppToken;
+    std::uint64_t m_rewardedSubscription = 0;
+    std::uint64_t m_heartbeatHook = 0;
+    eng::Engine* m_engine = nullptr;
+    std::unique_ptr<Platform::DesktopScreens> m_screens;
+};
+
+}  // namespace Pinbloom

@@ -1,0 +1,337 @@
+#include "app/boot/GameComposition.h"
+
+#include "game/analytics/AnalyticsMediator.h"
+#include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/CoreGameFacts.h"
+#include "game/analytics/FirstSessionFunnel.h"
+#include "game/analytics/GameEventHandlers.h"
+#include "game/analytics/SessionTimeUpdater.h"
+#include "game/core/DataModule.h"
+#include "game/core/DateTime.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/Localization.h"
+#include "game/core/LocalizationData.h"
+#include "game/core/Modules.h"
+#include "game/core/PackagedLocalization.h"
+#include "game/core/StartupHooks.h"
+#include "game/sdk/AdsModule.h"
+#include "game/sdk/DeviceNotificationsController.h"
+#include "game/sdk/Lumeno.h"
+#include "game/sdk/NotificationsAuthorizationRequestController.h"
+#include "game/sdk/NotificationsData.h"
+#include "game/sdk/NotificationsModule.h"
+#include "game/sdk/Orlenta.h"
+#include "game/sdk/OrlentaRemoteConfig.h"
+#include "game/sdk/SdkLocalSettings.h"
+#include "game/sdk/UpdateRewardConfig.h"
+#include "game/sdk/UpdateRewardData.h"
+
+#include "platform/ads/FakeHeaderBiddingSdk.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/analytics/DesktopAnalyticsSdk.h"
+#include "platform/analytics/JsonLinesOutbox.h"
+#include "platform/attribution/DesktopAttributionSdk.h"
+#include "platform/backend/DesktopBackendPlugin.h"
+#include "platform/consent/DesktopConsentSdk.h"
+#include "platform/notifications/DesktopNotificationService.h"
+#include "platform/screens/DesktopScreens.h"
+#include "platform/support/DesktopSupportDesk.h"
+#include "platform/telemetry/DesktopPerformanceTuner.h"
+#include "platform/watchdog/DesktopAnrWatchdog.h"
+
+#include "eng/app/AppInfo.h"
+#include "eng/app/Engine.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/core/MainThreadQueue.h"
+#include "eng/net/WebClient.h"
+#include "eng/routine/RoutineScheduler.h"
+#include "eng/routine/WaitUntil.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+namespace Pinbloom {
+
+PlatformSet::PlatformSet() = default;
+PlatformSet::~PlatformSet() = default;
+PlatformSet::PlatformSet(PlatformSet&&) noexcept = default;
+PlatformSet& PlatformSet::operator=(PlatformSet&&) noexcept = default;
+
+namespace {
+
+constexpr const char* kChannel = "boot";
+// A day: in practice, until the player answered.
+constexpr double kWindowConsentTimeoutSeconds = 24.0 * 60.0 * 60.0;
+
+// Waits for the asset catalogue the application started reading, then reads
+// the packaged texts; done runs on the main thread either way.
+eng::Routine WaitForAssets(std::function<void()> done,
+                           std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>>* texts)
+{
+    co_await eng::WaitUntil([] { return eng::AssetCatalogue::Main().IsReady(); });
+    Core::I18n::PackagedLocalization::Load(
+        eng::AssetCatalogue::Main(),
+        [done = std::move(done), texts](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {
+            if (records) {
+                *texts = std::make_unique<std::vector<OrlentaSpace::LocalizationData>>(std::move(*records));
+            }
+            done();
+        });
+}
+
+}  // namespace
+
+GameComposition::GameComposition(BootOptions options, PlatformSet platforms)
+    : m_options(std::move(options)),
+      m_platforms(std::move(platforms)),
+      m_facts(std::make_unique<Game::Analytics::CoreGameFacts>())
+{
+}
+
+GameComposition::~GameComposition()
+{
+    Detach();
+    Core::Startup::StartupHooks::Reset();
+    Game::Ads::AdsModule::SetAdsService(nullptr);
+    Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
+    Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
+    Game::Analytics::AnalyticsMediator::SetInstance(nullptr);
+    for (const auto record : {Game::Data::DataModule::Record::NotificationsData,
+                              Game::Data::DataModule::Record::UpdateRewardData}) {
+        Game::Data::DataModule::SetRecordFactory(record, {});
+    }
+}
+
+PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::Engine& engine,
+                                              eng::WebClient& web)
+{
+    PlatformSet set;
+    const Services::SdkLocalSettings settings = Services::SdkLocalSettings::Load(options.dataFolder);
+    set.outbox = Platform::JsonLinesOutbox::Open(options.dataFolder / "analytics");
+
+    Platform::DesktopBackendPlugin::Options backend;
+    backend.queueFile = options.dataFolder / "backend-events.db";
+    backend.backendUrl = settings.backendUrl;
+    backend.allowLoopbackHttp = options.allowLoopbackHttp;
+    set.backend = std::make_unique<Platform::DesktopBackendPlugin>(backend, web);
+
+    if (set.outbox != nullptr) {
+        set.analyticsSdk = std::make_unique<Platform::DesktopAnalyticsSdk>(
+            *set.outbox, Platform::DesktopAnalyticsSdk::Options{});
+        set.attribution = std::make_unique<Platform::DesktopAttributionSdk>(
+            *set.outbox, Platform::DesktopAttributionSdk::Options{});
+        set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>(set.outbox.get());
+    } else {
+        eng::LogError(kChannel, "the analytics logs cannot be written; analytics stays on this run only");
+        set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>();
+    }
+    Platform::SimulatedAdNetwork::Options network;
+    // The window's ads stay up for a few seconds; headless runs do not wait.
+    network.watchSeconds = options.window ? 5.0 : 0.0;
+    auto mediation = std::make_unique<Platform::SimulatedAdNetwork>(network, eng::MainThreadQueue::Main());
+    mediation->AttachTo(engine);
+    set.mediation = std::move(mediation);
+    set.headerBidding = std::make_unique<Platform::FakeHeaderBiddingSdk>(eng::MainThreadQueue::Main());
+    Platform::DesktopConsentSdk::Options consent;
+    consent.dataFolder = options.dataFolder;
+    set.consent = std::make_unique<Platform::DesktopConsentSdk>(consent, eng::MainThreadQueue::Main());
+    set.watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
+    set.performanceTuner = std::make_shared<Platform::DesktopPerformanceTuner>();
+    set.notifications = std::make_shared<Platform::DesktopNotificationService>(
+        options.dataFolder, options.openedFromNotification);
+    return set;
+}
+
+void GameComposition::Boot(eng::World& world)
+{
+    const Services::SdkLocalSettings settings = Services::SdkLocalSettings::Load(m_options.dataFolder);
+    const Services::LumenoPlatformSettings& platform = Services::Lumeno::CurrentPlatformSettings();
+
+    Services::Orlenta::Options orlenta;
+    orlenta.dataFolder = m_options.dataFolder;
+    orlenta.packagedConfigFolder = m_options.packagedConfigFolder;
+    orlenta.gameId = platform.orlentaGameId;
+    orlenta.appVersion = eng::AppInfo::Version();
+    orlenta.deviceModel = eng::AppInfo::DeviceModel();
+    orlenta.deviceOS = eng::AppInfo::OperatingSystem();
+    orlenta.deviceLanguageCode = eng::AppInfo::Language();
+    orlenta.settings = settings;
+    m_attributionAppToken = settings.attributionAppToken;
+    orlenta.allowLoopbackHttp = m_options.allowLoopbackHttp;
+    m_orlenta =
+        std::make_unique<Services::Orlenta>(std::move(orlenta), std::move(m_platforms.backend),
+                                            eng::WebClient::Main(), world, eng::MainThreadQueue::Main());
+
+    m_engine = eng::Engine::Current();
+    if (m_engine != nullptr && m_platforms.watchdog != nullptr) {
+        // The watchdog hears the loop's heartbeat once per frame, first of all.
+        Platform::IAnrWatchdogPlugin* watchdog = m_platforms.watchdog.get();
+        if (auto* desktop = dynamic_cast<Platform::DesktopAnrWatchdog*>(watchdog)) {
+            m_heartbeatHook = m_engine->AddHook(
+                eng::FramePhase::Input, [desktop] { desktop->Heartbeat(); }, -10);
+        }
+    }
+    if (m_options.window) {
+        auto* network = dynamic_cast<Platform::SimulatedAdNetwork*>(m_platforms.mediation.get());
+        auto* consent = dynamic_cast<Platform::DesktopConsentSdk*>(m_platforms.consent.get());
+        auto* desk = dynamic_cast<Platform::DesktopSupportDesk*>(m_platforms.supportDesk.get());
+        if (network != nullptr && consent != nullptr && desk != nullptr) {
+            m_screens = Platform::InstallDesktopScreens(world, *network, *consent, *desk);
+        }
+    }
+    InstallRecords();
+    InstallHooks(world);
+    Game::Analytics::AnalyticsModule::SubscribeToProfileReports();
+    Core::Startup::GameBoot::RegisterScenes(world);
+    Core::Startup::GameBoot::Start(world);
+}
+
+void GameComposition::Detach()
+{
+    m_screens.reset();
+    if (m_engine != nullptr && m_heartbeatHook != 0) {
+        m_engine->RemoveHook(m_heartbeatHook);
+    }
+    m_heartbeatHook = 0;
+    m_engine = nullptr;
+}
+
+void GameComposition::InstallRecords()
+{
+    using Game::Data::DataModule;
+    DataModule::SetRecordFactory(DataModule::Record::NotificationsData, [](const DataModule&) {
+        return std::make_unique<Services::NotificationsData>();
+    });
+    DataModule::SetRecordFactory(DataModule::Record::UpdateRewardData, [](const DataModule& module) {
+        const Game::Data::PlayerData* profile = &module.PlayerData();
+        return std::make_unique<Services::UpdateRewardData>(eng::AppInfo::Version(),
+                                                            Services::UpdateRewardConfig::FromCurrentConfig(),
+                                                            [profile] { return profile->UserLevel(); });
+    });
+}
+
+void GameComposition::InstallHooks(eng::World& world)
+{
+    (void)world;
+    using Core::Startup::StartupHooks;
+    using Game::Analytics::FirstSessionFunnel;
+    StartupHooks& hooks = StartupHooks::Current();
+    hooks.sdkInitialized = [] { return Services::Lumeno::Initialized(); };
+    hooks.registerAnalyticsHandlers = [] {
+        Services::Analytics::GameEventHandlers::RegisterAll(Services::Lumeno::Analytics());
+    };
+    hooks.remoteLocalization = [this] { return RemoteLocalization(); };
+    hooks.configVersion = [this] { return m_orlenta->RemoteConfig().Version(); };
+    hooks.isDebugDevice = [] { return Services::Lumeno::IsDebugDevice(); };
+    hooks.tryRequestNotificationsAuthorization = [this] {
+        if (m_notificationsModule != nullptr) {
+            Services::NotificationsAuthorizationRequestController::TryRequestAuthorization(
+                *m_notificationsModule);
+        }
+    };
+    hooks.trackPublisherKitLoadedStep = [] { FirstSessionFunnel::TrackPublisherKitLoadedStep(); };
+    hooks.trackGameModulesLoaded = [] { FirstSessionFunnel::TrackGameModulesLoaded(); };
+    hooks.trackLoadingGameplayScene = [] { FirstSessionFunnel::TrackLoadingGameplayScene(); };
+    hooks.trackFirstGameStart = [](const std::string& version) {
+        Game::Analytics::AnalyticsModule::TrackFirstGameStart(version);
+    };
+    hooks.trackGameStart = [](const std::string& version) {
+        Game::Analytics::AnalyticsModule::TrackGameStart(version);
+    };
+    hooks.createSessionTimeUpdater = [] {
+        eng::World::Main()
+            .CreateObject("SessionTimeUpdater")
+            .AddComponent<Game::Analytics::SessionTimeUpdater>();
+    };
+    hooks.createAdsModule = [] {
+        Game::Ads::AdsModule::SetAdsService(&Services::Lumeno::Ads());
+        Core::GlobalManager::GlobalManager::CreateModule<Game::Ads::AdsModule>(false, true);
+    };
+    hooks.initAnalytics = [] { Game::Analytics::AnalyticsMediator::InitAnalytics(); };
+    hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };
+    hooks.showInterstitial = [](std::string_view placement) {
+        Game::Ads::AdsModule::ShowInterstitial(placement, {});
+    };
+    hooks.populateFirstScene = [this](eng::World& firstWorld) {
+        Services::LumenoServices services;
+        services.orlenta = m_orlenta.get();
+        services.queue = &eng::MainThreadQueue::Main();
+        services.analyticsSdk = m_platforms.analyticsSdk.get();
+        services.attribution = m_platforms.attribution.get();
+        services.gameFacts = m_facts.get();
+        services.mediation = m_platforms.mediation.get();
+        services.headerBidding = m_platforms.headerBidding.get();
+        services.consent = m_platforms.consent.get();
+        services.watchdog = m_platforms.watchdog.get();
+        services.supportDesk = m_platforms.supportDesk;
+        services.performanceTuner = m_platforms.performanceTuner;
+        services.attributionAppToken = m_attributionAppToken;
+        // In the window the player reads the consent form at leisure; the
+        // step waits for the answer instead of starting ads without it.
+        if (m_options.window) {
+            services.consentTimeoutSeconds = kWindowConsentTimeoutSeconds;
+        }
+        Services::Lumeno::CreateSdkObject(firstWorld, std::move(services));
+    };
+    hooks.initializeAssetSystem = [this](std::function<void()> done) {
+        eng::RoutineScheduler::Main().Start(WaitForAssets(std::move(done), &m_packagedTexts));
+    };
+    m_rewardedSubscription =
+        Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {
+            Game::Analytics::AnalyticsModule::TrackRewardedCompleted(placement);
+        });
+}
+
+void GameComposition::CreateNotificationsModule()
+{
+    const Game::Data::DataModule* data = Core::Modules::DataModule();
+    const auto* records =
+        data != nullptr
+            ? data->GetAs<Services::NotificationsData>(Game::Data::DataModule::Record::NotificationsData)
+            : nullptr;
+    if (records == nullptr || m_platforms.notifications == nullptr) {
+        eng::LogError(kChannel, "no notification schedule: the notifications module is not created");
+        return;
+    }
+    Services::NotificationsModule::Sources sources;
+    sources.localizedText = [](const std::string& key) {
+        return Core::I18n::Localization::GetLocalizedText(key);
+    };
+    sources.lastOpenedBallTime = [] { return std::optional<Core::DateTime>{}; };
+    sources.superPinTime = [] { return std::optional<Core::DateTime>{}; };
+    sources.trackNotificationOpened = [](std::string_view opened) {
+        Game::Analytics::AnalyticsMediator::Instance().TrackPushNotificationOpened(opened);
+    };
+    sources.userHasEarnedAtLeastOnePlant = [] { return false; };
+    m_notificationsModule = std::make_unique<Services::NotificationsModule>(
+        std::make_unique<Services::DeviceNotificationsController>(m_platforms.notifications), *records,
+        std::move(sources));
+    Core::GlobalManager::GlobalManager::AddModule(m_notificationsModule.get(), false, true);
+}
+
+const std::vector<OrlentaSpace::LocalizationData>* GameComposition::RemoteLocalization()
+{
+    // The packaged texts first, so every key reads offline; the configuration's
+    // own array then replaces the keys it carries.
+    const nlohmann::json& remote = m_orlenta->RemoteConfig().RemoteJsonConfig();
+    const auto found = remote.find("localization");
+    std::optional<std::vector<OrlentaSpace::LocalizationData>> records;
+    if (found != remote.end()) {
+        records = OrlentaSpace::LocalizationData::FromJsonArray(*found);
+    }
+    if (!records) {
+        return m_packagedTexts.get();
+    }
+    if (m_packagedTexts != nullptr) {
+        Core::I18n::Localization::Setup(m_packagedTexts.get());
+    }
+    m_remoteTexts = std::make_unique<std::vector<OrlentaSpace::LocalizationData>>(std::move(*records));
+    return m_remoteTexts.get();
+}
+
+}  // namespace Pinbloom
