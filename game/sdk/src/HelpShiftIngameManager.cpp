@@ -199,4 +199,28 @@ void HelpShiftIngameManager::StartConversation()
     m_help->ShowConversation({{"customIssueFields", GetCifs()}});
 }
 
+bool HelpShiftIngameManager::LogTaskCompletion(const TaskOutcome& task, std::string_view operation)
+{
+    switch (task.status) {
+        case TaskOutcome::Status::Canceled:
+            eng::LogWarning(kChannel, eng::Str(operation, " canceled."));
+            return false;
+        case TaskOutcome::Status::Faulted:
+            eng::LogError(kChannel, eng::Str(operation, " encounted an error."));
+            for (const TaskOutcome::Error& error : task.errors) {
+                if (error.messagingErrorCode) {
+                    eng::LogError(kChannel,
+                                  eng::Str("Error.", *error.messagingErrorCode, ": ", error.message));
+                } else {
+                    eng::LogError(kChannel, error.message);
+                }
+            }
+            return false;
+        case TaskOutcome::Status::Completed:
+            break;
+    }
+    eng::LogInfo(kChannel, eng::Str(operation, " completed"));
+    return true;
+}
+
 }  // namespace Services

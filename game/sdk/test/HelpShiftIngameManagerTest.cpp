@@ -226,4 +226,23 @@ TEST(SupportDeskSettingsTest, FileThenEnvironmentAndMalformedValuesAreDropped)
     eng::Log::SetStderrEnabled(true);
 }
 
+TEST(HelpShiftTaskCompletionTest, EachEndIsLoggedAndOnlyACompletedTaskAnswersTrue)
+{
+    using Outcome = Services::HelpShiftIngameManager::TaskOutcome;
+    eng::Log::SetStderrEnabled(false);
+    eng::LogCapture log;
+    EXPECT_TRUE(Services::HelpShiftIngameManager::LogTaskCompletion({}, "Install"));
+    EXPECT_TRUE(log.Contains("Install completed"));
+    EXPECT_FALSE(
+        Services::HelpShiftIngameManager::LogTaskCompletion({Outcome::Status::Canceled, {}}, "Login"));
+    EXPECT_TRUE(log.Contains("Login canceled."));
+    const Outcome faulted{Outcome::Status::Faulted,
+                          {{std::string("InvalidToken"), "token refused"}, {std::nullopt, "socket closed"}}};
+    EXPECT_FALSE(Services::HelpShiftIngameManager::LogTaskCompletion(faulted, "Register"));
+    EXPECT_TRUE(log.Contains("Register encounted an error."));
+    EXPECT_TRUE(log.Contains("Error.InvalidToken: token refused"));
+    EXPECT_TRUE(log.Contains("socket closed"));
+    eng::Log::SetStderrEnabled(true);
+}
+
 }  // namespace

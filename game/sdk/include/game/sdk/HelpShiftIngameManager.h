@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,22 @@ public:
     ~HelpShiftIngameManager() override;
 
     static HelpShiftIngameManager* Instance();
+
+    // How an asynchronous task of the support SDK ended.
+    struct TaskOutcome {
+        enum class Status { Canceled, Faulted, Completed };
+        struct Error {
+            // The messaging error code's name, when the error is a messaging error.
+            std::optional<std::string> messagingErrorCode;
+            std::string message;
+        };
+        Status status = Status::Completed;
+        std::vector<Error> errors;
+    };
+    // Logs how the task ended ("<operation> completed", "<operation>
+    // canceled." or "<operation> encounted an error." and then each inner
+    // error) and answers whether it completed.
+    static bool LogTaskCompletion(const TaskOutcome& task, std::string_view operation);
 
     void Awake() override;
     void Update() override;
