@@ -24,6 +24,7 @@
 #include "game/sdk/Orlenta.h"
 #include "game/sdk/OrlentaRemoteConfig.h"
 #include "game/sdk/SdkLocalSettings.h"
+#include "game/sdk/SupportDeskSettings.h"
 #include "game/sdk/UpdateRewardConfig.h"
 #include "game/sdk/UpdateRewardData.h"
 
@@ -269,6 +270,7 @@ void GameComposition::InstallHooks(eng::World& world)
         services.consent = m_platforms.consent.get();
         services.watchdog = m_platforms.watchdog.get();
         services.supportDesk = m_platforms.supportDesk;
+        services.supportDeskSettings = Services::SupportDeskSettings::Load(m_options.dataFolder);
         services.performanceTuner = m_platforms.performanceTuner;
         services.attributionAppToken = m_attributionAppToken;
         // In the window the player reads the consent form at leisure; the
