@@ -66,8 +66,6 @@ PlatformSet& PlatformSet::operator=(PlatformSet&&) noexcept = default;
 namespace {
 
 constexpr const char* kChannel = "boot";
-// A day: in practice, until the player answered.
-constexpr double kWindowConsentTimeoutSeconds = 24.0 * 60.0 * 60.0;
 
 // Waits for the asset catalogue the application started reading, then reads
 // the packaged texts; done runs on the main thread either way.
@@ -273,11 +271,6 @@ void GameComposition::InstallHooks(eng::World& world)
         services.supportDeskSettings = Services::SupportDeskSettings::Load(m_options.dataFolder);
         services.performanceTuner = m_platforms.performanceTuner;
         services.attributionAppToken = m_attributionAppToken;
-        // In the window the player reads the consent form at leisure; the
-        // step waits for the answer instead of starting ads without it.
-        if (m_options.window) {
-            services.consentTimeoutSeconds = kWindowConsentTimeoutSeconds;
-        }
         Services::Lumeno::CreateSdkObject(firstWorld, std::move(services));
     };
     hooks.initializeAssetSystem = [this](std::function<void()> done) {

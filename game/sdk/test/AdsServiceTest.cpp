@@ -4,7 +4,10 @@
 
 #include "game/analytics/ConsentErrorEvent.h"
 
+#include "platform/consent/DesktopConsentSdk.h"
 #include "platform/consent/FakeConsentSdk.h"
+
+#include "TempDir.h"
 
 #include <optional>
 
@@ -157,6 +160,25 @@ TEST_F(AdsServiceTest, ASilentConsentPlatformTimesOutAndAdsStartWithoutConsent)
     EXPECT_TRUE(log.Contains("ads start without consent"));
     EXPECT_FALSE(network.HasUserConsent());
     EXPECT_EQ(sdkObject.GetComponents<Services::ApplovinMax>().size(), 1u);
+}
+
+TEST_F(AdsServiceTest, AFormAnsweredAfterTheTimeOutStillReachesTheAds)
+{
+    pbtest::TempDir folder;
+    Platform::DesktopConsentSdk consent({folder.Path(), false}, queue);
+    std::function<void(bool)> answer;
+    consent.SetFormPresenter([&answer](std::function<void(bool)> done) { answer = std::move(done); });
+    auto env = Environment();
+    env.consent = &consent;
+    auto ads = std::make_unique<AdsService>(sdkObject, env);
+    routines.Start(ads->Init());
+    engine.RunFrames(110, 0.1);
+    ASSERT_TRUE(ads->IsMediationInstalled());
+    EXPECT_FALSE(network.HasUserConsent());
+    ASSERT_TRUE(answer) << "the form is still on screen";
+    answer(true);
+    engine.RunFrames(2, 0.1);
+    EXPECT_TRUE(network.HasUserConsent());
 }
 
 TEST_F(AdsServiceTest, TheStubsBannerWishShowsTheBannerOnceItExists)

@@ -75,7 +75,8 @@ struct BootOptions {
     // Plain http to loopback for the configuration and backend (tests only).
     bool allowLoopbackHttp = false;
     // The window build: the stand-ins show their screens (ads, consent form,
-    // support desk) and the consent step waits for the player's answer.
+    // support desk). An answer given after the consent step's time-out still
+    // reaches the ads.
     bool window = false;
 };
 
