@@ -356,6 +356,39 @@ TEST_F(ScreenshotTest, ATurnedMaskClipsItsChildToItsTurnedShape)
     EXPECT_EQ(render->stats().overlayDrawCalls, 2);  // the mask's shape and colour, then the child
 }
 
+TEST_F(ScreenshotTest, AnInvertedChildShowsOnlyOutsideItsMaskAndInsideTheMasksAroundIt)
+{
+    AddCamera("Main", eng::Color::Black());
+    eng::SceneObject& canvas = AddCanvas();
+    // Below: a hole cut by one mask out of a larger image.
+    eng::Image& hole = AddImage("Hole", canvas, {10, 10, 30, 30}, eng::Color::Red());
+    hole.gameObject().AddComponent<eng::Mask>();
+    AddImage("Dim", hole.gameObject(), {-10, -10, 60, 60}, eng::Color::Blue()).maskInverted = true;
+    // Above: a turned outer mask around an inner one; the inverted child
+    // fills the outer diamond except the inner one, and nothing beyond it.
+    eng::Image& outer = AddImage("Outer", canvas, {0, 0, 40, 40}, eng::Color::Green());
+    auto& rt = *outer.gameObject().GetComponent<eng::RectTransform>();
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {45, 115};
+    outer.transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    outer.gameObject().AddComponent<eng::Mask>();
+    eng::Image& inner = AddImage("Inner", outer.gameObject(), {15, 15, 10, 10}, eng::Color::Red());
+    inner.gameObject().AddComponent<eng::Mask>();
+    AddImage("Ring", inner.gameObject(), {-40, -40, 90, 90}, eng::Color::Blue()).maskInverted = true;
+    const Picture p = Draw("inverted_mask");
+    EXPECT_EQ(p.At(25, 25), kRed);  // inside the hole
+    EXPECT_EQ(p.At(5, 5), kBlue);   // around it, past the mask's bounds
+    EXPECT_EQ(p.At(45, 45), kBlue);
+    EXPECT_EQ(p.At(55, 25), kBlue);
+    EXPECT_EQ(p.At(65, 65), glm::ivec4(0, 0, 0, 255));  // past the image itself
+    EXPECT_EQ(p.At(45, 115), kRed);                     // the inner diamond
+    EXPECT_EQ(p.At(45 + 18, 115), kBlue);               // between the diamonds
+    EXPECT_EQ(p.At(45, 115 - 18), kBlue);
+    // Inside the outer mask's screen-aligned bounds, outside its turned shape.
+    EXPECT_EQ(p.At(45 + 18, 115 + 18), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(p.At(45 - 18, 115 - 18), glm::ivec4(0, 0, 0, 255));
+}
+
 TEST_F(ScreenshotTest, AWorldSpaceCanvasAndWorldTextAreDrawnByTheCamera)
 {
     AddCamera("Main", eng::Color::Black());

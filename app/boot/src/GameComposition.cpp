@@ -32,7 +32,9 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/DesktopAnalyticsSdk.h"
 #include "platform/analytics/JsonLinesOutbox.h"
+#include "platform/analytics/RecordingAnalyticsSdk.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
+#include "platform/attribution/RecordingAttributionSdk.h"
 #include "platform/backend/DesktopBackendPlugin.h"
 #include "platform/consent/DesktopConsentSdk.h"
 #include "platform/notifications/DesktopNotificationService.h"
@@ -126,7 +128,10 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
             *set.outbox, Platform::DesktopAttributionSdk::Options{});
         set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>(set.outbox.get());
     } else {
+        // The game still runs; what the stand-ins are handed is kept in memory.
         eng::LogError(kChannel, "the analytics logs cannot be written; analytics stays on this run only");
+        set.analyticsSdk = std::make_unique<Platform::RecordingAnalyticsSdk>();
+        set.attribution = std::make_unique<Platform::RecordingAttributionSdk>();
         set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>();
     }
     Platform::SimulatedAdNetwork::Options network;

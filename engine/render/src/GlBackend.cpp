@@ -855,7 +855,8 @@ void GlBackend::DrawOverlay(std::span<const OverlayVertex> vertices, std::span<c
 bool GlBackend::UsesStencil(std::span<const OverlayRun> runs)
 {
     for (const OverlayRun& run : runs) {
-        if (run.stencilRef != 0 || run.stencilOp != OverlayStencilOp::Test) {
+        if (run.stencilRef != 0 || run.stencilOp == OverlayStencilOp::Push ||
+            run.stencilOp == OverlayStencilOp::Pop) {
             return true;
         }
     }
@@ -891,11 +892,13 @@ bool GlBackend::SetOverlayStencil(const OverlayRun& run, bool stencil)
     }
     switch (run.stencilOp) {
         case OverlayStencilOp::Test:
+        case OverlayStencilOp::TestOutside:
             if (run.stencilRef == 0) {
                 glDisable(GL_STENCIL_TEST);
             } else {
+                const bool outside = run.stencilOp == OverlayStencilOp::TestOutside;
                 glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_EQUAL, run.stencilRef, 0xFF);
+                glStencilFunc(GL_EQUAL, outside ? run.stencilRef - 1 : run.stencilRef, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 glStencilMask(0x00);
             }

@@ -127,11 +127,11 @@ void UiSystem::Layout(Canvas& canvas, int screenWidth, int screenHeight)
 void UiSystem::Collect(Canvas& canvas, bool withClip)
 {
     m_nodes.clear();
-    Visit(canvas.transform(), -1, 1.0f, true, false, {}, 0, withClip);
+    Visit(canvas.transform(), -1, 1.0f, true, false, {}, false, {}, 0, withClip);
 }
 
 void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, bool clipped, const Rect& clip,
-                     std::uint8_t stencil, bool withClip)
+                     bool outsideClipped, const Rect& outsideClip, std::uint8_t stencil, bool withClip)
 {
     SceneObject& o = t.gameObject();
     if (!o.activeInHierarchy() || o.IsDestroyed()) {
@@ -167,23 +167,28 @@ void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, boo
         }
     }
     m_nodes.push_back({rt, graphic, clipParent, alpha, blocks, clipped, clip,
-                       mask != nullptr && !mask->showMaskGraphic, stencil, shape, false});
+                       mask != nullptr && !mask->showMaskGraphic, stencil, shape, false, outsideClipped,
+                       outsideClip});
     const int index = static_cast<int>(m_nodes.size()) - 1;
     int childClipParent = clipParent;
     bool childClipped = clipped;
     Rect childClip = clip;
+    bool childOutsideClipped = outsideClipped;
+    Rect childOutsideClip = outsideClip;
     if (masks) {
         childClipParent = index;
         if (withClip) {
             const Rect own = ClipRectOf(*rt);
             childClip = clipped ? Intersect(clip, own) : own;
+            childOutsideClip = shape ? clip : outsideClipped ? Intersect(outsideClip, own) : own;
         }
         childClipped = true;
+        childOutsideClipped = shape ? clipped : true;
     }
     const std::uint8_t childStencil = shape ? static_cast<std::uint8_t>(stencil + 1) : stencil;
     for (std::size_t i = 0; i < t.childCount(); ++i) {
-        Visit(*t.GetChild(i), childClipParent, alpha, blocks, childClipped, childClip, childStencil,
-              withClip);
+        Visit(*t.GetChild(i), childClipParent, alpha, blocks, childClipped, childClip, childOutsideClipped,
+              childOutsideClip, childStencil, withClip);
     }
     if (shape && withClip) {
         Node pop = m_nodes[static_cast<std::size_t>(index)];
@@ -213,7 +218,10 @@ void UiSystem::AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool
         if (n.graphic == nullptr || n.alpha <= 0.0f) {
             continue;
         }
-        if (n.clipped && (n.clip.width <= 0.0f || n.clip.height <= 0.0f)) {
+        const bool outside = n.graphic->maskInverted && n.stencil > 0 && !n.shapeMask;
+        const bool clipped = outside ? n.outsideClipped : n.clipped;
+        const Rect& clip = outside ? n.outsideClip : n.clip;
+        if (clipped && (clip.width <= 0.0f || clip.height <= 0.0f)) {
             continue;
         }
         UiStencil stencil;
@@ -221,6 +229,7 @@ void UiSystem::AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool
             if (n.pop || n.hidden) {
                 continue;
             }
+            stencil.op = outside && useStencil ? OverlayStencilOp::TestOutside : OverlayStencilOp::Test;
             stencil.ref = useStencil ? n.stencil : 0;
         } else {
             stencil.op = n.pop ? OverlayStencilOp::Pop : OverlayStencilOp::Push;
@@ -229,8 +238,8 @@ void UiSystem::AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool
         }
         m_scratch.Clear();
         n.graphic->PopulateMesh(m_scratch);
-        out.Append(m_scratch, worldToTarget * n.rect->transform().localToWorldMatrix(), n.alpha, n.clipped,
-                   n.clip, stencil);
+        out.Append(m_scratch, worldToTarget * n.rect->transform().localToWorldMatrix(), n.alpha, clipped,
+                   clip, stencil);
     }
     m_clipSpace = glm::mat4(1.0f);
 }

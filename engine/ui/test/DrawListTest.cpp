@@ -99,4 +99,59 @@ TEST_F(UiFixture, ShapeMasksNestThroughTheStencilAndUndoThemselvesOnlyWhenSometh
     EXPECT_EQ(hit.graphic->gameObject().name(), "Deep");
 }
 
+TEST_F(UiFixture, InvertedGraphicsTestOutsideTheirNearestShapeMaskAndSkipOnlyItsBounds)
+{
+    auto& outer = ImageElement("Outer", {0, 0}, {400, 400});
+    outer.gameObject().AddComponent<eng::Mask>();
+    auto& inner = ImageElement("Inner", {0, 0}, {200, 200}, &outer.gameObject());
+    inner.gameObject().AddComponent<eng::Mask>();
+    ImageElement("Hole", {0, 0}, {600, 600}, &inner.gameObject()).maskInverted = true;
+    auto& rect = Element("Rect", {0, 0}, {100, 100}, &inner.gameObject());
+    rect.gameObject().AddComponent<eng::RectMask2D>();
+    ImageElement("InRect", {0, 0}, {600, 600}, &rect.gameObject()).maskInverted = true;
+    auto& lone = ImageElement("Lone", {0, 600}, {100, 100});
+    lone.gameObject().AddComponent<eng::Mask>();
+    ImageElement("LoneHole", {0, 0}, {600, 600}, &lone.gameObject()).maskInverted = true;
+    // A collapsed mask clips away what it holds, not what is drawn outside it.
+    auto& gone = ImageElement("Gone", {0, -300}, {0, 0});
+    gone.gameObject().AddComponent<eng::Mask>();
+    ImageElement("GoneChild", {0, 0}, {600, 600}, &gone.gameObject());
+    ImageElement("GoneHole", {0, 0}, {600, 600}, &gone.gameObject()).maskInverted = true;
+    ImageElement("Free", {0, -600}, {100, 100}).maskInverted = true;
+    ui.UpdateLayout();
+
+    using Op = eng::OverlayStencilOp;
+    struct Expected {
+        eng::UiStencil stencil;
+        bool clipped;
+        eng::Rect clip;
+    };
+    const eng::Rect outerRect{540 - 200, 960 - 200, 400, 400};
+    const std::vector<Expected> expected{
+        {{Op::Push, 1, true}, false, {}},                                    // Outer
+        {{Op::Push, 2, true}, true, outerRect},                              // Inner
+        {{Op::TestOutside, 2, true}, true, outerRect},                       // Hole
+        {{Op::TestOutside, 2, true}, true, {540 - 50, 960 - 50, 100, 100}},  // InRect
+        {{Op::Pop, 2, false}, true, outerRect},                              // Inner undone
+        {{Op::Pop, 1, false}, false, {}},                                    // Outer undone
+        {{Op::Push, 1, true}, false, {}},                                    // Lone
+        {{Op::TestOutside, 1, true}, false, {}},                             // LoneHole
+        {{Op::Pop, 1, false}, false, {}},                                    // Lone undone
+        {{Op::Push, 1, true}, false, {}},                                    // Gone
+        {{Op::TestOutside, 1, true}, false, {}},                             // GoneHole
+        {{Op::Test, 0, true}, false, {}},                                    // Free: no mask to be outside of
+    };
+    const eng::UiMesh& list = ui.BuildDrawList();
+    ASSERT_EQ(list.runs().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& run = list.runs()[i];
+        EXPECT_EQ(run.stencil, expected[i].stencil) << "run " << i;
+        EXPECT_EQ(run.clipped, expected[i].clipped) << "run " << i;
+        if (run.clipped && expected[i].clipped) {
+            const eng::Rect& r = expected[i].clip;
+            ExpectRect(run.clipRect, r.x, r.y, r.width, r.height);
+        }
+    }
+}
+
 }  // namespace

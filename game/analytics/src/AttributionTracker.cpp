@@ -3,34 +3,17 @@
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/AttributionRawData.h"
 
+#include "game/core/LoaderController.h"
+
 #include "eng/core/Log.h"
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/routine/WaitSecondsRealtime.h"
 
 namespace Game::Analytics {
-namespace {
-
-eng::HandleId& Host()
-{
-    static eng::HandleId host;
-    return host;
-}
-
-}  // namespace
-
-void AttributionTracker::SetRoutineHost(eng::HandleId host)
-{
-    Host() = host;
-}
 
 void AttributionTracker::TryTrackAdjustAttribution()
 {
-    const eng::HandleId host = Host();
-    if (host == eng::HandleId{} || eng::Object::Resolve(host) == nullptr) {
-        eng::LogError("Analytics", "Unable to start coroutine, instance missing");
-        return;
-    }
-    eng::RoutineScheduler::Main().Start(TrackAttributionData(), host);
+    Core::Startup::LoaderController::StartLoaderRoutine(TrackAttributionData());
 }
 
 eng::Routine AttributionTracker::TrackAttributionData()

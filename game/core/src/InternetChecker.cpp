@@ -1,6 +1,7 @@
 #include "game/core/InternetChecker.h"
 
 #include "game/core/InputModule.h"
+#include "game/core/Localization.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 
@@ -28,6 +29,22 @@ namespace {
 constexpr std::string_view kChannel = "net";
 // Above the game's screens, below the scene-change overlay.
 constexpr int kBlockerSortingOrder = 900;
+// Shown while the game's texts are not loaded yet (an offline first start).
+constexpr std::string_view kHeaderFallback = "No internet connection";
+constexpr std::string_view kMessageFallback =
+    "Check your connection. The game goes on as soon as it is back.";
+
+eng::Handle<Core::I18n::LocalizedText> AddLabel(eng::World& world, eng::SceneObject& screen, std::string name,
+                                                glm::vec2 position)
+{
+    eng::SceneObject& label = eng::CreateUiObject(world, std::move(name), &screen.transform());
+    eng::RectTransform& rect = eng::RectTransform::Ensure(label);
+    rect.StretchToParent();
+    rect.anchoredPosition = position;
+    // The text first: the label finds it when it wakes.
+    label.AddComponent<eng::Text>().alignment = eng::TextAnchor::MiddleCenter;
+    return &label.AddComponent<Core::I18n::LocalizedText>();
+}
 
 InternetChecker::Sender& InstalledSender()
 {
@@ -72,6 +89,7 @@ eng::Routine InternetChecker::CheckRoutine()
             co_return;
         }
         Block();
+        RefreshTexts();
         co_await eng::WaitSecondsRealtime(retrySeconds);
         retrySeconds = std::min(retrySeconds * 2.0f, kMaxRetrySeconds);
     }
@@ -146,13 +164,30 @@ eng::SceneObject& InternetChecker::BlockingScreen()
     eng::RectTransform::Ensure(curtain).StretchToParent();
     // A raycast target, so taps do not reach the game below.
     curtain.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.85f};
-    eng::SceneObject& label = eng::CreateUiObject(world, "Message", &screen.transform());
-    eng::RectTransform::Ensure(label).StretchToParent();
-    eng::Text& text = label.AddComponent<eng::Text>();
-    text.text = "No internet connection";
-    text.alignment = eng::TextAnchor::MiddleCenter;
+    m_header = AddLabel(world, screen, "Header", {0.0f, 60.0f});
+    m_message = AddLabel(world, screen, "Message", {0.0f, -20.0f});
     layout = &screen;
     return screen;
+}
+
+void InternetChecker::RefreshTexts()
+{
+    const struct {
+        Core::I18n::LocalizedText* label;
+        std::string_view key;
+        std::string_view fallback;
+    } labels[] = {{m_header.Get(), kHeaderKey, kHeaderFallback},
+                  {m_message.Get(), kMessageKey, kMessageFallback}};
+    for (const auto& entry : labels) {
+        if (entry.label == nullptr) {
+            continue;
+        }
+        if (Core::I18n::Localization::HasKey(entry.key)) {
+            entry.label->SetKey(std::string(entry.key));
+        } else {
+            entry.label->SetRawText(std::string(entry.fallback));
+        }
+    }
 }
 
 }  // namespace Core::Network

@@ -2,11 +2,14 @@
 #include "game/core/LoggerChannels.h"
 #include "game/core/LoggerModule.h"
 
+#include "LoggerChannelsReset.h"
 #include "RecordingLogger.h"
 
 #include "eng/core/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using Core::Logger::ChannelLogger;
 using Core::Logger::LoggerChannels;
@@ -21,14 +24,28 @@ protected:
     RecordingLogger sink;
 };
 
+// The channel switches are process-wide: give the next test the table a
+// fresh process finds, also when an assertion stopped this one early.
+class LoggerModuleTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ChannelLogger::SetLogger(nullptr);
+        SwitchLoggerChannelsBackOn();
+    }
+};
+
 TEST_F(ChannelLoggerTest, UnknownChannelIsCreatedOnAndAnnouncesItself)
 {
-    ChannelLogger::Log("[FreshChannel]", "hello");
+    // A new name on every run, as the channel table outlives the test.
+    static int run = 0;
+    const std::string channel = "[FreshChannel" + std::to_string(++run) + "]";
+    ChannelLogger::Log(channel, "hello");
 
     ASSERT_EQ(sink.lines.size(), 2u);
-    EXPECT_EQ(sink.lines[0], "[FreshChannel]Channel [FreshChannel] created automatically");
-    EXPECT_EQ(sink.lines[1], "[FreshChannel]hello");
-    EXPECT_TRUE(ChannelLogger::CanLog("[FreshChannel]"));
+    EXPECT_EQ(sink.lines[0], channel + "Channel " + channel + " created automatically");
+    EXPECT_EQ(sink.lines[1], channel + "hello");
+    EXPECT_TRUE(ChannelLogger::CanLog(channel));
 }
 
 TEST_F(ChannelLoggerTest, SwitchedOffChannelWritesNothingAndNoSinkWritesNothing)
@@ -51,9 +68,10 @@ TEST_F(ChannelLoggerTest, EmptyChannelNameFailsTheAssertionButIsStored)
     ChannelLogger::SetChannel("", false);
     EXPECT_EQ(sink.failedAsserts, 1);
     EXPECT_FALSE(ChannelLogger::CanLog(""));
+    ChannelLogger::SetChannel("", true);
 }
 
-TEST(LoggerModuleTest, AppliesTheChannelTableAndWritesThroughTheEngineLog)
+TEST_F(LoggerModuleTest, AppliesTheChannelTableAndWritesThroughTheEngineLog)
 {
     eng::LogCapture capture;
     ChannelLogger::SetLogger(nullptr);

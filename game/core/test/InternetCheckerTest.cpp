@@ -1,6 +1,7 @@
 #include "game/core/InternetChecker.h"
 
 #include "game/core/InputModule.h"
+#include "game/core/Localization.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 
@@ -9,11 +10,14 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using Core::Network::InternetChecker;
@@ -42,6 +46,7 @@ protected:
         Core::Modules::SetInputModule(nullptr);
         Game::Config::LumenoConfig::SetCurrent(nullptr);
         eng::SettingsStore::Main().OpenInMemory();
+        Core::I18n::Localization::Reset();
     }
 
     InternetChecker& AddChecker()
@@ -60,6 +65,12 @@ protected:
         done(response);
     }
     bool InputActive() const { return input.virtualPointerController()->IsActive; }
+    static std::string ScreenText(InternetChecker& checker, std::string_view label)
+    {
+        eng::Transform* found = checker.layout.IsAlive() ? checker.layout->transform().Find(label) : nullptr;
+        eng::Text* text = found != nullptr ? found->gameObject().GetComponent<eng::Text>() : nullptr;
+        return text != nullptr ? text->text : "<no text>";
+    }
 
     eng::Engine engine;
     Core::VirtualInput::InputModule input{&eng::TouchFeed::Main()};
@@ -111,6 +122,33 @@ TEST_F(InternetCheckerTest, FailuresBlockAndRetryWithAPauseUntilAProbeSucceeds)
     EXPECT_FALSE(checker.layout->activeSelf());
     EXPECT_TRUE(InputActive());
     EXPECT_EQ(urls.back(), "http://probe.test/");
+}
+
+TEST_F(InternetCheckerTest, TheScreenIsInEnglishUntilTheTextsArriveThenFollowsTheLanguage)
+{
+    InternetChecker& checker = AddChecker();
+    engine.RunFrames(1, kFrame);
+    Answer(0, "could not resolve host");
+    engine.RunFrames(2, kFrame);
+    ASSERT_TRUE(checker.IsBlocking());
+    EXPECT_EQ(ScreenText(checker, "Header"), "No internet connection");
+    EXPECT_FALSE(ScreenText(checker, "Message").empty());
+
+    OrlentaSpace::LocalizationData header;
+    header.code = std::string(InternetChecker::kHeaderKey);
+    header.en = "No connection";
+    header.fr = "Pas de connexion";
+    OrlentaSpace::LocalizationData message = header;
+    message.code = std::string(InternetChecker::kMessageKey);
+    message.fr = "Vérifie ta connexion";
+    const std::vector<OrlentaSpace::LocalizationData> texts{header, message};
+    Core::I18n::Localization::Setup(&texts, "fr", "fr");
+    engine.RunFrames(21, kFrame);
+    ASSERT_EQ(checker.ProbesSent(), 2);
+    Answer(0, "timed out");
+    engine.RunFrames(2, kFrame);
+    EXPECT_EQ(ScreenText(checker, "Header"), "Pas de connexion");
+    EXPECT_EQ(ScreenText(checker, "Message"), "Vérifie ta connexion");
 }
 
 TEST_F(InternetCheckerTest, InputPausedByOthersIsLeftPaused)

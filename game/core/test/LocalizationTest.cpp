@@ -1,6 +1,9 @@
 #include "game/core/FontManager.h"
+#include "game/core/InternetChecker.h"
 #include "game/core/Localization.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/MigrationResultLayout.h"
+#include "game/core/NewMetaMigrationResultLayout.h"
 #include "game/core/PackagedLocalization.h"
 
 #include "eng/app/Engine.h"
@@ -20,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -229,17 +233,59 @@ TEST(PackagedLocalizationTest, ShippedTextsAreCompleteInEnglish)
     ASSERT_TRUE(RunUntilRealTime(engine, [&] { return done; }));
     ASSERT_TRUE(records.has_value());
 
+    // A translation that loses or adds a placeholder shows a wrong amount.
+    const auto placeholders = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (char n = '1'; n <= '5'; ++n) {
+            const std::string placeholder = std::string("{") + n + "}";
+            for (auto at = text.find(placeholder); at != std::string::npos;
+                 at = text.find(placeholder, at + 1)) {
+                found.insert(placeholder);
+            }
+        }
+        return found;
+    };
     std::set<std::string> codes;
     for (const LocalizationData& r : *records) {
         EXPECT_FALSE(r.en.empty()) << r.code;
         EXPECT_TRUE(codes.insert(r.code).second) << "duplicate " << r.code;
         EXPECT_EQ(Localization::KeepGameMarkup(r.en), r.en) << "no markup in " << r.code;
+        for (const std::string* translation :
+             {&r.ar, &r.de, &r.fr, &r.hi, &r.it, &r.jp, &r.ko, &r.pt, &r.ru, &r.sp, &r.tr, &r.zh}) {
+            if (!translation->empty()) {
+                EXPECT_EQ(placeholders(*translation), placeholders(r.en)) << r.code << ": " << *translation;
+            }
+        }
     }
-    for (const char* key :
-         {"time_week", "time_day", "time_hour", "time_min", "time_sec", "gameplay_label_level",
-          "gameplay_label_challenge_level", "gameplay_label_bonus_level", "gallery_label_tutor_open_room",
-          "plant_daisy", "plant_booster", "notification_84h_text_2", "notification_super_pin_text_1"}) {
-        EXPECT_TRUE(codes.count(key)) << key;
+    using namespace std::string_view_literals;
+    using Core::Network::InternetChecker;
+    using Game::Greenhouse::Menu::MigrationResultLayout;
+    using Game::Greenhouse::Menu::NewMetaMigrationResultLayout;
+    for (std::string_view key : {"time_week"sv,
+                                 "time_day"sv,
+                                 "time_hour"sv,
+                                 "time_min"sv,
+                                 "time_sec"sv,
+                                 "gameplay_label_level"sv,
+                                 "gameplay_label_challenge_level"sv,
+                                 "gameplay_label_bonus_level"sv,
+                                 "plant_daisy"sv,
+                                 "plant_booster"sv,
+                                 "notification_84h_text_2"sv,
+                                 "notification_super_pin_text_1"sv,
+                                 InternetChecker::kHeaderKey,
+                                 InternetChecker::kMessageKey,
+                                 MigrationResultLayout::kHeaderKey,
+                                 MigrationResultLayout::kMessageKey,
+                                 MigrationResultLayout::kHardLabelKey,
+                                 MigrationResultLayout::kCollectKey,
+                                 NewMetaMigrationResultLayout::kOpenRoomTutorKey,
+                                 NewMetaMigrationResultLayout::kHeaderKey,
+                                 NewMetaMigrationResultLayout::kMessageKey,
+                                 NewMetaMigrationResultLayout::kSoftLabelKey,
+                                 NewMetaMigrationResultLayout::kHardLabelKey,
+                                 NewMetaMigrationResultLayout::kCollectKey}) {
+        EXPECT_TRUE(codes.count(std::string(key))) << key;
     }
 
     EXPECT_FALSE(PackagedLocalization::Parse("[1, 2]").has_value());

@@ -4,6 +4,7 @@
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
+#include "game/core/Localization.h"
 #include "game/core/MenuLayoutController.h"
 #include "game/core/Modules.h"
 
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 using Core::Menu::LayoutNames;
 using Core::Menu::MenuLayoutController;
@@ -51,6 +54,7 @@ protected:
         MigrationResultLayout::GreenhouseHooks() = {};
         NewMetaMigrationResultLayout::TutorHooks() = {};
         Core::Modules::SetDataModule(nullptr);
+        Core::I18n::Localization::Reset();
         store().OpenInMemory();
     }
     static eng::SettingsStore& store() { return eng::SettingsStore::Main(); }
@@ -140,6 +144,59 @@ TEST_F(MigrationResultLayoutTest, TheConsolationWaitsForOtherWindowsThenAShortPa
     EXPECT_FALSE(layout->IsLayoutActive());
     engine.RunFrames(4, 0.02);
     EXPECT_TRUE(layout->IsLayoutActive());
+}
+
+TEST_F(MigrationResultLayoutTest, BothScreensShowTheirTextsInThePlayersLanguage)
+{
+    using Layout = Game::Greenhouse::Menu::MigrationResultLayout;
+    using NewMeta = Game::Greenhouse::Menu::NewMetaMigrationResultLayout;
+    store().SetInt("NewMetaMigrSoft", 1472);
+    Layout::Create(eng::World::Main(), &container->transform());
+    NewMeta::Create(eng::World::Main(), &container->transform());
+    ASSERT_NE(menu.CreateLayout<Layout>(container->transform(), LayoutNames::MIGRATION_RESULT_LAYOUT),
+              nullptr);
+    ASSERT_NE(
+        menu.CreateLayout<NewMeta>(container->transform(), LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT),
+        nullptr);
+
+    const struct {
+        std::string_view layout;
+        std::string_view label;
+        std::string_view key;
+    } labels[] = {
+        {LayoutNames::MIGRATION_RESULT_LAYOUT, "Header", Layout::kHeaderKey},
+        {LayoutNames::MIGRATION_RESULT_LAYOUT, "Message", Layout::kMessageKey},
+        {LayoutNames::MIGRATION_RESULT_LAYOUT, "HardLabel", Layout::kHardLabelKey},
+        {LayoutNames::MIGRATION_RESULT_LAYOUT, "CollectButton/Label", Layout::kCollectKey},
+        {LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, "Header", NewMeta::kHeaderKey},
+        {LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, "Message", NewMeta::kMessageKey},
+        {LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, "SoftLabel", NewMeta::kSoftLabelKey},
+        {LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, "HardLabel", NewMeta::kHardLabelKey},
+        {LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, "CollectButton/Label", NewMeta::kCollectKey},
+    };
+    // The texts arrive after the screens were made, as they do at start-up.
+    std::vector<OrlentaSpace::LocalizationData> texts;
+    for (const auto& entry : labels) {
+        OrlentaSpace::LocalizationData record;
+        record.code = std::string(entry.key);
+        record.en = "en " + record.code;
+        record.de = "de " + record.code;
+        texts.push_back(record);
+    }
+    Core::I18n::Localization::Setup(&texts, "de", "de");
+
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::MIGRATION_RESULT_LAYOUT, true);
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, true);
+    engine.RunFrames(1, 0.02);
+    for (const auto& entry : labels) {
+        SCOPED_TRACE(std::string(entry.layout) + "/" + std::string(entry.label));
+        eng::Transform* root = container->transform().Find(entry.layout);
+        ASSERT_NE(root, nullptr);
+        eng::Transform* label = root->Find(entry.label);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->gameObject().GetComponent<eng::Text>(), nullptr);
+        EXPECT_EQ(label->gameObject().GetComponent<eng::Text>()->text, "de " + std::string(entry.key));
+    }
 }
 
 }  // namespace

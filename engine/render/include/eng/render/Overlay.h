@@ -29,9 +29,12 @@ struct OverlayVertex {
 //         is drawn only with colorWrite.
 //   Pop:  the same shape put back from stencilRef to stencilRef - 1,
 //         nothing drawn in colour.
+//   TestOutside: drawn only where the stencil holds stencilRef - 1: outside
+//         the shape pushed as stencilRef, inside the shapes pushed before
+//         it; with stencilRef 0 drawn everywhere.
 // Without stencil bits (logged once) runs draw as Test with stencilRef 0,
 // Pop runs and Push runs without colorWrite draw nothing.
-enum class OverlayStencilOp { Test, Push, Pop };
+enum class OverlayStencilOp { Test, Push, Pop, TestOutside };
 
 // Consecutive indices of an overlay drawn with one texture (null: white)
 // and, when clipped, only inside clipRect (screen pixels). One draw call.

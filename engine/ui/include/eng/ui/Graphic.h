@@ -19,6 +19,12 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // Drawn only outside the shape of the nearest shape mask above it (a
+    // Mask with a graphic), still clipped by the masks around that one;
+    // where there is no stencil (world-space canvases, screens without
+    // stencil bits) not clipped by that mask at all. Hits still follow the
+    // masks' rectangles. No effect on a graphic that is itself a shape mask.
+    bool maskInverted = false;
 
     const Color& tint() const { return m_tint; }
     void SetTint(const Color& tint) { m_tint = tint; }

@@ -94,11 +94,13 @@ private:
         std::uint8_t stencil;  // shape masks above: the stencil value this node is drawn in
         bool shapeMask;        // a Mask with a graphic: clips its children by that shape
         bool pop;              // drawn after the children of a shape mask, to undo its stencil
+        bool outsideClipped;   // clipped and outsideClip: the same without the nearest shape mask's
+        Rect outsideClip;      // bounds, for graphics drawn outside that mask
     };
     static constexpr std::uint8_t kMaxStencilDepth = 255;
     void Collect(Canvas& canvas, bool withClip);
     void Visit(Transform& t, int clipParent, float alpha, bool blocks, bool clipped, const Rect& clip,
-               std::uint8_t stencil, bool withClip);
+               bool outsideClipped, const Rect& outsideClip, std::uint8_t stencil, bool withClip);
     void Layout(Canvas& canvas, int screenWidth, int screenHeight);
     // Stencil states only for the screen: world canvases clip by rectangles.
     void AppendCanvas(Canvas& canvas, const glm::mat4& worldToTarget, bool useStencil, UiMesh& out);

@@ -2,25 +2,20 @@
 
 #include "platform/attribution/AttributionRecord.h"
 
-#include "eng/core/Object.h"
 #include "eng/routine/Routine.h"
 
 namespace Game::Analytics {
 
 // Polls the attribution SDK for the install attribution after the game start
-// and hands it to the backend client. The poll runs on the main scheduler,
-// owned by the loader's controller: it ends when the loader scene goes.
-// Main thread only.
+// and hands it to the backend client. The poll runs on the loader's
+// controller: it ends when the loader scene goes. Main thread only.
 class AttributionTracker {
 public:
     // Seconds of real time between polls.
     static constexpr float kPollIntervalSeconds = 5.0f;
 
-    // The object whose life bounds the poll (the loader controller); a null
-    // id clears it.
-    static void SetRoutineHost(eng::HandleId host);
-    // Starts TrackAttributionData on the host; without a live host logs
-    // "Unable to start coroutine, instance missing" and starts nothing.
+    // Starts TrackAttributionData on the live loader controller; without one
+    // logs "Unable to start coroutine, instance missing" and starts nothing.
     static void TryTrackAdjustAttribution();
     // Every 5 s of real time: when the SDK has an attribution whose network
     // differs from the backend client's stored source, sends it. Stops after

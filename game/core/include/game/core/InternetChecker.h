@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/LocalizedText.h"
+
 #include "eng/core/Object.h"
 #include "eng/net/WebRequest.h"
 #include "eng/net/WebResponse.h"
@@ -30,6 +32,9 @@ public:
     // The stored setting holding the probe address, and its default.
     static constexpr std::string_view kProbeUrlKey = "InternetCheckerUrl";
     static constexpr std::string_view kDefaultProbeUrl = "https://www.example.com/";
+    // The texts of the screen this checker makes itself.
+    static constexpr std::string_view kHeaderKey = "no_internet_label_header";
+    static constexpr std::string_view kMessageKey = "no_internet_label_text";
     static constexpr float kFirstRetrySeconds = 1.0f;
     static constexpr float kMaxRetrySeconds = 8.0f;
 
@@ -50,7 +55,9 @@ public:
     bool IsDone() const { return m_done; }
 
     // The blocking screen; when unset, a plain full-screen one is made under
-    // this object the first time it is needed.
+    // this object the first time it is needed. Its texts follow the current
+    // language and are refreshed at every failed probe; until the game's
+    // texts are loaded it shows them in English.
     eng::Handle<eng::SceneObject> layout;
 
 private:
@@ -59,6 +66,7 @@ private:
     void Block();
     void Unblock();
     eng::SceneObject& BlockingScreen();
+    void RefreshTexts();
 
     bool m_waiting = false;
     bool m_succeeded = false;
@@ -66,6 +74,9 @@ private:
     bool m_pausedInput = false;
     bool m_done = false;
     int m_probesSent = 0;
+    // The labels of the screen made by BlockingScreen; empty for an authored one.
+    eng::Handle<Core::I18n::LocalizedText> m_header;
+    eng::Handle<Core::I18n::LocalizedText> m_message;
 };
 
 }  // namespace Core::Network

@@ -4,15 +4,17 @@
 
 namespace Game::UI {
 
-// An image meant to show only where a mask above it does not cover it (the
-// stencil comparison "not equal", 6). The UI renderer has no such
-// comparison yet: until it reads StencilComparison, the image draws as a
-// plain image, clipped like one.
+// An image that shows only where the mask above it does not cover it: the
+// opposite of a plain masked child (see eng::Graphic::maskInverted), e.g. a
+// dimming layer with a hole cut by its parent mask.
 class InvertedMaskedImage : public eng::Image {
 public:
     ENG_COMPONENT(InvertedMaskedImage)
 
+    // The stencil comparison "not equal", as the image's material names it.
     static constexpr int kStencilNotEqual = 6;
+
+    InvertedMaskedImage() { maskInverted = true; }
 
     int StencilComparison() const { return kStencilNotEqual; }
 };

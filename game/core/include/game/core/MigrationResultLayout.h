@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace eng {
 class Button;
@@ -38,12 +39,18 @@ public:
     static Hooks& GreenhouseHooks();
 
     static constexpr float kShowDelaySeconds = 0.8f;
+    // The texts of the screen Create makes.
+    static constexpr std::string_view kHeaderKey = "migration_label_header";
+    static constexpr std::string_view kMessageKey = "migration_label_text";
+    static constexpr std::string_view kHardLabelKey = "currency_label_gems";
+    static constexpr std::string_view kCollectKey = "migration_button_collect";
 
     MigrationResultLayout();
     MigrationResultLayout(const MigrationResultLayout& other);
 
     // A plain screen of this kind, switched off, under parent (a menu
-    // container), named "MigrationResultLayout".
+    // container), named "MigrationResultLayout". Its labels show their texts
+    // in the current language from the first frame the screen is open.
     static MigrationResultLayout& Create(eng::World& world, eng::Transform* parent);
 
     // Whether the screen is due (the flag is set).

@@ -30,6 +30,12 @@ public:
     static constexpr std::string_view kSoftKey = "NewMetaMigrSoft";
     static constexpr std::string_view kHardKey = "NewMetaMigrHard";
     static constexpr std::string_view kOpenRoomTutorKey = "gallery_label_tutor_open_room";
+    // The texts of the screen Create makes.
+    static constexpr std::string_view kHeaderKey = "new_meta_migration_label_header";
+    static constexpr std::string_view kMessageKey = "new_meta_migration_label_text";
+    static constexpr std::string_view kSoftLabelKey = "currency_label_coins";
+    static constexpr std::string_view kHardLabelKey = "currency_label_gems";
+    static constexpr std::string_view kCollectKey = "migration_button_collect";
 
     // The greenhouse tutorial's message box. Unset: nothing is shown.
     struct Hooks {
@@ -42,7 +48,8 @@ public:
     NewMetaMigrationResultLayout(const NewMetaMigrationResultLayout& other);
 
     // A plain screen of this kind, switched off, under parent (a menu
-    // container), named "NewMetaMigrationResultLayout".
+    // container), named "NewMetaMigrationResultLayout". Its labels show their
+    // texts in the current language from the first frame the screen is open.
     static NewMetaMigrationResultLayout& Create(eng::World& world, eng::Transform* parent);
 
     static bool IsDue();

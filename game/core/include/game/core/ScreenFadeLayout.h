@@ -3,12 +3,9 @@
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
 #include "eng/scene/Component.h"
+#include "eng/ui/CanvasGroup.h"
 
 #include <functional>
-
-namespace eng {
-class CanvasGroup;
-}
 
 namespace Game::MainMenu {
 
