@@ -80,7 +80,17 @@ UiSystem* UiSystem::Current()
 const std::vector<Canvas*>& UiSystem::SortedCanvases()
 {
     m_sorted.assign(Canvas::All().begin(), Canvas::All().end());
-    std::stable_sort(m_sorted.begin(), m_sorted.end(), Canvas::DrawsBefore);
+    // A stable insertion sort: the canvases are few, and std::stable_sort
+    // takes a temporary buffer from the heap on every call (every frame).
+    for (std::size_t i = 1; i < m_sorted.size(); ++i) {
+        Canvas* canvas = m_sorted[i];
+        std::size_t j = i;
+        while (j > 0 && Canvas::DrawsBefore(canvas, m_sorted[j - 1])) {
+            m_sorted[j] = m_sorted[j - 1];
+            --j;
+        }
+        m_sorted[j] = canvas;
+    }
     return m_sorted;
 }
 

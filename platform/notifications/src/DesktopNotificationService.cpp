@@ -81,13 +81,35 @@ bool Int(const nlohmann::json& object, const char* key, int& out)
     return true;
 }
 
+void SortByFireTime(std::vector<PlannedNotification>& planned)
+{
+    std::sort(planned.begin(), planned.end(), [](const PlannedNotification& a, const PlannedNotification& b) {
+        return a.fireTime != b.fireTime ? a.fireTime < b.fireTime : a.id < b.id;
+    });
+}
+
+// Renames the file beside itself with the suffix; false (logged) when it cannot.
+bool RenameWithSuffix(const std::filesystem::path& file, const char* suffix)
+{
+    std::filesystem::path renamed = file;
+    renamed += suffix;
+    std::error_code ec;
+    std::filesystem::rename(file, renamed, ec);
+    if (ec) {
+        eng::LogWarning(kChannel, eng::Str("Could not rename ", file, " to ", renamed, ": ", ec.message()));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DesktopNotificationService::DesktopNotificationService(std::filesystem::path dataFolder,
-                                                       std::optional<std::string> openedFromData)
-    : m_file(std::move(dataFolder) / kFileName), m_openedFromData(std::move(openedFromData))
+                                                       std::optional<std::string> openedFromData,
+                                                       eng::SettingsStore& store)
+    : m_store(store), m_openedFromData(std::move(openedFromData))
 {
-    Load();
+    Load(dataFolder);
 }
 
 void DesktopNotificationService::RegisterChannel(const NotificationChannel& channel)
@@ -165,9 +187,7 @@ void DesktopNotificationService::CommitBatch()
 std::vector<PlannedNotification> DesktopNotificationService::Planned() const
 {
     std::vector<PlannedNotification> sorted = m_planned;
-    std::sort(sorted.begin(), sorted.end(), [](const PlannedNotification& a, const PlannedNotification& b) {
-        return a.fireTime != b.fireTime ? a.fireTime < b.fireTime : a.id < b.id;
-    });
+    SortByFireTime(sorted);
     return sorted;
 }
 
@@ -183,35 +203,81 @@ void DesktopNotificationService::Store()
 {
     m_dirty = false;
     ++m_storeCount;
-    if (!eng::WriteFileAtomically(m_file, ToFileText(m_channels, m_planned, m_nextId))) {
-        eng::LogError(kChannel, "The notification schedule could not be saved; it is kept for this run");
-    }
+    Write();
 }
 
-void DesktopNotificationService::Load()
+void DesktopNotificationService::Write()
+{
+    // A failed Flush is logged by the store, which keeps the change and
+    // retries it at its next Flush.
+    m_store.SetString(kStoreKey, ToFileText(m_channels, m_planned, m_nextId));
+    m_store.Flush();
+}
+
+bool DesktopNotificationService::Adopt(std::string_view text, std::string& error)
+{
+    std::vector<NotificationChannel> channels;
+    std::vector<PlannedNotification> planned;
+    int nextId = kFirstAssignedId;
+    if (!FromFileText(text, channels, planned, nextId, error)) {
+        return false;
+    }
+    m_channels = std::move(channels);
+    m_planned = std::move(planned);
+    m_nextId = nextId;
+    return true;
+}
+
+void DesktopNotificationService::Load(const std::filesystem::path& dataFolder)
 {
     m_nextId = kFirstAssignedId;
-    const std::optional<std::string> text = eng::ReadFile(m_file);
+    if (!m_store.HasKey(kStoreKey)) {
+        ImportOldFile(dataFolder);
+        return;
+    }
+    const std::string text = m_store.GetString(kStoreKey);
+    std::string error;
+    if (Adopt(text, error)) {
+        return;
+    }
+    m_store.SetString(kInvalidStoreKey, text);
+    m_store.DeleteKey(kStoreKey);
+    m_store.Flush();
+    eng::LogError(kChannel,
+                  eng::Str("The notification schedule was unreadable (", error,
+                           "); starting with none, the old text is kept under \"", kInvalidStoreKey, "\""));
+}
+
+void DesktopNotificationService::ImportOldFile(const std::filesystem::path& dataFolder)
+{
+    if (dataFolder.empty()) {
+        return;
+    }
+    const std::filesystem::path file = dataFolder / kOldFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return;
+    }
+    // A file that exists but cannot be read is logged by ReadFile and left
+    // alone for a later run.
+    const std::optional<std::string> text = eng::ReadFile(file);
     if (!text) {
         return;
     }
     std::string error;
-    std::vector<NotificationChannel> channels;
-    std::vector<PlannedNotification> planned;
-    int nextId = kFirstAssignedId;
-    if (FromFileText(*text, channels, planned, nextId, error)) {
-        m_channels = std::move(channels);
-        m_planned = std::move(planned);
-        m_nextId = nextId;
+    if (!Adopt(*text, error)) {
+        const bool kept = RenameWithSuffix(file, ".invalid");
+        eng::LogError(kChannel,
+                      eng::Str("The notification schedule was unreadable (", error, "); starting with none",
+                               kept ? ", the old file is kept as .invalid" : ""));
         return;
     }
-    std::filesystem::path kept = m_file;
-    kept += ".invalid";
-    std::error_code ec;
-    std::filesystem::rename(m_file, kept, ec);
-    eng::LogError(kChannel,
-                  eng::Str("The notification schedule was unreadable (", error, "); starting with none",
-                           ec ? "" : ", the old file is kept as .invalid"));
+    Write();
+    // The file stays until the store holds the schedule on disk, so a failed
+    // save or a store in memory loses nothing; it is imported again next run.
+    if (m_store.IsOnDisk() && !m_store.HasUnflushedChanges() && RenameWithSuffix(file, ".imported")) {
+        eng::LogInfo(kChannel, eng::Str("Imported the notification schedule from ", file));
+    }
 }
 
 std::string DesktopNotificationService::ToFileText(const std::vector<NotificationChannel>& channels,
@@ -314,11 +380,29 @@ std::optional<std::string> DesktopNotificationService::OpenedDataFromArguments(
     return std::nullopt;
 }
 
-std::string DesktopNotificationService::ListSchedule(const std::filesystem::path& dataFolder)
+std::string DesktopNotificationService::ListSchedule(const std::filesystem::path& dataFolder,
+                                                     const eng::SettingsStore& store)
 {
-    DesktopNotificationService service(dataFolder);
+    std::optional<std::string> text;
+    if (store.HasKey(kStoreKey)) {
+        text = store.GetString(kStoreKey);
+    } else if (!dataFolder.empty()) {
+        text = eng::ReadFile(dataFolder / kOldFileName);
+    }
+    if (!text) {
+        return {};
+    }
+    std::vector<NotificationChannel> channels;
+    std::vector<PlannedNotification> planned;
+    int nextId = 0;
+    std::string error;
+    if (!FromFileText(*text, channels, planned, nextId, error)) {
+        eng::LogWarning(kChannel, eng::Str("The notification schedule is unreadable (", error, ")"));
+        return {};
+    }
+    SortByFireTime(planned);
     std::ostringstream out;
-    for (const PlannedNotification& p : service.Planned()) {
+    for (const PlannedNotification& p : planned) {
         out << FormatLocal(p.fireTime) << "  id " << p.id << "  " << p.channelId << "  " << p.data << "  \""
             << p.title << "\"\n";
     }
