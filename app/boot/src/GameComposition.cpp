@@ -9,6 +9,7 @@
 #include "game/core/DataModule.h"
 #include "game/core/DateTime.h"
 #include "game/core/GameBoot.h"
+#include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/Localization.h"
 #include "game/core/LocalizationData.h"
@@ -100,6 +101,7 @@ GameComposition::~GameComposition()
     Core::Startup::StartupHooks::Reset();
     Game::Ads::AdsModule::SetAdsService(nullptr);
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
+    Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
     Game::Analytics::AnalyticsMediator::SetInstance(nullptr);
     for (const auto record : {Game::Data::DataModule::Record::NotificationsData,
@@ -285,6 +287,14 @@ void GameComposition::InstallHooks(eng::World& world)
         Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {
             Game::Analytics::AnalyticsModule::TrackRewardedCompleted(placement);
         });
+}
+
+void GameComposition::TryRequestNotificationsAuthorization()
+{
+    if (m_notificationsModule != nullptr) {
+        Services::NotificationsAuthorizationRequestController::TryRequestAuthorization(
+            *m_notificationsModule);
+    }
 }
 
 void GameComposition::CreateNotificationsModule()

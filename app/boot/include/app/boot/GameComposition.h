@@ -110,6 +110,7 @@ private:
     void InstallRecords();
     void InstallHooks(eng::World& world);
     void CreateNotificationsModule();
+    void TryRequestNotificationsAuthorization();
     const std::vector<OrlentaSpace::LocalizationData>* RemoteLocalization();
 
     BootOptions m_options;
@@ -122,6 +123,7 @@ private:
     // A secret: kept in memory only, never logged.
     std::string m_attributionAppToken;
     std::uint64_t m_rewardedSubscription = 0;
+    std::uint64_t m_gameplayEntrySubscription = 0;
     std::uint64_t m_heartbeatHook = 0;
     eng::Engine* m_engine = nullptr;
     std::unique_ptr<Platform::DesktopScreens> m_screens;
