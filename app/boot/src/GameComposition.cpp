@@ -1,5 +1,7 @@
 #include "app/boot/GameComposition.h"
 
+#include "OfflineStandIns.h"
+
 #include "game/analytics/AnalyticsMediator.h"
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/CoreGameFacts.h"
@@ -33,9 +35,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/DesktopAnalyticsSdk.h"
 #include "platform/analytics/JsonLinesOutbox.h"
-#include "platform/analytics/RecordingAnalyticsSdk.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
-#include "platform/attribution/RecordingAttributionSdk.h"
 #include "platform/backend/DesktopBackendPlugin.h"
 #include "platform/consent/DesktopConsentSdk.h"
 #include "platform/notifications/DesktopNotificationService.h"
@@ -45,18 +45,18 @@
 #include "platform/watchdog/DesktopAnrWatchdog.h"
 
 #include "eng/app/AppInfo.h"
+#include "eng/app/AppPaths.h"
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/net/WebClient.h"
-#include "eng/routine/RoutineScheduler.h"
-#include "eng/routine/WaitUntil.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace Pinbloom {
@@ -70,20 +70,34 @@ namespace {
 
 constexpr const char* kChannel = "boot";
 
-// Waits for the asset catalogue the application started reading, then reads
-// the packaged texts; done runs on the main thread either way.
-eng::Routine WaitForAssets(std::function<void()> done,
-                           std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>>* texts)
+// The asset system's start: reads the catalogue's index (again, when the
+// application's first read has not finished) and then the packaged texts;
+// done runs on the main thread once both ended, whether or not they worked.
+void InitializeAssets(std::function<void()> done,
+                      std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>>* texts)
 {
-    co_await eng::WaitUntil([] { return eng::AssetCatalogue::Main().IsReady(); });
-    Core::I18n::PackagedLocalization::Load(
-        eng::AssetCatalogue::Main(),
-        [done = std::move(done), texts](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {
-            if (records) {
-                *texts = std::make_unique<std::vector<OrlentaSpace::LocalizationData>>(std::move(*records));
-            }
+    auto loadTexts = [done = std::move(done), texts](bool ready) {
+        if (!ready) {
+            eng::LogError(kChannel, "the asset catalogue could not be read; the game goes on without it");
             done();
-        });
+            return;
+        }
+        Core::I18n::PackagedLocalization::Load(
+            eng::AssetCatalogue::Main(),
+            [done, texts](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {
+                if (records) {
+                    *texts =
+                        std::make_unique<std::vector<OrlentaSpace::LocalizationData>>(std::move(*records));
+                }
+                done();
+            });
+    };
+    eng::AssetCatalogue& catalogue = eng::AssetCatalogue::Main();
+    if (catalogue.IsReady()) {
+        loadTexts(true);
+    } else {
+        catalogue.InitializeAsync(eng::AppPaths::ReadOnlyDataPath(), std::move(loadTexts));
+    }
 }
 
 }  // namespace
@@ -130,10 +144,10 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
             *set.outbox, Platform::DesktopAttributionSdk::Options{});
         set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>(set.outbox.get());
     } else {
-        // The game still runs; what the stand-ins are handed is kept in memory.
+        // The game still runs; what the stand-ins are handed is let go.
         eng::LogError(kChannel, "the analytics logs cannot be written; analytics stays on this run only");
-        set.analyticsSdk = std::make_unique<Platform::RecordingAnalyticsSdk>();
-        set.attribution = std::make_unique<Platform::RecordingAttributionSdk>();
+        set.analyticsSdk = std::make_unique<OfflineAnalyticsSdk>(eng::MainThreadQueue::Main());
+        set.attribution = std::make_unique<OfflineAttributionSdk>();
         set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>();
     }
     Platform::SimulatedAdNetwork::Options network;
@@ -199,6 +213,8 @@ void GameComposition::Boot(eng::World& world)
 
 void GameComposition::Detach()
 {
+    // The SDK's ads service goes with the world; nothing may reach it after the loop.
+    Game::Ads::AdsModule::SetAdsService(nullptr);
     m_screens.reset();
     if (m_engine != nullptr && m_heartbeatHook != 0) {
         m_engine->RemoveHook(m_heartbeatHook);
@@ -229,7 +245,15 @@ void GameComposition::InstallHooks(eng::World& world)
     StartupHooks& hooks = StartupHooks::Current();
     hooks.sdkInitialized = [] { return Services::Lumeno::Initialized(); };
     hooks.registerAnalyticsHandlers = [] {
-        Services::Analytics::GameEventHandlers::RegisterAll(Services::Lumeno::Analytics());
+        if (!Services::Lumeno::Initialized()) {
+            eng::LogError(kChannel, "the SDK is not up; the game's analytics handlers are not registered");
+            return;
+        }
+        try {
+            Services::Analytics::GameEventHandlers::RegisterAll(Services::Lumeno::Analytics());
+        } catch (const std::exception& failure) {
+            eng::LogError(kChannel, eng::Str("analytics handlers: ", failure.what()));
+        }
     };
     hooks.remoteLocalization = [this] { return RemoteLocalization(); };
     hooks.configVersion = [this] { return m_orlenta->RemoteConfig().Version(); };
@@ -255,7 +279,9 @@ void GameComposition::InstallHooks(eng::World& world)
             .AddComponent<Game::Analytics::SessionTimeUpdater>();
     };
     hooks.createAdsModule = [] {
-        Game::Ads::AdsModule::SetAdsService(&Services::Lumeno::Ads());
+        // Without the SDK (a scene started on its own) the module shows no ads.
+        Game::Ads::AdsModule::SetAdsService(Services::Lumeno::Initialized() ? &Services::Lumeno::Ads()
+                                                                            : nullptr);
         Core::GlobalManager::GlobalManager::CreateModule<Game::Ads::AdsModule>(false, true);
     };
     hooks.initAnalytics = [] { Game::Analytics::AnalyticsMediator::InitAnalytics(); };
@@ -281,7 +307,7 @@ void GameComposition::InstallHooks(eng::World& world)
         Services::Lumeno::CreateSdkObject(firstWorld, std::move(services));
     };
     hooks.initializeAssetSystem = [this](std::function<void()> done) {
-        eng::RoutineScheduler::Main().Start(WaitForAssets(std::move(done), &m_packagedTexts));
+        InitializeAssets(std::move(done), &m_packagedTexts);
     };
     m_rewardedSubscription =
         Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {

@@ -23,7 +23,8 @@ namespace Core::Network {
 // screen covers the game and input is paused; probes repeat with a pause of
 // 1 s, doubling up to 8 s (real time). The first success hides the screen,
 // resumes input if this checker paused it and ends the check. With the
-// blocker switched off nothing is probed. The probe is asynchronous
+// blocker switched off one probe is sent and its answer, whatever it is,
+// ends the check without blocking anything. The probe is asynchronous
 // (eng::WebClient); its answer arrives on the main thread. Main thread only.
 class InternetChecker : public eng::Component {
 public:
