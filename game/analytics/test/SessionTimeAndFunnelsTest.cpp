@@ -4,6 +4,7 @@
 #include "game/analytics/PollexMigration.h"
 #include "game/analytics/SessionTimeUpdater.h"
 
+#include "game/core/LoaderController.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/PlayerData.h"
 
@@ -169,6 +170,28 @@ TEST_F(SessionTimeAndFunnelsTest, AttributionPollSendsANewNetworkOnceAndStops)
     scheduler.Start(Game::Analytics::AttributionTracker::TrackAttributionData());
     EXPECT_TRUE(m_test.orlenta.Calls().empty());
     eng::Time::realtimeSinceStartup = 0.0;
+}
+
+TEST_F(SessionTimeAndFunnelsTest, TheAttributionPollRunsOnTheLoaderWhileItLives)
+{
+    Platform::AttributionRecord record;
+    record.network = "network";
+    m_test.attribution.DeliverAttribution(record);
+    Clear();
+    eng::SceneObject& loader = eng::World::Main().CreateObject("Loader");
+    loader.AddComponent<Core::Startup::LoaderController>();
+    Game::Analytics::AttributionTracker::TryTrackAdjustAttribution();
+    EXPECT_FALSE(m_log.Contains("Unable to start coroutine, instance missing"));
+    ASSERT_FALSE(m_test.orlenta.Calls().empty()) << "the first poll runs at once";
+    EXPECT_EQ(m_test.orlenta.Calls().front().rfind("SendAttribution network|", 0), 0u);
+
+    eng::World::Main().DestroyImmediate(&loader);
+    Clear();
+    Game::Analytics::AttributionTracker::TryTrackAdjustAttribution();
+    EXPECT_TRUE(m_log.Contains("Unable to start coroutine, instance missing"));
+    EXPECT_TRUE(m_test.orlenta.Calls().empty());
+    eng::World::Main().Clear();
+    eng::RoutineScheduler::Main().StopEverything();
 }
 
 }  // namespace
