@@ -263,6 +263,7 @@ int main(int argc, char** argv)
     Pinbloom::BootOptions boot;
     boot.dataFolder = app.dataFolder();
     boot.window = !options.headless;
+    boot.localSettings = Services::SdkLocalSettings::Load(boot.dataFolder);
     boot.packagedConfigFolder = eng::AppPaths::ReadOnlyDataPath() / "config";
     if (*openedOpt) {
         const std::string argument =

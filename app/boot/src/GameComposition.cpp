@@ -128,7 +128,8 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
                                               eng::WebClient& web)
 {
     PlatformSet set;
-    const Services::SdkLocalSettings settings = Services::SdkLocalSettings::Load(options.dataFolder);
+    const Services::SdkLocalSettings settings =
+        options.localSettings ? *options.localSettings : Services::SdkLocalSettings::Load(options.dataFolder);
     set.outbox = Platform::JsonLinesOutbox::Open(options.dataFolder / "analytics");
 
     Platform::DesktopBackendPlugin::Options backend;
@@ -169,7 +170,9 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
 
 void GameComposition::Boot(eng::World& world)
 {
-    const Services::SdkLocalSettings settings = Services::SdkLocalSettings::Load(m_options.dataFolder);
+    const Services::SdkLocalSettings settings = m_options.localSettings
+                                                    ? *m_options.localSettings
+                                                    : Services::SdkLocalSettings::Load(m_options.dataFolder);
     const Services::LumenoPlatformSettings& platform = Services::Lumeno::CurrentPlatformSettings();
 
     Services::Orlenta::Options orlenta;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/sdk/SdkLocalSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,6 +68,9 @@ struct PlatformSet {
 };
 
 struct BootOptions {
+    // The machine's local settings (addresses and secrets); read from the data
+    // folder when not given, so that a caller reading them once can pass them on.
+    std::optional<Services::SdkLocalSettings> localSettings;
     // The persistent-data folder (saves, caches, the stand-ins' logs).
     std::filesystem::path dataFolder;
     // Where the packaged configuration copies ship (assets/config).
