@@ -92,6 +92,16 @@ void WakeTouching(b2Body* body)
     }
 }
 
+// Transform::hierarchyVersion, inlined for the loops that run every step.
+std::uint64_t HierarchyVersion(const Transform& transform)
+{
+    std::uint64_t sum = 0;
+    for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+        sum += t->version();
+    }
+    return sum;
+}
+
 bool IsPlanar(const glm::quat& q)
 {
     return std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f;
@@ -108,6 +118,7 @@ Physics2DImpl::Physics2DImpl(Physics2D& o, World& w) : owner(o), world(w), b2wor
     b2BodyDef groundDef;
     ground = b2world.CreateBody(&groundDef);
     m_queue.reserve(256);
+    m_movers.reserve(64);
     pairRecords.reserve(256);
     m_layerSubscription =
         world.OnLayerChanged().Subscribe([this](SceneObject& object, int) { OnLayerChanged(object); });
@@ -189,8 +200,10 @@ void Physics2DImpl::AddBody(Rigidbody2D& rb)
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     st.physics = this;
     st.body = b2world.CreateBody(&def);
+    st.transform = &rb.transform();
     st.index = bodies.size();
     bodies.push_back(&rb);
+    m_bodyStates.push_back(&st);
     st.seenVersion = rb.transform().hierarchyVersion();
     st.written = pose;
     st.hasTargetPosition = st.hasTargetAngle = st.moving = false;
@@ -221,10 +234,17 @@ void Physics2DImpl::RemoveBody(Rigidbody2D& rb)
     b2world.DestroyBody(st.body);
     st.body = nullptr;
     st.physics = nullptr;
+    if (st.queued) {
+        std::erase(m_movers, &rb);
+        st.queued = false;
+    }
+    st.hasTargetPosition = st.hasTargetAngle = st.moving = false;
     const std::size_t index = st.index;
     bodies[index] = bodies.back();
     bodies[index]->m_state->index = index;
     bodies.pop_back();
+    m_bodyStates[index] = m_bodyStates.back();
+    m_bodyStates.pop_back();
     st.index = kNoIndex;
     st.colliders.clear();
     // Colliders that stay on move to the next body up, or to bodies of their own.
@@ -258,6 +278,15 @@ void Physics2DImpl::ApplyBodySettings(Rigidbody2D& rb)
     }
     b->SetBullet(s.collisionDetection == CollisionDetection2D::Continuous);
     UpdateMass(rb);
+}
+
+void Physics2DImpl::QueueMove(Rigidbody2D& rb)
+{
+    BodyState& st = *rb.m_state;
+    if (!st.queued) {
+        st.queued = true;
+        m_movers.push_back(&rb);
+    }
 }
 
 void Physics2DImpl::UpdateMass(Rigidbody2D& rb)
@@ -312,8 +341,10 @@ void Physics2DImpl::AddCollider(Collider2D& c)
     }
     st.physics = this;
     st.inSimulation = true;
+    st.transform = &c.transform();
     st.index = colliders.size();
     colliders.push_back(&c);
+    m_colliderStates.push_back(&st);
     Attach(c);
 }
 
@@ -328,6 +359,8 @@ void Physics2DImpl::RemoveCollider(Collider2D& c)
     colliders[index] = colliders.back();
     colliders[index]->m_state->index = index;
     colliders.pop_back();
+    m_colliderStates[index] = m_colliderStates.back();
+    m_colliderStates.pop_back();
     st.index = kNoIndex;
     st.inSimulation = false;
     st.physics = nullptr;
@@ -810,6 +843,7 @@ void Physics2DImpl::BeginContact(b2Contact* contact)
     e = ContactEvent{};
     e.kind = ContactEventKind::Enter;
     e.trigger = fa->IsSensor() || fb->IsSensor();
+    m_triggerPairs += e.trigger ? 1u : 0u;
     e.a = ca->Id();
     e.b = cb->Id();
     e.pointCount = pointCount;
@@ -841,6 +875,7 @@ void Physics2DImpl::EndContact(b2Contact* contact)
     }
     ContactEvent e = pairRecords[index].enter;
     e.kind = ContactEventKind::Exit;
+    m_triggerPairs -= e.trigger ? 1u : 0u;
     m_queue.push_back(e);
     const std::size_t last = pairRecords.size() - 1;
     if (index != last) {
@@ -856,14 +891,14 @@ void Physics2DImpl::EndContact(b2Contact* contact)
 
 void Physics2DImpl::SyncTransforms()
 {
-    for (Rigidbody2D* rb : bodies) {
-        BodyState& st = *rb->m_state;
-        const std::uint64_t version = rb->transform().hierarchyVersion();
+    for (BodyState* state : m_bodyStates) {
+        BodyState& st = *state;
+        const std::uint64_t version = HierarchyVersion(*st.transform);
         if (version == st.seenVersion) {
             continue;
         }
         st.seenVersion = version;
-        const Pose2 pose = PoseOf(rb->transform());
+        const Pose2 pose = PoseOf(*st.transform);
         const b2Vec2 current = st.body->GetPosition();
         if (current.x != pose.position.x || current.y != pose.position.y ||
             WrapAngle(st.body->GetAngle() - pose.angle) != 0.0f) {
@@ -875,15 +910,15 @@ void Physics2DImpl::SyncTransforms()
             WakeTouching(st.body);
         }
     }
-    for (Collider2D* c : colliders) {
-        ColliderState& st = *c->m_state;
-        const std::uint64_t version = c->transform().hierarchyVersion();
+    for (std::size_t i = 0; i < m_colliderStates.size(); ++i) {
+        ColliderState& st = *m_colliderStates[i];
+        const std::uint64_t version = HierarchyVersion(*st.transform);
         if (version == st.seenVersion && !st.shapeDirty) {
             continue;
         }
         st.seenVersion = version;
         if (st.rigidbody == nullptr && st.body != nullptr) {
-            const Pose2 pose = PoseOf(c->transform());
+            const Pose2 pose = PoseOf(*st.transform);
             const b2Vec2 current = st.body->GetPosition();
             if (current.x != pose.position.x || current.y != pose.position.y ||
                 st.body->GetAngle() != pose.angle) {
@@ -891,14 +926,14 @@ void Physics2DImpl::SyncTransforms()
                 WakeTouching(st.body);
             }
         }
-        RefreshShape(*c);
+        RefreshShape(*colliders[i]);
     }
 }
 
 void Physics2DImpl::WritePoses()
 {
-    for (Rigidbody2D* rb : bodies) {
-        BodyState& st = *rb->m_state;
+    for (BodyState* state : m_bodyStates) {
+        BodyState& st = *state;
         b2Body* b = st.body;
         if (b->GetType() == b2_staticBody) {
             continue;
@@ -908,7 +943,7 @@ void Physics2DImpl::WritePoses()
         if (p.x == st.written.position.x && p.y == st.written.position.y && angle == st.written.angle) {
             continue;
         }
-        Transform& t = rb->transform();
+        Transform& t = *st.transform;
         const glm::vec3 old = t.position();
         const glm::quat rotation = t.rotation();
         glm::quat next;
@@ -921,9 +956,9 @@ void Physics2DImpl::WritePoses()
         t.SetPositionAndRotation({p.x, p.y, old.z}, next);
         st.written.position = p;
         st.written.angle = angle;
-        st.seenVersion = t.hierarchyVersion();
+        st.seenVersion = HierarchyVersion(t);
         for (Collider2D* c : st.colliders) {
-            c->m_state->seenVersion = c->transform().hierarchyVersion();
+            c->m_state->seenVersion = HierarchyVersion(*c->m_state->transform);
         }
     }
 }
@@ -939,7 +974,11 @@ void Physics2DImpl::Simulate(float dt)
     BuildJoints();
     if (dt > 0.0f && std::isfinite(dt)) {
         const float inv = 1.0f / dt;
-        for (Rigidbody2D* rb : bodies) {
+        // In the order of `bodies`, whatever the order of the calls.
+        std::sort(m_movers.begin(), m_movers.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {
+            return x->m_state->index < y->m_state->index;
+        });
+        for (Rigidbody2D* rb : m_movers) {
             BodyState& st = *rb->m_state;
             if (!st.hasTargetPosition && !st.hasTargetAngle) {
                 continue;
@@ -965,8 +1004,9 @@ void Physics2DImpl::Simulate(float dt)
         ++steps;
         b2world.Step(dt, velocityIterations, positionIterations);
         m_stepping = false;
-        for (Rigidbody2D* rb : bodies) {
+        for (Rigidbody2D* rb : m_movers) {
             BodyState& st = *rb->m_state;
+            st.queued = false;
             if (st.moving) {
                 st.body->SetTransform(st.targetPosition, st.targetAngle);
                 st.body->SetLinearVelocity(st.savedVelocity);
@@ -974,18 +1014,24 @@ void Physics2DImpl::Simulate(float dt)
                 st.moving = false;
             }
         }
+        m_movers.clear();
         WritePoses();
-        // Stays only for pairs with a handler that wants them.
-        for (const PairRecord& rec : pairRecords) {
-            if (rec.beganStep == steps) {
-                continue;
-            }
-            const std::uint8_t bit = EventBit(ContactEventKind::Stay, rec.enter.trigger);
-            if (((TargetsOf(*rec.a).wanted | TargetsOf(*rec.b).wanted) & bit) != 0) {
-                m_queue.push_back(rec.enter);
-                m_queue.back().kind = ContactEventKind::Stay;
-                m_queue.back().colliderA = rec.a;
-                m_queue.back().colliderB = rec.b;
+        // Stays only for pairs with a handler that wants them; none at all
+        // while no live handler may want that kind of stay.
+        const bool collisionStays = CollisionHandler2D::StayCandidates(false) > 0;
+        const bool triggerStays = m_triggerPairs > 0 && CollisionHandler2D::StayCandidates(true) > 0;
+        if (collisionStays || triggerStays) {
+            for (const PairRecord& rec : pairRecords) {
+                if (rec.beganStep == steps || !(rec.enter.trigger ? triggerStays : collisionStays)) {
+                    continue;
+                }
+                const std::uint8_t bit = EventBit(ContactEventKind::Stay, rec.enter.trigger);
+                if (((TargetsOf(*rec.a).wanted | TargetsOf(*rec.b).wanted) & bit) != 0) {
+                    m_queue.push_back(rec.enter);
+                    m_queue.back().kind = ContactEventKind::Stay;
+                    m_queue.back().colliderA = rec.a;
+                    m_queue.back().colliderB = rec.b;
+                }
             }
         }
     }
@@ -1065,13 +1111,19 @@ bool Physics2DImpl::NotifySide(Collider2D& self, const Collider2D& other, const 
     return true;
 }
 
-HandlerTargets& Physics2DImpl::TargetsOf(Collider2D& c)
+inline HandlerTargets& Physics2DImpl::TargetsOf(Collider2D& c)
 {
-    ColliderState& st = *c.m_state;
-    HandlerTargets& targets = st.targets;
+    HandlerTargets& targets = c.m_state->targets;
     if (targets.dispatch == dispatchSerial && targets.body == c.m_attached) {
         return targets;
     }
+    return RefreshTargets(c);
+}
+
+HandlerTargets& Physics2DImpl::RefreshTargets(Collider2D& c)
+{
+    ColliderState& st = *c.m_state;
+    HandlerTargets& targets = st.targets;
     SceneObject& own = c.gameObject();
     bool changed = st.ownHandlers.Refresh(own);
     const bool bodyHandlers = c.m_attached != nullptr && &c.m_attached->gameObject() != &own;

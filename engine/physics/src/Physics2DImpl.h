@@ -44,6 +44,7 @@ struct Pose2 {
 struct BodyState {
     Physics2DImpl* physics = nullptr;  // set while in the simulation
     b2Body* body = nullptr;
+    Transform* transform = nullptr;  // the component's; set while in the simulation
     std::size_t index = kNoIndex;
     std::uint64_t seenVersion = 0;  // transform version last pushed or written
     Pose2 written;                  // pose last written to the transform
@@ -52,6 +53,7 @@ struct BodyState {
     b2Vec2 targetPosition{0.0f, 0.0f};
     float targetAngle = 0.0f;  // radians
     bool moving = false;       // a move runs in the current step
+    bool queued = false;       // on Physics2DImpl's list of bodies with a move pending
     b2Vec2 savedVelocity{0.0f, 0.0f};
     float savedAngularVelocity = 0.0f;
     std::vector<Collider2D*> colliders;  // attached colliders
@@ -108,13 +110,14 @@ struct HandlerTargets {
 struct ColliderState {
     Physics2DImpl* physics = nullptr;  // set while in the simulation
     bool inSimulation = false;
+    bool shapeDirty = false;
     b2Body* body = nullptr;            // the body the fixtures are on
     Rigidbody2D* rigidbody = nullptr;  // null: body is this collider's own static body
-    HandlerTargets targets;            // first: read for every event
+    Transform* transform = nullptr;    // the component's; set while in the simulation
+    std::uint64_t seenVersion = 0;     // read with `transform` on every step
+    HandlerTargets targets;            // read for every event
     std::vector<b2Fixture*> fixtures;  // one per placed shape
     std::size_t index = kNoIndex;
-    std::uint64_t seenVersion = 0;
-    bool shapeDirty = false;
     Affine2 toBody;
     ColliderGeometry local;
     ColliderGeometry placed;
@@ -211,6 +214,9 @@ public:
     void RemoveBody(Rigidbody2D& rb);
     void ApplyBodySettings(Rigidbody2D& rb);
     void UpdateMass(Rigidbody2D& rb);
+    // Notes that a MovePosition or MoveRotation of a body in the simulation
+    // waits for the next step.
+    void QueueMove(Rigidbody2D& rb);
     // --- colliders
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
@@ -317,11 +323,18 @@ private:
                     std::uint8_t bit);
     // The handlers of a collider, checked against its objects once per dispatch.
     HandlerTargets& TargetsOf(Collider2D& c);
+    HandlerTargets& RefreshTargets(Collider2D& c);
 
     std::array<LayerMask, 32> m_matrix{};
     std::unordered_set<IgnoreKey, IgnoreKeyHash> m_ignored;
     PairTable m_pairs;
     std::vector<ContactEvent> m_queue;
+    std::vector<Rigidbody2D*> m_movers;  // bodies with a queued move, each once
+    // The states of `bodies` and `colliders`, index for index, so that the
+    // loops of every step read one object per entry.
+    std::vector<BodyState*> m_bodyStates;
+    std::vector<ColliderState*> m_colliderStates;
+    std::size_t m_triggerPairs = 0;  // pair records of triggers
     std::vector<Collider2D*> m_scratchColliders;
     std::uint64_t m_layerSubscription = 0;
     std::uint64_t m_pairEnds = 0;  // pairs that stopped touching, ever

@@ -234,6 +234,7 @@ void Rigidbody2D::MovePosition(const glm::vec2& target)
     }
     m_state->hasTargetPosition = true;
     m_state->targetPosition = ToB2(target);
+    m_state->physics->QueueMove(*this);
 }
 
 void Rigidbody2D::MoveRotation(float degrees)
@@ -244,6 +245,7 @@ void Rigidbody2D::MoveRotation(float degrees)
     }
     m_state->hasTargetAngle = true;
     m_state->targetAngle = glm::radians(degrees);
+    m_state->physics->QueueMove(*this);
 }
 
 void Rigidbody2D::AddForce(const glm::vec2& force, ForceMode2D mode)

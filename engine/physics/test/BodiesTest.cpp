@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -106,6 +107,43 @@ TEST(Bodies, KinematicMovePushesARestingBallAndArrivesExactly)
     s.Step();
     EXPECT_NEAR(rb.rotation(), 30.0f, 1e-4f);
     EXPECT_NEAR(pusher.transform().eulerAngles().z, 30.0f, 1e-3f);
+}
+
+// Moves queued on several bodies land together on the next step, the latest
+// target winning; a body that leaves the simulation (or is freed) drops its
+// queued move.
+TEST(Bodies, QueuedMovesLandOnTheNextStepAndLeavingDropsThem)
+{
+    PhysicsScene s;
+    s.physics.SetGravity({0, 0});
+    std::vector<eng::Rigidbody2D*> pins;
+    for (int i = 0; i < 4; ++i) {
+        auto& o = s.world.CreateObject("pin");
+        o.transform().SetPosition({5.0f * static_cast<float>(i), 0, 0});
+        auto& rb = o.AddComponent<eng::Rigidbody2D>();
+        rb.SetBodyType(BodyType2D::Kinematic);
+        o.AddComponent<eng::BoxCollider2D>().SetSize({1, 1});
+        pins.push_back(&rb);
+    }
+    pins[2]->MovePosition({10, 3});
+    pins[1]->MovePosition({5, 3});
+    pins[1]->MovePosition({5, 4});
+    pins[0]->MovePosition({0, 3});
+    pins[3]->MovePosition({15, 3});
+    pins[2]->SetEnabled(false);
+    s.world.DestroyImmediate(&pins[3]->gameObject());
+    s.world.RunDestroy();
+    s.Step();
+    EXPECT_EQ(pins[0]->position(), glm::vec2(0, 3));
+    EXPECT_EQ(pins[1]->position(), glm::vec2(5, 4));
+    pins[2]->SetEnabled(true);
+    s.Step();
+    EXPECT_EQ(pins[2]->position(), glm::vec2(10, 0));
+
+    pins[0]->MovePosition({1, 3});
+    s.Step();
+    EXPECT_EQ(pins[0]->position(), glm::vec2(1, 3));
+    EXPECT_EQ(pins[1]->position(), glm::vec2(5, 4));
 }
 
 enum class Reshape { Radius, Scale, EdgePoints };

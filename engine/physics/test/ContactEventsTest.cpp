@@ -244,4 +244,26 @@ TEST(ContactEvents, HandlerListsFollowComponentChanges)
     EXPECT_EQ(second.back(), "floor:exit:ball");
 }
 
+// Handlers without stays that are copied, assigned and destroyed while a pair
+// touches leave the stays of the handler that wants them flowing.
+TEST(ContactEvents, StaysSurviveHandlerCopiesAndAssignments)
+{
+    struct Plain : eng::CollisionHandler2D {};
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    s.Ball("ball", {0, 1.0f});
+    s.Step(30);
+    s.Record(floor);
+    {
+        Plain learned;
+        learned.OnCollisionStay2D(eng::Collision2D{});
+        learned.OnTriggerStay2D(eng::Collision2D{});
+        Plain fresh;
+        Plain copy(learned);
+        copy = fresh;
+    }
+    s.Step(3);
+    EXPECT_EQ(s.Count("floor:stay:ball"), 3u);
+}
+
 }  // namespace

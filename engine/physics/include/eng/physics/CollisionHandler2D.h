@@ -26,16 +26,16 @@ class Physics2DImpl;
 // call the default body of its own event.
 class CollisionHandler2D {
 public:
-    CollisionHandler2D() = default;
-    CollisionHandler2D(const CollisionHandler2D&) = default;
-    CollisionHandler2D& operator=(const CollisionHandler2D&) = default;
-    virtual ~CollisionHandler2D() = default;
+    CollisionHandler2D() { CountStayCandidate(1); }
+    CollisionHandler2D(const CollisionHandler2D& other) : m_unused(other.m_unused) { CountStayCandidate(1); }
+    CollisionHandler2D& operator=(const CollisionHandler2D& other);
+    virtual ~CollisionHandler2D() { CountStayCandidate(-1); }
 
     virtual void OnCollisionEnter2D(const Collision2D&) { m_unused |= kCollisionEnter; }
-    virtual void OnCollisionStay2D(const Collision2D&) { m_unused |= kCollisionStay; }
+    virtual void OnCollisionStay2D(const Collision2D&) { MarkStayUnused(kCollisionStay); }
     virtual void OnCollisionExit2D(const Collision2D&) { m_unused |= kCollisionExit; }
     virtual void OnTriggerEnter2D(const Collision2D&) { m_unused |= kTriggerEnter; }
-    virtual void OnTriggerStay2D(const Collision2D&) { m_unused |= kTriggerStay; }
+    virtual void OnTriggerStay2D(const Collision2D&) { MarkStayUnused(kTriggerStay); }
     virtual void OnTriggerExit2D(const Collision2D&) { m_unused |= kTriggerExit; }
 
 private:
@@ -47,6 +47,14 @@ private:
     static constexpr std::uint8_t kTriggerStay = 1u << 4;
     static constexpr std::uint8_t kTriggerExit = 1u << 5;
     static constexpr std::uint8_t kAllEvents = 0x3Fu;
+
+    // Live handlers in the process that may still want collision stays
+    // (trigger: false) or trigger stays (trigger: true): while there are
+    // none, no pair is checked for stays at all.
+    static long StayCandidates(bool trigger);
+    void CountStayCandidate(int delta) const;
+    void MarkStayUnused(std::uint8_t bit);
+
     // Events whose default body ran: the handler does not override them.
     std::uint8_t m_unused = 0;
 };
