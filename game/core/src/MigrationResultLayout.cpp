@@ -4,6 +4,8 @@
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
+
+#include "ScreenTexts.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 
@@ -27,23 +29,6 @@ namespace {
 
 using Core::Menu::LayoutNames;
 
-eng::Text& AddText(eng::World& world, eng::SceneObject& parent, std::string name, glm::vec2 position)
-{
-    eng::SceneObject& object = eng::CreateUiObject(world, std::move(name), &parent.transform());
-    eng::RectTransform::Ensure(object).anchoredPosition = position;
-    eng::Text& text = object.AddComponent<eng::Text>();
-    text.alignment = eng::TextAnchor::MiddleCenter;
-    return text;
-}
-
-void AddLabel(eng::World& world, eng::SceneObject& parent, std::string name, glm::vec2 position,
-              std::string_view key)
-{
-    // After the text, which the label finds when it wakes.
-    eng::Text& text = AddText(world, parent, std::move(name), position);
-    text.gameObject().AddComponent<Core::I18n::LocalizedText>().SetKey(std::string(key));
-}
-
 }  // namespace
 
 MigrationResultLayout::Hooks& MigrationResultLayout::GreenhouseHooks()
@@ -65,15 +50,15 @@ MigrationResultLayout& MigrationResultLayout::Create(eng::World& world, eng::Tra
         eng::CreateUiObject(world, std::string(LayoutNames::MIGRATION_RESULT_LAYOUT), parent);
     eng::RectTransform::Ensure(root).StretchToParent();
     root.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.7f};
-    AddLabel(world, root, "Header", {0.0f, 220.0f}, kHeaderKey);
-    AddLabel(world, root, "Message", {0.0f, 150.0f}, kMessageKey);
-    eng::Text& hard = AddText(world, root, "HardAmount", {-40.0f, 60.0f});
-    AddLabel(world, root, "HardLabel", {60.0f, 60.0f}, kHardLabelKey);
+    Core::I18n::AddLocalizedLabel(world, root, "Header", {0.0f, 220.0f}, kHeaderKey);
+    Core::I18n::AddLocalizedLabel(world, root, "Message", {0.0f, 150.0f}, kMessageKey);
+    eng::Text& hard = Core::I18n::AddCenteredText(world, root, "HardAmount", {-40.0f, 60.0f});
+    Core::I18n::AddLocalizedLabel(world, root, "HardLabel", {60.0f, 60.0f}, kHardLabelKey);
     eng::SceneObject& buttonObject = eng::CreateUiObject(world, "CollectButton", &root.transform());
     eng::RectTransform::Ensure(buttonObject).anchoredPosition = {0.0f, -120.0f};
     buttonObject.AddComponent<eng::Image>();
     eng::Button& button = buttonObject.AddComponent<eng::Button>();
-    AddLabel(world, buttonObject, "Label", {0.0f, 0.0f}, kCollectKey);
+    Core::I18n::AddLocalizedLabel(world, buttonObject, "Label", {0.0f, 0.0f}, kCollectKey);
     MigrationResultLayout& layout = root.AddComponent<MigrationResultLayout>();
     layout.HardAmount = &hard;
     layout.CollectButton = &button;

@@ -4,6 +4,8 @@
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
 
+#include "ScreenTexts.h"
+
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
@@ -21,23 +23,6 @@ namespace Game::Greenhouse::Menu {
 namespace {
 
 using Core::Menu::LayoutNames;
-
-eng::Text& AddText(eng::World& world, eng::SceneObject& parent, std::string name, glm::vec2 position)
-{
-    eng::SceneObject& object = eng::CreateUiObject(world, std::move(name), &parent.transform());
-    eng::RectTransform::Ensure(object).anchoredPosition = position;
-    eng::Text& text = object.AddComponent<eng::Text>();
-    text.alignment = eng::TextAnchor::MiddleCenter;
-    return text;
-}
-
-void AddLabel(eng::World& world, eng::SceneObject& parent, std::string name, glm::vec2 position,
-              std::string_view key)
-{
-    // After the text, which the label finds when it wakes.
-    eng::Text& text = AddText(world, parent, std::move(name), position);
-    text.gameObject().AddComponent<Core::I18n::LocalizedText>().SetKey(std::string(key));
-}
 
 }  // namespace
 
@@ -66,17 +51,17 @@ NewMetaMigrationResultLayout& NewMetaMigrationResultLayout::Create(eng::World& w
         eng::CreateUiObject(world, std::string(LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT), parent);
     eng::RectTransform::Ensure(root).StretchToParent();
     root.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.7f};
-    AddLabel(world, root, "Header", {0.0f, 240.0f}, kHeaderKey);
-    AddLabel(world, root, "Message", {0.0f, 170.0f}, kMessageKey);
-    eng::Text& soft = AddText(world, root, "SoftAmount", {-40.0f, 100.0f});
-    AddLabel(world, root, "SoftLabel", {60.0f, 100.0f}, kSoftLabelKey);
-    eng::Text& hard = AddText(world, root, "HardAmount", {-40.0f, 30.0f});
-    AddLabel(world, root, "HardLabel", {60.0f, 30.0f}, kHardLabelKey);
+    Core::I18n::AddLocalizedLabel(world, root, "Header", {0.0f, 240.0f}, kHeaderKey);
+    Core::I18n::AddLocalizedLabel(world, root, "Message", {0.0f, 170.0f}, kMessageKey);
+    eng::Text& soft = Core::I18n::AddCenteredText(world, root, "SoftAmount", {-40.0f, 100.0f});
+    Core::I18n::AddLocalizedLabel(world, root, "SoftLabel", {60.0f, 100.0f}, kSoftLabelKey);
+    eng::Text& hard = Core::I18n::AddCenteredText(world, root, "HardAmount", {-40.0f, 30.0f});
+    Core::I18n::AddLocalizedLabel(world, root, "HardLabel", {60.0f, 30.0f}, kHardLabelKey);
     eng::SceneObject& buttonObject = eng::CreateUiObject(world, "CollectButton", &root.transform());
     eng::RectTransform::Ensure(buttonObject).anchoredPosition = {0.0f, -120.0f};
     buttonObject.AddComponent<eng::Image>();
     eng::Button& button = buttonObject.AddComponent<eng::Button>();
-    AddLabel(world, buttonObject, "Label", {0.0f, 0.0f}, kCollectKey);
+    Core::I18n::AddLocalizedLabel(world, buttonObject, "Label", {0.0f, 0.0f}, kCollectKey);
     NewMetaMigrationResultLayout& layout = root.AddComponent<NewMetaMigrationResultLayout>();
     layout.SoftAmount = &soft;
     layout.HardAmount = &hard;
