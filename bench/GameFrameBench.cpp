@@ -3,18 +3,10 @@
 // allocations a steady frame makes.
 
 #include "app/boot/GameComposition.h"
+#include "app/boot/RecordingPlatforms.h"
 
-#include "platform/ads/FakeHeaderBiddingSdk.h"
-#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/DependencyStatus.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
-#include "platform/attribution/RecordingAttributionSdk.h"
-#include "platform/backend/FakeBackendPlugin.h"
-#include "platform/consent/FakeConsentSdk.h"
-#include "platform/notifications/FakeNotificationService.h"
-#include "platform/support/FakeSupportDesk.h"
-#include "platform/telemetry/FakePerformanceTuner.h"
-#include "platform/watchdog/FakeAnrWatchdog.h"
 
 #include "eng/app/AppPaths.h"
 #include "eng/app/Application.h"
@@ -52,26 +44,13 @@ void BM_GameFrameAfterStartUp(benchmark::State& state)
             return;
         }
         app.AttachScreen(nullptr);
-        Pinbloom::PlatformSet platforms;
-        platforms.backend = std::make_unique<Platform::FakeBackendPlugin>();
-        auto analytics = std::make_unique<Platform::RecordingAnalyticsSdk>();
-        Platform::RecordingAnalyticsSdk& analyticsCalls = *analytics;
-        platforms.analyticsSdk = std::move(analytics);
-        platforms.attribution = std::make_unique<Platform::RecordingAttributionSdk>();
-        platforms.mediation = std::make_unique<Platform::SimulatedAdNetwork>(
-            Platform::SimulatedAdNetwork::Options{}, eng::MainThreadQueue::Main());
-        platforms.headerBidding =
-            std::make_unique<Platform::FakeHeaderBiddingSdk>(eng::MainThreadQueue::Main());
-        platforms.consent = std::make_unique<Platform::FakeConsentSdk>(eng::MainThreadQueue::Main(),
-                                                                       Platform::FakeConsentSdk::Script{});
-        platforms.watchdog = std::make_unique<Platform::FakeAnrWatchdog>();
-        platforms.supportDesk = std::make_shared<Platform::FakeSupportDesk>();
-        platforms.performanceTuner = std::make_shared<Platform::FakePerformanceTuner>();
-        platforms.notifications = std::make_shared<Platform::FakeNotificationService>();
+        Pinbloom::RecordingPlatforms platforms =
+            Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main());
+        Platform::RecordingAnalyticsSdk& analyticsCalls = *platforms.analytics;
         Pinbloom::BootOptions boot;
         boot.dataFolder = data;
         boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
-        Pinbloom::GameComposition game(boot, std::move(platforms));
+        Pinbloom::GameComposition game(boot, std::move(platforms.set));
         game.Boot(eng::World::Main());
         for (int frame = 0; frame < 600; ++frame) {
             app.engine().RunFrame(1.0 / 60.0);

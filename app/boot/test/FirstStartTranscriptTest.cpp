@@ -4,23 +4,17 @@
 // PINBLOOM_UPDATE_TRANSCRIPT=1 to rewrite the reference after an intended change.
 
 #include "app/boot/GameComposition.h"
+#include "app/boot/RecordingPlatforms.h"
 
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LoaderData.h"
 #include "game/sdk/Lumeno.h"
 
-#include "platform/ads/FakeHeaderBiddingSdk.h"
-#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/DependencyStatus.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 #include "platform/attribution/RecordingAttributionSdk.h"
 #include "platform/backend/FakeBackendPlugin.h"
-#include "platform/consent/FakeConsentSdk.h"
-#include "platform/notifications/FakeNotificationService.h"
-#include "platform/support/FakeSupportDesk.h"
-#include "platform/telemetry/FakePerformanceTuner.h"
-#include "platform/watchdog/FakeAnrWatchdog.h"
 
 #include "TempDir.h"
 
@@ -103,32 +97,18 @@ TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
     ASSERT_TRUE(app.Start());
     app.AttachScreen(nullptr);
 
-    Pinbloom::PlatformSet platforms;
-    auto backend = std::make_unique<Platform::FakeBackendPlugin>();
-    Platform::FakeBackendPlugin& backendCalls = *backend;
-    platforms.backend = std::move(backend);
-    auto analytics = std::make_unique<Platform::RecordingAnalyticsSdk>();
-    Platform::RecordingAnalyticsSdk& analyticsCalls = *analytics;
-    platforms.analyticsSdk = std::move(analytics);
-    auto attribution = std::make_unique<Platform::RecordingAttributionSdk>();
-    Platform::RecordingAttributionSdk& attributionCalls = *attribution;
-    attributionCalls.SetEnabled(true);
-    platforms.attribution = std::move(attribution);
-    platforms.mediation = std::make_unique<Platform::SimulatedAdNetwork>(
-        Platform::SimulatedAdNetwork::Options{}, eng::MainThreadQueue::Main());
-    platforms.headerBidding = std::make_unique<Platform::FakeHeaderBiddingSdk>(eng::MainThreadQueue::Main());
     Platform::FakeConsentSdk::Script consent;
     consent.userAccepts = false;
-    platforms.consent = std::make_unique<Platform::FakeConsentSdk>(eng::MainThreadQueue::Main(), consent);
-    platforms.watchdog = std::make_unique<Platform::FakeAnrWatchdog>();
-    platforms.supportDesk = std::make_shared<Platform::FakeSupportDesk>();
-    platforms.performanceTuner = std::make_shared<Platform::FakePerformanceTuner>();
-    platforms.notifications = std::make_shared<Platform::FakeNotificationService>();
+    Pinbloom::RecordingPlatforms platforms =
+        Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), consent);
+    Platform::FakeBackendPlugin& backendCalls = *platforms.backend;
+    Platform::RecordingAnalyticsSdk& analyticsCalls = *platforms.analytics;
+    Platform::RecordingAttributionSdk& attributionCalls = *platforms.attribution;
 
     Pinbloom::BootOptions boot;
     boot.dataFolder = m_data.Path();
     boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
-    Pinbloom::GameComposition game(boot, std::move(platforms));
+    Pinbloom::GameComposition game(boot, std::move(platforms.set));
     game.Boot(eng::World::Main());
 
     // Ten seconds of frames; the analytics SDK's dependency check answers

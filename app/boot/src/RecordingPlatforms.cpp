@@ -1,0 +1,43 @@
+#include "app/boot/RecordingPlatforms.h"
+
+#include "platform/ads/FakeHeaderBiddingSdk.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/analytics/RecordingAnalyticsSdk.h"
+#include "platform/attribution/RecordingAttributionSdk.h"
+#include "platform/backend/FakeBackendPlugin.h"
+#include "platform/notifications/FakeNotificationService.h"
+#include "platform/support/FakeSupportDesk.h"
+#include "platform/telemetry/FakePerformanceTuner.h"
+#include "platform/watchdog/FakeAnrWatchdog.h"
+
+#include <memory>
+#include <utility>
+
+namespace Pinbloom {
+
+RecordingPlatforms RecordingPlatforms::Make(eng::MainThreadQueue& queue,
+                                            Platform::FakeConsentSdk::Script consent)
+{
+    RecordingPlatforms out;
+    auto backend = std::make_unique<Platform::FakeBackendPlugin>();
+    out.backend = backend.get();
+    out.set.backend = std::move(backend);
+    auto analytics = std::make_unique<Platform::RecordingAnalyticsSdk>();
+    out.analytics = analytics.get();
+    out.set.analyticsSdk = std::move(analytics);
+    auto attribution = std::make_unique<Platform::RecordingAttributionSdk>();
+    attribution->SetEnabled(true);
+    out.attribution = attribution.get();
+    out.set.attribution = std::move(attribution);
+    out.set.mediation =
+        std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdNetwork::Options{}, queue);
+    out.set.headerBidding = std::make_unique<Platform::FakeHeaderBiddingSdk>(queue);
+    out.set.consent = std::make_unique<Platform::FakeConsentSdk>(queue, consent);
+    out.set.watchdog = std::make_unique<Platform::FakeAnrWatchdog>();
+    out.set.supportDesk = std::make_shared<Platform::FakeSupportDesk>();
+    out.set.performanceTuner = std::make_shared<Platform::FakePerformanceTuner>();
+    out.set.notifications = std::make_shared<Platform::FakeNotificationService>();
+    return out;
+}
+
+}  // namespace Pinbloom
