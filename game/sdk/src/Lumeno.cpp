@@ -55,7 +55,9 @@ bool g_loading = false;
 eng::Handle<Lumeno> g_instance;
 // Readable from any thread: whether g_instance is published, and its analytics service.
 std::atomic<bool> g_initialized{false};
-std::atomic<Analytics::AnalyticsService*> g_analytics{nullptr};
+// Held by the caller while it reports, so a report from another thread never
+// meets a service that shutdown has just let go.
+std::atomic<std::shared_ptr<Analytics::AnalyticsService>> g_analytics;
 
 UAService& UaSlot()
 {
@@ -261,7 +263,8 @@ void Lumeno::LogWarning(std::string_view message)
 
 void Lumeno::LogError(std::string_view message, const std::optional<Analytics::ExceptionInfo>& exception)
 {
-    if (Analytics::AnalyticsService* analytics = g_analytics.load(); analytics != nullptr && Initialized()) {
+    if (const std::shared_ptr<Analytics::AnalyticsService> analytics = g_analytics.load();
+        analytics != nullptr && Initialized()) {
         // Writes the error line and tracks the exception event, guarded against report loops.
         analytics->LogError(message, exception);
         return;
@@ -423,7 +426,7 @@ void Lumeno::CreateAdsService()
 void Lumeno::Publish()
 {
     g_instance = this;
-    g_analytics.store(m_analyticsService.get());
+    g_analytics.store(m_analyticsService);
     g_initialized.store(true);
     Log("Lumeno initialized");
     char seconds[32];
