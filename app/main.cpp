@@ -7,7 +7,7 @@
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
-#include "eng/app/Application.h"
+#include "eng/application/Application.h"
 #include "eng/audio/AudioSystem.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"

@@ -9,7 +9,7 @@
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/app/Application.h"
+#include "eng/application/Application.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/scene/World.h"

@@ -1,4 +1,4 @@
-#include "eng/app/Application.h"
+#include "eng/application/Application.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"

@@ -19,7 +19,7 @@
 #include "TempDir.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/app/Application.h"
+#include "eng/application/Application.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/scene/World.h"

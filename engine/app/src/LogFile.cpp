@@ -1,7 +1,7 @@
 #include "eng/app/LogFile.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/HexEscape.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "eng/app/LogFile.h"
 
 #include "TempDir.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "game/core/LumenoConfig.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 
 #include "platform/analytics/AnalyticsParameter.h"
 

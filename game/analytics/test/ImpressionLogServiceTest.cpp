@@ -4,7 +4,7 @@
 #include "TempDir.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "game/core/SaveModule.h"
 #include "game/core/VibrationModule.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/core/Log.h"

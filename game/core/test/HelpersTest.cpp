@@ -6,7 +6,7 @@
 #include "game/core/SceneObjectExtensions.h"
 #include "game/core/Vector31.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/scene/World.h"
 
 #include <gtest/gtest.h>

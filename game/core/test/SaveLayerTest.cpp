@@ -16,7 +16,7 @@
 #include "RecordingLogger.h"
 #include "TempDir.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/store/SettingsStore.h"
 

@@ -4,7 +4,7 @@
 #include "game/core/VibrationModule.h"
 
 #include "eng/app/Engine.h"
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"

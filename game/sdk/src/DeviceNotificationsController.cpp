@@ -1,6 +1,6 @@
 #include "game/sdk/DeviceNotificationsController.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "game/core/LumenoConfig.h"
 
-#include "eng/app/Clock.h"
-#include "eng/app/Random.h"
+#include "eng/core/Clock.h"
+#include "eng/core/Random.h"
 #include "eng/core/Log.h"
 
 #include <algorithm>

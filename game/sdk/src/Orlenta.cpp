@@ -3,7 +3,7 @@
 #include "OrlentaHost.h"
 
 #include "eng/app/AppEvents.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include "platform/backend/ServiceUrlPolicy.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/core/AtomicFile.h"
 #include "eng/core/Log.h"
 #include "eng/net/WebClient.h"

@@ -15,7 +15,7 @@
 #include "TempDir.h"
 
 #include "eng/app/AppEvents.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/app/Engine.h"
 #include "eng/core/AtomicFile.h"
 #include "eng/core/Log.h"

@@ -9,8 +9,8 @@
 
 #include "TempDir.h"
 
-#include "eng/app/Clock.h"
-#include "eng/app/Random.h"
+#include "eng/core/Clock.h"
+#include "eng/core/Random.h"
 #include "eng/core/Log.h"
 
 #include <gtest/gtest.h>

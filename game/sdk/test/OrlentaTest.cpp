@@ -1,6 +1,6 @@
 #include "SdkTestRig.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
 
 #include <nlohmann/json.hpp>

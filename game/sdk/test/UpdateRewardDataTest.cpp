@@ -1,6 +1,6 @@
 #include "game/sdk/UpdateRewardData.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/store/SettingsStore.h"
 

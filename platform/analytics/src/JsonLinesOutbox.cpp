@@ -3,7 +3,7 @@
 #include "platform/analytics/InstallId.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
 #include "eng/core/Log.h"
 

@@ -1,6 +1,6 @@
 #include "platform/backend/BackendEventQueue.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 
 #include "platform/backend/ServiceUrlPolicy.h"
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/net/WebClient.h"
 

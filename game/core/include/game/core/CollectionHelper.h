@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/core/Log.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 
 #include <compare>
 #include <cstdint>

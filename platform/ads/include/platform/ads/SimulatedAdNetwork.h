@@ -3,7 +3,7 @@
 #include "platform/ads/IAdPresenter.h"
 #include "platform/ads/IMediationSdk.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 
 #include "eng/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "eng/app/Clock.h"
+#include "eng/core/Clock.h"
 
 #include <gtest/gtest.h>
 
