@@ -2,12 +2,15 @@
 
 #include "app/boot/GameComposition.h"
 
+#include "GameRegistration.h"
+
 #include "platform/notifications/DesktopNotificationService.h"
 
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
 #include "eng/application/Application.h"
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/audio/AudioSystem.h"
 #include "eng/core/Log.h"
 #include "eng/input/TouchFeed.h"
@@ -15,6 +18,7 @@
 #include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
+#include "eng/scene/ComponentRegistry.h"
 #include "eng/render/Window.h"
 #include "eng/scene/World.h"
 #include "eng/ui/UiEventSystem.h"
@@ -254,6 +258,8 @@ int main(int argc, char** argv)
     if (!app.Start()) {
         return 1;
     }
+    RegisterGameComponentTypes(eng::ComponentRegistry::Main());
+    eng::ComponentRegistry::Main().SetAssetCatalogue(&eng::AssetCatalogue::Main());
     if (listNotifications) {
         std::cout << Platform::DesktopNotificationService::ListSchedule(app.dataFolder());
         app.Shutdown();

@@ -2,6 +2,8 @@
 
 #include "eng/core/Log.h"
 
+#include <algorithm>
+
 namespace eng {
 
 const FieldInfo* ComponentTypeInfo::FindField(std::string_view n) const
@@ -42,6 +44,18 @@ const ComponentTypeInfo* ComponentRegistry::Find(std::string_view typeName) cons
 {
     auto it = m_types.find(std::string(typeName));
     return it == m_types.end() ? nullptr : it->second.get();
+}
+
+std::vector<const ComponentTypeInfo*> ComponentRegistry::Types() const
+{
+    std::vector<const ComponentTypeInfo*> list;
+    list.reserve(m_types.size());
+    for (const auto& [name, info] : m_types) {
+        list.push_back(info.get());
+    }
+    std::sort(list.begin(), list.end(),
+              [](const ComponentTypeInfo* a, const ComponentTypeInfo* b) { return a->name < b->name; });
+    return list;
 }
 
 void ComponentRegistry::RemapDeclaredReferences(Component& c, const ReferenceMap& map) const

@@ -1,5 +1,6 @@
 #include "eng/scene/Prefab.h"
 
+#include "PrefabVersions.h"
 #include "eng/core/Log.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/World.h"
@@ -9,6 +10,9 @@
 #include <unordered_map>
 
 namespace eng {
+
+static_assert(Prefab::kVersion == prefabversion::kCurrent);
+
 namespace {
 
 using nlohmann::json;
@@ -48,7 +52,9 @@ public:
         for (const auto& [key, value] : j.items()) {
             if (key != "name" && key != "id" && key != "active" && key != "layer" && key != "tag" &&
                 key != "transform" && key != "components" && key != "children") {
-                return Fail(path + "/" + key, "unknown key");
+                return Fail(path + "/" + fielderror::PointerToken(key),
+                            "unknown key, expected one of: name, id, active, layer, tag, transform, components, "
+                            "children");
             }
         }
         std::string name = "Object";
@@ -134,7 +140,8 @@ private:
         }
         for (const auto& [key, value] : j.items()) {
             if (key != "type" && key != "id" && key != "fields") {
-                return Fail(path + "/" + key, "unknown key") != nullptr;
+                return Fail(path + "/" + fielderror::PointerToken(key), "unknown key, expected one of: type, id, fields") !=
+                       nullptr;
             }
         }
         if (!j.contains("type") || !j["type"].is_string()) {
@@ -155,16 +162,23 @@ private:
             return Fail(path + "/fields", "expected an object") != nullptr;
         }
         for (const auto& [key, value] : fields.items()) {
-            const std::string fieldPath = path + "/fields/" + key;
+            const std::string fieldPath = path + "/fields/" + fielderror::PointerToken(key);
             if (const FieldInfo* f = info->FindField(key)) {
-                std::string error = f->read(value, c);
+                std::string error = f->read(value, c, m_registry.readContext());
                 if (!error.empty()) {
                     return Fail(fieldPath, error) != nullptr;
                 }
             } else if (const RefInfo* r = info->FindRef(key)) {
                 m_refs.push_back({&c, r, &value, fieldPath});
             } else {
-                return Fail(fieldPath, "unknown field of " + type) != nullptr;
+                std::string known;
+                for (const FieldInfo& fi : info->fields) {
+                    known += (known.empty() ? "" : ", ") + fi.name;
+                }
+                for (const RefInfo& ri : info->refs) {
+                    known += (known.empty() ? "" : ", ") + ri.name;
+                }
+                return Fail(fieldPath, "unknown field of " + type + ", expected one of: " + known) != nullptr;
             }
         }
         for (const FieldInfo& f : info->fields) {
@@ -214,26 +228,8 @@ private:
 
     bool ReadTransform(const json& j, const std::string& path, Transform& t)
     {
-        if (!j.is_object()) {
-            return Fail(path, "expected an object") != nullptr;
-        }
-        for (const auto& [key, value] : j.items()) {
-            glm::vec3 v{};
-            if (key != "position" && key != "rotation" && key != "scale") {
-                return Fail(path + "/" + key, "unknown key") != nullptr;
-            }
-            if (!ReadInto(value, path + "/" + key, v)) {
-                return false;
-            }
-            if (key == "position") {
-                t.SetLocalPosition(v);
-            } else if (key == "rotation") {
-                t.SetLocalEulerAngles(v);
-            } else {
-                t.SetLocalScale(v);
-            }
-        }
-        return true;
+        std::string error = ReadFields(StructSlots<Transform>(), j, t, m_registry.readContext());
+        return error.empty() || Fail(path, error) != nullptr;
     }
 
     template <class F>
@@ -246,10 +242,11 @@ private:
         return true;
     }
 
+    // message may begin with a pointer below path (FieldCodec.h).
     SceneObject* Fail(const std::string& path, const std::string& message)
     {
         if (m_error.empty()) {
-            m_error = m_fileName + "#" + path + ": " + message;
+            m_error = m_fileName + "#" + path + (!message.empty() && message.front() == '/' ? "" : ": ") + message;
         }
         return nullptr;
     }
@@ -276,7 +273,7 @@ std::unique_ptr<Prefab> Prefab::Load(std::string_view jsonText, std::string_view
         }
         return nullptr;
     };
-    const json doc = json::parse(jsonText, nullptr, false);
+    json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         return fail(std::string(fileName) + "#: not a JSON object");
     }
@@ -285,8 +282,26 @@ std::unique_ptr<Prefab> Prefab::Load(std::string_view jsonText, std::string_view
             return fail(std::string(fileName) + "#/" + key + ": unknown key");
         }
     }
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1) {
-        return fail(std::string(fileName) + "#/version: unsupported or missing version (expected 1)");
+    const std::string file(fileName);
+    if (!doc.contains("version") || !doc["version"].is_number_integer()) {
+        return fail(file + "#/version: missing version, expected an integer from 1 to " +
+                    std::to_string(kVersion));
+    }
+    const std::int64_t version = doc["version"].get<std::int64_t>();
+    if (version > kVersion) {
+        return fail(file + "#/version: version " + std::to_string(version) +
+                    " is newer than this reader (it reads versions 1 to " + std::to_string(kVersion) +
+                    "); a newer game wrote it");
+    }
+    if (version < 1) {
+        return fail(file + "#/version: expected an integer from 1 to " + std::to_string(kVersion) + ", got " +
+                    std::to_string(version));
+    }
+    if (version < kVersion) {
+        const std::string upgradeError = prefabversion::Upgrade(doc, static_cast<int>(version), registry);
+        if (!upgradeError.empty()) {
+            return fail(file + "#" + upgradeError);
+        }
     }
     if (!doc.contains("root")) {
         return fail(std::string(fileName) + "#/root: missing root object");

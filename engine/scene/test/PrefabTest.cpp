@@ -10,6 +10,14 @@ namespace {
 
 enum class Kind { Plain = 0, Start = 1 };
 
+}  // namespace
+
+namespace eng {
+ENG_ENUM_NAMES(Kind, {"Plain", Kind::Plain}, {"Start", Kind::Start});
+}  // namespace eng
+
+namespace {
+
 class Pin : public eng::Component {
 public:
     ENG_COMPONENT(Pin)
@@ -98,7 +106,7 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
     };
     const Case cases[] = {
         {"not json", "f.json#: not a JSON object"},
-        {R"({"version": 2, "root": {}})", "f.json#/version"},
+        {R"({"version": 3, "root": {}})", "f.json#/version: version 3 is newer than this reader"},
         {R"({"version": 1, "root": {"components": [{"type": "Nope"}]}})",
          "f.json#/root/components/0/type: unknown component type 'Nope'"},
         {R"({"version": 1, "root": {"components": [{"type": "Pin", "fields": {}}]}})",

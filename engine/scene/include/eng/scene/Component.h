@@ -11,6 +11,9 @@ class Transform;
 class ReferenceMap;
 class Routine;
 class RoutineHandle;
+// Declare the data-file fields of a component type (ComponentRegistry.h).
+template <class T>
+class TypeBuilder;
 
 // Declares the copy hook every concrete component needs (used by Instantiate)
 // and the type name shown in logs. Put it in the public part of the class:

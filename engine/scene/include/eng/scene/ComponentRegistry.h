@@ -2,30 +2,24 @@
 
 #include "eng/core/Object.h"
 #include "eng/scene/Component.h"
+#include "eng/scene/FieldCodec.h"
 #include "eng/scene/World.h"
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
-// Reads one JSON value into a C++ field; false with a message on a wrong type.
-// Supported: bool, int, float, double, std::string, enums (as integers),
-// glm::vec2/vec3/vec4 (arrays of numbers), glm::quat (Euler degrees [x, y, z]),
-// and std::vector of any of these.
-template <class F, class = void>
-struct FieldCodec;
+class AssetCatalogue;
 
 // Looks up objects and components of the file being read by their local id.
 class LocalIdResolver {
@@ -38,8 +32,12 @@ public:
 struct FieldInfo {
     std::string name;
     bool required = false;
-    // Reads the JSON value into the component; returns an error text or "".
-    std::function<std::string(const nlohmann::json&, Component&)> read;
+    // Reads the JSON value into the component; returns "" or what was
+    // expected (see FieldCodec.h for the form of nested errors).
+    SlotReader<Component> read;
+    // For an enum field: its names and their numbers (what files before
+    // version 2 wrote).
+    std::vector<std::pair<std::string, std::int64_t>> enumNames;
 };
 
 struct RefInfo {
@@ -62,31 +60,54 @@ struct ComponentTypeInfo {
 
 // Declares the fields of a component type once; the declaration drives the
 // data-file reader and the remapping of references in copies. Used from a
-// static T::Describe(TypeBuilder<T>&).
+// static T::Describe(TypeBuilder<T>&), defined in the "<Library>Types.cpp"
+// file of the component's library. Fields of a base class are declared the
+// same way (member and setter pointers of a base are accepted).
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentTypeInfo& info) : m_info(info) {}
 
-    // An optional field: when the file leaves it out the member keeps the
-    // given default.
-    template <class F, class D>
-    void Field(const char* name, F T::*member, D defaultValue)
+    // An optional public field: when the file leaves it out the member keeps
+    // the given default.
+    template <class F, class C, class D>
+    FieldDecl<F> Field(const char* name, F C::*member, D defaultValue)
     {
-        AddField<F>(name, member, false, F(defaultValue));
+        static_assert(std::is_base_of_v<C, T>);
+        m_defaults.push_back([member, value = F(defaultValue)](T& t) { t.*member = value; });
+        return AddField<F>(name, false, [member](T& t, F&& v) { t.*member = std::move(v); });
     }
-    // A field the file must give.
-    template <class F>
-    void Required(const char* name, F T::*member)
+    // A public field the file must give.
+    template <class F, class C>
+    FieldDecl<F> Required(const char* name, F C::*member)
     {
-        AddField<F>(name, member, true, F{});
+        static_assert(std::is_base_of_v<C, T>);
+        return AddField<F>(name, true, [member](T& t, F&& v) { t.*member = std::move(v); });
+    }
+    // A property behind a getter and a setter (the setter does what the
+    // component needs, such as rebuilding a collider's shape); the getter
+    // names the value's type. Left out, the component keeps its own value.
+    template <class R, class C, class A, class C2>
+    FieldDecl<std::decay_t<R>> Property(const char* name, R (C::*)() const, void (C2::*setter)(A))
+    {
+        using F = std::decay_t<R>;
+        static_assert(std::is_base_of_v<C2, T>);
+        return AddField<F>(name, false, [setter](T& t, F&& v) { (t.*setter)(std::move(v)); });
+    }
+    // A property set through any function set(T&, F), for setters that take
+    // several values (SetSpring(frequency, damping)) or a derived form.
+    template <class F, class Set>
+    FieldDecl<F> Property(const char* name, Set set)
+    {
+        return AddField<F>(name, false, [set](T& t, F&& v) { set(t, std::move(v)); });
     }
     // A reference to an object or component of the same file: {"ref": "<id>"}
     // or null. For a component type, an object id means that object's first
     // component of the type.
-    template <class R>
-    void Ref(const char* name, Handle<R> T::*member, bool required = false)
+    template <class R, class C>
+    void Ref(const char* name, Handle<R> C::*member, bool required = false)
     {
+        static_assert(std::is_base_of_v<C, T>);
         RefInfo info;
         info.name = name;
         info.required = required;
@@ -103,21 +124,45 @@ public:
         };
         m_info.refs.push_back(std::move(info));
     }
-    template <class R>
-    void RefList(const char* name, std::vector<Handle<R>> T::*member)
+    // A reference handed to a setter (set(R*), null for null). The component
+    // remaps what it keeps itself (its RemapReferences).
+    template <class R, class C>
+    void RefProperty(const char* name, void (C::*setter)(R*), bool required = false)
     {
+        static_assert(std::is_base_of_v<C, T>);
+        RefInfo info;
+        info.name = name;
+        info.required = required;
+        info.read = [setter](const nlohmann::json& j, Component& c, const LocalIdResolver& r) -> std::string {
+            Handle<R> h;
+            std::string error = ResolveRef<R>(j, r, h);
+            if (error.empty()) {
+                (static_cast<T&>(c).*setter)(h.Get());
+            }
+            return error;
+        };
+        info.remap = [](Component&, const ReferenceMap&) {};
+        m_info.refs.push_back(std::move(info));
+    }
+    template <class R, class C>
+    void RefList(const char* name, std::vector<Handle<R>> C::*member)
+    {
+        static_assert(std::is_base_of_v<C, T>);
         RefInfo info;
         info.name = name;
         info.read = [member](const nlohmann::json& j, Component& c, const LocalIdResolver& r) -> std::string {
             if (!j.is_array()) {
                 return "expected an array of references";
             }
+            if (j.size() > kMaxArrayItems) {
+                return "more than " + std::to_string(kMaxArrayItems) + " items";
+            }
             std::vector<Handle<R>> list;
             for (std::size_t i = 0; i < j.size(); ++i) {
                 Handle<R> h;
                 std::string error = ResolveRef<R>(j[i], r, h);
                 if (!error.empty()) {
-                    return "item " + std::to_string(i) + ": " + error;
+                    return fielderror::Nest(i, error);
                 }
                 list.push_back(h);
             }
@@ -131,22 +176,24 @@ public:
     }
 
 private:
-    template <class F>
-    void AddField(const char* name, F T::*member, bool required, F defaultValue)
+    template <class F, class Apply>
+    FieldDecl<F> AddField(const char* name, bool required, Apply apply)
     {
+        auto rules = std::make_shared<FieldRules>();
+        SlotReader<T> read = detail::MakeReader<F, T>(rules, std::move(apply));
         FieldInfo info;
         info.name = name;
         info.required = required;
-        info.read = [member](const nlohmann::json& j, Component& c) -> std::string {
-            F value{};
-            std::string error = FieldCodec<F>::Read(j, value);
-            if (error.empty()) {
-                static_cast<T&>(c).*member = std::move(value);
-            }
-            return error;
+        info.read = [read = std::move(read)](const nlohmann::json& j, Component& c, const ReadContext& ctx) {
+            return read(j, static_cast<T&>(c), ctx);
         };
+        if constexpr (std::is_enum_v<F>) {
+            for (const auto& n : EnumNames<F>::kValues) {
+                info.enumNames.emplace_back(std::string(n.name), static_cast<std::int64_t>(n.value));
+            }
+        }
         m_info.fields.push_back(std::move(info));
-        m_defaults.push_back([member, defaultValue](T& t) { t.*member = defaultValue; });
+        return FieldDecl<F>(rules);
     }
 
     template <class R>
@@ -179,8 +226,6 @@ private:
         return "reference '" + id + "' is of the wrong type";
     }
 
-    template <class>
-    friend class TypeRegistration;
     friend class ComponentRegistry;
     ComponentTypeInfo& m_info;
     std::vector<std::function<void(T&)>> m_defaults;
@@ -213,6 +258,13 @@ public:
     }
 
     const ComponentTypeInfo* Find(std::string_view typeName) const;
+    // Every registered type, sorted by name (for tools and documentation).
+    std::vector<const ComponentTypeInfo*> Types() const;
+
+    // The catalogue that asset-key fields are checked against (not owned;
+    // null checks keys for their form only).
+    void SetAssetCatalogue(const AssetCatalogue* catalogue) { m_context.assets = catalogue; }
+    const ReadContext& readContext() const { return m_context; }
     // The registered type of a live component (by its TypeName), or null.
     const ComponentTypeInfo* TypeOf(const Component& c) const { return Find(c.TypeName()); }
     // Remaps the declared references of a copied component.
@@ -222,151 +274,7 @@ public:
 private:
     void Insert(std::string name, std::unique_ptr<ComponentTypeInfo> info);
     std::unordered_map<std::string, std::unique_ptr<ComponentTypeInfo>> m_types;
-};
-
-// --- field codecs --------------------------------------------------------------
-
-template <>
-struct FieldCodec<bool> {
-    static std::string Read(const nlohmann::json& j, bool& out)
-    {
-        if (!j.is_boolean()) {
-            return "expected a boolean";
-        }
-        out = j.get<bool>();
-        return "";
-    }
-};
-
-template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
-    static std::string Read(const nlohmann::json& j, F& out)
-    {
-        if (!j.is_number_integer()) {
-            return "expected an integer";
-        }
-        if (j.is_number_unsigned()) {
-            const auto v = j.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<F>::max())) {
-                return "integer out of range";
-            }
-            out = static_cast<F>(v);
-            return "";
-        }
-        const auto v = j.get<std::int64_t>();
-        if (v < static_cast<std::int64_t>(std::numeric_limits<F>::min()) ||
-            (v > 0 &&
-             static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<F>::max()))) {
-            return "integer out of range";
-        }
-        out = static_cast<F>(v);
-        return "";
-    }
-};
-
-template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
-    static std::string Read(const nlohmann::json& j, F& out)
-    {
-        using U = std::underlying_type_t<F>;
-        U v{};
-        std::string e = FieldCodec<U>::Read(j, v);
-        if (e.empty()) {
-            out = static_cast<F>(v);
-        }
-        return e;
-    }
-};
-
-template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static std::string Read(const nlohmann::json& j, F& out)
-    {
-        if (!j.is_number()) {
-            return "expected a number";
-        }
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) {
-            return "expected a finite number";
-        }
-        out = static_cast<F>(v);
-        return "";
-    }
-};
-
-template <>
-struct FieldCodec<std::string> {
-    static std::string Read(const nlohmann::json& j, std::string& out)
-    {
-        if (!j.is_string()) {
-            return "expected a string";
-        }
-        out = j.get<std::string>();
-        return "";
-    }
-};
-
-template <int N>
-struct VecCodec {
-    template <class V>
-    static std::string Read(const nlohmann::json& j, V& out)
-    {
-        if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) {
-            return "expected an array of " + std::to_string(N) + " numbers";
-        }
-        for (int i = 0; i < N; ++i) {
-            float f = 0;
-            if (!FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], f).empty()) {
-                return "expected an array of " + std::to_string(N) + " numbers";
-            }
-            out[i] = f;
-        }
-        return "";
-    }
-};
-template <>
-struct FieldCodec<glm::vec2> : VecCodec<2> {
-};
-template <>
-struct FieldCodec<glm::vec3> : VecCodec<3> {
-};
-template <>
-struct FieldCodec<glm::vec4> : VecCodec<4> {
-};
-
-glm::quat QuatFromEuler(const glm::vec3& degrees);
-template <>
-struct FieldCodec<glm::quat> {
-    static std::string Read(const nlohmann::json& j, glm::quat& out)
-    {
-        glm::vec3 e{};
-        std::string error = VecCodec<3>::Read(j, e);
-        if (error.empty()) {
-            out = QuatFromEuler(e);
-        }
-        return error;
-    }
-};
-
-template <class E>
-struct FieldCodec<std::vector<E>> {
-    static std::string Read(const nlohmann::json& j, std::vector<E>& out)
-    {
-        if (!j.is_array()) {
-            return "expected an array";
-        }
-        out.clear();
-        out.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            E e{};
-            std::string error = FieldCodec<E>::Read(j[i], e);
-            if (!error.empty()) {
-                return "item " + std::to_string(i) + ": " + error;
-            }
-            out.push_back(std::move(e));
-        }
-        return "";
-    }
+    ReadContext m_context;
 };
 
 }  // namespace eng

@@ -47,6 +47,9 @@ public:
         return r;
     }
 
+    // The format version this reader writes; older files are upgraded on
+    // read, newer ones refused.
+    static constexpr int kVersion = 2;
     // Limits of one file.
     static constexpr std::size_t kMaxObjects = 20000;
     static constexpr int kMaxDepth = 64;

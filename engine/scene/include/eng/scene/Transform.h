@@ -10,6 +10,8 @@
 namespace eng {
 
 class SceneObject;
+template <class S>
+class StructBuilder;
 
 // Position, rotation and scale of a scene object relative to its parent, and
 // the hierarchy itself (parent, children in order). Every scene object has
@@ -24,6 +26,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& gameObject() const { return *m_owner; }
+    // The "transform" of an object in a data file (SceneTypes.cpp).
+    static void Describe(StructBuilder<Transform>& t);
 
     // Local pose.
     const glm::vec3& localPosition() const { return m_localPosition; }

@@ -1,0 +1,8 @@
+#include "GameRegistration.h"
+
+#include "eng/scene/ComponentRegistry.h"
+
+void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
+{
+    (void)registry;
+}
