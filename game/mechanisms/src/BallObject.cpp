@@ -10,7 +10,7 @@
 #include "game/mechanisms/IBallIceCoat.h"
 #include "game/mechanisms/LayersController.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/physics/CircleCollider2D.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"

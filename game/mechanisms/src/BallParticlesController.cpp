@@ -2,7 +2,7 @@
 
 #include "game/mechanisms/BallObject.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/scene/SceneObject.h"
 
 namespace Game::Mechanisms {

@@ -3,7 +3,7 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/scene/SceneObject.h"
 
 namespace Game::Mechanisms {

@@ -1,6 +1,6 @@
 #include "game/mechanisms/BallShuffler.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/SceneObject.h"
 

@@ -8,7 +8,7 @@
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/LayersController.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/scene/SceneObject.h"
 
 namespace Game::Mechanisms {

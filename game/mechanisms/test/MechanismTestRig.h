@@ -7,7 +7,7 @@
 #include "game/mechanisms/LayersController.h"
 
 #include "eng/app/Engine.h"
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/physics/BoxCollider2D.h"
