@@ -10,6 +10,10 @@
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
 #include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/pins/JointedArc.h"
+#include "game/mechanisms/pins/JointedArcPinObject.h"
+#include "game/mechanisms/pins/PinObject.h"
+#include "game/mechanisms/pins/PinObjectResizer.h"
 
 #include "eng/scene/ComponentRegistry.h"
 
@@ -27,6 +31,10 @@ void RegisterMechanismTypes(eng::ComponentRegistry& registry)
     registry.Add<BallAmountModificator>("BallAmountModificator");
     registry.Add<PlatformObjectResizer>("PlatformObjectResizer");
     registry.Add<Game::Map::PictureController::PictureMarker>("PictureMarker");
+    registry.Add<PinObject>("PinObject");
+    registry.Add<JointedArc>("JointedArc");
+    registry.Add<JointedArcPinObject>("JointedArcPinObject");
+    registry.Add<PinObjectResizer>("PinObjectResizer");
 }
 
 }  // namespace Game::Mechanisms
