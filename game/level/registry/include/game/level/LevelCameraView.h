@@ -1,0 +1,33 @@
+#pragma once
+
+#include "eng/physics/CameraView.h"
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+
+namespace Game::Map {
+
+// The level camera as the mechanisms see it: the view that turns screen
+// points into world points on the plane z = 0, its position and its pixel
+// width. The level camera sets it every frame it moves; without one the
+// mechanisms that need it ignore pointer input.
+class LevelCameraView {
+public:
+    static const eng::CameraView* Current() { return s_view ? &*s_view : nullptr; }
+    static void Set(const eng::CameraView& view) { s_view = view; }
+    static void Clear() { s_view.reset(); }
+
+    // The world point on z = 0 under a screen point; false when the ray misses the plane.
+    static bool ScreenToPlane(const glm::vec2& screenPoint, glm::vec3& worldPoint);
+    // The camera's world position (origin when none is set).
+    static glm::vec3 Position();
+    // Pixels; 1 when none is set.
+    static float PixelWidth();
+    static float PixelHeight();
+
+private:
+    static inline std::optional<eng::CameraView> s_view;
+};
+
+}  // namespace Game::Map

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/core/BallViewDatabase.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+class SceneObject;
+}
+
+namespace Game::Mechanisms {
+
+class BallObject;
+
+// The skin model of active balls: the player's selected skin, or the coin
+// (kBonusCoin) in bonus levels. A ball gets it only when its scale is at
+// least 0.5 or the level is a bonus level. A skin missing from the database
+// logs "Can't find ball type: <n>" and leaves the ball's model alone.
+class BallModelController {
+public:
+    static constexpr std::int32_t kBonusCoin = 1000;
+
+    explicit BallModelController(Game::Views::BallViewDatabase database);
+
+    // The skin the player selected (from the shop's ball records).
+    std::int32_t activeBall = 0;
+    bool bonusLevel = false;
+    // Copies a skin's model onto a ball (the template key of the skin); not
+    // set: only the chosen skin is remembered.
+    std::function<void(BallObject&, const std::string& modelTemplate)> applyModel;
+
+    // Re-reads the selected skin (after the shop changed it).
+    void UpdateBallModels(std::int32_t selected) { activeBall = selected; }
+    // False when the ball keeps its model (too small, or no such skin).
+    bool SetupModel(BallObject& ball);
+
+private:
+    Game::Views::BallViewDatabase m_database;
+};
+
+}  // namespace Game::Mechanisms

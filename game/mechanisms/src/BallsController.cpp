@@ -1,0 +1,117 @@
+#include "game/mechanisms/BallsController.h"
+
+#include "game/core/DataEvents.h"
+#include "game/core/MapEvents.h"
+#include "game/core/SoundModule.h"
+#include "game/core/VibrationModule.h"
+#include "game/level/MapTools.h"
+#include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/LayersController.h"
+
+#include "eng/core/Random.h"
+#include "eng/scene/SceneObject.h"
+
+namespace Game::Mechanisms {
+
+BallsController::BallsController(Game::Views::BallViewDatabase ballDatabase) : m_model(std::move(ballDatabase))
+{
+    m_greySubscription = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe(
+        [this](BallObject& ball) { ActivateBall(ball); });
+    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe(
+        [this](eng::SceneObject& ball) { DeactivateBall(ball); });
+    m_skinSubscription =
+        Events::DataEvents::DataEvents::OnBallsDataChanged().Subscribe([this] { UpdateBallsModel(); });
+}
+
+BallsController::~BallsController()
+{
+    if (!m_destroyed) {
+        Events::MapEvents::MapEvents::OnNonActiveBallCollide().Unsubscribe(m_greySubscription);
+        Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
+        Events::DataEvents::DataEvents::OnBallsDataChanged().Unsubscribe(m_skinSubscription);
+    }
+}
+
+void BallsController::ControllerDestroy()
+{
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    Events::MapEvents::MapEvents::OnNonActiveBallCollide().Unsubscribe(m_greySubscription);
+    Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
+    Events::DataEvents::DataEvents::OnBallsDataChanged().Unsubscribe(m_skinSubscription);
+    for (const auto& h : Game::Map::MapTools::GetBalls()) {
+        if (BallObject* b = h.Get()) {
+            b->gameObject().SetActive(false);
+        }
+    }
+}
+
+void BallsController::SetupBallColorAndScale(bool scaleBalls)
+{
+    if (scaleBalls) {
+        m_scale.SetupScale();
+    }
+    m_colors.ColorizeNonActiveBalls();
+    m_colors.ColorizeSimulatedBalls();
+    for (const auto& h : Game::Map::MapTools::GetBalls()) {
+        BallObject* b = h.Get();
+        if (b == nullptr || b->ballType != BallObject::BallState::ACTIVE) {
+            continue;
+        }
+        b->alreadyActivated = true;
+        m_colors.ColorizeBall(*b);
+        if (b->ballCoin != BallObject::BallCoin::Coin) {
+            m_model.SetupModel(*b);
+        }
+    }
+}
+
+void BallsController::CreateBall(BallObject& ball)
+{
+    ball.gameObject().SetLayer(LayersController::ActiveBallLayer);
+    ball.ballIsActive = true;
+    ball.ActivateRigidbody();
+    ball.alreadyActivated = true;
+    if (followBall) {
+        followBall(ball);
+    }
+    m_colors.ColorizeBall(ball);
+    m_scale.SetupScale(ball);
+    m_model.SetupModel(ball);
+    Game::Map::MapTools::AddBall(eng::Handle<BallObject>(&ball));
+    ball.transform().SetLocalScale(glm::vec3(eng::Random::Range(0.42f, 0.58f)));
+}
+
+void BallsController::ActivateBall(BallObject& ball)
+{
+    if (ball.alreadyActivated) {
+        return;
+    }
+    ball.Activate(true, true);
+    m_colors.ColorizeBall(ball);
+    m_model.SetupModel(ball);
+    m_particles.CreateActivationParticles(ball);
+    if (auto* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayBallActivationSound();
+    }
+    Core::Vibration::VibrationModule::VibrateTime(5);
+}
+
+void BallsController::DeactivateBall(eng::SceneObject& ball)
+{
+    m_particles.CreateDeactivationParticles(ball);
+}
+
+void BallsController::UpdateBallsModel()
+{
+    for (const auto& h : Game::Map::MapTools::GetBalls()) {
+        BallObject* b = h.Get();
+        if (b != nullptr && b->ballType == BallObject::BallState::ACTIVE && b->ballCoin != BallObject::BallCoin::Coin) {
+            m_model.SetupModel(*b);
+        }
+    }
+}
+
+}  // namespace Game::Mechanisms
