@@ -26,6 +26,19 @@
 
 #include <array>
 
+namespace eng {
+ENG_ENUM_NAMES(Game::Mechanisms::BallObject::BallState,
+               {"ACTIVE", Game::Mechanisms::BallObject::BallState::ACTIVE},
+               {"NON_ACTIVE_SIMULATED", Game::Mechanisms::BallObject::BallState::NON_ACTIVE_SIMULATED},
+               {"NON_ACTIVE", Game::Mechanisms::BallObject::BallState::NON_ACTIVE});
+ENG_ENUM_NAMES(Game::Mechanisms::BallObject::BallKind,
+               {"Normal", Game::Mechanisms::BallObject::BallKind::Normal},
+               {"BigBall", Game::Mechanisms::BallObject::BallKind::BigBall});
+ENG_ENUM_NAMES(Game::Mechanisms::BallObject::BallCoin,
+               {"Normal", Game::Mechanisms::BallObject::BallCoin::Normal},
+               {"Coin", Game::Mechanisms::BallObject::BallCoin::Coin});
+}  // namespace eng
+
 namespace Game::Mechanisms {
 
 namespace {
