@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,21 +96,38 @@ TEST_F(AtomicFileTest, FailureLogsOneLineNamingTheFileAndKeepsTheOldOne)
     EXPECT_FALSE(m_log.Contains(secret));
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile)
+TEST_F(AtomicFileTest, AWriteThatFailsKeepsTheOldFile)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
-    const fs::path folder = m_dir / "locked";
-    fs::create_directory(folder);
-    const fs::path file = folder / "keep.txt";
+    // A file-size limit makes the write itself fail, for root too (a
+    // read-only folder does not stop root). It is set in a child process so
+    // the limit ends with it; the old file and the folder are checked here.
+    const fs::path file = m_dir / "keep.txt";
     ASSERT_TRUE(eng::WriteFileAtomically(file, "old"));
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(eng::WriteFileAtomically(file, "new"));
-    fs::permissions(folder, fs::perms::owner_all);
+    const std::string bigger(4096, 'n');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write returns EFBIG instead of killing the process
+        const rlimit limit{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(10);
+        }
+        if (eng::WriteFileAtomically(file, bigger)) {
+            ::_exit(11);  // reported success
+        }
+        const auto entries = m_log.Entries();
+        const bool oneLine = entries.size() == 1 && entries[0].kind == eng::LogKind::Error &&
+                             entries[0].message.find(file.string()) != std::string::npos &&
+                             entries[0].message.find("writing") != std::string::npos;
+        ::_exit(oneLine ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: the failed write reported success, "
+                                         "12: not one error line naming the file";
     EXPECT_EQ(eng::ReadFile(file), "old");
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"keep.txt"});
-    EXPECT_EQ(m_log.Count(file.string()), 1u);
+    EXPECT_EQ(FolderNames(m_dir.Path()), std::vector<std::string>{"keep.txt"});
 }
 
 TEST_F(AtomicFileTest, ReadFileIsSilentOnlyForAMissingFile)

@@ -23,9 +23,30 @@ TEST(SignalTest, ListenerRemovedDuringSendIsNotCalledAndAddedOneWaitsForNextSend
     EXPECT_EQ(calls, (std::vector<int>{21, 23}));
 }
 
-TEST(SignalTest, SendWithoutListenersDoesNothing)
+TEST(SignalTest, UnsubscribedAndClearedListenersAreNeitherCalledNorCounted)
 {
     eng::Signal<> signal;
+    int calls = 0;
+    std::uint64_t self = 0;
+    // Removes itself while it runs: it must finish safely and never run again.
+    self = signal.Subscribe([&] {
+        ++calls;
+        signal.Unsubscribe(self);
+    });
+    const std::uint64_t other = signal.Subscribe([&] { ++calls; });
+    EXPECT_EQ(signal.ListenerCount(), 2u);
     signal.Send();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(signal.ListenerCount(), 1u);
+
+    signal.Unsubscribe(other);
+    signal.Send();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(signal.ListenerCount(), 0u);
+
+    signal.Subscribe([&] { ++calls; });
+    signal.Clear();
+    signal.Send();
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(signal.ListenerCount(), 0u);
 }

@@ -182,12 +182,20 @@ TEST_F(InternetCheckerTest, SwitchedOffByTheConfigurationAFailedProbeNeverBlocks
 TEST_F(InternetCheckerTest, AnAnswerAfterTheCheckerDiedIsIgnored)
 {
     InternetChecker& checker = AddChecker();
+    const eng::Handle<InternetChecker> handle = &checker;
     engine.RunFrames(1, kFrame);
+    ASSERT_EQ(urls.size(), 1u);
     eng::World::Main().Destroy(&checker.gameObject());
     engine.RunFrames(1, kFrame);
-    Answer(200);
-    engine.RunFrames(1, kFrame);
-    SUCCEED();
+    ASSERT_FALSE(handle.IsAlive());
+    // A failed probe would block and retry if it still reached the checker.
+    Answer(0, "refused");
+    engine.RunFrames(30, kFrame);
+    EXPECT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(eng::World::Main().Find("NoInternetLayout"), nullptr);
+    EXPECT_EQ(eng::World::Main().ObjectCount(), 0u);
+    EXPECT_TRUE(InputActive());
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ TEST_F(AnrWatchdogTest, AStalledMainLoopIsReportedOnTheMainThreadWhenItRunsAgain
     Platform::DesktopAnrWatchdog plugin;
     Install(&plugin);
     AnrWatchdog::Initialize(40);
-    // The main loop stops beating: the watchdog thread posts a report.
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    // The main loop stops beating: the watchdog thread posts a report (the
+    // bound is generous for a loaded machine; the report comes after ~50 ms).
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (queue.Pending() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(5ms);
     }

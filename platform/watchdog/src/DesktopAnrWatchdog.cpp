@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform {
 
@@ -14,6 +15,8 @@ constexpr const char* kChannel = "watchdog";
 constexpr std::int64_t kChecksPerTimeout = 4;
 constexpr std::int64_t kMaxCheckIntervalNanos = 100'000'000;
 }  // namespace
+
+DesktopAnrWatchdog::DesktopAnrWatchdog(TimeSource now) : m_now(std::move(now)) {}
 
 DesktopAnrWatchdog::~DesktopAnrWatchdog()
 {
@@ -30,11 +33,10 @@ DesktopAnrWatchdog::~DesktopAnrWatchdog()
     }
 }
 
-std::int64_t DesktopAnrWatchdog::NowNanos()
+std::int64_t DesktopAnrWatchdog::NowNanos() const
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    const std::chrono::steady_clock::time_point now = m_now ? m_now() : std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
 }
 
 bool DesktopAnrWatchdog::Initialize(int timeoutMilliseconds)
@@ -87,8 +89,12 @@ void DesktopAnrWatchdog::WatchLoop()
         if (m_stop) {
             break;
         }
+        // The time first: a beat landing between the two reads then shortens
+        // the silence instead of lengthening it, so a ticking loop is never
+        // taken for a stalled one.
+        const std::int64_t now = NowNanos();
         const std::int64_t beat = m_lastBeat.load(std::memory_order_relaxed);
-        const std::int64_t silent = NowNanos() - beat;
+        const std::int64_t silent = now - beat;
         if (stalledBeat >= 0 && beat != stalledBeat) {
             stalledBeat = -1;
             eng::LogInfo(kChannel, "The main thread is responding again");

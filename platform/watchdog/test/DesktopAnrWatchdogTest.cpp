@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -31,7 +33,8 @@ struct StallSink {
         last = stall;
         changed.notify_all();
     }
-    bool WaitFor(int n, std::chrono::milliseconds timeout)
+    // Waits (in real time) for the n-th report; the bound only matters when it never comes.
+    bool WaitFor(int n, std::chrono::milliseconds timeout = 10s)
     {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, timeout, [&] { return count >= n; });
@@ -43,77 +46,93 @@ struct StallSink {
     }
 };
 
+// The watchdog's time, moved only by the test: no real delay on a loaded
+// machine can look like a stall, and reported stall lengths are exact.
+class ManualTime {
+public:
+    DesktopAnrWatchdog::TimeSource Source()
+    {
+        return [this] { return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_nanos.load())); };
+    }
+    void Advance(std::chrono::milliseconds by) { m_nanos.fetch_add(std::chrono::nanoseconds(by).count()); }
+
+private:
+    std::atomic<std::int64_t> m_nanos{std::chrono::nanoseconds(1000s).count()};
+};
+
+// Lets the watch thread (which looks every quarter time-out of real time) look
+// a few times; a check that nothing happened is only weaker, never wrong, if
+// the machine is too slow for it to look.
+void LetTheWatchLook()
+{
+    std::this_thread::sleep_for(100ms);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
 class DesktopAnrWatchdogTest : public ::testing::Test {
 protected:
     void SetUp() override { eng::Log::SetStderrEnabled(false); }
     void TearDown() override { eng::Log::SetStderrEnabled(true); }
-};
 
-// A stand-in for the main loop: beats every few milliseconds until told to
-// stall, then stays silent until told to resume.
-class TickingThread {
-public:
-    explicit TickingThread(DesktopAnrWatchdog& watchdog)
-        : m_thread([this, &watchdog] {
-              while (!m_stop.load()) {
-                  if (!m_stalled.load()) {
-                      watchdog.Heartbeat();
-                  }
-                  std::this_thread::sleep_for(2ms);
-              }
-          })
-    {
-    }
-    ~TickingThread()
-    {
-        m_stop.store(true);
-        m_thread.join();
-    }
-    void Stall(bool stalled) { m_stalled.store(stalled); }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_stalled{false};
-    std::thread m_thread;
+    ManualTime time;
 };
 
 TEST_F(DesktopAnrWatchdogTest, ReportsAStalledThreadOncePerStallAndNotATickingOne)
 {
     StallSink sink;
     eng::LogCapture log;
-    DesktopAnrWatchdog watchdog;
+    DesktopAnrWatchdog watchdog(time.Source());
     watchdog.SetStallListener([&sink](const AnrStall& stall) { sink(stall); });
-    TickingThread loop(watchdog);
     EXPECT_FALSE(watchdog.Initialize(60));
 
-    // Ticking for several time-outs: nothing.
-    EXPECT_FALSE(sink.WaitFor(1, 300ms));
+    // Beating every 10 ms for 300 ms: nothing.
+    for (int i = 0; i < 30; ++i) {
+        time.Advance(10ms);
+        watchdog.Heartbeat();
+        std::this_thread::sleep_for(3ms);
+    }
+    LetTheWatchLook();
+    EXPECT_EQ(sink.Count(), 0);
 
-    loop.Stall(true);
-    ASSERT_TRUE(sink.WaitFor(1, 2s));
-    EXPECT_GE(sink.last.stalledFor, 60ms);
+    time.Advance(100ms);
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_EQ(sink.last.stalledFor, 100ms);
     EXPECT_EQ(sink.last.timeout, 60ms);
+    EXPECT_TRUE(log.Contains("The main thread has not responded for 100 ms (time-out 60 ms)"));
     // Still stalled: the same stall is not reported again.
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(sink.Count(), 1);
-    EXPECT_TRUE(log.Contains("The main thread has not responded for"));
-
-    loop.Stall(false);
-    std::this_thread::sleep_for(150ms);
-    EXPECT_TRUE(log.Contains("The main thread is responding again"));
+    time.Advance(200ms);
+    LetTheWatchLook();
     EXPECT_EQ(sink.Count(), 1);
 
-    loop.Stall(true);
-    ASSERT_TRUE(sink.WaitFor(2, 2s));
+    watchdog.Heartbeat();
+    EXPECT_TRUE(WaitUntil([&] { return log.Contains("The main thread is responding again"); }));
+    LetTheWatchLook();
+    EXPECT_EQ(sink.Count(), 1);
+
+    time.Advance(61ms);
+    ASSERT_TRUE(sink.WaitFor(2));
+    EXPECT_EQ(sink.last.stalledFor, 61ms);
     EXPECT_EQ(watchdog.StallCount(), 2);
 }
 
 TEST_F(DesktopAnrWatchdogTest, NothingIsWatchedBeforeInitializeAndBadTimeOutsAreRefused)
 {
     StallSink sink;
-    DesktopAnrWatchdog watchdog;
+    DesktopAnrWatchdog watchdog(time.Source());
     watchdog.SetStallListener([&sink](const AnrStall& stall) { sink(stall); });
-    std::this_thread::sleep_for(100ms);
+    time.Advance(10s);
+    LetTheWatchLook();
     EXPECT_FALSE(watchdog.Watching());
     EXPECT_THROW(watchdog.Initialize(0), std::invalid_argument);
     EXPECT_THROW(watchdog.Initialize(-5), std::invalid_argument);

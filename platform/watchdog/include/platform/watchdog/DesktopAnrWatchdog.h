@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -23,7 +24,13 @@ namespace Platform {
 // recovery. The watch stops when the object is destroyed.
 class DesktopAnrWatchdog : public IAnrWatchdogPlugin {
 public:
+    // Where heartbeats and silences are timed: the steady clock unless
+    // another is given (tests give one they move by hand). Called from the
+    // main thread and the watch thread; must not allocate.
+    using TimeSource = std::function<std::chrono::steady_clock::time_point()>;
+
     DesktopAnrWatchdog() = default;
+    explicit DesktopAnrWatchdog(TimeSource now);
     // Stops the thread and removes the frame hook (the engine must still be alive).
     ~DesktopAnrWatchdog() override;
     DesktopAnrWatchdog(const DesktopAnrWatchdog&) = delete;
@@ -43,9 +50,10 @@ public:
     int StallCount() const { return m_stalls.load(); }
 
 private:
-    static std::int64_t NowNanos();
+    std::int64_t NowNanos() const;
     void WatchLoop();
 
+    TimeSource m_now;
     std::atomic<std::int64_t> m_lastBeat{0};
     std::atomic<std::int64_t> m_timeoutNanos{0};
     std::atomic<bool> m_watching{false};
