@@ -8,6 +8,7 @@ namespace eng {
 class BoxCollider2D : public Collider2D {
 public:
     ENG_COMPONENT(BoxCollider2D)
+    static void Describe(TypeBuilder<BoxCollider2D>& t);  // PhysicsTypes.cpp
 
     // Full width and height, local units.
     const glm::vec2& size() const { return m_size; }

@@ -7,6 +7,7 @@ namespace eng {
 class BoxCollider3D : public Collider3D {
 public:
     ENG_COMPONENT(BoxCollider3D)
+    static void Describe(TypeBuilder<BoxCollider3D>& t);  // PhysicsTypes.cpp
 
     // Full size in local units.
     const glm::vec3& size() const { return m_size; }

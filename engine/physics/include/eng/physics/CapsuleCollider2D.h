@@ -11,6 +11,7 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 class CapsuleCollider2D : public Collider2D {
 public:
     ENG_COMPONENT(CapsuleCollider2D)
+    static void Describe(TypeBuilder<CapsuleCollider2D>& t);  // PhysicsTypes.cpp
 
     // Full width and height, local units, the round ends included.
     const glm::vec2& size() const { return m_size; }

@@ -8,6 +8,7 @@ namespace eng {
 class CircleCollider2D : public Collider2D {
 public:
     ENG_COMPONENT(CircleCollider2D)
+    static void Describe(TypeBuilder<CircleCollider2D>& t);  // PhysicsTypes.cpp
 
     float radius() const { return m_radius; }
     // Local units; negative values are taken as 0 (no contacts).

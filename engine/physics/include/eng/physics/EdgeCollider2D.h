@@ -12,6 +12,7 @@ namespace eng {
 class EdgeCollider2D : public Collider2D {
 public:
     ENG_COMPONENT(EdgeCollider2D)
+    static void Describe(TypeBuilder<EdgeCollider2D>& t);  // PhysicsTypes.cpp
 
     // Local units; fewer than two points make no shape.
     const std::vector<glm::vec2>& points() const { return m_points; }

@@ -9,6 +9,7 @@ namespace eng {
 class FixedJoint2D : public Joint2D {
 public:
     ENG_COMPONENT(FixedJoint2D)
+    static void Describe(TypeBuilder<FixedJoint2D>& t);  // PhysicsTypes.cpp
 
     float frequency() const { return m_frequency; }
     float dampingRatio() const { return m_dampingRatio; }

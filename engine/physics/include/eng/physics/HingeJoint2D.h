@@ -10,6 +10,7 @@ namespace eng {
 class HingeJoint2D : public Joint2D {
 public:
     ENG_COMPONENT(HingeJoint2D)
+    static void Describe(TypeBuilder<HingeJoint2D>& t);  // PhysicsTypes.cpp
 
     bool useMotor() const { return m_useMotor; }
     // Degrees per second; torque in N*m.

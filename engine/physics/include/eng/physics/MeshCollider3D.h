@@ -14,6 +14,7 @@ namespace eng {
 class MeshCollider3D : public Collider3D {
 public:
     ENG_COMPONENT(MeshCollider3D)
+    static void Describe(TypeBuilder<MeshCollider3D>& t);  // PhysicsTypes.cpp
 
     // Three indices per triangle; indices out of range and a coordinate count
     // different from the vertex count are refused with a log line (the mesh

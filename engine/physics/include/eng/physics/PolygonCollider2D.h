@@ -15,6 +15,7 @@ namespace eng {
 class PolygonCollider2D : public Collider2D {
 public:
     ENG_COMPONENT(PolygonCollider2D)
+    static void Describe(TypeBuilder<PolygonCollider2D>& t);  // PhysicsTypes.cpp
 
     PolygonCollider2D();
 

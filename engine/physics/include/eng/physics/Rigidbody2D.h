@@ -31,6 +31,7 @@ enum class CollisionDetection2D { Discrete, Continuous };
 class Rigidbody2D : public Component {
 public:
     ENG_COMPONENT(Rigidbody2D)
+    static void Describe(TypeBuilder<Rigidbody2D>& t);  // PhysicsTypes.cpp
 
     Rigidbody2D();
     Rigidbody2D(const Rigidbody2D& other);

@@ -7,6 +7,7 @@ namespace eng {
 class SphereCollider3D : public Collider3D {
 public:
     ENG_COMPONENT(SphereCollider3D)
+    static void Describe(TypeBuilder<SphereCollider3D>& t);  // PhysicsTypes.cpp
 
     float radius() const { return m_radius; }
     void SetRadius(float radius) { m_radius = radius; }

@@ -9,6 +9,7 @@ namespace eng {
 class SpringJoint2D : public Joint2D {
 public:
     ENG_COMPONENT(SpringJoint2D)
+    static void Describe(TypeBuilder<SpringJoint2D>& t);  // PhysicsTypes.cpp
 
     // The connected anchor is not configured automatically by default: it
     // is the connected body's origin, or the world origin without one.

@@ -21,6 +21,7 @@ class Mesh;
 class LineRenderer : public Renderer {
 public:
     ENG_COMPONENT(LineRenderer)
+    static void Describe(TypeBuilder<LineRenderer>& t);  // RenderTypes.cpp
 
     LineRenderer();
     // A copy builds its own strip.

@@ -3,6 +3,7 @@
 #include "eng/render/Renderer.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 
@@ -12,12 +13,15 @@ class Mesh;
 class MeshRenderer : public Renderer {
 public:
     ENG_COMPONENT(MeshRenderer)
+    static void Describe(TypeBuilder<MeshRenderer>& t);  // RenderTypes.cpp
 
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
 
     const std::shared_ptr<Mesh>& mesh() const { return m_mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
+    // The catalogue key of the mesh a data file named ("" when set by code).
+    std::string meshKey;
 
     void Submit(DrawList& list) override;
 

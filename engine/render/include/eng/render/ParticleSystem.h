@@ -51,6 +51,7 @@ enum class ParticleSpace { Local, World };
 class ParticleSystem : public Renderer {
 public:
     ENG_COMPONENT(ParticleSystem)
+    static void Describe(TypeBuilder<ParticleSystem>& t);  // RenderTypes.cpp
 
     ParticleSystem();
     // A copy starts with no particles and a fresh random sequence.

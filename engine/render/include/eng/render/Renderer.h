@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -52,6 +53,8 @@ public:
 
     // Among transparent renderers of one queue, lower orders draw first.
     int sortingOrder = 0;
+    // The catalogue key of the material a data file named ("" when set by code).
+    std::string materialKey;
     bool castShadows = true;
     bool receiveShadows = true;
 

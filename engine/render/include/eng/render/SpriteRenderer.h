@@ -4,6 +4,7 @@
 #include "eng/render/Renderer.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 
@@ -15,12 +16,15 @@ class Sprite;
 class SpriteRenderer : public Renderer {
 public:
     ENG_COMPONENT(SpriteRenderer)
+    static void Describe(TypeBuilder<SpriteRenderer>& t);  // RenderTypes.cpp
 
     SpriteRenderer();
     SpriteRenderer(const SpriteRenderer& other) = default;
 
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+    // The catalogue key of the sprite a data file named ("" when set by code).
+    std::string spriteKey;
 
     Color color = Color::White();
     bool flipX = false;

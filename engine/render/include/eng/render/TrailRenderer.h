@@ -21,6 +21,7 @@ class Mesh;
 class TrailRenderer : public Renderer {
 public:
     ENG_COMPONENT(TrailRenderer)
+    static void Describe(TypeBuilder<TrailRenderer>& t);  // RenderTypes.cpp
 
     TrailRenderer();
     TrailRenderer(const TrailRenderer& other);
