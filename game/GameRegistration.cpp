@@ -1,8 +1,58 @@
 #include "GameRegistration.h"
 
+#include "eng/anim/Animator.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/physics/BoxCollider2D.h"
+#include "eng/physics/BoxCollider3D.h"
+#include "eng/physics/CapsuleCollider2D.h"
+#include "eng/physics/CircleCollider2D.h"
+#include "eng/physics/DistanceJoint2D.h"
+#include "eng/physics/EdgeCollider2D.h"
+#include "eng/physics/FixedJoint2D.h"
+#include "eng/physics/HingeJoint2D.h"
+#include "eng/physics/MeshCollider3D.h"
+#include "eng/physics/PolygonCollider2D.h"
+#include "eng/physics/Rigidbody2D.h"
+#include "eng/physics/SphereCollider3D.h"
+#include "eng/physics/SpringJoint2D.h"
+#include "eng/render/LineRenderer.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
+#include "eng/render/SpriteRenderer.h"
+#include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 
 void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
 {
-    (void)registry;
+    // Engine: rendering.
+    registry.Add<eng::MeshRenderer>("MeshRenderer");
+    registry.Add<eng::SpriteRenderer>("SpriteRenderer");
+    registry.Add<eng::LineRenderer>("LineRenderer");
+    registry.Add<eng::TrailRenderer>("TrailRenderer");
+    registry.Add<eng::ParticleSystem>("ParticleSystem");
+    // Engine: 2D physics.
+    registry.Add<eng::Rigidbody2D>("Rigidbody2D");
+    registry.Add<eng::CircleCollider2D>("CircleCollider2D");
+    registry.Add<eng::BoxCollider2D>("BoxCollider2D");
+    registry.Add<eng::CapsuleCollider2D>("CapsuleCollider2D");
+    registry.Add<eng::EdgeCollider2D>("EdgeCollider2D");
+    registry.Add<eng::PolygonCollider2D>("PolygonCollider2D");
+    registry.Add<eng::DistanceJoint2D>("DistanceJoint2D");
+    registry.Add<eng::FixedJoint2D>("FixedJoint2D");
+    registry.Add<eng::HingeJoint2D>("HingeJoint2D");
+    registry.Add<eng::SpringJoint2D>("SpringJoint2D");
+    // Engine: the 3D touch colliders.
+    registry.Add<eng::BoxCollider3D>("BoxCollider3D");
+    registry.Add<eng::SphereCollider3D>("SphereCollider3D");
+    registry.Add<eng::MeshCollider3D>("MeshCollider3D");
+    // Engine: animation, audio, world-space UI.
+    registry.Add<eng::Animator>("Animator");
+    registry.Add<eng::AudioSource>("AudioSource");
+    registry.Add<eng::Canvas>("Canvas");
+    registry.Add<eng::RectTransform>("RectTransform");
+    registry.Add<eng::Text>("Text");
+    // Game components follow here, one line each, grouped by area.
 }

@@ -42,6 +42,7 @@ glm::vec4 EvalColor(const ColorBinding& binding, float time)
 
 Animator::Animator(const Animator& other)
     : Component(other),
+      controllerKey(other.controllerKey),
       m_controller(other.m_controller),
       m_params(other.m_params),
       m_speed(other.m_speed),

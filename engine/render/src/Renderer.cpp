@@ -24,6 +24,7 @@ constexpr std::string_view kInstanceSuffix = " (Instance)";
 Renderer::Renderer(const Renderer& other)
     : Component(other),
       sortingOrder(other.sortingOrder),
+      materialKey(other.materialKey),
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows),
       m_materials(other.m_materials),

@@ -16,6 +16,7 @@ Text::Text(const Text& other)
       LayoutSource(other),
       text(other.text),
       font(other.font),
+      fontKey(other.fontKey),
       language(other.language),
       fontSize(other.fontSize),
       bold(other.bold),

@@ -32,6 +32,7 @@ enum class AnimatorUpdateMode {
 class Animator : public Component {
 public:
     ENG_COMPONENT(Animator)
+    static void Describe(TypeBuilder<Animator>& t);  // AnimTypes.cpp
 
     Animator() = default;
     Animator(const Animator& other);
@@ -44,6 +45,8 @@ public:
     // defaults and the default state starts from its beginning.
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return m_controller; }
+    // The catalogue key of the controller a data file named ("" when set by code).
+    std::string controllerKey;
 
     // Parameters. Unknown names and wrong types are logged and ignored; the
     // getters then return 0 / false.

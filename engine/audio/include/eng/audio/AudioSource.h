@@ -4,6 +4,7 @@
 #include "eng/scene/Component.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -23,13 +24,19 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     ENG_COMPONENT(AudioSource)
+    static void Describe(TypeBuilder<AudioSource>& t);  // AudioTypes.cpp
 
     AudioSource() = default;
-    AudioSource(const AudioSource& other) : Component(other), m_settings(other.m_settings) {}
+    AudioSource(const AudioSource& other)
+        : Component(other), clipKey(other.clipKey), m_settings(other.m_settings)
+    {
+    }
 
     const std::shared_ptr<const AudioClip>& clip() const { return m_settings.clip; }
     // A new clip stops the source's own clip (one-shots go on).
     void SetClip(std::shared_ptr<const AudioClip> clip);
+    // The catalogue key of the clip a data file named ("" when set by code).
+    std::string clipKey;
     float volume() const { return m_settings.volume; }
     void SetVolume(float volume);  // clamped to 0..1
     float pitch() const { return m_settings.pitch; }

@@ -37,6 +37,7 @@ enum class CanvasScaleMode {
 class Canvas : public Component {
 public:
     ENG_COMPONENT(Canvas)
+    static void Describe(TypeBuilder<Canvas>& t);  // UiTypes.cpp
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;

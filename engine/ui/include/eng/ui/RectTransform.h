@@ -30,6 +30,7 @@ class World;
 class RectTransform : public Component {
 public:
     ENG_COMPONENT(RectTransform)
+    static void Describe(TypeBuilder<RectTransform>& t);  // UiTypes.cpp
 
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};

@@ -25,12 +25,15 @@ class Font;
 class Text : public Graphic, public LayoutSource {
 public:
     ENG_COMPONENT(Text)
+    static void Describe(TypeBuilder<Text>& t);  // UiTypes.cpp
 
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
 
     std::string text;
     std::shared_ptr<Font> font;
+    // The catalogue key of the font a data file named ("" when set by code).
+    std::string fontKey;
     std::string language;
     int fontSize = 40;
     bool bold = false;
