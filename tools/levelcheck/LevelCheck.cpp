@@ -1,0 +1,96 @@
+#include "LevelCheck.h"
+
+#include "GameRegistration.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/World.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace levelcheck {
+namespace {
+
+bool InLevelFolder(std::string_view file)
+{
+    for (const char* folder : kFolders) {
+        const std::string prefix = std::string(folder) + "/";
+        if (file.substr(0, prefix.size()) == prefix) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
+{
+    Report report;
+    eng::LogCapture log;
+    eng::AssetCatalogue catalogue;
+    const bool indexed = catalogue.Initialize(assetsRoot);
+    // Entries the catalogue skipped are faults of the content too.
+    for (const eng::LogCapture::Entry& e : log.Entries()) {
+        if (e.kind == eng::LogKind::Error) {
+            report.errors.push_back("catalogue.json: " + e.message);
+        }
+    }
+    if (!indexed) {
+        return report;
+    }
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    registry.SetAssetCatalogue(&catalogue);
+    eng::World world;
+    world.SetComponentRegistry(registry);
+
+    std::set<std::string> listed;
+    for (const eng::AssetEntry& entry : catalogue.Entries()) {
+        if (!InLevelFolder(entry.file)) {
+            continue;
+        }
+        listed.insert(entry.file);
+        if (entry.type != "prefab") {
+            report.errors.push_back(entry.file + ": catalogue entry \"" + entry.key + "\" is of type \"" + entry.type +
+                                    "\", expected \"prefab\"");
+            continue;
+        }
+        ++report.filesChecked;
+        const std::optional<std::string> text = catalogue.ReadBuiltIn(entry.file);
+        if (!text) {
+            report.errors.push_back(entry.file + ": cannot be read");
+            continue;
+        }
+        std::string error;
+        if (!eng::Prefab::Load(*text, entry.file, world, registry, &error)) {
+            report.errors.push_back(error);
+        }
+        world.RunDestroy();
+    }
+    for (const char* folder : kFolders) {
+        std::error_code ec;
+        const std::filesystem::path dir = assetsRoot / folder;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            continue;
+        }
+        std::vector<std::string> files;
+        for (const auto& item : std::filesystem::recursive_directory_iterator(dir, ec)) {
+            if (item.is_regular_file() && item.path().extension() == ".json") {
+                files.push_back(std::filesystem::relative(item.path(), assetsRoot).generic_string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            if (listed.count(file) == 0) {
+                report.errors.push_back(file + ": not listed in catalogue.json, so the game cannot load it");
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace levelcheck

@@ -1,0 +1,26 @@
+// pinbloom_levelcheck: loads every level, chunk and decor file of the asset
+// catalogue through the game's component registry, headless.
+//   levelcheck ASSETS_DIR
+// prints each fault as "<file>#<JSON pointer>: <what was expected>" and exits
+// with 1 when there is any, 2 on wrong usage.
+
+#include "LevelCheck.h"
+
+#include "eng/core/Log.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: levelcheck ASSETS_DIR\n");
+        return 2;
+    }
+    eng::Log::SetStderrEnabled(false);
+    const levelcheck::Report report = levelcheck::CheckLevelFiles(argv[1]);
+    for (const std::string& error : report.errors) {
+        std::printf("%s\n", error.c_str());
+    }
+    std::printf("levelcheck: %zu file(s) checked, %zu error(s)\n", report.filesChecked, report.errors.size());
+    return report.errors.empty() ? 0 : 1;
+}
