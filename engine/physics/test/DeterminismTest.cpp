@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 struct RunResult {
@@ -54,6 +59,25 @@ TEST(Determinism, PinFieldGivesTheSameStateOnEveryRun)
     EXPECT_EQ(first.events, second.events);
     EXPECT_GT(first.events, 100u);       // the balls reached the floor
     EXPECT_GT(first.lowestBall, -0.5f);  // and none fell through it
+}
+
+// The state after the run is stored in the repository, so a change of
+// compiler, flags, Box2D or our own stepping that moves a single bit fails
+// here and not in a player's replay. PINBLOOM_UPDATE_PHYSICS_HASH=1 rewrites
+// the file after an intended change.
+TEST(Determinism, PinFieldMatchesTheStoredStateHash)
+{
+    const RunResult run = RunPinField();
+    const std::string actual = std::to_string(run.hash) + " " + std::to_string(run.events) + "\n";
+    const char* update = std::getenv("PINBLOOM_UPDATE_PHYSICS_HASH");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream(PINBLOOM_PHYSICS_HASH_FILE) << actual;
+    }
+    std::ifstream in(PINBLOOM_PHYSICS_HASH_FILE);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, actual) << "state hash and event count of the pin field changed; if that is intended, run "
+                                 "with PINBLOOM_UPDATE_PHYSICS_HASH=1 and commit "
+                              << PINBLOOM_PHYSICS_HASH_FILE;
 }
 
 }  // namespace
