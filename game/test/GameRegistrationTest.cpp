@@ -55,15 +55,15 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         const std::pair<const char*, const char*> assets[] = {
-            {"pot_mesh", "mesh"},          {"pot_material", "material"}, {"ball_sprite", "sprite"},
+            {"pot_mesh", "mesh"},           {"pot_material", "material"},  {"ball_sprite", "sprite"},
             {"pot_controller", "animator"}, {"sfx_ball_destroy", "audio"}, {"main_font", "font"},
         };
         std::string entries;
         for (const auto& [key, type] : assets) {
             std::filesystem::create_directories(dir / type);
             std::ofstream(dir / type / key) << "x";
-            entries += std::string(entries.empty() ? "" : ",") + R"({"key": ")" + key + R"(", "type": ")" + type +
-                       R"(", "file": ")" + type + "/" + key + R"("})";
+            entries += std::string(entries.empty() ? "" : ",") + R"({"key": ")" + key + R"(", "type": ")" +
+                       type + R"(", "file": ")" + type + "/" + key + R"("})";
         }
         std::ofstream(dir / "catalogue.json") << R"({"version": 1, "assets": [)" << entries << "]}";
         ASSERT_TRUE(catalogue.Initialize(dir.Path()));
@@ -97,8 +97,8 @@ T& Get(eng::SceneObject& root, const char* path)
 TEST_F(GameRegistrationTest, AFileWithOneOfEachEngineComponentBuildsThemAll)
 {
     std::string error;
-    auto prefab = eng::Prefab::Load(ReadText(PINBLOOM_GAME_TEST_DIR "/OneOfEach.json"), "OneOfEach.json", world,
-                                    registry, &error);
+    auto prefab = eng::Prefab::Load(ReadText(PINBLOOM_GAME_TEST_DIR "/OneOfEach.json"), "OneOfEach.json",
+                                    world, registry, &error);
     ASSERT_TRUE(prefab) << error;
     eng::SceneObject& root = *prefab->root();
     EXPECT_NEAR(root.transform().localEulerAngles().z, 30.0f, 1e-3f);
@@ -229,7 +229,8 @@ TEST_F(GameRegistrationTest, BadFilesGetOneErrorNamingFilePointerAndWhatWasExpec
         {R"([{"type": "CircleCollider2D", "fields": {"radius": -1}}])",
          "bad.json#/root/components/0/fields/radius: expected a number from 0.0001 to 10000, got -1"},
         {R"([{"type": "BoxCollider2D", "fields": {"material": {"friction": 0.2, "bounce": 1}}}])",
-         "bad.json#/root/components/0/fields/material/bounce: unknown key, expected one of: friction, bounciness"},
+         "bad.json#/root/components/0/fields/material/bounce: unknown key, expected one of: friction, "
+         "bounciness"},
         {R"([{"type": "PolygonCollider2D", "fields": {"paths": [[[0, 0], [1, 0], [1, "x"]]]}}])",
          "bad.json#/root/components/0/fields/paths/0/2: expected an array of 2 numbers"},
         {R"([{"type": "HingeJoint2D", "fields": {"motor": {"speed": 10}}}])",
@@ -239,13 +240,16 @@ TEST_F(GameRegistrationTest, BadFilesGetOneErrorNamingFilePointerAndWhatWasExpec
         {R"([{"type": "MeshRenderer", "fields": {"material": "materials/pot.json"}}])",
          "bad.json#/root/components/0/fields/material: expected an asset key of the catalogue (not a path)"},
         {R"([{"type": "MeshRenderer", "fields": {"material": "ball_sprite"}}])",
-         "bad.json#/root/components/0/fields/material: asset \"ball_sprite\" is of type \"sprite\", expected an "
+         "bad.json#/root/components/0/fields/material: asset \"ball_sprite\" is of type \"sprite\", expected "
+         "an "
          "asset of type \"material\""},
         {R"([{"type": "MeshRenderer", "fields": {"materialProperties": [{"name": "_Glow", "int": 1}]}}])",
-         "bad.json#/root/components/0/fields/materialProperties/0/int: expected {\"name\": \"<property>\"} with one "
+         "bad.json#/root/components/0/fields/materialProperties/0/int: expected {\"name\": \"<property>\"} "
+         "with one "
          "of \"float\", \"color\" or \"vector\""},
         {R"([{"type": "AudioSource", "fields": {"clip": "sfx_missing"}}])",
-         "bad.json#/root/components/0/fields/clip: unknown asset key \"sfx_missing\" (not in the asset catalogue)"},
+         "bad.json#/root/components/0/fields/clip: unknown asset key \"sfx_missing\" (not in the asset "
+         "catalogue)"},
         {R"([{"type": "AudioSource", "fields": {"volume": 1.5}}])",
          "bad.json#/root/components/0/fields/volume: expected a number from 0 to 1, got 1.5"},
         {R"([{"type": "SpriteRenderer", "fields": {"color": [1, 0, 0, 2]}}])",
@@ -253,23 +257,28 @@ TEST_F(GameRegistrationTest, BadFilesGetOneErrorNamingFilePointerAndWhatWasExpec
         {R"([{"type": "LineRenderer", "fields": {"widthCurve": {"keys": [{"time": 0, "value": 1}, {"time": 0, "value": 2}]}}}])",
          "bad.json#/root/components/0/fields/widthCurve/keys/1: a second key at time 0"},
         {R"([{"type": "TrailRenderer", "fields": {"colorGradient": {"colorKeys": [{"color": [1, 1, 1], "time": 1.5}]}}}])",
-         "bad.json#/root/components/0/fields/colorGradient/colorKeys/0/time: expected a number from 0 to 1, got 1.5"},
+         "bad.json#/root/components/0/fields/colorGradient/colorKeys/0/time: expected a number from 0 to 1, "
+         "got 1.5"},
         {R"([{"type": "ParticleSystem", "fields": {"startSpeed": {"min": 2, "max": 1}}}])",
          "bad.json#/root/components/0/fields/startSpeed/max: expected a number not below min"},
         {R"([{"type": "ParticleSystem", "fields": {"bursts": [{"count": 5}, {"time": 1}]}}])",
          "bad.json#/root/components/0/fields/bursts/1/count: missing required field"},
         {R"([{"type": "Text", "fields": {"alignment": "Centre"}}])",
-         "bad.json#/root/components/0/fields/alignment: unknown name \"Centre\", expected one of: UpperLeft,"},
+         "bad.json#/root/components/0/fields/alignment: unknown name \"Centre\", expected one of: "
+         "UpperLeft,"},
         {R"([{"type": "Canvas", "fields": {"renderMode": 1}}])",
          "bad.json#/root/components/0/fields/renderMode: expected one of: ScreenSpaceOverlay, WorldSpace"},
         {R"([{"type": "Animator", "fields": {"controller": "", "speed": 1}}])",
-         "bad.json#/root/components/0/fields/controller: expected an asset key of the catalogue (not a path), got \"\""},
+         "bad.json#/root/components/0/fields/controller: expected an asset key of the catalogue (not a "
+         "path), got \"\""},
         {R"([{"type": "MeshCollider3D", "fields": {"mesh": {"vertices": []}}}])",
          "bad.json#/root/components/0/fields/mesh/indices: missing required field"},
-        {R"([{"type": "Rigidbody3D"}])", "bad.json#/root/components/0/type: unknown component type 'Rigidbody3D'"},
+        {R"([{"type": "Rigidbody3D"}])",
+         "bad.json#/root/components/0/type: unknown component type 'Rigidbody3D'"},
     };
     for (const Case& c : cases) {
-        const std::string file = std::string(R"({"version": 2, "root": {"id": "r", "components": )") + c.components + "}}";
+        const std::string file =
+            std::string(R"({"version": 2, "root": {"id": "r", "components": )") + c.components + "}}";
         eng::LogCapture log;
         std::string error;
         EXPECT_EQ(eng::Prefab::Load(file, "bad.json", world, registry, &error), nullptr) << c.components;

@@ -35,7 +35,8 @@ std::string WorkedExample(const std::string& doc)
     }
     const std::size_t open = doc.find("```json\n", marker);
     const std::size_t close = doc.find("\n```", open + 8);
-    return open == std::string::npos || close == std::string::npos ? "" : doc.substr(open + 8, close - open - 8);
+    return open == std::string::npos || close == std::string::npos ? ""
+                                                                   : doc.substr(open + 8, close - open - 8);
 }
 
 TEST(LevelFormatDoc, WorkedExampleIsTheShippedLevelAndLoads)

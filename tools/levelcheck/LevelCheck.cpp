@@ -55,8 +55,8 @@ Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
         }
         listed.insert(entry.file);
         if (entry.type != "prefab") {
-            report.errors.push_back(entry.file + ": catalogue entry \"" + entry.key + "\" is of type \"" + entry.type +
-                                    "\", expected \"prefab\"");
+            report.errors.push_back(entry.file + ": catalogue entry \"" + entry.key + "\" is of type \"" +
+                                    entry.type + "\", expected \"prefab\"");
             continue;
         }
         ++report.filesChecked;

@@ -18,11 +18,14 @@ TEST(LevelCheck, ReportsEachBadOrUnlistedFileWithItsPointerAndChecksTheRest)
 {
     eng::Log::SetStderrEnabled(false);
     pbtest::TempDir dir;
-    Write(dir / "levels/Good.json", R"({"version": 2, "root": {"components": [{"type": "CircleCollider2D"}]}})");
-    Write(dir / "chunks/Chunk_Top_1.json",
-          R"({"version": 2, "root": {"components": [{"type": "CircleCollider2D", "fields": {"radius": "big"}}]}})");
-    Write(dir / "decor/Decor.json",
-          R"({"version": 2, "root": {"components": [{"type": "AudioSource", "fields": {"clip": "nothing"}}]}})");
+    Write(dir / "levels/Good.json",
+          R"({"version": 2, "root": {"components": [{"type": "CircleCollider2D"}]}})");
+    Write(
+        dir / "chunks/Chunk_Top_1.json",
+        R"({"version": 2, "root": {"components": [{"type": "CircleCollider2D", "fields": {"radius": "big"}}]}})");
+    Write(
+        dir / "decor/Decor.json",
+        R"({"version": 2, "root": {"components": [{"type": "AudioSource", "fields": {"clip": "nothing"}}]}})");
     Write(dir / "decor/Forgotten.json", R"({"version": 2, "root": {}})");
     Write(dir / "config/c.json", "{}");
     Write(dir / "catalogue.json", R"({"version": 1, "assets": [
@@ -35,7 +38,8 @@ TEST(LevelCheck, ReportsEachBadOrUnlistedFileWithItsPointerAndChecksTheRest)
     EXPECT_EQ(report.filesChecked, 3u);
     const std::vector<std::string> expected = {
         "chunks/Chunk_Top_1.json#/root/components/0/fields/radius: expected a number",
-        "decor/Decor.json#/root/components/0/fields/clip: unknown asset key \"nothing\" (not in the asset catalogue)",
+        "decor/Decor.json#/root/components/0/fields/clip: unknown asset key \"nothing\" (not in the asset "
+        "catalogue)",
         "levels/Good.json: catalogue entry \"Oddity\" is of type \"config\", expected \"prefab\"",
         "decor/Forgotten.json: not listed in catalogue.json, so the game cannot load it",
     };

@@ -132,8 +132,8 @@ void CapsuleCollider2D::Describe(TypeBuilder<CapsuleCollider2D>& t)
 void EdgeCollider2D::Describe(TypeBuilder<EdgeCollider2D>& t)
 {
     DescribeCollider2D(t);
-    t.Property<std::vector<glm::vec2>>("points",
-                                       [](EdgeCollider2D& c, std::vector<glm::vec2> p) { c.SetPoints(std::move(p)); });
+    t.Property<std::vector<glm::vec2>>(
+        "points", [](EdgeCollider2D& c, std::vector<glm::vec2> p) { c.SetPoints(std::move(p)); });
     t.Property("edgeRadius", &EdgeCollider2D::edgeRadius, &EdgeCollider2D::SetEdgeRadius).Range(0, 1e4);
 }
 
@@ -141,7 +141,8 @@ void PolygonCollider2D::Describe(TypeBuilder<PolygonCollider2D>& t)
 {
     DescribeCollider2D(t);
     t.Property<std::vector<std::vector<glm::vec2>>>(
-        "paths", [](PolygonCollider2D& c, std::vector<std::vector<glm::vec2>> p) { c.SetPaths(std::move(p)); });
+        "paths",
+        [](PolygonCollider2D& c, std::vector<std::vector<glm::vec2>> p) { c.SetPaths(std::move(p)); });
 }
 
 void DistanceJoint2D::Describe(TypeBuilder<DistanceJoint2D>& t)
@@ -156,20 +157,25 @@ void DistanceJoint2D::Describe(TypeBuilder<DistanceJoint2D>& t)
 void FixedJoint2D::Describe(TypeBuilder<FixedJoint2D>& t)
 {
     DescribeJoint2D(t);
-    t.Property<float>("frequency", [](FixedJoint2D& j, float f) { j.SetSpring(f, j.dampingRatio()); }).Range(0, 1000);
-    t.Property<float>("dampingRatio", [](FixedJoint2D& j, float d) { j.SetSpring(j.frequency(), d); }).Range(0, 1);
+    t.Property<float>("frequency", [](FixedJoint2D& j, float f) {
+         j.SetSpring(f, j.dampingRatio());
+     }).Range(0, 1000);
+    t.Property<float>("dampingRatio", [](FixedJoint2D& j, float d) {
+         j.SetSpring(j.frequency(), d);
+     }).Range(0, 1);
 }
 
 void HingeJoint2D::Describe(TypeBuilder<HingeJoint2D>& t)
 {
     DescribeJoint2D(t);
-    t.Property<bool>("useMotor", [](HingeJoint2D& j, bool on) { j.SetMotor(on, j.motorSpeed(), j.maxMotorTorque()); });
-    t.Property<HingeMotor>("motor",
-                           [](HingeJoint2D& j, HingeMotor m) { j.SetMotor(j.useMotor(), m.speed, m.maxTorque); });
+    t.Property<bool>("useMotor",
+                     [](HingeJoint2D& j, bool on) { j.SetMotor(on, j.motorSpeed(), j.maxMotorTorque()); });
+    t.Property<HingeMotor>(
+        "motor", [](HingeJoint2D& j, HingeMotor m) { j.SetMotor(j.useMotor(), m.speed, m.maxTorque); });
     t.Property<bool>("useLimits",
                      [](HingeJoint2D& j, bool on) { j.SetLimits(on, j.lowerAngle(), j.upperAngle()); });
-    t.Property<HingeLimits>("limits",
-                            [](HingeJoint2D& j, HingeLimits l) { j.SetLimits(j.useLimits(), l.lower, l.upper); });
+    t.Property<HingeLimits>(
+        "limits", [](HingeJoint2D& j, HingeLimits l) { j.SetLimits(j.useLimits(), l.lower, l.upper); });
 }
 
 void SpringJoint2D::Describe(TypeBuilder<SpringJoint2D>& t)
@@ -178,8 +184,12 @@ void SpringJoint2D::Describe(TypeBuilder<SpringJoint2D>& t)
     t.Property("distance", &SpringJoint2D::distance, &SpringJoint2D::SetDistance).Range(0, 1e4);
     t.Property("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance,
                &SpringJoint2D::SetAutoConfigureDistance);
-    t.Property<float>("frequency", [](SpringJoint2D& j, float f) { j.SetSpring(f, j.dampingRatio()); }).Range(0, 1000);
-    t.Property<float>("dampingRatio", [](SpringJoint2D& j, float d) { j.SetSpring(j.frequency(), d); }).Range(0, 1);
+    t.Property<float>("frequency", [](SpringJoint2D& j, float f) {
+         j.SetSpring(f, j.dampingRatio());
+     }).Range(0, 1000);
+    t.Property<float>("dampingRatio", [](SpringJoint2D& j, float d) {
+         j.SetSpring(j.frequency(), d);
+     }).Range(0, 1);
 }
 
 void BoxCollider3D::Describe(TypeBuilder<BoxCollider3D>& t)

@@ -75,9 +75,10 @@ TEST(Determinism, PinFieldMatchesTheStoredStateHash)
     }
     std::ifstream in(PINBLOOM_PHYSICS_HASH_FILE);
     const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(stored, actual) << "state hash and event count of the pin field changed; if that is intended, run "
-                                 "with PINBLOOM_UPDATE_PHYSICS_HASH=1 and commit "
-                              << PINBLOOM_PHYSICS_HASH_FILE;
+    EXPECT_EQ(stored, actual)
+        << "state hash and event count of the pin field changed; if that is intended, run "
+           "with PINBLOOM_UPDATE_PHYSICS_HASH=1 and commit "
+        << PINBLOOM_PHYSICS_HASH_FILE;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct GradientText {
     }
 };
 
-constexpr const char* kColorExpected = "expected a colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\"";
+constexpr const char* kColorExpected =
+    "expected a colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\"";
 
 int HexDigit(char c)
 {
@@ -84,8 +85,9 @@ std::string FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationC
     for (std::size_t a = 0; a < text.keys.size(); ++a) {
         for (std::size_t b = a + 1; b < text.keys.size(); ++b) {
             if (text.keys[a].time == text.keys[b].time) {
-                return fielderror::Nest("keys", fielderror::Nest(b, "a second key at time " +
-                                                                        fielderror::ShowNumber(text.keys[b].time)));
+                return fielderror::Nest(
+                    "keys",
+                    fielderror::Nest(b, "a second key at time " + fielderror::ShowNumber(text.keys[b].time)));
             }
         }
     }

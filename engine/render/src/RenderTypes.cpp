@@ -111,23 +111,24 @@ template <class T>
 void DescribeRenderer(TypeBuilder<T>& t)
 {
     t.Field("material", &Renderer::materialKey, "").AssetKey("material");
-    t.template Property<std::vector<NamedMaterialValue>>("materialProperties", [](T& r, std::vector<NamedMaterialValue> values) {
-        MaterialPropertyBlock block;
-        for (const NamedMaterialValue& v : values) {
-            switch (v.kind) {
-            case NamedMaterialValue::Kind::Float:
-                block.SetFloat(v.name, v.number);
-                break;
-            case NamedMaterialValue::Kind::Color:
-                block.SetColor(v.name, v.color);
-                break;
-            case NamedMaterialValue::Kind::Vector:
-                block.SetVector(v.name, v.vector);
-                break;
-            }
-        }
-        r.SetPropertyBlock(block);
-    });
+    t.template Property<std::vector<NamedMaterialValue>>("materialProperties",
+                                                         [](T& r, std::vector<NamedMaterialValue> values) {
+                                                             MaterialPropertyBlock block;
+                                                             for (const NamedMaterialValue& v : values) {
+                                                                 switch (v.kind) {
+                                                                     case NamedMaterialValue::Kind::Float:
+                                                                         block.SetFloat(v.name, v.number);
+                                                                         break;
+                                                                     case NamedMaterialValue::Kind::Color:
+                                                                         block.SetColor(v.name, v.color);
+                                                                         break;
+                                                                     case NamedMaterialValue::Kind::Vector:
+                                                                         block.SetVector(v.name, v.vector);
+                                                                         break;
+                                                                 }
+                                                             }
+                                                             r.SetPropertyBlock(block);
+                                                         });
     t.Field("sortingOrder", &Renderer::sortingOrder, 0);
     t.Field("castShadows", &Renderer::castShadows, true);
     t.Field("receiveShadows", &Renderer::receiveShadows, true);
@@ -199,7 +200,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t)
     t.Field("colorOverLifetimeEnabled", &ParticleSystem::colorOverLifetimeEnabled, false);
     t.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime, Gradient());
     t.Field("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled, false);
-    t.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime, AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime,
+            AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
 }
 
 }  // namespace eng

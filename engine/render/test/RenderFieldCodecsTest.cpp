@@ -21,7 +21,8 @@ TEST(RenderFieldCodecs, ReadsColoursCurvesAndGradients)
     EXPECT_FLOAT_EQ(c.a, 128.0f / 255.0f);
 
     eng::AnimationCurve curve;
-    ASSERT_EQ(Read(R"({"keys": [{"time": 1, "value": 2}, {"time": 0, "value": 0}], "postWrapMode": "Loop"})", curve),
+    ASSERT_EQ(Read(R"({"keys": [{"time": 1, "value": 2}, {"time": 0, "value": 0}], "postWrapMode": "Loop"})",
+                   curve),
               "");
     EXPECT_EQ(curve.length(), 2);
     EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 2.0f);
@@ -54,24 +55,29 @@ TEST(RenderFieldCodecs, RefusesBadValuesWithThePointerBelowTheField)
         EXPECT_NE(Read(c.text, out).find(c.expected), std::string::npos) << c.text;
     }
     const Case curves[] = {
-        {R"({"keys": [{"time": 0, "value": 1}, {"time": 0, "value": 2}]})", "/keys/1: a second key at time 0"},
+        {R"({"keys": [{"time": 0, "value": 1}, {"time": 0, "value": 2}]})",
+         "/keys/1: a second key at time 0"},
         {R"({"keys": [{"value": 1}]})", "/keys/0/time: missing required field"},
-        {R"({"keys": [], "preWrapMode": "Bounce"})", "/preWrapMode: unknown name \"Bounce\", expected one of: Clamp, Loop, PingPong"},
+        {R"({"keys": [], "preWrapMode": "Bounce"})",
+         "/preWrapMode: unknown name \"Bounce\", expected one of: Clamp, Loop, PingPong"},
         {R"([0, 1])", "expected an object"},
     };
     for (const Case& c : curves) {
         eng::AnimationCurve out;
-        EXPECT_NE(Read(c.text, out).find(c.expected), std::string::npos) << c.text << " -> " << Read(c.text, out);
+        EXPECT_NE(Read(c.text, out).find(c.expected), std::string::npos)
+            << c.text << " -> " << Read(c.text, out);
     }
     const Case gradients[] = {
         {R"({"colorKeys": []})", "/colorKeys: expected at least one colour key"},
-        {R"({"colorKeys": [{"color": [1, 1, 1], "time": 2}]})", "/colorKeys/0/time: expected a number from 0 to 1, got 2"},
+        {R"({"colorKeys": [{"color": [1, 1, 1], "time": 2}]})",
+         "/colorKeys/0/time: expected a number from 0 to 1, got 2"},
         {R"({"colorKeys": [{"color": [1, 1, 1], "time": 0}], "alphaKeys": [{"alpha": -1, "time": 0}]})",
          "/alphaKeys/0/alpha: expected a number from 0 to 1"},
     };
     for (const Case& c : gradients) {
         eng::Gradient out;
-        EXPECT_NE(Read(c.text, out).find(c.expected), std::string::npos) << c.text << " -> " << Read(c.text, out);
+        EXPECT_NE(Read(c.text, out).find(c.expected), std::string::npos)
+            << c.text << " -> " << Read(c.text, out);
     }
 }
 

@@ -52,9 +52,10 @@ public:
         for (const auto& [key, value] : j.items()) {
             if (key != "name" && key != "id" && key != "active" && key != "layer" && key != "tag" &&
                 key != "transform" && key != "components" && key != "children") {
-                return Fail(path + "/" + fielderror::PointerToken(key),
-                            "unknown key, expected one of: name, id, active, layer, tag, transform, components, "
-                            "children");
+                return Fail(
+                    path + "/" + fielderror::PointerToken(key),
+                    "unknown key, expected one of: name, id, active, layer, tag, transform, components, "
+                    "children");
             }
         }
         std::string name = "Object";
@@ -140,8 +141,8 @@ private:
         }
         for (const auto& [key, value] : j.items()) {
             if (key != "type" && key != "id" && key != "fields") {
-                return Fail(path + "/" + fielderror::PointerToken(key), "unknown key, expected one of: type, id, fields") !=
-                       nullptr;
+                return Fail(path + "/" + fielderror::PointerToken(key),
+                            "unknown key, expected one of: type, id, fields") != nullptr;
             }
         }
         if (!j.contains("type") || !j["type"].is_string()) {
@@ -246,7 +247,8 @@ private:
     SceneObject* Fail(const std::string& path, const std::string& message)
     {
         if (m_error.empty()) {
-            m_error = m_fileName + "#" + path + (!message.empty() && message.front() == '/' ? "" : ": ") + message;
+            m_error =
+                m_fileName + "#" + path + (!message.empty() && message.front() == '/' ? "" : ": ") + message;
         }
         return nullptr;
     }

@@ -8,7 +8,8 @@ namespace {
 
 using nlohmann::json;
 
-std::string EnumNumbersToNames(json& object, const std::string& path, const ComponentRegistry& registry, int depth)
+std::string EnumNumbersToNames(json& object, const std::string& path, const ComponentRegistry& registry,
+                               int depth)
 {
     // Deeper or malformed trees are left to the reader, which refuses them
     // with its own errors.
@@ -44,10 +45,12 @@ std::string EnumNumbersToNames(json& object, const std::string& path, const Comp
                 if (!found) {
                     std::string names;
                     for (const auto& entry : f->enumNames) {
-                        names += (names.empty() ? "" : ", ") + std::to_string(entry.second) + " (" + entry.first + ")";
+                        names += (names.empty() ? "" : ", ") + std::to_string(entry.second) + " (" +
+                                 entry.first + ")";
                     }
-                    return path + "/components/" + std::to_string(i) + "/fields/" + fielderror::PointerToken(key) +
-                           ": enum number " + std::to_string(number) + " is none of " + names;
+                    return path + "/components/" + std::to_string(i) + "/fields/" +
+                           fielderror::PointerToken(key) + ": enum number " + std::to_string(number) +
+                           " is none of " + names;
                 }
             }
         }

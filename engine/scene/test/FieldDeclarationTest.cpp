@@ -107,7 +107,8 @@ protected:
     std::string FileWith(const std::string& fields, int version = 2)
     {
         return R"({"version": )" + std::to_string(version) +
-               R"(, "root": {"id": "r", "components": [{"type": "Widget", "id": "w", "fields": )" + fields + "}]}}";
+               R"(, "root": {"id": "r", "components": [{"type": "Widget", "id": "w", "fields": )" + fields +
+               "}]}}";
     }
 
     pbtest::TempDir dir;
@@ -156,18 +157,22 @@ TEST_F(FieldDeclarationTest, BadValuesGetOneErrorWithTheirPointer)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"size": 0})", "f.json#/root/components/0/fields/size: expected a number from 0.01 to 100, got 0"},
+        {R"({"size": 0})",
+         "f.json#/root/components/0/fields/size: expected a number from 0.01 to 100, got 0"},
         {R"({"count": 11})", "#/root/components/0/fields/count: expected a number from 1 to 10, got 11"},
-        {R"({"spring": [1, -2]})", "#/root/components/0/fields/spring/1: expected a number of at least 0, got -2"},
+        {R"({"spring": [1, -2]})",
+         "#/root/components/0/fields/spring/1: expected a number of at least 0, got -2"},
         {R"({"shape": "Oval"})",
          "#/root/components/0/fields/shape: unknown name \"Oval\", expected one of: Round, Square"},
         {R"({"shape": 1})", "#/root/components/0/fields/shape: expected one of: Round, Square"},
         {R"({"sound": "audio/pop.wav"})",
-         "#/root/components/0/fields/sound: expected an asset key of the catalogue (not a path), got \"audio/pop.wav\""},
+         "#/root/components/0/fields/sound: expected an asset key of the catalogue (not a path), got "
+         "\"audio/pop.wav\""},
         {R"({"sound": "boom"})",
          "#/root/components/0/fields/sound: unknown asset key \"boom\" (not in the asset catalogue)"},
         {R"({"sound": "Colours"})",
-         "#/root/components/0/fields/sound: asset \"Colours\" is of type \"config\", expected an asset of type "
+         "#/root/components/0/fields/sound: asset \"Colours\" is of type \"config\", expected an asset of "
+         "type "
          "\"audio\""},
         {R"({"sounds": ["pop", "nope"]})", "#/root/components/0/fields/sounds/1: unknown asset key \"nope\""},
         {R"({"spots": [{"at": [0, 0]}, {"weight": 0.5}]})",
@@ -178,13 +183,16 @@ TEST_F(FieldDeclarationTest, BadValuesGetOneErrorWithTheirPointer)
          "#/root/components/0/fields/spots/0/colour: unknown key, expected one of: at, weight, shape"},
         {R"({"paths": [[[0, 0]], [[0, 0], [1]]]})",
          "#/root/components/0/fields/paths/1/1: expected an array of 2 numbers"},
-        {R"({"partner": {"ref": "nobody"}})", "#/root/components/0/fields/partner: dangling reference 'nobody'"},
-        {R"({"a/b~": 1})", "#/root/components/0/fields/a~1b~0: unknown field of Widget, expected one of: size,"},
+        {R"({"partner": {"ref": "nobody"}})",
+         "#/root/components/0/fields/partner: dangling reference 'nobody'"},
+        {R"({"a/b~": 1})",
+         "#/root/components/0/fields/a~1b~0: unknown field of Widget, expected one of: size,"},
     };
     for (const Case& c : cases) {
         eng::LogCapture log;
         std::string error;
-        EXPECT_EQ(eng::Prefab::Load(FileWith(c.fields), "f.json", world, registry, &error), nullptr) << c.fields;
+        EXPECT_EQ(eng::Prefab::Load(FileWith(c.fields), "f.json", world, registry, &error), nullptr)
+            << c.fields;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         world.RunDestroy();
     }
@@ -198,8 +206,10 @@ TEST_F(FieldDeclarationTest, VersionsOlderAreUpgradedAndNewerRefused)
     ASSERT_TRUE(old) << error;
     EXPECT_EQ(old->root()->GetComponent<Widget>()->shape, Shape::Square);
 
-    EXPECT_EQ(eng::Prefab::Load(FileWith(R"({"shape": 7})", 1), "old.json", world, registry, &error), nullptr);
-    EXPECT_NE(error.find("old.json#/root/components/0/fields/shape: enum number 7 is none of 0 (Round), 1 (Square)"),
+    EXPECT_EQ(eng::Prefab::Load(FileWith(R"({"shape": 7})", 1), "old.json", world, registry, &error),
+              nullptr);
+    EXPECT_NE(error.find(
+                  "old.json#/root/components/0/fields/shape: enum number 7 is none of 0 (Round), 1 (Square)"),
               std::string::npos)
         << error;
     EXPECT_EQ(eng::Prefab::Load(FileWith("{}", 3), "new.json", world, registry, &error), nullptr);

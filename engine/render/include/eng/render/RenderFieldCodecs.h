@@ -13,7 +13,8 @@
 
 namespace eng {
 
-ENG_ENUM_NAMES(WrapMode, {"Clamp", WrapMode::Clamp}, {"Loop", WrapMode::Loop}, {"PingPong", WrapMode::PingPong});
+ENG_ENUM_NAMES(WrapMode, {"Clamp", WrapMode::Clamp}, {"Loop", WrapMode::Loop},
+               {"PingPong", WrapMode::PingPong});
 ENG_ENUM_NAMES(GradientMode, {"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed});
 
 // [r, g, b] or [r, g, b, a] with components 0..1, or "#RRGGBB" / "#RRGGBBAA".

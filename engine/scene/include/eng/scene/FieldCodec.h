@@ -52,9 +52,9 @@ struct EnumName {
 };
 template <class E>
 struct EnumNames;
-#define ENG_ENUM_NAMES(E, ...)                                   \
-    template <>                                                  \
-    struct EnumNames<E> {                                        \
+#define ENG_ENUM_NAMES(E, ...)                                         \
+    template <>                                                        \
+    struct EnumNames<E> {                                              \
         static constexpr ::eng::EnumName<E> kValues[] = {__VA_ARGS__}; \
     }
 template <class E, class = void>
