@@ -2,19 +2,11 @@
 // state entered, every service running on recording stand-ins), and how many
 // allocations a steady frame makes.
 
-#include "app/boot/GameComposition.h"
-#include "app/boot/RecordingPlatforms.h"
-
-#include "platform/analytics/DependencyStatus.h"
-#include "platform/analytics/RecordingAnalyticsSdk.h"
-
-#include "eng/app/AppPaths.h"
 #include "eng/application/Application.h"
 #include "eng/core/Log.h"
-#include "eng/core/MainThreadQueue.h"
-#include "eng/scene/World.h"
 
 #include "AllocationCounter.h"
+#include "GameBootScenario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,30 +24,17 @@ void BM_GameFrameAfterStartUp(benchmark::State& state)
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("pinbloom-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    eng::AppPaths::SetReadOnlyDataPath(PINBLOOM_ASSETS_DIR);
-    eng::ApplicationOptions options;
-    options.headless = true;
-    options.dataDir = data.string();
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = data;
     options.seed = 1;
     {
-        eng::Application app(options);
-        if (!app.Start()) {
+        pbtest::GameBootScenario scenario(options);
+        if (!scenario.Start()) {
             state.SkipWithError("the application did not start");
             return;
         }
-        app.AttachScreen(nullptr);
-        Pinbloom::RecordingPlatforms platforms =
-            Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main());
-        Platform::RecordingAnalyticsSdk& analyticsCalls = *platforms.analytics;
-        Pinbloom::BootOptions boot;
-        boot.dataFolder = data;
-        boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
-        Pinbloom::GameComposition game(boot, std::move(platforms.set));
-        game.Boot(eng::World::Main());
-        for (int frame = 0; frame < 600; ++frame) {
-            app.engine().RunFrame(1.0 / 60.0);
-            analyticsCalls.CompleteDependencyCheck(Platform::DependencyStatus::Available);
-        }
+        scenario.RunFrames(600);
+        eng::Application& app = scenario.app();
 
         // Work done once a second or more rarely (the session clock, the
         // backend's ping) allocates; a frame in between must not.
@@ -74,10 +53,8 @@ void BM_GameFrameAfterStartUp(benchmark::State& state)
             static_cast<double>(pbtest::AllocationCount() - before) / static_cast<double>(frames);
         state.counters["allocating_frames_per_second"] =
             static_cast<double>(allocatingFrames) / (static_cast<double>(frames) / 60.0);
-        game.Detach();
-        app.Shutdown();
+        scenario.Stop();
     }
-    eng::AppPaths::SetReadOnlyDataPath({});
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_GameFrameAfterStartUp)->Iterations(6000);

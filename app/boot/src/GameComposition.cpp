@@ -17,6 +17,7 @@
 #include "game/core/LocalizationData.h"
 #include "game/core/Modules.h"
 #include "game/core/PackagedLocalization.h"
+#include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
@@ -112,16 +113,14 @@ GameComposition::GameComposition(BootOptions options, PlatformSet platforms)
 GameComposition::~GameComposition()
 {
     Detach();
-    Core::Startup::StartupHooks::Reset();
+    if (&Core::Startup::GameAreas::Current() == &m_areas) {
+        Core::Startup::GameAreas::SetCurrent(nullptr);
+    }
     Game::Ads::AdsModule::SetAdsService(nullptr);
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
     Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
     Game::Analytics::AnalyticsMediator::SetInstance(nullptr);
-    for (const auto record : {Game::Data::DataModule::Record::NotificationsData,
-                              Game::Data::DataModule::Record::UpdateRewardData}) {
-        Game::Data::DataModule::SetRecordFactory(record, {});
-    }
 }
 
 PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::Engine& engine,
@@ -138,30 +137,43 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     backend.allowLoopbackHttp = options.allowLoopbackHttp;
     set.backend = std::make_unique<Platform::DesktopBackendPlugin>(backend, web);
 
+    std::shared_ptr<Platform::DesktopSupportDesk> desk;
     if (set.outbox != nullptr) {
         set.analyticsSdk = std::make_unique<Platform::DesktopAnalyticsSdk>(
             *set.outbox, Platform::DesktopAnalyticsSdk::Options{});
         set.attribution = std::make_unique<Platform::DesktopAttributionSdk>(
             *set.outbox, Platform::DesktopAttributionSdk::Options{});
-        set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>(set.outbox.get());
+        desk = std::make_shared<Platform::DesktopSupportDesk>(set.outbox.get());
     } else {
         // The game still runs; what the stand-ins are handed is let go.
         eng::LogError(kChannel, "the analytics logs cannot be written; analytics stays on this run only");
         set.analyticsSdk = std::make_unique<OfflineAnalyticsSdk>(eng::MainThreadQueue::Main());
         set.attribution = std::make_unique<OfflineAttributionSdk>();
-        set.supportDesk = std::make_shared<Platform::DesktopSupportDesk>();
+        desk = std::make_shared<Platform::DesktopSupportDesk>();
     }
     Platform::SimulatedAdNetwork::Options network;
     // The window's ads stay up for a few seconds; headless runs do not wait.
     network.watchSeconds = options.window ? 5.0 : 0.0;
     auto mediation = std::make_unique<Platform::SimulatedAdNetwork>(network, eng::MainThreadQueue::Main());
     mediation->AttachTo(engine);
+    Platform::SimulatedAdNetwork* adScreens = mediation.get();
     set.mediation = std::move(mediation);
     set.headerBidding = std::make_unique<Platform::FakeHeaderBiddingSdk>(eng::MainThreadQueue::Main());
     Platform::DesktopConsentSdk::Options consent;
     consent.dataFolder = options.dataFolder;
-    set.consent = std::make_unique<Platform::DesktopConsentSdk>(consent, eng::MainThreadQueue::Main());
-    set.watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
+    auto consentSdk = std::make_unique<Platform::DesktopConsentSdk>(consent, eng::MainThreadQueue::Main());
+    Platform::DesktopConsentSdk* consentScreen = consentSdk.get();
+    set.consent = std::move(consentSdk);
+    // The three stand-ins belong to the set, which outlives the screens (Detach drops them).
+    Platform::DesktopSupportDesk* supportScreens = desk.get();
+    set.supportDesk = std::move(desk);
+    set.installScreens = [adScreens, consentScreen, supportScreens](eng::World& world) -> std::shared_ptr<void> {
+        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens);
+    };
+    auto watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
+    Platform::DesktopAnrWatchdog* watchdogBeats = watchdog.get();
+    set.heartbeat = [watchdogBeats] { watchdogBeats->Heartbeat(); };
+    set.watchdog = std::move(watchdog);
     set.performanceTuner = std::make_shared<Platform::DesktopPerformanceTuner>();
     set.notifications = std::make_shared<Platform::DesktopNotificationService>(
         options.dataFolder, options.openedFromNotification);
@@ -191,24 +203,17 @@ void GameComposition::Boot(eng::World& world)
                                             eng::WebClient::Main(), world, eng::MainThreadQueue::Main());
 
     m_engine = eng::Engine::Current();
-    if (m_engine != nullptr && m_platforms.watchdog != nullptr) {
+    if (m_engine != nullptr && m_platforms.heartbeat) {
         // The watchdog hears the loop's heartbeat once per frame, first of all.
-        Platform::IAnrWatchdogPlugin* watchdog = m_platforms.watchdog.get();
-        if (auto* desktop = dynamic_cast<Platform::DesktopAnrWatchdog*>(watchdog)) {
-            m_heartbeatHook = m_engine->AddHook(
-                eng::FramePhase::Input, [desktop] { desktop->Heartbeat(); }, -10);
-        }
+        m_heartbeatHook = m_engine->AddHook(eng::FramePhase::Input, m_platforms.heartbeat, -10);
     }
-    if (m_options.window) {
-        auto* network = dynamic_cast<Platform::SimulatedAdNetwork*>(m_platforms.mediation.get());
-        auto* consent = dynamic_cast<Platform::DesktopConsentSdk*>(m_platforms.consent.get());
-        auto* desk = dynamic_cast<Platform::DesktopSupportDesk*>(m_platforms.supportDesk.get());
-        if (network != nullptr && consent != nullptr && desk != nullptr) {
-            m_screens = Platform::InstallDesktopScreens(world, *network, *consent, *desk);
-        }
+    if (m_options.window && m_platforms.installScreens) {
+        m_screens = m_platforms.installScreens(world);
     }
+    RegisterAreas(m_areas);
     InstallRecords();
-    InstallHooks(world);
+    InstallHooks();
+    Core::Startup::GameAreas::SetCurrent(&m_areas);
     Game::Analytics::AnalyticsModule::SubscribeToProfileReports();
     Core::Startup::GameBoot::RegisterScenes(world);
     Core::Startup::GameBoot::Start(world);
@@ -226,13 +231,20 @@ void GameComposition::Detach()
     m_engine = nullptr;
 }
 
+void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
+{
+    // One line per game area, in this order: a later area replaces what an
+    // earlier one registered for the same scene module, record, scene or step.
+    Core::GameStates::PlaceholderArea::Register(areas);
+}
+
 void GameComposition::InstallRecords()
 {
     using Game::Data::DataModule;
-    DataModule::SetRecordFactory(DataModule::Record::NotificationsData, [](const DataModule&) {
+    m_areas.SetRecord(DataModule::Record::NotificationsData, [](const DataModule&) {
         return std::make_unique<Services::NotificationsData>();
     });
-    DataModule::SetRecordFactory(DataModule::Record::UpdateRewardData, [](const DataModule& module) {
+    m_areas.SetRecord(DataModule::Record::UpdateRewardData, [](const DataModule& module) {
         const Game::Data::PlayerData* profile = &module.PlayerData();
         return std::make_unique<Services::UpdateRewardData>(eng::AppInfo::Version(),
                                                             Services::UpdateRewardConfig::FromCurrentConfig(),
@@ -240,12 +252,11 @@ void GameComposition::InstallRecords()
     });
 }
 
-void GameComposition::InstallHooks(eng::World& world)
+void GameComposition::InstallHooks()
 {
-    (void)world;
     using Core::Startup::StartupHooks;
     using Game::Analytics::FirstSessionFunnel;
-    StartupHooks& hooks = StartupHooks::Current();
+    StartupHooks& hooks = m_areas.startup;
     hooks.sdkInitialized = [] { return Services::Lumeno::Initialized(); };
     hooks.registerAnalyticsHandlers = [] {
         if (!Services::Lumeno::Initialized()) {

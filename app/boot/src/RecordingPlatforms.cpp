@@ -33,7 +33,15 @@ RecordingPlatforms RecordingPlatforms::Make(eng::MainThreadQueue& queue,
         std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdNetwork::Options{}, queue);
     out.set.headerBidding = std::make_unique<Platform::FakeHeaderBiddingSdk>(queue);
     out.set.consent = std::make_unique<Platform::FakeConsentSdk>(queue, consent);
-    out.set.watchdog = std::make_unique<Platform::FakeAnrWatchdog>();
+    auto watchdog = std::make_unique<Platform::FakeAnrWatchdog>();
+    out.watchdog = watchdog.get();
+    out.set.heartbeat = [beats = watchdog.get()] { beats->Heartbeat(); };
+    out.set.watchdog = std::move(watchdog);
+    out.set.installScreens = [screens = out.screens](eng::World&) -> std::shared_ptr<void> {
+        ++screens->installs;
+        screens->up = true;
+        return std::shared_ptr<void>(nullptr, [screens](void*) { screens->up = false; });
+    };
     out.set.supportDesk = std::make_shared<Platform::FakeSupportDesk>();
     out.set.performanceTuner = std::make_shared<Platform::FakePerformanceTuner>();
     out.set.notifications = std::make_shared<Platform::FakeNotificationService>();

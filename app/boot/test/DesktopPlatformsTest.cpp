@@ -35,6 +35,8 @@ TEST(DesktopPlatformsTest, EveryRequiredStandInExistsEvenWhenTheLogsCannotBeWrit
         EXPECT_NE(set.watchdog, nullptr);
         EXPECT_NE(set.supportDesk, nullptr);
         EXPECT_NE(set.notifications, nullptr);
+        EXPECT_TRUE(set.heartbeat);
+        EXPECT_TRUE(set.installScreens);
         EXPECT_EQ(set.outbox == nullptr, logsBlocked);
         EXPECT_EQ(log.Contains("analytics stays on this run only"), logsBlocked);
     }

@@ -3,26 +3,22 @@
 // in order, compared with a reference transcript. Set
 // PINBLOOM_UPDATE_TRANSCRIPT=1 to rewrite the reference after an intended change.
 
-#include "app/boot/GameComposition.h"
-#include "app/boot/RecordingPlatforms.h"
+#include "GameBootScenario.h"
 
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LoaderData.h"
 #include "game/sdk/Lumeno.h"
 
-#include "platform/analytics/DependencyStatus.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 #include "platform/attribution/RecordingAttributionSdk.h"
 #include "platform/backend/FakeBackendPlugin.h"
+#include "platform/watchdog/FakeAnrWatchdog.h"
 
 #include "TempDir.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/application/Application.h"
 #include "eng/core/Log.h"
-#include "eng/core/MainThreadQueue.h"
-#include "eng/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -89,34 +85,17 @@ protected:
 TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
 {
     eng::LogCapture log;
-    eng::ApplicationOptions options;
-    options.headless = true;
-    options.dataDir = m_data.Path().string();
-    options.seed = 7;
-    eng::Application app(options);
-    ASSERT_TRUE(app.Start());
-    app.AttachScreen(nullptr);
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = m_data.Path();
+    options.consent.userAccepts = false;
+    pbtest::GameBootScenario scenario(options);
+    ASSERT_TRUE(scenario.Start());
+    Platform::FakeBackendPlugin& backendCalls = *scenario.platforms().backend;
+    Platform::RecordingAnalyticsSdk& analyticsCalls = *scenario.platforms().analytics;
+    Platform::RecordingAttributionSdk& attributionCalls = *scenario.platforms().attribution;
 
-    Platform::FakeConsentSdk::Script consent;
-    consent.userAccepts = false;
-    Pinbloom::RecordingPlatforms platforms =
-        Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), consent);
-    Platform::FakeBackendPlugin& backendCalls = *platforms.backend;
-    Platform::RecordingAnalyticsSdk& analyticsCalls = *platforms.analytics;
-    Platform::RecordingAttributionSdk& attributionCalls = *platforms.attribution;
-
-    Pinbloom::BootOptions boot;
-    boot.dataFolder = m_data.Path();
-    boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
-    Pinbloom::GameComposition game(boot, std::move(platforms.set));
-    game.Boot(eng::World::Main());
-
-    // Ten seconds of frames; the analytics SDK's dependency check answers
-    // "available" in the frame after it was asked.
-    for (int frame = 0; frame < 600; ++frame) {
-        app.engine().RunFrame(1.0 / 60.0);
-        analyticsCalls.CompleteDependencyCheck(Platform::DependencyStatus::Available);
-    }
+    // Ten seconds of frames.
+    scenario.RunFrames(600);
 
     EXPECT_TRUE(Services::Lumeno::Initialized());
     EXPECT_FALSE(Core::Startup::LoaderData::IsFirstGameStart());
@@ -143,9 +122,29 @@ TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
         std::ofstream(kReference) << transcript.str();
     }
     EXPECT_EQ(transcript.str(), ReadFile(kReference));
+    scenario.Stop();
+}
 
-    game.Detach();
-    app.Shutdown();
+// The window build on the recording stand-ins: the screens go up once and
+// down at Detach, and the watchdog hears one heartbeat per frame.
+TEST_F(FirstStartTranscriptTest, TheRecordingSetGetsTheHeartbeatAndTheScreens)
+{
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = m_data.Path();
+    options.window = true;
+    pbtest::GameBootScenario scenario(options);
+    ASSERT_TRUE(scenario.Start());
+    const auto screens = scenario.platforms().screens;
+    EXPECT_EQ(screens->installs, 1);
+    EXPECT_TRUE(screens->up);
+    scenario.RunFrames(30);
+    EXPECT_EQ(scenario.platforms().watchdog->heartbeats, 30);
+    scenario.game().Detach();
+    EXPECT_FALSE(screens->up);
+    scenario.RunFrames(1);
+    EXPECT_EQ(scenario.platforms().watchdog->heartbeats, 30);
+    scenario.Stop();
+    EXPECT_EQ(screens->installs, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/core/DataMigrationUtil.h"
 #include "game/core/PerformanceData.h"
+#include "game/core/GameAreas.h"
 #include "game/core/PlaceholderRecord.h"
 
 #include "eng/core/Log.h"
@@ -78,12 +79,6 @@ constexpr std::array<DataModule::CreationStep, DataModule::kRecordCount> kCreati
     {Record::RiddleSaveData, false},
 }};
 
-std::array<DataModule::RecordFactory, DataModule::kRecordCount>& Factories()
-{
-    static std::array<DataModule::RecordFactory, DataModule::kRecordCount> factories;
-    return factories;
-}
-
 std::shared_ptr<MigrationRecords>& InstalledMigrationRecords()
 {
     static std::shared_ptr<MigrationRecords> records;
@@ -136,7 +131,7 @@ void DataModule::ModuleInit()
     for (const CreationStep& step : kCreationOrder) {
         const auto index = static_cast<std::size_t>(step.record);
         std::unique_ptr<SavedRecord> record;
-        if (const RecordFactory& factory = Factories()[index]) {
+        if (const RecordFactory& factory = Core::Startup::GameAreas::Current().RecordFactoryOf(step.record)) {
             record = factory(*this);
             if (!record) {
                 eng::LogError(kChannel, eng::Str("The factory of ", kRecordNames[index],
@@ -169,11 +164,6 @@ const std::array<DataModule::CreationStep, DataModule::kRecordCount>& DataModule
     return kCreationOrder;
 }
 
-void DataModule::SetRecordFactory(Record record, RecordFactory factory)
-{
-    Factories()[static_cast<std::size_t>(record)] = std::move(factory);
-}
-
 void DataModule::SetMigrationRecords(std::shared_ptr<MigrationRecords> records)
 {
     InstalledMigrationRecords() = std::move(records);
@@ -181,9 +171,6 @@ void DataModule::SetMigrationRecords(std::shared_ptr<MigrationRecords> records)
 
 void DataModule::ResetRecordSources()
 {
-    for (auto& factory : Factories()) {
-        factory = nullptr;
-    }
     InstalledMigrationRecords().reset();
 }
 

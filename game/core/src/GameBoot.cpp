@@ -3,6 +3,7 @@
 #include "game/core/ChannelLogger.h"
 #include "game/core/CoreScenes.h"
 #include "game/core/EngineLogger.h"
+#include "game/core/GameAreas.h"
 #include "game/core/LoaderController.h"
 #include "game/core/PlaceholderSceneBuilders.h"
 #include "game/core/PreLoader.h"
@@ -39,7 +40,12 @@ void GameBoot::RegisterScenes(eng::World& world)
     world.RegisterScene(std::string(kFirstSceneName), [](eng::World& w, eng::Scene&) { BuildFirstScene(w); });
     world.RegisterScene(std::string(CoreScenes::SplashSceneName),
                         [](eng::World& w, eng::Scene&) { BuildLoaderScene(w); });
-    GameStates::PlaceholderSceneBuilders::RegisterMissing(world);
+    // The state scenes of the game areas; a builder the world already has is kept.
+    for (const auto& [name, builder] : GameAreas::Current().SceneBuilders()) {
+        if (name != kFirstSceneName && name != CoreScenes::SplashSceneName && !world.HasScene(name)) {
+            world.RegisterScene(name, builder);
+        }
+    }
 }
 
 void GameBoot::Start(eng::World& world)

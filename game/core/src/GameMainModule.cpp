@@ -1,13 +1,10 @@
 #include "game/core/GameMainModule.h"
 
 #include "game/core/CoreModules.h"
-#include "game/core/GameProcessModulePlaceholder.h"
+#include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/KoviCore.h"
 #include "game/core/LumenoConfig.h"
-#include "game/core/MergeModulePlaceholder.h"
-#include "game/core/RoomModulePlaceholder.h"
-#include "game/core/SplashModulePlaceholder.h"
 #include "game/core/StartupHooks.h"
 
 #include "eng/app/AppEvents.h"
@@ -36,12 +33,16 @@ void GameMainModule::ModuleInit()
 {
     KoviCore::CoreGlobalManagerInit();
     m_globalManager = GlobalManager::GetInstance();
-    using namespace Core::GameStates;
-    CoreModules::SetSplashModule(GlobalManager::CreateModule<SplashModulePlaceholder>(false, false));
-    CoreModules::SetGameProcessModule(
-        GlobalManager::CreateModule<GameProcessModulePlaceholder>(false, false));
-    CoreModules::SetGreenhouseModule(GlobalManager::CreateModule<MergeModulePlaceholder>(true, false));
-    CoreModules::SetRoomModule(GlobalManager::CreateModule<RoomModulePlaceholder>(true, false));
+    using Core::Startup::SceneModuleSlot;
+    const Core::Startup::GameAreas& areas = Core::Startup::GameAreas::Current();
+    auto make = [&areas](SceneModuleSlot slot) -> BaseControllers::IModule* {
+        const auto& maker = areas.SceneModule(slot);
+        return maker ? maker() : nullptr;
+    };
+    CoreModules::SetSplashModule(make(SceneModuleSlot::Splash));
+    CoreModules::SetGameProcessModule(make(SceneModuleSlot::GameProcess));
+    CoreModules::SetGreenhouseModule(make(SceneModuleSlot::Greenhouse));
+    CoreModules::SetRoomModule(make(SceneModuleSlot::Room));
     AppModuleBase::ModuleInit();
     if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
         physics->SetAutoSimulation(false);

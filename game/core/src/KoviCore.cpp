@@ -1,6 +1,5 @@
 #include "game/core/KoviCore.h"
 
-#include "game/core/BackgroundLoaderModulePlaceholder.h"
 #include "game/core/BundleLoaderModule.h"
 #include "game/core/CoreModules.h"
 #include "game/core/DataModule.h"
@@ -10,7 +9,6 @@
 #include "game/core/InputModule.h"
 #include "game/core/LoggerModule.h"
 #include "game/core/Modules.h"
-#include "game/core/SettingsModulePlaceholder.h"
 #include "game/core/StartupHooks.h"
 #include "game/core/WaiterModule.h"
 
@@ -48,16 +46,12 @@ void KoviCore::CoreModulesInit()
     }
     if (hooks.createSettingsModule) {
         hooks.createSettingsModule();
-    } else {
-        GlobalManager::CreateModule<SettingsModulePlaceholder>(false, true);
     }
     if (hooks.createAdsModule) {
         hooks.createAdsModule();
     }
     if (hooks.createBackgroundLoaderModule) {
         hooks.createBackgroundLoaderModule();
-    } else if (!GlobalManager::HasModule<BackgroundLoaderModulePlaceholder>()) {
-        GlobalManager::CreateModule<BackgroundLoaderModulePlaceholder>(false, true);
     }
     if (hooks.initAnalytics) {
         hooks.initAnalytics();

@@ -50,17 +50,25 @@ void PlaceholderSceneBuilders::CreateScreenFadeOverlay(eng::World& world)
     overlay.AddComponent<Game::MainMenu::ScreenFadeLayout>();
 }
 
+void PlaceholderSceneBuilders::BuildGameplayScene(eng::World& world)
+{
+    CreateMenuContainer(world, Menu::LayoutNames::MAIN_MENU_CONTAINER);
+}
+
+void PlaceholderSceneBuilders::BuildGalleryScene(eng::World& world)
+{
+    CreateMenuContainer(world, Menu::LayoutNames::GREENHOUSE_MENU_CONTAINER);
+    CreateMenuContainer(world, Menu::LayoutNames::MERGE_MENU_CONTAINER);
+}
+
 void PlaceholderSceneBuilders::RegisterMissing(eng::World& world)
 {
     RegisterIfMissing(world, CoreScenes::SplashSceneName,
                       [](eng::World& w, eng::Scene&) { CreateScreenFadeOverlay(w); });
-    RegisterIfMissing(world, CoreScenes::GameplaySceneName, [](eng::World& w, eng::Scene&) {
-        CreateMenuContainer(w, Menu::LayoutNames::MAIN_MENU_CONTAINER);
-    });
-    RegisterIfMissing(world, CoreScenes::GallerySceneName, [](eng::World& w, eng::Scene&) {
-        CreateMenuContainer(w, Menu::LayoutNames::GREENHOUSE_MENU_CONTAINER);
-        CreateMenuContainer(w, Menu::LayoutNames::MERGE_MENU_CONTAINER);
-    });
+    RegisterIfMissing(world, CoreScenes::GameplaySceneName,
+                      [](eng::World& w, eng::Scene&) { BuildGameplayScene(w); });
+    RegisterIfMissing(world, CoreScenes::GallerySceneName,
+                      [](eng::World& w, eng::Scene&) { BuildGalleryScene(w); });
     RegisterIfMissing(world, GameStatesModule::kRoomSceneName, [](eng::World&, eng::Scene&) {});
 }
 

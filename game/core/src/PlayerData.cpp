@@ -1,5 +1,7 @@
 #include "game/core/PlayerData.h"
 
+#include "game/core/GameAreas.h"
+#include "game/core/LevelsDataPlaceholder.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/PlayerPrefsBoolValue.h"
 #include "game/core/PlayerPrefsFloatValue.h"
@@ -39,13 +41,16 @@ PlayerData::Reports& PlayerData::Events()
     return reports;
 }
 
-PlayerData::PlayerData() : m_values(std::make_unique<StoredValues>()) {}
+PlayerData::PlayerData()
+    : m_values(std::make_unique<StoredValues>()), m_levelsData(std::make_shared<const LevelsDataPlaceholder>())
+{
+}
 
 PlayerData::~PlayerData() = default;
 
 void PlayerData::LoadPlayerData()
 {
-    m_levelsData = LevelsDataPlaceholder(Config::LumenoConfig::Current().levels);
+    m_levelsData = Core::Startup::GameAreas::Current().MakeLevelList();
 }
 
 void PlayerData::SaveInitialData()
@@ -198,7 +203,7 @@ bool PlayerData::IsRateUsShown() const
 
 std::string PlayerData::TryGetNameForLevelNumber(int levelNumber) const
 {
-    return m_levelsData.TryGetLevelName(levelNumber);
+    return m_levelsData->TryGetLevelName(levelNumber);
 }
 
 }  // namespace Game::Data

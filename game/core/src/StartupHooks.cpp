@@ -1,16 +1,17 @@
 #include "game/core/StartupHooks.h"
 
+#include "game/core/GameAreas.h"
+
 namespace Core::Startup {
 
 StartupHooks& StartupHooks::Current()
 {
-    static StartupHooks hooks;
-    return hooks;
+    return GameAreas::Current().startup;
 }
 
 void StartupHooks::Reset()
 {
-    Current() = StartupHooks{};
+    GameAreas::ResetDefault();
 }
 
 }  // namespace Core::Startup

@@ -1,6 +1,7 @@
 #include "game/core/DataModule.h"
 
 #include "game/core/DataEvents.h"
+#include "game/core/GameAreas.h"
 #include "game/core/PlaceholderRecord.h"
 
 #include "eng/core/Log.h"
@@ -42,6 +43,7 @@ protected:
     void TearDown() override
     {
         DataModule::ResetRecordSources();
+        Core::Startup::GameAreas::ResetDefault();
         PlayerData::Events().currencyAmount.Clear();
         eng::SettingsStore::Main().OpenInMemory();
     }
@@ -57,7 +59,7 @@ TEST_F(DataModuleTest, RecordsAreCreatedAndLoadedInTheFixedOrder)
     std::vector<int> plantListSeenByShop;
     for (std::size_t i = 0; i < DataModule::kRecordCount; ++i) {
         const auto record = static_cast<Record>(i);
-        DataModule::SetRecordFactory(
+        Core::Startup::GameAreas::Current().SetRecord(
             record, [&, record](const DataModule& module) -> std::unique_ptr<SavedRecord> {
                 if (record == Record::ShopData) {
                     plantListSeenByShop = module.GetAs<JournalRecord>(Record::PlantsData)->plantList;
@@ -120,7 +122,7 @@ TEST_F(DataModuleTest, RecordsAreCreatedAndLoadedInTheFixedOrder)
 
 TEST_F(DataModuleTest, MissingFeaturesGetNamedPlaceholders)
 {
-    DataModule::SetRecordFactory(Record::TutorData, [](const DataModule&) { return nullptr; });
+    Core::Startup::GameAreas::Current().SetRecord(Record::TutorData, [](const DataModule&) { return nullptr; });
     eng::LogCapture log;
     DataModule module;
     module.ModuleInit();

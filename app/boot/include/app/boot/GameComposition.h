@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/core/GameAreas.h"
 #include "game/sdk/SdkLocalSettings.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +32,6 @@ class IMediationSdk;
 class INotificationService;
 class IPerformanceTuner;
 class ISupportDeskSdk;
-class DesktopScreens;
 class JsonLinesOutbox;
 }  // namespace Platform
 
@@ -60,6 +61,13 @@ struct PlatformSet {
     std::shared_ptr<Platform::ISupportDeskSdk> supportDesk;
     std::shared_ptr<Platform::IPerformanceTuner> performanceTuner;
     std::shared_ptr<Platform::INotificationService> notifications;
+    // The watchdog's heartbeat, called once per frame before anything else;
+    // empty when the watchdog hears none.
+    std::function<void()> heartbeat;
+    // Puts the stand-ins' window screens up (ads, consent form, support
+    // desk); they stay up while the returned token lives. Empty, or an empty
+    // token: the stand-ins keep their scripted behaviour.
+    std::function<std::shared_ptr<void>(eng::World&)> installScreens;
 
     PlatformSet();
     ~PlatformSet();
@@ -80,17 +88,20 @@ struct BootOptions {
     // Plain http to loopback for the configuration and backend (tests only).
     bool allowLoopbackHttp = false;
     // The window build: the stand-ins show their screens (ads, consent form,
-    // support desk). An answer given after the consent step's time-out still
-    // reaches the ads.
+    // support desk: PlatformSet::installScreens). An answer given after the
+    // consent step's time-out still reaches the ads.
     bool window = false;
 };
 
 // Puts the game together over the engine: the backend client, the SDK object
-// in the first scene, the data records of the SDK, the start-up hooks of the
-// core (analytics, ads, notifications) and the scenes; Boot then loads the
-// first scene and the frame loop does the rest. One per process, on the main
-// world. It must outlive the world's objects: the application clears the
-// world at shutdown, before this is destroyed; call Detach before that.
+// in the first scene, and the game areas (GameAreas, owned here and
+// installed while Boot runs to destruction): each area registers its scene
+// module, saved records, scene builders and start-up steps in RegisterAreas,
+// and the SDK, analytics, ads and notifications wiring fills its own steps.
+// Boot then loads the first scene and the frame loop does the rest. One per
+// process, on the main world. It must outlive the world's objects: the
+// application clears the world at shutdown, before this is destroyed; call
+// Detach before that.
 class GameComposition {
 public:
     GameComposition(BootOptions options, PlatformSet platforms);
@@ -110,16 +121,19 @@ public:
 
     PlatformSet& platforms() { return m_platforms; }
     Services::Orlenta* orlenta() { return m_orlenta.get(); }
+    Core::Startup::GameAreas& areas() { return m_areas; }
 
 private:
+    static void RegisterAreas(Core::Startup::GameAreas& areas);
     void InstallRecords();
-    void InstallHooks(eng::World& world);
+    void InstallHooks();
     void CreateNotificationsModule();
     void TryRequestNotificationsAuthorization();
     const std::vector<OrlentaSpace::LocalizationData>* RemoteLocalization();
 
     BootOptions m_options;
     PlatformSet m_platforms;
+    Core::Startup::GameAreas m_areas;
     std::unique_ptr<Game::Analytics::CoreGameFacts> m_facts;
     std::unique_ptr<Services::Orlenta> m_orlenta;
     std::unique_ptr<Services::NotificationsModule> m_notificationsModule;
@@ -131,7 +145,7 @@ private:
     std::uint64_t m_gameplayEntrySubscription = 0;
     std::uint64_t m_heartbeatHook = 0;
     eng::Engine* m_engine = nullptr;
-    std::unique_ptr<Platform::DesktopScreens> m_screens;
+    std::shared_ptr<void> m_screens;
 };
 
 }  // namespace Pinbloom

@@ -18,9 +18,10 @@ namespace Game::Data {
 // migrates old saves, then creates and loads the profile and every feature
 // record in a fixed order, then reports both balances ("gamestart").
 //
-// Features above the core plug their records in with SetRecordFactory before
-// the core modules are created. A record without a factory is the core's own
-// (PerformanceData) or else a PlaceholderRecord carrying the record's name.
+// The game areas plug their records in with GameAreas::SetRecord before the
+// core modules are created. A record without a factory (or whose factory
+// makes none) is the core's own (PerformanceData) or else a PlaceholderRecord
+// carrying the record's name.
 // Main thread only.
 class DataModule : public BaseControllers::BaseNonMonoModule {
 public:
@@ -99,12 +100,10 @@ public:
     // The order in which ModuleInit creates the feature records, after the profile.
     static const std::array<CreationStep, kRecordCount>& CreationOrder();
 
-    // Installed before ModuleInit runs; an empty factory goes back to the placeholder.
-    static void SetRecordFactory(Record record, RecordFactory factory);
     // The plant and room access the migration uses; without one, a save that
     // needs its plants moved keeps them where they are (and says so).
     static void SetMigrationRecords(std::shared_ptr<MigrationRecords> records);
-    // Removes every installed factory and the migration records (tests).
+    // Removes the migration records (tests).
     static void ResetRecordSources();
 
 private:

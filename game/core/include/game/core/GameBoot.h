@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view kFirstSceneName = "Boot";
 
     // Registers "Boot" and "Loader" (replacing earlier builders of those
-    // names) and stand-ins for the state scenes nobody built yet.
+    // names) and the state scenes of the game areas (GameAreas) the world
+    // has no builder for yet.
     static void RegisterScenes(eng::World& world);
     // Loads "Boot" at once; the frame loop does the rest. Until the logger
     // module exists, channel lines go to the engine log.

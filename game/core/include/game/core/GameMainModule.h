@@ -12,7 +12,8 @@ class GlobalManager;
 namespace Game::MainModule {
 
 // The root module on "AppController" (not registered in the registry).
-// ModuleInit creates the registry, registers the four scene modules
+// ModuleInit creates the registry, registers the four scene modules the game
+// areas provide (GameAreas::SetSceneModule; a slot nobody filled stays null)
 // uninitialised (their scene states initialise them), creates the core
 // modules and switches 2D physics to stepping by script. From then on each
 // physics tick advances the 2D world by two fixed steps. When the application

@@ -17,9 +17,10 @@ public:
     // asset-bundle loader, DataModule (unless one is registered), settings,
     // ads, the background loader (unless registered), the analytics
     // mediator's init, notifications, FPSModule (updated), GameStatesModule.
-    // The modules of the layers above the core come from StartupHooks; an
-    // empty hook gives a stand-in that only logs (settings, background
-    // loader) or skips the step. Needs the registry and "AppController".
+    // The modules of the layers above the core come from the start-up steps
+    // of the game areas (StartupHooks); an empty step is skipped (the
+    // placeholder area fills settings and the background loader with
+    // modules that only log). Needs the registry and "AppController".
     static void CoreModulesInit();
     // The game-state module's RunCurrentGameState; nothing until that module exists.
     static void RunCurrentGameSate();

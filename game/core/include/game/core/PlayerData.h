@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/core/HardPurchaseType.h"
-#include "game/core/LevelsDataPlaceholder.h"
+#include "game/core/ILevelList.h"
 #include "game/core/SoftIncomeType.h"
 #include "game/core/SoftPurchaseType.h"
 
@@ -95,7 +95,8 @@ public:
 
     // The level list's name for that number, "" when it has none.
     std::string TryGetNameForLevelNumber(int levelNumber) const;
-    const LevelsDataPlaceholder& GetLevelsData() const { return m_levelsData; }
+    // The level list the areas registered (GameAreas::SetLevelList), read by LoadPlayerData.
+    const ILevelList& GetLevelsData() const { return *m_levelsData; }
 
 private:
     // The five store-backed value objects (counters, total time, rate-us flag).
@@ -107,7 +108,7 @@ private:
     std::unique_ptr<StoredValues> m_values;
     double m_softCurrency = 0.0;
     int m_hardCurrency = 0;
-    LevelsDataPlaceholder m_levelsData;
+    std::shared_ptr<const ILevelList> m_levelsData;
     int m_userLevel = 0;
 };
 

@@ -15,8 +15,9 @@ class World;
 namespace Core::Startup {
 
 // What start-up needs from the layers above the core (the in-house SDK,
-// analytics, debug tools, ads, notifications, the asset system). Those layers
-// fill Current() before the game boots; every hook left empty behaves as its
+// analytics, debug tools, ads, notifications, the asset system): the
+// start-up steps of the game areas, one member of GameAreas. Those layers
+// fill it before the game boots; every hook left empty behaves as its
 // comment says, so the core starts on its own. Main thread only.
 // clang-format off
 struct StartupHooks {
@@ -35,16 +36,16 @@ struct StartupHooks {
     std::function<void(const std::string& version)> trackGameStart;
     std::function<void()> createSessionTimeUpdater;     // the "SessionTimeUpdater" object
     // core module steps of KoviCore.CoreModulesInit (each creates and registers its module itself)
-    std::function<void()> createSettingsModule;         // empty = a stand-in module that only logs
+    std::function<void()> createSettingsModule;         // empty = skipped (the placeholder area: a module that only logs)
     std::function<void()> createAdsModule;              // empty = skipped
-    std::function<void()> createBackgroundLoaderModule; // empty = a stand-in module that only logs (only when not registered yet)
+    std::function<void()> createBackgroundLoaderModule; // empty = skipped (the placeholder area: a module that only logs)
     std::function<void()> initAnalytics;                // AnalyticsMediator.InitAnalytics; empty = skipped
     std::function<void()> createNotificationsModule;    // empty = skipped
     std::function<void(std::string_view placement)> showInterstitial;  // AdsModule.ShowInterstitial with no callback
     std::function<void(eng::World&)> populateFirstScene;  // extra objects of the first scene (the SDK object); empty = none
     std::function<void(std::function<void()> done)> initializeAssetSystem;  // async; empty = done on the next frame
-    static StartupHooks& Current();
-    static void Reset();   // tests
+    static StartupHooks& Current();  // GameAreas::Current().startup
+    static void Reset();   // tests: a fresh default GameAreas (the placeholders only)
 };
 // clang-format on
 

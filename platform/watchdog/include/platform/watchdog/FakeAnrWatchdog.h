@@ -18,11 +18,14 @@ public:
 
     // Calls the listener as the watchdog thread would.
     void ReportStall(const AnrStall& stall) const;
+    // The main loop's heartbeat, counted (the desktop watchdog's Heartbeat).
+    void Heartbeat() { ++heartbeats; }
 
     Answer answer = Answer::False;
     // The message of the exception Initialize throws with Answer::Throw.
     std::string throwMessage = "watchdog plugin not available";
     std::vector<int> initializedWith;
+    int heartbeats = 0;
 
 private:
     StallListener m_listener;

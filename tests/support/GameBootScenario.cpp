@@ -1,0 +1,69 @@
+#include "GameBootScenario.h"
+
+#include "platform/analytics/DependencyStatus.h"
+#include "platform/analytics/RecordingAnalyticsSdk.h"
+
+#include "eng/app/AppPaths.h"
+#include "eng/core/MainThreadQueue.h"
+#include "eng/scene/World.h"
+
+#include <utility>
+
+namespace pbtest {
+
+GameBootScenario::GameBootScenario(Options options) : m_options(std::move(options)) {}
+
+GameBootScenario::~GameBootScenario()
+{
+    Stop();
+}
+
+bool GameBootScenario::Start()
+{
+    eng::AppPaths::SetReadOnlyDataPath(PINBLOOM_ASSETS_DIR);
+    eng::ApplicationOptions options;
+    options.headless = true;
+    options.dataDir = m_options.dataFolder.string();
+    options.seed = m_options.seed;
+    m_app = std::make_unique<eng::Application>(options);
+    if (!m_app->Start()) {
+        return false;
+    }
+    m_app->AttachScreen(nullptr);
+
+    m_platforms = Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), m_options.consent);
+    Pinbloom::BootOptions boot;
+    boot.dataFolder = m_options.dataFolder;
+    boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
+    boot.window = m_options.window;
+    m_game = std::make_unique<Pinbloom::GameComposition>(boot, std::move(m_platforms.set));
+    m_game->Boot(eng::World::Main());
+    return true;
+}
+
+void GameBootScenario::RunFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        m_app->engine().RunFrame(1.0 / 60.0);
+        m_platforms.analytics->CompleteDependencyCheck(Platform::DependencyStatus::Available);
+    }
+}
+
+void GameBootScenario::Stop()
+{
+    if (m_stopped) {
+        return;
+    }
+    m_stopped = true;
+    if (m_game != nullptr) {
+        m_game->Detach();
+    }
+    if (m_app != nullptr) {
+        m_app->Shutdown();
+    }
+    m_game.reset();
+    m_app.reset();
+    eng::AppPaths::SetReadOnlyDataPath({});
+}
+
+}  // namespace pbtest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/boot/GameComposition.h"
+#include "app/boot/RecordingPlatforms.h"
+
+#include "platform/consent/FakeConsentSdk.h"
+
+#include "eng/application/Application.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace pbtest {
+
+// The whole game started headless on the recording stand-ins, the way the
+// first-start transcript test and the game frame benchmark run it: an
+// Application over the data folder (the repository's assets as the packaged
+// data, a fixed random seed, the null screen), a GameComposition booted on
+// RecordingPlatforms, and frames of a fixed 1/60 s in which the analytics
+// SDK's dependency check is answered "available" (in the frame after it was
+// asked). Stop (or the destructor) detaches the game and shuts the
+// application down. One at a time, on the main world.
+class GameBootScenario {
+public:
+    struct Options {
+        std::filesystem::path dataFolder;
+        int seed = 7;
+        Platform::FakeConsentSdk::Script consent;
+        // The composition's window build (the stand-ins' screens are put up).
+        bool window = false;
+    };
+
+    explicit GameBootScenario(Options options);
+    ~GameBootScenario();
+    GameBootScenario(const GameBootScenario&) = delete;
+    GameBootScenario& operator=(const GameBootScenario&) = delete;
+
+    // Starts the application and boots the game; false when the application
+    // could not start (then nothing else may be called but Stop).
+    bool Start();
+    void RunFrames(int frames);
+    void Stop();
+
+    eng::Application& app() { return *m_app; }
+    Pinbloom::GameComposition& game() { return *m_game; }
+    // The recording stand-ins (their set has moved into the composition).
+    Pinbloom::RecordingPlatforms& platforms() { return m_platforms; }
+
+private:
+    Options m_options;
+    std::unique_ptr<eng::Application> m_app;
+    Pinbloom::RecordingPlatforms m_platforms;
+    std::unique_ptr<Pinbloom::GameComposition> m_game;
+    bool m_stopped = false;
+};
+
+}  // namespace pbtest
