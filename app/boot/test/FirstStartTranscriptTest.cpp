@@ -1,4 +1,5 @@
-// A scripted headless first start of the whole game on recording stand-ins:
+// A scripted headless first start of the whole game on recording stand-ins
+// (and one screen opened and closed):
 // what reaches the analytics service, the backend and the attribution SDK,
 // in order, compared with a reference transcript. Set
 // PINBLOOM_UPDATE_TRANSCRIPT=1 to rewrite the reference after an intended change.
@@ -7,6 +8,8 @@
 
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
 #include "game/core/LoaderData.h"
 #include "game/sdk/Lumeno.h"
 
@@ -94,8 +97,12 @@ TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
     Platform::RecordingAnalyticsSdk& analyticsCalls = *scenario.platforms().analytics;
     Platform::RecordingAttributionSdk& attributionCalls = *scenario.platforms().attribution;
 
-    // Ten seconds of frames.
+    // Ten seconds of frames, then the player opens the settings screen and closes it.
     scenario.RunFrames(600);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT, true);
+    scenario.RunFrames(1);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT, false);
+    scenario.RunFrames(1);
 
     EXPECT_TRUE(Services::Lumeno::Initialized());
     EXPECT_FALSE(Core::Startup::LoaderData::IsFirstGameStart());

@@ -15,10 +15,12 @@
 #include "game/analytics/LevelRestartEvent.h"
 #include "game/analytics/LevelRestartEventExtender.h"
 #include "game/analytics/LevelStartEvent.h"
+#include "game/analytics/LayoutStateEvent.h"
 #include "game/analytics/LevelStartEventExtender.h"
 #include "game/analytics/PollexMigration.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 
@@ -159,6 +161,7 @@ struct ProfileSubscriptions {
     std::uint64_t hardIncome = 0;
     std::uint64_t hardOutcome = 0;
     std::uint64_t currencyAmount = 0;
+    std::uint64_t layoutState = 0;
 };
 
 ProfileSubscriptions& Subscriptions()
@@ -356,6 +359,12 @@ void AnalyticsModule::TrackRewardedCompleted(std::string_view rewardedAdId)
     AnalyticsMediator::Instance().TrackRewardedCompleted(rewardedAdId);
 }
 
+void AnalyticsModule::TrackLayoutState(std::string_view eventName, std::string_view layoutName)
+{
+    AnalyticsPlatform::Current().Analytics().TrackEvent(
+        LayoutStateEvent(std::string(eventName), std::string(layoutName)));
+}
+
 void AnalyticsModule::TrackGoToGameFromGreenhouse(int greenhouseIndex)
 {
     PollexMigration::trackEvent("merge_scene_play", greenhouseIndex);
@@ -409,6 +418,10 @@ void AnalyticsModule::SubscribeToProfileReports()
         [](const Data::PlayerData& profile, std::string_view trigger, std::string_view mergeSceneLevel) {
             Guarded("TrackCurrencyAmount", [&] { TrackCurrencyAmount(profile, trigger, mergeSceneLevel); });
         });
+    subscriptions.layoutState = ::Events::LayoutEvents::LayoutEvents::OnLayoutStateTracked().Subscribe(
+        [](std::string_view eventName, std::string_view layoutName) {
+            Guarded("TrackLayoutState", [&] { TrackLayoutState(eventName, layoutName); });
+        });
     subscriptions.active = true;
 }
 
@@ -424,6 +437,7 @@ void AnalyticsModule::UnsubscribeFromProfileReports()
     reports.hardIncome.Unsubscribe(subscriptions.hardIncome);
     reports.hardOutcome.Unsubscribe(subscriptions.hardOutcome);
     reports.currencyAmount.Unsubscribe(subscriptions.currencyAmount);
+    ::Events::LayoutEvents::LayoutEvents::OnLayoutStateTracked().Unsubscribe(subscriptions.layoutState);
     subscriptions = ProfileSubscriptions{};
 }
 

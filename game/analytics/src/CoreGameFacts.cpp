@@ -1,8 +1,10 @@
 #include "game/analytics/CoreGameFacts.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/InnappHistoryData.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveDataContainer.h"
 
 namespace Game::Analytics {
 
@@ -41,7 +43,7 @@ std::string CoreGameFacts::CurrentRoomId() const
 
 bool CoreGameFacts::IsPayer() const
 {
-    return false;
+    return Core::Save::SaveDataContainer::Instance().GetData<Data::InnappHistoryData>().IsPayer();
 }
 
 std::string CoreGameFacts::LoadedLevelName() const

@@ -1,5 +1,6 @@
 #include "game/analytics/AnalyticsModule.h"
 
+#include "game/core/LayoutEvents.h"
 #include "game/core/PlayerData.h"
 
 #include "GameSideTestRig.h"
@@ -139,6 +140,23 @@ TEST_F(AnalyticsModuleTest, ProfileReportsArriveThroughTheSubscription)
     m_test.lumeno.initialized = false;
     m_profile->AddHardCurrency(3, "gift");
     EXPECT_TRUE(m_log.Contains("Lumeno is not initialized"));
+}
+
+TEST_F(AnalyticsModuleTest, ScreenSwitchesArriveAsLayoutStateEvents)
+{
+    AnalyticsModule::SubscribeToProfileReports();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+    EXPECT_EQ(m_test.analytics.EventNames(), (std::vector<std::string>{"layout_activated", "layout_deactivated"}));
+    EXPECT_EQ(m_test.orlenta.Calls(), (std::vector<std::string>{
+                                          "SendEvent layout_activated {layout_id:\"SettingsLayout\"}",
+                                          "SendEvent layout_deactivated {layout_id:\"SettingsLayout\"}",
+                                      }));
+
+    AnalyticsModule::UnsubscribeFromProfileReports();
+    Clear();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    EXPECT_TRUE(m_test.analytics.EventNames().empty());
 }
 
 TEST_F(AnalyticsModuleTest, ChallengeRewardsAndLegacyEvents)

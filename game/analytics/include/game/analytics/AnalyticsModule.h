@@ -58,6 +58,8 @@ public:
     static void TrackGameStart(std::string_view configVersion);
     static void TrackFirstGameStart(std::string_view configVersion);
     static void TrackRewardedCompleted(std::string_view rewardedAdId);
+    // A screen switch ("layout_activated" or "layout_deactivated") as a LayoutStateEvent.
+    static void TrackLayoutState(std::string_view eventName, std::string_view layoutName);
 
     // Legacy backend events.
     static void TrackGoToGameFromGreenhouse(int greenhouseIndex);
@@ -68,8 +70,9 @@ public:
                                     std::string_view mergeSceneLevel);
 
     // Listens to the player profile's reports (currency income, outcome and
-    // amounts) and turns them into the calls above; a failed report is
-    // logged, never thrown into the profile. Idempotent.
+    // amounts) and to the screen switches (LayoutEvents::OnLayoutStateTracked)
+    // and turns them into the calls above; a failed report is logged, never
+    // thrown into the sender. Idempotent.
     static void SubscribeToProfileReports();
     static void UnsubscribeFromProfileReports();
 

@@ -5,7 +5,8 @@
 namespace Game::Analytics {
 
 // The game's facts read from the core modules: the player profile of the data
-// module (level, balances). The facts of features that are not running (rooms,
+// module (level, balances) and the purchase history (a payer has bought
+// anything). The facts of features that are not running (rooms,
 // the loaded level, the daily challenge, the level-complete counter) read as
 // empty. Main thread.
 class CoreGameFacts final : public IGameFacts {
