@@ -71,6 +71,13 @@ namespace {
 
 constexpr const char* kChannel = "boot";
 
+// The player has earned a plant once past the fifth level: level + 1 > 5 (no profile yet: false).
+bool UserHasEarnedAtLeastOnePlant()
+{
+    const Game::Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr && data->PlayerData().UserLevel() + 1 > 5;
+}
+
 // The asset system's start: reads the catalogue's index (again, when the
 // application's first read has not finished) and then the packaged texts;
 // done runs on the main thread once both ended, whether or not they worked.
@@ -272,12 +279,7 @@ void GameComposition::InstallHooks()
     hooks.remoteLocalization = [this] { return RemoteLocalization(); };
     hooks.configVersion = [this] { return m_orlenta->RemoteConfig().Version(); };
     hooks.isDebugDevice = [] { return Services::Lumeno::IsDebugDevice(); };
-    hooks.tryRequestNotificationsAuthorization = [this] {
-        if (m_notificationsModule != nullptr) {
-            Services::NotificationsAuthorizationRequestController::TryRequestAuthorization(
-                *m_notificationsModule);
-        }
-    };
+    hooks.tryRequestNotificationsAuthorization = [this] { TryRequestNotificationsAuthorization(); };
     hooks.trackPublisherKitLoadedStep = [] { FirstSessionFunnel::TrackPublisherKitLoadedStep(); };
     hooks.trackGameModulesLoaded = [] { FirstSessionFunnel::TrackGameModulesLoaded(); };
     hooks.trackLoadingGameplayScene = [] { FirstSessionFunnel::TrackLoadingGameplayScene(); };
@@ -327,6 +329,9 @@ void GameComposition::InstallHooks()
         Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {
             Game::Analytics::AnalyticsModule::TrackRewardedCompleted(placement);
         });
+    // Each entry into the gameplay state asks again (the rule may allow it by now).
+    m_gameplayEntrySubscription = Core::GameStates::GameStatesModule::OnGameplayStateEntry().Subscribe(
+        [this] { TryRequestNotificationsAuthorization(); });
 }
 
 void GameComposition::TryRequestNotificationsAuthorization()
@@ -357,7 +362,7 @@ void GameComposition::CreateNotificationsModule()
     sources.trackNotificationOpened = [](std::string_view opened) {
         Game::Analytics::AnalyticsMediator::Instance().TrackPushNotificationOpened(opened);
     };
-    sources.userHasEarnedAtLeastOnePlant = [] { return false; };
+    sources.userHasEarnedAtLeastOnePlant = [] { return UserHasEarnedAtLeastOnePlant(); };
     m_notificationsModule = std::make_unique<Services::NotificationsModule>(
         std::make_unique<Services::DeviceNotificationsController>(m_platforms.notifications), *records,
         std::move(sources));

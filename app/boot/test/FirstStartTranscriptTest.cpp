@@ -6,11 +6,16 @@
 
 #include "GameBootScenario.h"
 
+#include "game/core/DataModule.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LoaderData.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
 #include "game/sdk/Lumeno.h"
 
 #include "platform/analytics/RecordingAnalyticsSdk.h"
@@ -130,6 +135,49 @@ TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
     }
     EXPECT_EQ(transcript.str(), ReadFile(kReference));
     scenario.Stop();
+}
+
+// The permission to notify is asked when the game modules are loaded and on
+// every entry into the gameplay state; a configuration that waits for the
+// first plant holds it back until the player's level + 1 passes 5.
+TEST_F(FirstStartTranscriptTest, EnteringGameplayAsksForThePermissionToNotify)
+{
+    constexpr std::string_view kAsked = "asking for the permission to notify";
+    constexpr std::string_view kHeldBack = "the permission to notify is asked after the first plant";
+    eng::LogCapture log;
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = m_data.Path();
+    pbtest::GameBootScenario scenario(options);
+    ASSERT_TRUE(scenario.Start());
+    scenario.RunFrames(600);
+    ASSERT_TRUE(
+        Core::GlobalManager::GlobalManager::GetModule<Core::GameStates::GameStatesModule>()->IsGameplayState());
+    EXPECT_EQ(log.Count(kAsked), 2u);
+
+    using Events::GameStateEvents::GameStateEvents;
+    // Back from the greenhouse.
+    auto enterGameplayAgain = [&scenario] {
+        GameStateEvents::SendEnterGalleryStateEvent();
+        scenario.RunFrames(60);
+        GameStateEvents::SendEnterGameplayStateEvent();
+        scenario.RunFrames(60);
+    };
+    enterGameplayAgain();
+    EXPECT_EQ(log.Count(kAsked), 3u);
+
+    auto waiting = std::make_shared<Game::Config::LumenoConfig>(Game::Config::LumenoConfig::Current());
+    waiting->requestNotificationsAuthorizationAfterFirstPlant = true;
+    Game::Config::LumenoConfig::SetCurrent(waiting);
+    Game::Data::PlayerData& profile = Core::Modules::DataModule()->PlayerData();
+    for (const int level : {4, 5}) {
+        profile.SetUserLevel(level);
+        log.Clear();
+        enterGameplayAgain();
+        EXPECT_EQ(log.Count(kAsked), level == 5 ? 1u : 0u) << level;
+        EXPECT_EQ(log.Count(kHeldBack), level == 5 ? 0u : 1u) << level;
+    }
+    scenario.Stop();
+    Game::Config::LumenoConfig::SetCurrent(nullptr);
 }
 
 // The window build on the recording stand-ins: the screens go up once and

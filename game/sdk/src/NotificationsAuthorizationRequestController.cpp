@@ -4,13 +4,24 @@
 
 #include "game/core/LumenoConfig.h"
 
+#include "eng/core/Log.h"
+
 namespace Services {
+
+namespace {
+
+constexpr const char* kChannel = "notifications";
+
+}  // namespace
 
 void NotificationsAuthorizationRequestController::TryRequestAuthorization(NotificationsModule& module)
 {
     const auto& earned = module.GetSources().userHasEarnedAtLeastOnePlant;
     if (IsAuthorizationRequestAllowed(Game::Config::LumenoConfig::Current(), earned && earned())) {
+        eng::LogInfo(kChannel, "asking for the permission to notify");
         module.TryRequestAuthorization();
+    } else {
+        eng::LogInfo(kChannel, "the permission to notify is asked after the first plant");
     }
 }
 
