@@ -1,6 +1,6 @@
 #include "AssetRules.h"
 
-#include "eng/core/HexEscape.h"
+#include "eng/core/JsonEscape.h"
 #include "eng/core/Log.h"
 
 #include <fstream>
@@ -175,34 +175,8 @@ std::shared_ptr<const std::string> AssetRules::ReadInside(const std::filesystem:
 
 std::string AssetRules::Quote(std::string_view text)
 {
-    std::string out = "\"";
     const std::string_view shown = text.substr(0, kMaxQuotedBytes);
-    for (char c : shown) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (IsControl(c)) {
-                    AppendHexEscape(out, c);
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
+    std::string out = JsonQuoted(shown);
     if (shown.size() < text.size()) {
         out += Str("... (", text.size(), " bytes)");
     }

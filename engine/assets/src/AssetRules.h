@@ -33,7 +33,7 @@ public:
                                                          std::string_view relativePath, std::string& error);
 
     // The text in double quotes for a log line, with control bytes, quotes and
-    // backslashes escaped, cut after a few hundred bytes.
+    // backslashes escaped (eng::JsonQuoted), cut after a few hundred bytes.
     static std::string Quote(std::string_view text);
 };
 

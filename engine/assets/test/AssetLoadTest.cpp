@@ -24,10 +24,10 @@ TEST_F(AssetLoadTest, RefusedKeysFailThroughTheirCallbackWithAnEscapedLogLine)
         {"a\\b", "\"a\\\\b\""},
         {"..", "contains '..'"},
         {"x..y", "contains '..'"},
-        {std::string("a\0b", 3), "\"a\\x00b\""},
+        {std::string("a\0b", 3), "\"a\\u0000b\""},
         {"\n", "\"\\n\""},
-        {"\x1f", "\"\\x1f\""},
-        {"del\x7f", "\"del\\x7f\""},
+        {"\x1f", "\"\\u001f\""},
+        {"del\x7f", "\"del\\u007f\""},
         {std::string(201, 'k'), "longer than 200 bytes"},
     };
     for (const Case& c : cases) {

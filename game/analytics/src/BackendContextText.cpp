@@ -1,8 +1,9 @@
 #include "game/analytics/BackendContextText.h"
 
+#include "eng/core/JsonEscape.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace Game::Analytics {
 namespace {
@@ -23,39 +24,7 @@ bool IsBareKey(std::string_view key)
 void AppendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
+    eng::AppendJsonEscaped(out, text);
     out += '"';
 }
 
