@@ -50,32 +50,6 @@ constexpr std::array<std::pair<OrlentaLanguages, const char*>, 15> kColumns = {{
     {OrlentaLanguages::Hindi, "hi"},
 }};
 
-constexpr std::array<std::pair<const char*, OrlentaLanguages>, 45> kCodes = {{
-    {"af", OrlentaLanguages::Afrikaans},     {"ar", OrlentaLanguages::Arabic},
-    {"eu", OrlentaLanguages::Basque},        {"be", OrlentaLanguages::Belarusian},
-    {"bg", OrlentaLanguages::Bulgarian},     {"ca", OrlentaLanguages::Catalan},
-    {"zh", OrlentaLanguages::Chinese},       {"cs", OrlentaLanguages::Czech},
-    {"da", OrlentaLanguages::Danish},        {"nl", OrlentaLanguages::Dutch},
-    {"en", OrlentaLanguages::English},       {"et", OrlentaLanguages::Estonian},
-    {"fo", OrlentaLanguages::Faroese},       {"fi", OrlentaLanguages::Finnish},
-    {"fr", OrlentaLanguages::French},        {"de", OrlentaLanguages::German},
-    {"el", OrlentaLanguages::Greek},         {"he", OrlentaLanguages::Hebrew},
-    {"iw", OrlentaLanguages::Hebrew},        {"hu", OrlentaLanguages::Hungarian},
-    {"is", OrlentaLanguages::Icelandic},     {"id", OrlentaLanguages::Indonesian},
-    {"it", OrlentaLanguages::Italian},       {"ja", OrlentaLanguages::Japanese},
-    {"ko", OrlentaLanguages::Korean},        {"lv", OrlentaLanguages::Latvian},
-    {"lt", OrlentaLanguages::Lithuanian},    {"no", OrlentaLanguages::Norwegian},
-    {"nb", OrlentaLanguages::Norwegian},     {"nn", OrlentaLanguages::Norwegian},
-    {"pl", OrlentaLanguages::Polish},        {"pt", OrlentaLanguages::Portuguese},
-    {"ro", OrlentaLanguages::Romanian},      {"ru", OrlentaLanguages::Russian},
-    {"sh", OrlentaLanguages::SerboCroatian}, {"sr", OrlentaLanguages::SerboCroatian},
-    {"hr", OrlentaLanguages::SerboCroatian}, {"sk", OrlentaLanguages::Slovak},
-    {"sl", OrlentaLanguages::Slovenian},     {"es", OrlentaLanguages::Spanish},
-    {"sv", OrlentaLanguages::Swedish},       {"th", OrlentaLanguages::Thai},
-    {"tr", OrlentaLanguages::Turkish},       {"uk", OrlentaLanguages::Ukrainian},
-    {"vi", OrlentaLanguages::Vietnamese},
-}};
-
 constexpr std::array<const char*, 44> kNames = {
     "Afrikaans",
     "Arabic",
@@ -140,12 +114,7 @@ OrlentaLocalization::OrlentaLocalization(std::string deviceLanguageCode)
 
 OrlentaLanguages OrlentaLocalization::LanguageFromCode(std::string_view code)
 {
-    for (const auto& [name, language] : kCodes) {
-        if (code == name) {
-            return language;
-        }
-    }
-    return OrlentaLanguages::Unknown;
+    return Core::I18n::LanguageFromCode(code);
 }
 
 const char* OrlentaLocalization::LanguageName(OrlentaLanguages language)

@@ -33,6 +33,16 @@ TEST(OrlentaLocalizationTest, ChoosesTheLanguageFromTheDevice)
     }
 }
 
+// The SDK reads the game's one table of device codes.
+TEST(OrlentaLocalizationTest, ReadsTheGamesTableOfDeviceCodes)
+{
+    for (const char* code : {"bs", "in", "iw", "nb", "de", "xx"}) {
+        EXPECT_EQ(OrlentaLocalization::LanguageFromCode(code), Core::I18n::LanguageFromCode(code)) << code;
+    }
+    EXPECT_EQ(OrlentaLocalization::LanguageFromCode("bs"), OrlentaLanguages::SerboCroatian);
+    EXPECT_EQ(OrlentaLocalization::LanguageFromCode("in"), OrlentaLanguages::Indonesian);
+}
+
 TEST(OrlentaLocalizationTest, LooksTextsUpWithEnglishFallbackAndFillsPlaceholders)
 {
     OrlentaLocalization localization("de");

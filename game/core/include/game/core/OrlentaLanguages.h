@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace Core::I18n {
 
 // The game's language numbering: the device's system-language report, with
@@ -52,5 +54,10 @@ enum class OrlentaLanguages {
     Hungarian = 18,
     Hindi = 43,
 };
+
+// The language of the device's two-letter code (the one table of codes, read
+// by the game's localization and the SDK's); Unknown for any other code.
+// Hindi has no code here: the language pick chooses it.
+OrlentaLanguages LanguageFromCode(std::string_view code);
 
 }  // namespace Core::I18n
