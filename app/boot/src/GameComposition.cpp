@@ -37,6 +37,7 @@
 #include "platform/analytics/DesktopAnalyticsSdk.h"
 #include "platform/analytics/JsonLinesOutbox.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
+#include "platform/attribution/NullAttributionSdk.h"
 #include "platform/backend/DesktopBackendPlugin.h"
 #include "platform/consent/DesktopConsentSdk.h"
 #include "platform/notifications/DesktopNotificationService.h"
@@ -155,7 +156,8 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
         // The game still runs; what the stand-ins are handed is let go.
         eng::LogError(kChannel, "the analytics logs cannot be written; analytics stays on this run only");
         set.analyticsSdk = std::make_unique<OfflineAnalyticsSdk>(eng::MainThreadQueue::Main());
-        set.attribution = std::make_unique<OfflineAttributionSdk>();
+        // Switched off: nothing is sent and no milestone counts as kept (the next start sends it).
+        set.attribution = std::make_unique<Platform::NullAttributionSdk>();
         desk = std::make_shared<Platform::DesktopSupportDesk>();
     }
     Platform::SimulatedAdNetwork::Options network;
@@ -174,7 +176,8 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     // The three stand-ins belong to the set, which outlives the screens (Detach drops them).
     Platform::DesktopSupportDesk* supportScreens = desk.get();
     set.supportDesk = std::move(desk);
-    set.installScreens = [adScreens, consentScreen, supportScreens](eng::World& world) -> std::shared_ptr<void> {
+    set.installScreens = [adScreens, consentScreen,
+                          supportScreens](eng::World& world) -> std::shared_ptr<void> {
         return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens);
     };
     auto watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
@@ -248,9 +251,8 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
 void GameComposition::InstallRecords()
 {
     using Game::Data::DataModule;
-    m_areas.SetRecord(DataModule::Record::NotificationsData, [](const DataModule&) {
-        return std::make_unique<Services::NotificationsData>();
-    });
+    m_areas.SetRecord(DataModule::Record::NotificationsData,
+                      [](const DataModule&) { return std::make_unique<Services::NotificationsData>(); });
     m_areas.SetRecord(DataModule::Record::UpdateRewardData, [](const DataModule& module) {
         const Game::Data::PlayerData* profile = &module.PlayerData();
         return std::make_unique<Services::UpdateRewardData>(eng::AppInfo::Version(),

@@ -104,9 +104,11 @@ TEST_F(FirstStartTranscriptTest, AScriptedFirstStartReportsWhatTheReferenceSays)
 
     // Ten seconds of frames, then the player opens the settings screen and closes it.
     scenario.RunFrames(600);
-    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT, true);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT,
+                                                                 true);
     scenario.RunFrames(1);
-    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT, false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::SETTINGS_LAYOUT,
+                                                                 false);
     scenario.RunFrames(1);
 
     EXPECT_TRUE(Services::Lumeno::Initialized());
@@ -150,8 +152,8 @@ TEST_F(FirstStartTranscriptTest, EnteringGameplayAsksForThePermissionToNotify)
     pbtest::GameBootScenario scenario(options);
     ASSERT_TRUE(scenario.Start());
     scenario.RunFrames(600);
-    ASSERT_TRUE(
-        Core::GlobalManager::GlobalManager::GetModule<Core::GameStates::GameStatesModule>()->IsGameplayState());
+    ASSERT_TRUE(Core::GlobalManager::GlobalManager::GetModule<Core::GameStates::GameStatesModule>()
+                    ->IsGameplayState());
     EXPECT_EQ(log.Count(kAsked), 2u);
 
     using Events::GameStateEvents::GameStateEvents;

@@ -7,6 +7,7 @@
 #include "game/analytics/CurrencyMovedEvent.h"
 #include "game/analytics/CustomLevelEvent.h"
 #include "game/analytics/FallLevelStartEvent.h"
+#include "game/analytics/LayoutStateEvent.h"
 #include "game/analytics/LevelCompleteEvent.h"
 #include "game/analytics/LevelCompleteEventExtender.h"
 #include "game/analytics/LevelFailEvent.h"
@@ -15,7 +16,6 @@
 #include "game/analytics/LevelRestartEvent.h"
 #include "game/analytics/LevelRestartEventExtender.h"
 #include "game/analytics/LevelStartEvent.h"
-#include "game/analytics/LayoutStateEvent.h"
 #include "game/analytics/LevelStartEventExtender.h"
 #include "game/analytics/PollexMigration.h"
 

@@ -1,5 +1,10 @@
 #include "game/analytics/AnalyticsPlatform.h"
 
+#include "game/analytics/NoGameFacts.h"
+
+#include "platform/analytics/NullAnalyticsSdk.h"
+#include "platform/attribution/NullAttributionSdk.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -34,49 +39,13 @@ public:
     }
 };
 
-class NullAnalyticsSdk final : public Platform::IAnalyticsSdk {
-public:
-    void CheckDependencies(std::function<void(Platform::DependencyStatus)>) override {}
-    void SetDebugLogLevel(bool) override {}
-    void LogEvent(std::string_view, std::span<const Platform::AnalyticsParameter>) override {}
-    void SetUserProperty(std::string_view, std::string_view) override {}
-    bool IsCrashCollectionEnabled() const override { return false; }
-    void RecordException(std::string_view, std::string_view, std::string_view) override {}
-    void CrashLog(std::string_view) override {}
-    void SetCrashCustomKey(std::string_view, std::string_view) override {}
-};
-
-class NullAttribution final : public Platform::IAttributionSdk {
-public:
-    void AddSessionCallbackParameter(std::string_view, std::string_view) override {}
-    void Start(const Platform::AttributionConfig&) override {}
-    bool IsEnabled() const override { return false; }
-    std::string GetAdid() const override { return {}; }
-    std::optional<Platform::AttributionRecord> GetAttribution() const override { return std::nullopt; }
-    void TrackEvent(std::string_view, std::optional<double>, std::string_view, KeptCallback) override {}
-};
-
-class NullFacts final : public Game::Analytics::IGameFacts {
-public:
-    int UserLevel() const override { return 0; }
-    double SoftCurrency() const override { return 0.0; }
-    int HardCurrency() const override { return 0; }
-    std::string CurrentRoomId() const override { return {}; }
-    bool IsPayer() const override { return false; }
-    std::string LoadedLevelName() const override { return {}; }
-    int ChallengeLevelMonth() const override { return 0; }
-    int ChallengeLevelIndexForAnalytics() const override { return 0; }
-    std::optional<Game::Analytics::LevelType> CurrentLevelType() const override { return std::nullopt; }
-    std::optional<int> LevelCompleteCounter() const override { return std::nullopt; }
-};
-
 AnalyticsPlatform& NullPlatform()
 {
     static NullLumeno lumeno;
     static NullOrlenta orlenta;
-    static NullAnalyticsSdk analyticsSdk;
-    static NullAttribution attribution;
-    static NullFacts facts;
+    static Platform::NullAnalyticsSdk analyticsSdk;
+    static Platform::NullAttributionSdk attribution;
+    static Game::Analytics::NoGameFacts facts;
     static AnalyticsPlatform platform(lumeno, orlenta, analyticsSdk, attribution, facts);
     return platform;
 }

@@ -147,7 +147,8 @@ TEST_F(AnalyticsModuleTest, ScreenSwitchesArriveAsLayoutStateEvents)
     AnalyticsModule::SubscribeToProfileReports();
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
-    EXPECT_EQ(m_test.analytics.EventNames(), (std::vector<std::string>{"layout_activated", "layout_deactivated"}));
+    EXPECT_EQ(m_test.analytics.EventNames(),
+              (std::vector<std::string>{"layout_activated", "layout_deactivated"}));
     EXPECT_EQ(m_test.orlenta.Calls(), (std::vector<std::string>{
                                           "SendEvent layout_activated {layout_id:\"SettingsLayout\"}",
                                           "SendEvent layout_deactivated {layout_id:\"SettingsLayout\"}",

@@ -4,8 +4,8 @@
 #include "TempDir.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 
 #include <chrono>
 #include <fstream>

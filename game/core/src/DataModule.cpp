@@ -1,8 +1,8 @@
 #include "game/core/DataModule.h"
 
 #include "game/core/DataMigrationUtil.h"
-#include "game/core/PerformanceData.h"
 #include "game/core/GameAreas.h"
+#include "game/core/PerformanceData.h"
 #include "game/core/PlaceholderRecord.h"
 
 #include "eng/core/Log.h"

@@ -34,7 +34,8 @@ void GameAreas::SetSceneModule(SceneModuleSlot slot, SceneModuleMaker make)
     m_sceneModules[static_cast<std::size_t>(slot)] = std::move(make);
 }
 
-void GameAreas::SetRecord(Game::Data::DataModule::Record record, Game::Data::DataModule::RecordFactory factory)
+void GameAreas::SetRecord(Game::Data::DataModule::Record record,
+                          Game::Data::DataModule::RecordFactory factory)
 {
     m_records[static_cast<std::size_t>(record)] = std::move(factory);
 }

@@ -30,10 +30,12 @@ void PlaceholderArea::Register(Startup::GameAreas& areas)
     areas.SetSceneModule<MergeModulePlaceholder>(SceneModuleSlot::Greenhouse, true);
     areas.SetSceneModule<RoomModulePlaceholder>(SceneModuleSlot::Room, true);
 
-    areas.SetSceneBuilder(CoreScenes::GameplaySceneName,
-                          [](eng::World& world, eng::Scene&) { PlaceholderSceneBuilders::BuildGameplayScene(world); });
-    areas.SetSceneBuilder(CoreScenes::GallerySceneName,
-                          [](eng::World& world, eng::Scene&) { PlaceholderSceneBuilders::BuildGalleryScene(world); });
+    areas.SetSceneBuilder(CoreScenes::GameplaySceneName, [](eng::World& world, eng::Scene&) {
+        PlaceholderSceneBuilders::BuildGameplayScene(world);
+    });
+    areas.SetSceneBuilder(CoreScenes::GallerySceneName, [](eng::World& world, eng::Scene&) {
+        PlaceholderSceneBuilders::BuildGalleryScene(world);
+    });
     areas.SetSceneBuilder(GameStatesModule::kRoomSceneName, [](eng::World&, eng::Scene&) {});
 
     for (const DataModule::CreationStep& step : DataModule::CreationOrder()) {
@@ -46,7 +48,8 @@ void PlaceholderArea::Register(Startup::GameAreas& areas)
     }
 
     areas.SetLevelList([] {
-        return std::make_shared<const Game::Data::LevelsDataPlaceholder>(Game::Config::LumenoConfig::Current().levels);
+        return std::make_shared<const Game::Data::LevelsDataPlaceholder>(
+            Game::Config::LumenoConfig::Current().levels);
     });
 
     areas.startup.createSettingsModule = [] {

@@ -42,7 +42,8 @@ PlayerData::Reports& PlayerData::Events()
 }
 
 PlayerData::PlayerData()
-    : m_values(std::make_unique<StoredValues>()), m_levelsData(std::make_shared<const LevelsDataPlaceholder>())
+    : m_values(std::make_unique<StoredValues>()),
+      m_levelsData(std::make_shared<const LevelsDataPlaceholder>())
 {
 }
 

@@ -6,10 +6,10 @@
 #include "game/core/SaveModule.h"
 #include "game/core/VibrationModule.h"
 
-#include "eng/core/Random.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/core/Time.h"
 #include "eng/routine/NextPhysicsStep.h"
 #include "eng/routine/WaitSeconds.h"

@@ -122,7 +122,8 @@ TEST_F(DataModuleTest, RecordsAreCreatedAndLoadedInTheFixedOrder)
 
 TEST_F(DataModuleTest, MissingFeaturesGetNamedPlaceholders)
 {
-    Core::Startup::GameAreas::Current().SetRecord(Record::TutorData, [](const DataModule&) { return nullptr; });
+    Core::Startup::GameAreas::Current().SetRecord(Record::TutorData,
+                                                  [](const DataModule&) { return nullptr; });
     eng::LogCapture log;
     DataModule module;
     module.ModuleInit();

@@ -34,7 +34,10 @@ public:
 
 class TwoLevels : public Game::Data::ILevelList {
 public:
-    std::string TryGetLevelName(int index) const override { return index == 0 ? "first" : index == 1 ? "second" : ""; }
+    std::string TryGetLevelName(int index) const override
+    {
+        return index == 0 ? "first" : index == 1 ? "second" : "";
+    }
     int GetLevelsCount() const override { return 2; }
 };
 
@@ -63,8 +66,10 @@ TEST_F(GameAreasTest, AnAreaRegisteredAfterThePlaceholdersReplacesWhatItProvides
     GameAreas areas;
     Core::GameStates::PlaceholderArea::Register(areas);
     areas.SetSceneModule<LevelFlowModule>(SceneModuleSlot::GameProcess, false);
-    areas.SetSceneBuilder("Gameplay", [](eng::World& world, eng::Scene&) { world.CreateObject("LevelRoot"); });
-    areas.SetRecord(DataModule::Record::TutorData, [](const DataModule&) { return std::make_unique<TutorRecord>(); });
+    areas.SetSceneBuilder("Gameplay",
+                          [](eng::World& world, eng::Scene&) { world.CreateObject("LevelRoot"); });
+    areas.SetRecord(DataModule::Record::TutorData,
+                    [](const DataModule&) { return std::make_unique<TutorRecord>(); });
     areas.SetLevelList([] { return std::make_shared<const TwoLevels>(); });
     GameAreas::SetCurrent(&areas);
 

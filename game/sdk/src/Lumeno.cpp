@@ -25,8 +25,8 @@
 #include "platform/analytics/IAnalyticsSdk.h"
 
 #include "eng/app/AppEvents.h"
-#include "eng/core/Clock.h"
 #include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/routine/WaitSeconds.h"

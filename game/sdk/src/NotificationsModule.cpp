@@ -3,8 +3,8 @@
 #include "game/core/LumenoConfig.h"
 
 #include "eng/core/Clock.h"
-#include "eng/core/Random.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,9 +2,9 @@
 
 #include "platform/backend/ServiceUrlPolicy.h"
 
-#include "eng/core/Random.h"
 #include "eng/core/AtomicFile.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/net/WebClient.h"
 #include "eng/routine/WaitUntil.h"
 

@@ -3,7 +3,7 @@
 #include "game/sdk/Lumeno.h"
 #include "game/sdk/Orlenta.h"
 
-#include "game/analytics/IGameFacts.h"
+#include "game/analytics/NoGameFacts.h"
 
 #include "game/core/LumenoConfig.h"
 
@@ -15,9 +15,9 @@
 #include "TempDir.h"
 
 #include "eng/app/AppEvents.h"
-#include "eng/core/Clock.h"
 #include "eng/app/Engine.h"
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/core/Time.h"
@@ -39,19 +39,7 @@ namespace lumenotest {
 
 using namespace std::chrono_literals;
 
-class NoGameFacts final : public Game::Analytics::IGameFacts {
-public:
-    int UserLevel() const override { return 0; }
-    double SoftCurrency() const override { return 0.0; }
-    int HardCurrency() const override { return 0; }
-    std::string CurrentRoomId() const override { return {}; }
-    bool IsPayer() const override { return false; }
-    std::string LoadedLevelName() const override { return {}; }
-    int ChallengeLevelMonth() const override { return 0; }
-    int ChallengeLevelIndexForAnalytics() const override { return 0; }
-    std::optional<Game::Analytics::LevelType> CurrentLevelType() const override { return std::nullopt; }
-    std::optional<int> LevelCompleteCounter() const override { return std::nullopt; }
-};
+using Game::Analytics::NoGameFacts;
 
 // An engine of its own with a hand-driven wall clock, an in-memory store,
 // recording SDKs and a backend client that runs offline unless a

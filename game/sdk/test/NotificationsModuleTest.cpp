@@ -10,8 +10,8 @@
 #include "TempDir.h"
 
 #include "eng/core/Clock.h"
-#include "eng/core/Random.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

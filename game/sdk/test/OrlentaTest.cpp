@@ -1,7 +1,7 @@
 #include "SdkTestRig.h"
 
-#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 
 #include <nlohmann/json.hpp>
 

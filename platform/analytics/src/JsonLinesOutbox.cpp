@@ -3,8 +3,8 @@
 #include "platform/analytics/InstallId.h"
 
 #include "eng/app/AppPaths.h"
-#include "eng/core/Clock.h"
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eng/core/Random.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 
 #include <cstddef>
 #include <utility>

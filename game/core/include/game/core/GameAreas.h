@@ -76,7 +76,10 @@ public:
     {
         return m_records[static_cast<std::size_t>(record)];
     }
-    const std::vector<std::pair<std::string, eng::SceneBuilder>>& SceneBuilders() const { return m_sceneBuilders; }
+    const std::vector<std::pair<std::string, eng::SceneBuilder>>& SceneBuilders() const
+    {
+        return m_sceneBuilders;
+    }
     // The registered list, or an empty one when no area gave one.
     std::shared_ptr<const Game::Data::ILevelList> MakeLevelList() const;
 
