@@ -3,28 +3,15 @@
 #include "game/analytics/AdTypeExtensions.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/FirebaseEventBuilder.h"
+#include "game/analytics/MediationWaterfall.h"
 
 #include "eng/core/Log.h"
 
-#include <stdexcept>
-
 namespace Services::Analytics::Handlers {
-namespace {
-
-const Models::MediationWaterfall& RequireWaterfall(const std::optional<Models::MediationWaterfall>& waterfall)
-{
-    if (!waterfall) {
-        throw std::runtime_error("The mediation record has no waterfall");
-    }
-    return *waterfall;
-}
-
-}  // namespace
-
 void AdLoadFailedEventHandler::TrackFirebaseEvent(const Events::AdLoadFailedEvent& event, const GameContext&,
                                                   const IAnalyticsEvent::IExtender* extender) const
 {
-    const Models::MediationWaterfall& waterfall = RequireWaterfall(event.MaxSdkErrorInfo.waterfall);
+    const Models::MediationWaterfall& waterfall = Models::RequireWaterfall(event.MaxSdkErrorInfo.waterfall);
     FirebaseEventBuilder::Handle("ad_load_failed", extender)
         .ADPlatform()
         .AdType(event.AdvertisementType)

@@ -3,31 +3,18 @@
 #include "game/analytics/AdTypeExtensions.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/FirebaseEventBuilder.h"
+#include "game/analytics/MediationWaterfall.h"
 
 #include "eng/core/Log.h"
 
-#include <stdexcept>
-
 namespace Services::Analytics::Handlers {
-namespace {
-
-const Models::MediationWaterfall& RequireWaterfall(const std::optional<Models::MediationWaterfall>& waterfall)
-{
-    if (!waterfall) {
-        throw std::runtime_error("The mediation record has no waterfall");
-    }
-    return *waterfall;
-}
-
-}  // namespace
-
 void AdLoadedEventHandler::TrackOrlentaEvent(const Events::AdLoadedEvent&, const GameContext&) const {}
 
 void AdLoadedEventHandler::TrackFirebaseEvent(const Events::AdLoadedEvent& event, const GameContext& context,
                                               const IAnalyticsEvent::IExtender* extender) const
 {
     const Models::MediationAdInfo& info = event.MaxSdkAdInfo;
-    const Models::MediationWaterfall& waterfall = RequireWaterfall(info.waterfall);
+    const Models::MediationWaterfall& waterfall = Models::RequireWaterfall(info.waterfall);
     FirebaseEventBuilder::Handle("ad_load_ok", extender)
         .WithContext(context)
         .ADPlatform()

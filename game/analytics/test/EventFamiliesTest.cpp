@@ -515,3 +515,32 @@ TEST_F(EventFamiliesTest, MetaGameEvents)
 }
 
 }  // namespace
+
+namespace {
+
+// An ad record without its waterfall is reported as a failure, and no ad
+// event is built from it.
+TEST(AdEventsWithoutWaterfallTest, AreReportedNotSent)
+{
+    analyticstest::TestPlatform test;
+    test.lumeno.initialized = true;
+    FirebaseEventBuilder::SetFirebaseReady();
+    AnalyticsService service("v1", "v0");
+    GameEventHandlers::RegisterAll(service);
+    Models::MediationAdInfo info = AdInfo();
+    info.waterfall.reset();
+    Models::MediationErrorInfo error{204, "no fill", std::nullopt};
+
+    eng::LogCapture log;
+    service.TrackEvent(AdLoadedEvent(AdType::Banner, "unit1", info));
+    service.TrackEvent(AdLoadFailedEvent(AdType::Rewarded, "unit1", error));
+    EXPECT_EQ(log.Count("Failure while tracking firebase event: std::runtime_error: The mediation record has "
+                        "no waterfall"),
+              2u);
+    for (const auto& event : test.analytics.Events()) {
+        EXPECT_NE(event.name, "ad_load_ok");
+        EXPECT_NE(event.name, "ad_load_failed");
+    }
+}
+
+}  // namespace

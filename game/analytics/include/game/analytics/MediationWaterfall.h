@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,10 @@ struct MediationWaterfall {
     // One entry (the network's name) per network response.
     std::vector<std::string> networkResponses;
 };
+
+// The waterfall of a mediation record; throws std::runtime_error ("The
+// mediation record has no waterfall") when it has none, which the event's
+// handler reports instead of the event.
+const MediationWaterfall& RequireWaterfall(const std::optional<MediationWaterfall>& waterfall);
 
 }  // namespace Services::Analytics::Models
