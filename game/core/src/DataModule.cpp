@@ -79,12 +79,6 @@ constexpr std::array<DataModule::CreationStep, DataModule::kRecordCount> kCreati
     {Record::RiddleSaveData, false},
 }};
 
-std::shared_ptr<MigrationRecords>& InstalledMigrationRecords()
-{
-    static std::shared_ptr<MigrationRecords> records;
-    return records;
-}
-
 // Stands in while the greenhouse and rooms features provide no migration
 // access: there are no plants to move and nothing is written.
 class NoMigrationRecords : public MigrationRecords {
@@ -117,7 +111,7 @@ void DataModule::ModuleInit()
 {
     BaseNonMonoModule::ModuleInit();
 
-    if (auto records = InstalledMigrationRecords()) {
+    if (const auto& records = Core::Startup::GameAreas::Current().migrationRecords()) {
         DataMigrationUtil::TryMigrateData(*records);
     } else {
         NoMigrationRecords none;
@@ -162,16 +156,6 @@ std::string_view DataModule::RecordName(Record record)
 const std::array<DataModule::CreationStep, DataModule::kRecordCount>& DataModule::CreationOrder()
 {
     return kCreationOrder;
-}
-
-void DataModule::SetMigrationRecords(std::shared_ptr<MigrationRecords> records)
-{
-    InstalledMigrationRecords() = std::move(records);
-}
-
-void DataModule::ResetRecordSources()
-{
-    InstalledMigrationRecords().reset();
 }
 
 }  // namespace Game::Data

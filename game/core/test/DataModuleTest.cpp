@@ -42,7 +42,6 @@ protected:
     void SetUp() override { eng::SettingsStore::Main().OpenInMemory(); }
     void TearDown() override
     {
-        DataModule::ResetRecordSources();
         Core::Startup::GameAreas::ResetDefault();
         PlayerData::Events().currencyAmount.Clear();
         eng::SettingsStore::Main().OpenInMemory();

@@ -100,12 +100,6 @@ public:
     // The order in which ModuleInit creates the feature records, after the profile.
     static const std::array<CreationStep, kRecordCount>& CreationOrder();
 
-    // The plant and room access the migration uses; without one, a save that
-    // needs its plants moved keeps them where they are (and says so).
-    static void SetMigrationRecords(std::shared_ptr<MigrationRecords> records);
-    // Removes the migration records (tests).
-    static void ResetRecordSources();
-
 private:
     std::unique_ptr<Data::PlayerData> m_playerData;
     std::array<std::unique_ptr<SavedRecord>, kRecordCount> m_records;

@@ -63,6 +63,13 @@ public:
     // and "Loader" are the core's and are not taken from here.
     void SetSceneBuilder(std::string_view sceneName, eng::SceneBuilder builder);
     void SetLevelList(LevelListMaker make);
+    // The plant and room access the save migration uses (the greenhouse and
+    // rooms areas); without one, a save that needs its plants moved keeps
+    // them where they are (and says so).
+    void SetMigrationRecords(std::shared_ptr<Game::Data::MigrationRecords> records)
+    {
+        m_migrationRecords = std::move(records);
+    }
 
     // The start-up steps (see StartupHooks).
     StartupHooks startup;
@@ -80,6 +87,10 @@ public:
     {
         return m_sceneBuilders;
     }
+    const std::shared_ptr<Game::Data::MigrationRecords>& migrationRecords() const
+    {
+        return m_migrationRecords;
+    }
     // The registered list, or an empty one when no area gave one.
     std::shared_ptr<const Game::Data::ILevelList> MakeLevelList() const;
 
@@ -96,6 +107,7 @@ private:
     std::array<Game::Data::DataModule::RecordFactory, Game::Data::DataModule::kRecordCount> m_records;
     std::vector<std::pair<std::string, eng::SceneBuilder>> m_sceneBuilders;
     LevelListMaker m_levelList;
+    std::shared_ptr<Game::Data::MigrationRecords> m_migrationRecords;
 };
 
 }  // namespace Core::Startup
