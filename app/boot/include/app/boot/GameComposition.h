@@ -121,7 +121,6 @@ public:
 
     PlatformSet& platforms() { return m_platforms; }
     Services::Orlenta* orlenta() { return m_orlenta.get(); }
-    Core::Startup::GameAreas& areas() { return m_areas; }
 
 private:
     static void RegisterAreas(Core::Startup::GameAreas& areas);
