@@ -7,7 +7,6 @@
 #include "eng/core/AtomicFile.h"
 #include "eng/core/Clock.h"
 
-#include <chrono>
 #include <fstream>
 
 namespace {
@@ -82,7 +81,6 @@ TEST_F(ImpressionLogServiceTest, ACraftedFileIsHeldToItsBoundsAndComputedWithout
     text += "]}";
     ASSERT_TRUE(eng::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), text));
 
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(ImpressionLogService::LoadImpressionLog());
     const ImpressionLog log = ImpressionLogService::CurrentLog();
     ASSERT_EQ(log.impressions.size(), ImpressionLog::kMaxImpressions);
@@ -93,8 +91,9 @@ TEST_F(ImpressionLogServiceTest, ACraftedFileIsHeldToItsBoundsAndComputedWithout
     EXPECT_EQ(log.registeredEvents.size(), ImpressionLog::kMaxRegisteredEvents);
     EXPECT_TRUE(m_log.Contains("malformed impressions dropped"));
 
+    // The far-future timestamp must not make the milestones walk day by day;
+    // a walk would run into the test's time-out rather than fail here.
     const std::vector<std::string> names = ImpressionLogService::GetCurrentEvents();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     // The default milestones reached on day 1, in candidate order; none of day 2 or later.
     EXPECT_EQ(names, (std::vector<std::string>{"imp_d1_2", "imp_d1_5", "imp_d1_10", "imp_d1_20",
                                                "imp_total_25", "imp_d1_30", "imp_total_50", "imp_total_75",

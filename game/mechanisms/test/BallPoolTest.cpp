@@ -55,9 +55,10 @@ TEST_F(BallPoolTest, ASecondPoolDestroysItselfAndTheFirstSurvivesSceneLoads)
     BallFabricModule& pool = MakePool(2, 150);
     eng::SceneObject& other = world().CreateObject("Another");
     other.AddComponent<BallFabricModule>();
+    const eng::Handle<eng::SceneObject> otherHandle(&other);
     Frames(1);
     EXPECT_EQ(BallFabricModule::Instance(), &pool);
-    EXPECT_TRUE(other.IsDestroyed());
+    EXPECT_FALSE(otherHandle.IsAlive());
     EXPECT_EQ(pool.gameObject().scene(), &world().persistentScene());
 }
 
@@ -71,8 +72,9 @@ TEST_F(BallPoolTest, TakesBackUpToCapacityAndNeverKeepsBigBalls)
     EXPECT_EQ(one.gameObject().layer(), Layers::NonActiveBallLayer);
     two.DeactivateBall();
     EXPECT_EQ(pool.PooledCount(), 150u);
+    const eng::Handle<BallObject> twoHandle(&two);
     Frames(1);
-    EXPECT_TRUE(two.IsDestroyed());
+    EXPECT_FALSE(twoHandle.IsAlive());
 
     BallFabricModule& again = pool;
     BallObject* taken = again.GetBall({0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
@@ -80,8 +82,9 @@ TEST_F(BallPoolTest, TakesBackUpToCapacityAndNeverKeepsBigBalls)
     BallObject& big = MakeBall("Big", 3, 0, BallObject::BallState::ACTIVE);
     big.ballKind = BallObject::BallKind::BigBall;
     big.DeactivateBall();  // 149 pooled: room, but big balls are never kept
+    const eng::Handle<BallObject> bigHandle(&big);
     Frames(1);
-    EXPECT_TRUE(big.IsDestroyed());
+    EXPECT_FALSE(bigHandle.IsAlive());
     EXPECT_EQ(pool.PooledCount(), 149u);
 }
 
