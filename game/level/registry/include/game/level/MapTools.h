@@ -40,8 +40,7 @@ public:
 //
 // The operations that act on a ball are templates so that this library sits
 // below the ball code: they are compiled where the caller includes
-// "game/mechanisms/BallObject.h" (and BigBall.h, BallAmountModificator.h for
-// FindBalls).
+// "game/mechanisms/MapToolsBallTypes.h".
 class MapTools {
 public:
     using BallList = std::vector<eng::Handle<Mechanisms::BallObject>>;
