@@ -10,6 +10,10 @@
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
 #include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/buttons/LightBulb.h"
+#include "game/mechanisms/buttons/LightBulbPlankGlow.h"
+#include "game/mechanisms/buttons/MechanicButton.h"
+#include "game/mechanisms/buttons/Mechanic_TimeLapse.h"
 #include "game/mechanisms/pins/JointedArc.h"
 #include "game/mechanisms/pins/JointedArcPinObject.h"
 #include "game/mechanisms/pins/PinObject.h"
@@ -35,6 +39,10 @@ void RegisterMechanismTypes(eng::ComponentRegistry& registry)
     registry.Add<JointedArc>("JointedArc");
     registry.Add<JointedArcPinObject>("JointedArcPinObject");
     registry.Add<PinObjectResizer>("PinObjectResizer");
+    registry.Add<MechanicButton>("MechanicButton");
+    registry.Add<LightBulb>("LightBulb");
+    registry.Add<LightBulbPlankGlow>("LightBulbPlankGlow");
+    registry.Add<Mechanic_TimeLapse>("Mechanic_TimeLapse");
 }
 
 }  // namespace Game::Mechanisms
