@@ -1,5 +1,24 @@
 #include "GameRegistration.h"
 
+#include "game/level/PictureMarker.h"
+#include "game/mechanisms/BallAmountModificator.h"
+#include "game/mechanisms/BallEffectController.h"
+#include "game/mechanisms/BallFabricModule.h"
+#include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/BallShuffler.h"
+#include "game/mechanisms/BigBall.h"
+#include "game/mechanisms/LevelBorders.h"
+#include "game/mechanisms/MapFrontierObject.h"
+#include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/buttons/LightBulb.h"
+#include "game/mechanisms/buttons/LightBulbPlankGlow.h"
+#include "game/mechanisms/buttons/MechanicButton.h"
+#include "game/mechanisms/buttons/Mechanic_TimeLapse.h"
+#include "game/mechanisms/pins/JointedArc.h"
+#include "game/mechanisms/pins/JointedArcPinObject.h"
+#include "game/mechanisms/pins/PinObject.h"
+#include "game/mechanisms/pins/PinObjectResizer.h"
+
 #include "eng/anim/Animator.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/physics/BoxCollider2D.h"
@@ -55,4 +74,23 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<eng::RectTransform>("RectTransform");
     registry.Add<eng::Text>("Text");
     // Game components follow here, one line each, grouped by area.
+    // Balls and level mechanisms (game/mechanisms), the level registry's picture.
+    registry.Add<Game::Mechanisms::BallObject>("BallObject");
+    registry.Add<Game::Mechanisms::BallEffectController>("BallEffectController");
+    registry.Add<Game::Mechanisms::BallFabricModule>("BallFabricModule");
+    registry.Add<Game::Mechanisms::BigBall>("BigBall");
+    registry.Add<Game::Mechanisms::MapFrontierObject>("MapFrontierObject");
+    registry.Add<Game::Mechanisms::LevelBorders>("LevelBorders");
+    registry.Add<Game::Mechanisms::BallShuffler>("BallShuffler");
+    registry.Add<Game::Mechanisms::BallAmountModificator>("BallAmountModificator");
+    registry.Add<Game::Mechanisms::PlatformObjectResizer>("PlatformObjectResizer");
+    registry.Add<Game::Map::PictureController::PictureMarker>("PictureMarker");
+    registry.Add<Game::Mechanisms::PinObject>("PinObject");
+    registry.Add<Game::Mechanisms::JointedArc>("JointedArc");
+    registry.Add<Game::Mechanisms::JointedArcPinObject>("JointedArcPinObject");
+    registry.Add<Game::Mechanisms::PinObjectResizer>("PinObjectResizer");
+    registry.Add<Game::Mechanisms::MechanicButton>("MechanicButton");
+    registry.Add<Game::Mechanisms::LightBulb>("LightBulb");
+    registry.Add<Game::Mechanisms::LightBulbPlankGlow>("LightBulbPlankGlow");
+    registry.Add<Game::Mechanisms::Mechanic_TimeLapse>("Mechanic_TimeLapse");
 }

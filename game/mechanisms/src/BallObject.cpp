@@ -12,6 +12,7 @@
 
 #include "eng/core/Random.h"
 #include "eng/physics/CircleCollider2D.h"
+#include "eng/render/RenderFieldCodecs.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Rigidbody2D.h"
@@ -59,7 +60,7 @@ void BallObject::Describe(eng::TypeBuilder<BallObject>& t)
     t.Field("overrideSize", &BallObject::overrideSize, 0.5f);
     t.Field("isOverrideRotation", &BallObject::isOverrideRotation, false);
     t.Field("activateAnimationTime", &BallObject::activateAnimationTime, 0.0f);
-    t.Field("activateAnimationKeys", &BallObject::activateAnimationKeys, std::vector<glm::vec2>{});
+    t.Field("activateAnimation", &BallObject::activateAnimationCurve, eng::AnimationCurve{});
     t.Ref("effectController", &BallObject::effectController);
 }
 
@@ -94,13 +95,8 @@ void BallObject::Awake()
         body->SetFreezeRotation(false);
         body->SetAngularDrag(0.7f);
     }
-    if (activateAnimationTime > 0.0f && !activateAnimationKeys.empty()) {
-        std::vector<eng::Keyframe> keys;
-        keys.reserve(activateAnimationKeys.size());
-        for (const glm::vec2& k : activateAnimationKeys) {
-            keys.push_back(eng::Keyframe{k.x, k.y, 0.0f, 0.0f});
-        }
-        activateAnimation = Core::UI::AnimationCurveData(activateAnimationTime, eng::AnimationCurve(std::move(keys)));
+    if (activateAnimationTime > 0.0f && !activateAnimationCurve.empty()) {
+        activateAnimation = Core::UI::AnimationCurveData(activateAnimationTime, activateAnimationCurve);
     }
     // The cascade lists neighbours here every activation; keep that free of allocations.
     stayBalls.reserve(16);

@@ -4,7 +4,7 @@
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
-#include "game/mechanisms/RegisterMechanismTypes.h"
+#include "GameRegistration.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/scene/ComponentRegistry.h"
@@ -27,7 +27,7 @@ class FixtureTest : public pbtest::MechanismTestRig {
 protected:
     FixtureTest()
     {
-        Game::Mechanisms::RegisterMechanismTypes(registry);
+        RegisterGameComponentTypes(registry);
         world().SetComponentRegistry(registry);  // copies remap the declared references
     }
     ~FixtureTest() override { world().SetComponentRegistry(eng::ComponentRegistry::Main()); }

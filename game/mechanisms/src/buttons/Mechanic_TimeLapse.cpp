@@ -7,6 +7,7 @@
 #include "eng/app/Engine.h"
 #include "eng/core/Time.h"
 #include "eng/physics/Collision2D.h"
+#include "eng/render/RenderFieldCodecs.h"
 #include "eng/routine/NextPhysicsStep.h"
 #include "eng/scene/SceneObject.h"
 
@@ -18,16 +19,6 @@ namespace Game::Mechanisms {
 
 namespace {
 
-eng::AnimationCurve CurveOf(const std::vector<glm::vec2>& keys)
-{
-    std::vector<eng::Keyframe> frames;
-    frames.reserve(keys.size());
-    for (const glm::vec2& k : keys) {
-        frames.push_back(eng::Keyframe{k.x, k.y, 0.0f, 0.0f});
-    }
-    return eng::AnimationCurve(std::move(frames));
-}
-
 constexpr float kBaseFixedStep = 0.02f;
 
 }  // namespace
@@ -37,10 +28,10 @@ void Mechanic_TimeLapse::Describe(eng::TypeBuilder<Mechanic_TimeLapse>& t)
     t.Field("timeLapseDuration", &Mechanic_TimeLapse::timeLapseDuration, 5.0f);
     t.Field("timeLapseDurationTransition", &Mechanic_TimeLapse::timeLapseDurationTransition, 1.0f);
     t.Field("downTimeScale", &Mechanic_TimeLapse::downTimeScale, 0.1f);
-    t.Field("animationTimeScaleStartKeys", &Mechanic_TimeLapse::animationTimeScaleStartKeys,
-            std::vector<glm::vec2>{{0.0f, 0.0f}, {1.0f, 1.0f}});
-    t.Field("animationTimeScaleEndKeys", &Mechanic_TimeLapse::animationTimeScaleEndKeys,
-            std::vector<glm::vec2>{{0.0f, 1.0f}, {1.0f, 0.0f}});
+    t.Field("animationTimeScaleStart", &Mechanic_TimeLapse::animationTimeScaleStart,
+            eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    t.Field("animationTimeScaleEnd", &Mechanic_TimeLapse::animationTimeScaleEnd,
+            eng::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f));
     t.Ref("lineHour", &Mechanic_TimeLapse::lineHour);
     t.Ref("lineMinutes", &Mechanic_TimeLapse::lineMinutes);
     t.Field("rotationTimeEnd", &Mechanic_TimeLapse::rotationTimeEnd, 60.0f);
@@ -71,8 +62,6 @@ void Mechanic_TimeLapse::SetTimeScale(float timeScale)
 void Mechanic_TimeLapse::Start()
 {
     curTimeScale = eng::Time::timeScale;
-    m_start = CurveOf(animationTimeScaleStartKeys);
-    m_end = CurveOf(animationTimeScaleEndKeys);
 }
 
 void Mechanic_TimeLapse::OnTriggerEnter2D(const eng::Collision2D& collision)
@@ -105,7 +94,7 @@ eng::Routine Mechanic_TimeLapse::Co_StartTimeLapse()
     const float transition = std::max(timeLapseDurationTransition, 1e-4f);
     float t = 0.0f;
     while (t < timeLapseDurationTransition) {
-        const float p = m_start.Evaluate(t / transition);
+        const float p = animationTimeScaleStart.Evaluate(t / transition);
         SetTimeScale(Blend(p));
         OnChangeTimeLapse().Send(p);
         co_await eng::NextPhysicsStep();
@@ -139,7 +128,7 @@ eng::Routine Mechanic_TimeLapse::Co_EndTimeLapse()
     const float transition = std::max(timeLapseDurationTransition, 1e-4f);
     float t = 0.0f;
     while (t < timeLapseDurationTransition) {
-        const float p = m_end.Evaluate(t / transition);
+        const float p = animationTimeScaleEnd.Evaluate(t / transition);
         SetTimeScale(Blend(p));
         OnChangeTimeLapse().Send(p);
         co_await eng::NextPhysicsStep();

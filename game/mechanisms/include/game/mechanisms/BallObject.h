@@ -9,6 +9,7 @@
 #include "eng/physics/CollisionHandler2D.h"
 #include "eng/routine/Routine.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "eng/tween/AnimationCurve.h"
 #include "eng/tween/Tween.h"
 
 #include <glm/vec2.hpp>
@@ -58,9 +59,10 @@ public:
     bool isOverrideSize = false;
     float overrideSize = 0.5f;
     bool isOverrideRotation = false;
-    // The scale curve of activation: seconds, and keys (time 0..1, scale factor).
+    // The scale curve of activation: its length in seconds and the scale
+    // factor over normalised time 0..1 (no curve: no animation).
     float activateAnimationTime = 0.0f;
-    std::vector<glm::vec2> activateAnimationKeys;
+    eng::AnimationCurve activateAnimationCurve;
     eng::Handle<BallEffectController> effectController;
     std::vector<eng::Handle<eng::SceneObject>> stayBalls;
     bool shouldInterruptSkinScaleAnimation = false;

@@ -39,9 +39,9 @@ public:
     float timeLapseDuration = 5.0f;
     float timeLapseDurationTransition = 1.0f;
     float downTimeScale = 0.1f;
-    // Progress over the normalised slow-down (0 to 1) and speed-up (1 to 0) time: keys (time, value).
-    std::vector<glm::vec2> animationTimeScaleStartKeys{{0.0f, 0.0f}, {1.0f, 1.0f}};
-    std::vector<glm::vec2> animationTimeScaleEndKeys{{0.0f, 1.0f}, {1.0f, 0.0f}};
+    // Progress over the normalised slow-down time (0 to 1) and speed-up time (1 to 0).
+    eng::AnimationCurve animationTimeScaleStart = eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    eng::AnimationCurve animationTimeScaleEnd = eng::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     eng::Handle<eng::SceneObject> lineHour;
     eng::Handle<eng::SceneObject> lineMinutes;
     // Game seconds of one full turn of the minute hand.
@@ -64,8 +64,6 @@ private:
 
     bool timeLapseActive = false;
     float curTimeScale = 1.0f;
-    eng::AnimationCurve m_start;
-    eng::AnimationCurve m_end;
     eng::RoutineHandle routineTimeLapse;
     static inline bool isActiveOne = false;
 };
