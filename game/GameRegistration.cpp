@@ -14,6 +14,10 @@
 #include "game/mechanisms/buttons/LightBulbPlankGlow.h"
 #include "game/mechanisms/buttons/MechanicButton.h"
 #include "game/mechanisms/buttons/Mechanic_TimeLapse.h"
+#include "game/mechanisms/obstacles/GlassBlock.h"
+#include "game/mechanisms/obstacles/PushPinObject.h"
+#include "game/mechanisms/obstacles/PushpinHoneycombs.h"
+#include "game/mechanisms/obstacles/RetractingSpikes.h"
 #include "game/mechanisms/pins/JointedArc.h"
 #include "game/mechanisms/pins/JointedArcPinObject.h"
 #include "game/mechanisms/pins/PinObject.h"
@@ -93,4 +97,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::LightBulb>("LightBulb");
     registry.Add<Game::Mechanisms::LightBulbPlankGlow>("LightBulbPlankGlow");
     registry.Add<Game::Mechanisms::Mechanic_TimeLapse>("Mechanic_TimeLapse");
+    registry.Add<Game::Mechanisms::PushPinObject>("PushPinObject");
+    registry.Add<Game::Mechanisms::PushpinHoneycombs>("PushpinHoneycombs");
+    registry.Add<Game::Mechanisms::RetractingSpikes>("RetractingSpikes");
+    registry.Add<Game::Mechanisms::GlassBlock>("GlassBlock");
 }

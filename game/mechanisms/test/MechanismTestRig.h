@@ -13,6 +13,7 @@
 #include "eng/physics/BoxCollider2D.h"
 #include "eng/physics/CircleCollider2D.h"
 #include "eng/physics/Physics2D.h"
+#include "eng/physics/Physics3D.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/scene/SceneObject.h"
@@ -42,9 +43,12 @@ protected:
         Game::Mechanisms::BallEffectController::ResetSlots();
         Layers::InstallLayerNames(world());
         eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
+        // As the game's root module: two 2D steps per physics tick; and the
+        // ballistic 3D bodies of things leaving the board.
         m_stepHook = engine.AddHook(eng::FramePhase::AfterFixedTick, [] {
-            eng::Physics2D::Main().Simulate(eng::Time::fixedDeltaTime * 0.5f);
-            eng::Physics2D::Main().Simulate(eng::Time::fixedDeltaTime * 0.5f);
+            eng::Physics2D::Main().Simulate(eng::Time::fixedDeltaTime);
+            eng::Physics2D::Main().Simulate(eng::Time::fixedDeltaTime);
+            eng::Physics3D::Main().Simulate(eng::Time::fixedDeltaTime);
         });
     }
     ~MechanismTestRig() override

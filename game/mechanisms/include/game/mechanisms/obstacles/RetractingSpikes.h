@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/mechanisms/IActivatableMechanic.h"
+
+#include "eng/core/Object.h"
+#include "eng/input/PointerDownHandler.h"
+#include "eng/physics/Collider3D.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/scene/Component.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/tween/Tween.h"
+
+#include <functional>
+#include <vector>
+
+namespace eng {
+class SceneObject;
+}
+
+namespace Game::Mechanisms {
+
+// A row of spikes ("Trap" colliders under `spikes`) that each tap retracts or
+// extends: the local x scale of `spikes` moves to 1 or 0 at one unit per
+// second, so a reversal midway takes as long as the way done so far. Taps are
+// not held back by the tap-to-start overlay. A mechanic button can drive it.
+class RetractingSpikes : public eng::Component, public IActivatableMechanic, public eng::PointerDownHandler {
+public:
+    ENG_COMPONENT(RetractingSpikes)
+    static void Describe(eng::TypeBuilder<RetractingSpikes>& t);
+
+    eng::Handle<eng::Collider3D> touchCollider;
+    eng::Handle<eng::MeshRenderer> activeMesh;
+    eng::Handle<eng::SceneObject> spikes;
+    bool Shown = true;
+
+    void Activate() override;
+    void Init() override;
+    bool GetState() const { return Shown; }
+    void RegisterStateSwitchListener(std::function<void()> listener)
+    {
+        stateSwitchListener.push_back(std::move(listener));
+    }
+
+    void OnPointerDown(const eng::PointerEventData& data) override;
+
+private:
+    std::vector<std::function<void()>> stateSwitchListener;
+    eng::Tween m_scaleTween;
+};
+
+}  // namespace Game::Mechanisms
