@@ -22,6 +22,8 @@
 #include "game/mechanisms/pins/JointedArcPinObject.h"
 #include "game/mechanisms/pins/PinObject.h"
 #include "game/mechanisms/pins/PinObjectResizer.h"
+#include "game/mechanisms/pins/SliderObject.h"
+#include "game/mechanisms/pins/SliderPinObject.h"
 
 #include "eng/anim/Animator.h"
 #include "eng/audio/AudioSource.h"
@@ -93,6 +95,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::JointedArc>("JointedArc");
     registry.Add<Game::Mechanisms::JointedArcPinObject>("JointedArcPinObject");
     registry.Add<Game::Mechanisms::PinObjectResizer>("PinObjectResizer");
+    registry.Add<Game::Mechanisms::SliderObject>("SliderObject");
+    registry.Add<Game::Mechanisms::SliderPinObject>("SliderPinObject");
     registry.Add<Game::Mechanisms::MechanicButton>("MechanicButton");
     registry.Add<Game::Mechanisms::LightBulb>("LightBulb");
     registry.Add<Game::Mechanisms::LightBulbPlankGlow>("LightBulbPlankGlow");

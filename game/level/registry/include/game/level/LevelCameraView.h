@@ -26,8 +26,16 @@ public:
     static float PixelWidth();
     static float PixelHeight();
 
+    // Held slider pins that ask the camera to stop following the balls: the
+    // camera follows again when it is back at 0 (never below 0).
+    static int CountSliderPinsLock() { return s_sliderPinsLock; }
+    static void LockForSlider() { ++s_sliderPinsLock; }
+    static void UnlockForSlider() { s_sliderPinsLock = s_sliderPinsLock > 0 ? s_sliderPinsLock - 1 : 0; }
+    static void ResetSliderLocks() { s_sliderPinsLock = 0; }
+
 private:
     static inline std::optional<eng::CameraView> s_view;
+    static inline int s_sliderPinsLock = 0;
 };
 
 }  // namespace Game::Map
