@@ -10,6 +10,10 @@
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
 #include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/bowls/Bowl.h"
+#include "game/mechanisms/bowls/BowlCounterObject.h"
+#include "game/mechanisms/bowls/BowlObject.h"
+#include "game/mechanisms/bowls/BowlRotateButtonObject.h"
 #include "game/mechanisms/buttons/LightBulb.h"
 #include "game/mechanisms/buttons/LightBulbPlankGlow.h"
 #include "game/mechanisms/buttons/MechanicButton.h"
@@ -105,4 +109,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::PushpinHoneycombs>("PushpinHoneycombs");
     registry.Add<Game::Mechanisms::RetractingSpikes>("RetractingSpikes");
     registry.Add<Game::Mechanisms::GlassBlock>("GlassBlock");
+    registry.Add<Game::Map::BowlObject>("BowlObject");
+    registry.Add<Game::Map::BowlRotateButtonObject>("BowlRotateButtonObject");
+    registry.Add<Game::Map::BowlCounterObject>("BowlCounterObject");
+    registry.Add<Bowl>("Bowl");
 }
