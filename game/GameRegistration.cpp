@@ -10,6 +10,9 @@
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
 #include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/bonus/BallsPot.h"
+#include "game/mechanisms/bonus/BonusLevelSphere.h"
+#include "game/mechanisms/bonus/OneTimeFakeSlopes.h"
 #include "game/mechanisms/bowls/Bowl.h"
 #include "game/mechanisms/bowls/BowlCounterObject.h"
 #include "game/mechanisms/bowls/BowlObject.h"
@@ -113,4 +116,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::BowlRotateButtonObject>("BowlRotateButtonObject");
     registry.Add<Game::Map::BowlCounterObject>("BowlCounterObject");
     registry.Add<Bowl>("Bowl");
+    registry.Add<Game::Mechanisms::BallsPot>("BallsPot");
+    registry.Add<Game::Mechanisms::BonusLevelSphere>("BonusLevelSphere");
+    registry.Add<Game::Mechanisms::OneTimeFakeSlopes>("OneTimeFakeSlopes");
 }
