@@ -38,9 +38,11 @@ void BallColorsController::ColorizeBall(BallObject& ball, const eng::Color& colo
     if (auto* renderer = ball.gameObject().GetComponent<eng::MeshRenderer>()) {
         renderer->GetPropertyBlock(block);
     }
+    // The ball shader's names, and the lit shader's own for the same two sides.
     block.SetColor("_LColor", color);
     block.SetColor("_SColor", Shadow(color));
-    block.SetColor("_Color", color);
+    block.SetColor("_LightColor", color);
+    block.SetColor("_ShadowColor", Shadow(color));
     ball.SetPropertyBlockBall(block);
 }
 

@@ -1,0 +1,239 @@
+#include "game/mechanisms/BallColorsController.h"
+#include "game/mechanisms/BallObject.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/render/Camera.h"
+#include "eng/render/Light.h"
+#include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/PngWriter.h"
+#include "eng/render/PrimitiveMeshes.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The level mechanisms as the game draws them (look guide: cream rounded
+// walls, glossy saturated balls, brushed grey pins with a ring handle),
+// built from the engine's primitives on a portrait 270 x 480 window. Each
+// picture is written to PINBLOOM_SCREENSHOT_DIR when it is set.
+namespace {
+
+using Game::Mechanisms::BallColorsController;
+using Game::Mechanisms::BallObject;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+constexpr float kCylinderHeight = 2.0f;  // the primitive's length along y, world units
+
+class MechanismsScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::WindowOptions options;
+        options.allowOffscreen = true;
+        options.hidden = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.resizable = false;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        render = std::make_unique<eng::RenderSystem>(window);
+        render->SetPresent(false);
+        eng::SceneObject& cam = world.CreateObject("Camera");
+        cam.transform().SetPosition({0, 0, -20});
+        auto& camera = cam.AddComponent<eng::Camera>();
+        camera.orthographic = true;
+        camera.orthographicSize = 10.0f;
+        camera.backgroundColor = eng::Color::FromHex(0xDFF3E4);  // mint
+        eng::SceneObject& sun = world.CreateObject("Light");
+        // From the top left, into the board.
+        sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(35.0f, 30.0f, 0.0f))));
+        sun.AddComponent<eng::Light>().intensity = 1.0f;
+    }
+    void TearDown() override
+    {
+        world.Clear();
+        render.reset();
+        window.Close();
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    static std::shared_ptr<eng::Material> Lit(unsigned light, unsigned shadow)
+    {
+        auto m = eng::Material::Create("Lit");
+        m->SetColor("_LightColor", eng::Color::FromHex(light));
+        m->SetColor("_ShadowColor", eng::Color::FromHex(shadow));
+        m->SetColor(eng::Color::White());
+        return m;
+    }
+    eng::SceneObject& Shape(const std::string& name, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> m,
+                            glm::vec3 position, glm::vec3 scale, float angle = 0.0f, eng::Transform* parent = nullptr)
+    {
+        eng::SceneObject& o = world.CreateObject(name, parent);
+        o.transform().SetLocalPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.transform().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+        o.AddComponent<eng::MeshRenderer>(std::move(mesh), std::move(m));
+        return o;
+    }
+    // A wall: warm cream with its darker edge around it.
+    void Wall(glm::vec2 c, glm::vec2 size, float angle = 0.0f)
+    {
+        Shape("WallEdge", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xD9C7B0, 0xC4B096), {c, 0.8f},
+              {size + glm::vec2(0.22f), 1.0f}, angle);
+        Shape("Wall", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xF5EBDD, 0xE3D5C3), {c, 0.5f},
+              {size, 1.0f}, angle);
+    }
+    // A glossy ball: a lit sphere coloured by the game's colour controller and
+    // a small soft highlight towards the light.
+    BallObject& Ball(glm::vec2 c, unsigned color, float size = 0.9f)
+    {
+        eng::SceneObject& o = Shape("Ball", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0xFFFFFF, 0x808080), {c, 0.0f},
+                                    glm::vec3(size));
+        auto& ball = o.AddComponent<BallObject>();
+        colors.ColorizeBall(ball, eng::Color::FromHex(color));
+        auto shine = eng::Material::Create("Unlit/Transparent");
+        shine->SetColor(eng::Color(1, 1, 1, 0.75f));
+        Shape("Highlight", eng::PrimitiveMeshes::Circle(24), shine, {-0.18f, 0.2f, -0.55f}, glm::vec3(0.22f), 0.0f,
+              &o.transform());
+        return ball;
+    }
+    // A pull-pin lying along x from `from` to the right, its ring handle at the pulled end.
+    void Pin(glm::vec2 from, float length)
+    {
+        auto metal = Lit(0xC9CED6, 0x7D8693);
+        Shape("PinShaft", eng::PrimitiveMeshes::Cylinder(24), metal, {from.x + length / 2, from.y, -0.2f},
+              {0.42f, length / kCylinderHeight, 0.42f}, -90.0f);
+        Shape("PinRing", eng::PrimitiveMeshes::Ring(0.5f, 40), Lit(0xB8BEC8, 0x6F7885),
+              {from.x + length + 0.55f, from.y, -0.3f}, glm::vec3(1.2f));
+    }
+
+    // Draws, keeps the picture and returns its pixel at x, y (from the bottom left).
+    glm::ivec4 DrawAndSample(const std::string& name, std::vector<glm::ivec2> points, std::vector<glm::ivec4>& out)
+    {
+        render->RenderFrame(world);
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
+            eng::PngWriter::Write(std::filesystem::path(dir) / (name + ".png"), rgba, w, h, true);
+        }
+        for (const glm::ivec2& p : points) {
+            const std::size_t i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + p.x) * 4;
+            out.push_back({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
+        }
+        return out.empty() ? glm::ivec4(0) : out.front();
+    }
+    // Screen pixel of a world point (10 world units per half height, 24 pixels per unit).
+    static glm::ivec2 Px(float x, float y) { return {static_cast<int>(135 + x * 24), static_cast<int>(240 + y * 24)}; }
+
+    eng::Window window;
+    eng::World world;
+    std::unique_ptr<eng::RenderSystem> render;
+    BallColorsController colors;
+};
+
+TEST_F(MechanismsScreenshotTest, BallsRestOnAPullPinInACreamFunnel)
+{
+    Wall({-3.4f, 2.0f}, {0.6f, 9.0f});
+    Wall({3.4f, 2.0f}, {0.6f, 9.0f});
+    Wall({-2.2f, -3.6f}, {3.0f, 0.6f}, -25.0f);
+    Wall({2.2f, -3.6f}, {3.0f, 0.6f}, 25.0f);
+    Pin({-3.0f, -1.0f}, 6.2f);
+    const unsigned palette[] = {0xE8483B, 0xF7C531, 0x3C8DE0, 0x4CBF5C, 0x9B5DE5, 0xF78C2A};
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            const float x = -2.5f + static_cast<float>(i) * 1.0f + (row % 2) * 0.4f;
+            if (x > 2.6f) {
+                continue;
+            }
+            Ball({x, -0.35f + static_cast<float>(row) * 0.9f}, palette[(i + row * 2) % 6]);
+        }
+    }
+    // Grey balls waiting higher up.
+    for (int i = 0; i < 4; ++i) {
+        Ball({-1.5f + static_cast<float>(i), 3.4f}, BallColorsController::kGrey);
+    }
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_balls_and_pin", {Px(-2.5f, -0.35f), Px(0.0f, 6.0f), Px(-1.5f, 3.4f), Px(1.0f, -1.0f)}, px);
+    EXPECT_GT(px[0].r, px[0].g + 40);  // a red ball
+    EXPECT_GT(px[1].g, 200);           // the mint background
+    EXPECT_NEAR(px[2].r, px[2].b, 30); // a grey ball is grey
+    EXPECT_GT(px[3].b, 120);           // the pin's metal is light grey
+    EXPECT_NEAR(px[3].r, px[3].b, 40);
+}
+
+TEST_F(MechanismsScreenshotTest, PushPinsSpikesAndGlass)
+{
+    // A row of push pins: red heads on short grey stems, seen end on.
+    for (int i = 0; i < 5; ++i) {
+        const float x = -3.0f + static_cast<float>(i) * 1.5f;
+        Shape("PushStem", eng::PrimitiveMeshes::Circle(24), Lit(0xC9CED6, 0x8E96A1), {x, 5.0f, -0.1f}, glm::vec3(0.7f));
+        Shape("PushHead", eng::PrimitiveMeshes::Sphere(24, 16), Lit(0xE8483B, 0x8C2A22), {x, 5.0f, -0.4f},
+              glm::vec3(0.5f));
+    }
+    // Retracting spikes on a cream base: dark diamonds.
+    Wall({0.0f, 0.6f}, {7.0f, 0.6f});
+    for (int i = 0; i < 8; ++i) {
+        Shape("Spike", eng::PrimitiveMeshes::Cube(), Lit(0x5B6270, 0x2E3440), {-3.0f + 0.85f * i, 1.1f, 0.3f},
+              {0.55f, 0.55f, 0.3f}, 45.0f);
+    }
+    // A glass pane in its frame, pale cyan and see-through.
+    Wall({0.0f, -4.0f}, {6.0f, 0.5f});
+    Wall({-3.2f, -5.6f}, {0.5f, 3.7f});
+    Wall({3.2f, -5.6f}, {0.5f, 3.7f});
+    auto glass = eng::Material::Create("Unlit/Transparent");
+    glass->SetColor(eng::Color(0.81f, 0.94f, 1.0f, 0.55f));
+    Shape("Glass", eng::PrimitiveMeshes::Quad(), glass, {0.0f, -5.8f, -0.2f}, {6.0f, 3.0f, 1.0f});
+    Ball({0.0f, -2.9f}, 0xF7C531);
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_pushpins_spikes_glass", {Px(0.0f, 5.0f), Px(-3.0f + 0.85f * 3, 1.1f), Px(0.0f, -6.5f)}, px);
+    EXPECT_GT(px[0].r, px[0].b + 60);  // a push pin's red head
+    EXPECT_LT(px[1].r, 140);           // a dark spike
+    EXPECT_GT(px[2].b, px[2].r);       // glass tints the background towards cyan
+}
+
+TEST_F(MechanismsScreenshotTest, ABowlAButtonAndATimeLapseClock)
+{
+    // A bowl: a rounded cup with two door leaves at its bottom.
+    Wall({-2.6f, 4.0f}, {0.5f, 3.0f}, 12.0f);
+    Wall({-0.4f, 4.0f}, {0.5f, 3.0f}, -12.0f);
+    Wall({-2.05f, 2.45f}, {1.1f, 0.35f}, -20.0f);
+    Wall({-0.95f, 2.45f}, {1.1f, 0.35f}, 20.0f);
+    Ball({-1.5f, 3.4f}, 0x3C8DE0);
+    Ball({-1.5f, 4.3f}, 0x4CBF5C);
+    // A mechanic button: a grey pad with a coloured cap, wired to a pin.
+    Wall({2.0f, -1.0f}, {2.4f, 0.5f});
+    Shape("ButtonCap", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0xFF3B82, 0xA3224F), {2.0f, -0.55f, 0.2f},
+          {1.4f, 0.4f, 0.8f});
+    Pin({-3.0f, -4.0f}, 3.0f);
+    // A time-lapse clock: a white face with two dark hands.
+    Shape("ClockFace", eng::PrimitiveMeshes::Circle(48), Lit(0xFFFFFF, 0xD9DEE5), {1.5f, 4.5f, 0.0f}, glm::vec3(2.6f));
+    Shape("ClockRim", eng::PrimitiveMeshes::Ring(0.85f, 48), Lit(0x3C8DE0, 0x1F4F86), {1.5f, 4.5f, -0.05f},
+          glm::vec3(2.8f));
+    Shape("MinuteHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.5f, 5.0f, -0.1f}, {0.12f, 1.0f, 1.0f});
+    Shape("HourHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.8f, 4.5f, -0.1f}, {0.6f, 0.14f, 1.0f});
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_bowl_button_timelapse", {Px(2.0f, -0.55f), Px(1.0f, 4.0f), Px(-1.5f, 3.4f)}, px);
+    EXPECT_GT(px[0].r, px[0].g + 60);  // the button's cap
+    EXPECT_GT(px[1].g, 200);           // the clock face is white
+    EXPECT_GT(px[2].b, px[2].r + 40);  // a blue ball in the bowl
+}
+
+}  // namespace
