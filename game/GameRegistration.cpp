@@ -4,6 +4,7 @@
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/BallFabricModule.h"
+#include "game/mechanisms/BallModel.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallShuffler.h"
 #include "game/mechanisms/BigBall.h"
@@ -91,6 +92,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::BallObject>("BallObject");
     registry.Add<Game::Mechanisms::BallEffectController>("BallEffectController");
     registry.Add<Game::Mechanisms::BallFabricModule>("BallFabricModule");
+    registry.Add<Game::Mechanisms::BallModel>("BallModel");
     registry.Add<Game::Mechanisms::BigBall>("BigBall");
     registry.Add<Game::Mechanisms::MapFrontierObject>("MapFrontierObject");
     registry.Add<Game::Mechanisms::LevelBorders>("LevelBorders");
