@@ -137,6 +137,7 @@ TEST_F(BonusPotTest, TheSlopesGoForGoodAfterTheSecondActiveBall)
     Core::Save::SaveModule::DeleteKey(OneTimeFakeSlopes::PrefsKey);
     eng::SceneObject& slopes = MakeWall("Slopes", {0.0f, -2.0f}, {4.0f, 1.0f}, Layers::DefaultLayer, true);
     auto& guide = slopes.AddComponent<OneTimeFakeSlopes>();
+    const eng::Handle<eng::SceneObject> slopesHandle(&slopes);
     BallObject& grey = MakeBall("Grey", 8, 0, BallObject::BallState::NON_ACTIVE);
     BallObject& active = MakeBall("Active", -8, 0, BallObject::BallState::ACTIVE);
     auto pass = [&](BallObject& b) {
@@ -148,15 +149,16 @@ TEST_F(BonusPotTest, TheSlopesGoForGoodAfterTheSecondActiveBall)
     pass(grey);
     pass(active);
     Frames(1);
-    EXPECT_FALSE(slopes.IsDestroyed());
+    EXPECT_TRUE(slopesHandle.IsAlive());
     pass(active);
     Frames(1);
-    EXPECT_TRUE(slopes.IsDestroyed());
+    EXPECT_FALSE(slopesHandle.IsAlive());
     EXPECT_EQ(Core::Save::SaveModule::GetInt(OneTimeFakeSlopes::PrefsKey), 1);
 
     eng::SceneObject& next = world().CreateObject("NextLevelSlopes");
+    const eng::Handle<eng::SceneObject> nextHandle(&next);
     next.AddComponent<OneTimeFakeSlopes>();
-    EXPECT_TRUE(next.IsDestroyed());
+    EXPECT_FALSE(nextHandle.IsAlive());  // gone at once
     Core::Save::SaveModule::DeleteKey(OneTimeFakeSlopes::PrefsKey);
 }
 

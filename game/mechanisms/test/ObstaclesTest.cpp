@@ -64,8 +64,9 @@ TEST_F(ObstaclesTest, AFingerSlidingAcrossThreePushPinsPushesAllThreeAndAHoverPu
     EXPECT_FALSE(untouched.IsPushed());
     Frames(10);
     EXPECT_LT(row[0]->transform().position().z, -1.0f);  // popped out towards the camera
+    const eng::Handle<eng::SceneObject> popped(&row[0]->gameObject());
     Frames(250);
-    EXPECT_TRUE(row[0]->IsDestroyed() || row[0]->gameObject().IsDestroyed());
+    EXPECT_FALSE(popped.IsAlive());  // destroyed 5 s later
 }
 
 TEST_F(ObstaclesTest, ASinkingPushPinLetsGoOfBallsOnceItsCurvePasses60Percent)
