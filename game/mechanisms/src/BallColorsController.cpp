@@ -1,31 +1,71 @@
 #include "game/mechanisms/BallColorsController.h"
 
 #include "game/level/MapTools.h"
+#include "game/level/PictureMarker.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/LayersController.h"
 
 #include "eng/core/Random.h"
+#include "eng/physics/Physics3D.h"
+#include "eng/physics/Ray3D.h"
+#include "eng/physics/RaycastHit3D.h"
+#include "eng/render/Material.h"
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/Texture2D.h"
 #include "eng/scene/SceneObject.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace Game::Mechanisms {
 
 namespace {
 
-// The shadow side: the same hue, darker.
+// The shadow side of a guide colour: the same hue, darker.
 eng::Color Shadow(const eng::Color& c)
 {
     return eng::Color(c.r * 0.62f, c.g * 0.62f, c.b * 0.66f, c.a);
 }
 
+template <class F>
+void ForEachBall(F&& f)
+{
+    for (const auto& h : Game::Map::MapTools::GetBalls()) {
+        if (BallObject* b = h.Get()) {
+            f(*b);
+        }
+    }
+}
+
 }  // namespace
+
+void BallColorsController::Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow,
+                                 const glm::vec4& curvature)
+{
+    eng::MaterialPropertyBlock block;
+    block.SetColor("_LColor", light);
+    block.SetColor("_SColor", shadow);
+    block.SetVector("_LCurvature", curvature);
+    block.SetColor("_LightColor", light);
+    block.SetColor("_ShadowColor", shadow);
+    ball.SetPropertyBlockBall(block);
+}
+
+void BallColorsController::SetMaterialPropertyBlock(const eng::Material& targetMaterial, BallObject& ball)
+{
+    const bool white = UseWhiteBalls;
+    Apply(ball, white ? eng::Color::White() : targetMaterial.GetColor("_LightColor"),
+          white ? eng::Color::White() : targetMaterial.GetColor("_ShadowColor"), targetMaterial.GetVector("_Curvature"));
+}
 
 void BallColorsController::ColorizeBall(BallObject& ball)
 {
-    if (UseWhiteBalls) {
-        ColorizeBall(ball, eng::Color::FromHex(kWhite));
+    if (!ballMaterials.empty()) {
+        const int index = eng::Random::Range(0, static_cast<int>(ballMaterials.size()));
+        if (const auto& m = ballMaterials[static_cast<std::size_t>(index)]) {
+            SetMaterialPropertyBlock(*m, ball);
+        }
         return;
     }
     const int index = eng::Random::Range(0, static_cast<int>(std::size(kPalette)));
@@ -34,43 +74,93 @@ void BallColorsController::ColorizeBall(BallObject& ball)
 
 void BallColorsController::ColorizeBall(BallObject& ball, const eng::Color& color)
 {
-    eng::MaterialPropertyBlock block;
-    if (auto* renderer = ball.gameObject().GetComponent<eng::MeshRenderer>()) {
-        renderer->GetPropertyBlock(block);
+    const eng::Color light = UseWhiteBalls ? eng::Color::FromHex(kWhite) : color;
+    Apply(ball, light, Shadow(light), glm::vec4(0.0f));
+}
+
+void BallColorsController::ColorizeInactive(BallObject& ball)
+{
+    if (ballInactiveMaterial) {
+        SetMaterialPropertyBlock(*ballInactiveMaterial, ball);
+    } else {
+        ColorizeBall(ball, eng::Color::FromHex(kGrey));
     }
-    // The ball shader's names, and the lit shader's own for the same two sides.
-    block.SetColor("_LColor", color);
-    block.SetColor("_SColor", Shadow(color));
-    block.SetColor("_LightColor", color);
-    block.SetColor("_ShadowColor", Shadow(color));
-    ball.SetPropertyBlockBall(block);
+}
+
+void BallColorsController::ColorizeSimulated(BallObject& ball, bool useVariants)
+{
+    if (useVariants && !simulatedVariants.empty()) {
+        const int index = eng::Random::Range(0, static_cast<int>(simulatedVariants.size()));
+        if (const auto& m = simulatedVariants[static_cast<std::size_t>(index)]) {
+            SetMaterialPropertyBlock(*m, ball);
+            return;
+        }
+    }
+    if (ballSimulatedMaterial) {
+        SetMaterialPropertyBlock(*ballSimulatedMaterial, ball);
+    } else {
+        ColorizeBall(ball, eng::Color::FromHex(kSimulatedGrey));
+    }
 }
 
 void BallColorsController::ColorizeNonActiveBalls()
 {
-    for (const auto& h : Game::Map::MapTools::GetBalls()) {
-        if (BallObject* b = h.Get(); b != nullptr && b->ballType == BallObject::BallState::NON_ACTIVE) {
-            ColorizeBall(*b, eng::Color::FromHex(kGrey));
+    ForEachBall([this](BallObject& b) {
+        if (b.ballType == BallObject::BallState::NON_ACTIVE) {
+            ColorizeInactive(b);
         }
-    }
+    });
 }
 
 void BallColorsController::ColorizeSimulatedBalls()
 {
-    for (const auto& h : Game::Map::MapTools::GetBalls()) {
-        if (BallObject* b = h.Get(); b != nullptr && b->ballType == BallObject::BallState::NON_ACTIVE_SIMULATED) {
-            ColorizeBall(*b, eng::Color::FromHex(kSimulatedGrey));
+    ForEachBall([this](BallObject& b) {
+        if (b.ballType == BallObject::BallState::NON_ACTIVE_SIMULATED) {
+            ColorizeSimulated(b, true);
         }
-    }
+    });
 }
 
 void BallColorsController::ColorizeAllBalls()
 {
-    for (const auto& h : Game::Map::MapTools::GetBalls()) {
-        if (BallObject* b = h.Get(); b != nullptr && b->ballType == BallObject::BallState::ACTIVE) {
-            ColorizeBall(*b);
+    ForEachBall([this](BallObject& b) {
+        switch (b.ballType) {
+        case BallObject::BallState::NON_ACTIVE_SIMULATED:
+            ColorizeSimulated(b, false);
+            break;
+        case BallObject::BallState::NON_ACTIVE:
+            ColorizeInactive(b);
+            break;
+        case BallObject::BallState::ACTIVE:
+            ColorizeBall(b);
+            break;
         }
-    }
+    });
+}
+
+void BallColorsController::ColorizeActiveBallsFromPicture(Game::Map::PictureController::PictureMarker& pictureMarker)
+{
+    const std::shared_ptr<eng::Texture2D> picture = pictureMarker.GetTexture2D();
+    const eng::Material* base = ballMaterials.empty() ? nullptr : ballMaterials.front().get();
+    const eng::Color baseLight = base != nullptr ? base->GetColor("_LightColor") : eng::Color::FromHex(kPalette[2]);
+    const eng::Color baseShadow = base != nullptr ? base->GetColor("_ShadowColor") : Shadow(baseLight);
+    const glm::vec4 curvature = base != nullptr ? base->GetVector("_Curvature") : glm::vec4(0.0f);
+    eng::Physics3D* physics = eng::Physics3D::Of(pictureMarker.gameObject().world());
+    ForEachBall([&](BallObject& b) {
+        if (b.ballType != BallObject::BallState::ACTIVE) {
+            return;
+        }
+        eng::Color light = baseLight;
+        eng::RaycastHit3D hit;
+        const eng::Ray3D ray{b.transform().position(), glm::vec3(0.0f, 0.0f, -1.0f)};
+        if (physics != nullptr && picture &&
+            physics->Raycast(ray, kPictureRayLength, hit, eng::LayerBit(LayersController::PictureMarkerLayer))) {
+            const int x = static_cast<int>(std::floor(hit.textureCoord.x * static_cast<float>(picture->width())));
+            const int y = static_cast<int>(std::floor(hit.textureCoord.y * static_cast<float>(picture->height())));
+            light = picture->GetPixel(x, y);
+        }
+        Apply(b, light, baseShadow, curvature);
+    });
 }
 
 eng::Color BallColorsController::ColorOf(const BallObject& ball)

@@ -104,6 +104,11 @@ void BallsController::DeactivateBall(eng::SceneObject& ball)
     m_particles.CreateDeactivationParticles(ball);
 }
 
+void BallsController::ApplyBallsColorsFromPicture(Game::Map::PictureController::PictureMarker& pictureMarker)
+{
+    m_colors.ColorizeActiveBallsFromPicture(pictureMarker);
+}
+
 void BallsController::UpdateBallsModel()
 {
     for (const auto& h : Game::Map::MapTools::GetBalls()) {

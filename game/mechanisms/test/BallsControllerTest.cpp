@@ -1,7 +1,13 @@
 #include "MechanismTestRig.h"
 
 #include "game/core/MapEvents.h"
+#include "game/level/PictureMarker.h"
 #include "game/mechanisms/BallsController.h"
+
+#include "eng/physics/MeshCollider3D.h"
+#include "eng/physics/Physics3D.h"
+#include "eng/render/Material.h"
+#include "eng/render/Texture2D.h"
 
 #include "eng/core/Log.h"
 
@@ -119,11 +125,49 @@ TEST_F(BallsControllerTest, TheLevelLookGreysWaitingBallsAndWhiteBallsOverrideTh
     controller.ballColorsController().ColorizeAllBalls();
     BallColorsController::UseWhiteBalls = false;
     EXPECT_NEAR(BallColorsController::ColorOf(active).r, eng::Color::FromHex(BallColorsController::kWhite).r, 1e-5f);
-    EXPECT_NEAR(BallColorsController::ColorOf(grey).r, g.r, 1e-5f);  // grey balls are not repainted
+    EXPECT_NEAR(BallColorsController::ColorOf(grey).g, eng::Color::FromHex(BallColorsController::kWhite).g, 1e-5f);
 
     controller.ControllerDestroy();
     EXPECT_FALSE(grey.gameObject().activeSelf());
     EXPECT_EQ(Events::MapEvents::MapEvents::OnNonActiveBallCollide().ListenerCount(), 0u);
+}
+
+TEST_F(BallsControllerTest, ActiveBallsTakeThePictureColourBehindThemAndTheBaseColourOffIt)
+{
+    auto red = std::make_shared<eng::Material>(nullptr);
+    red->SetColor("_LightColor", eng::Color(1, 0, 0, 1));
+    red->SetColor("_ShadowColor", eng::Color(0.5f, 0, 0, 1));
+    controller.ballColorsController().ballMaterials = {red};
+    // A 2 x 1 picture, left half blue, right half green, over x -2..2 at z = -2.
+    eng::SceneObject& picture = world().CreateObject("Picture");
+    picture.SetLayer(Layers::PictureMarkerLayer);
+    picture.transform().SetPosition({0, 0, -2});
+    picture.AddComponent<eng::MeshCollider3D>().SetMesh({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}, {0, 1, 2, 0, 2, 3},
+                                                        {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    auto texture = std::make_shared<eng::Texture2D>(2, 1);
+    texture->SetPixel(0, 0, eng::Color(0, 0, 1, 1));
+    texture->SetPixel(1, 0, eng::Color(0, 1, 0, 1));
+    auto material = std::make_shared<eng::Material>(nullptr);
+    material->SetMainTexture(texture);
+    picture.AddComponent<eng::MeshRenderer>().SetSharedMaterial(material);
+    auto& marker = picture.AddComponent<Game::Map::PictureController::PictureMarker>();
+    eng::Physics3D::Main();
+
+    BallObject& left = MakeBall("Left", -1, 0, BallObject::BallState::ACTIVE);
+    BallObject& right = MakeBall("Right", 1, 0, BallObject::BallState::ACTIVE);
+    BallObject& outside = MakeBall("Outside", 5, 0, BallObject::BallState::ACTIVE);
+    BallObject& grey = MakeBall("Grey", -1, 1, BallObject::BallState::NON_ACTIVE);
+    for (BallObject* b : {&left, &right, &outside, &grey}) {
+        MapTools::AddBall(eng::Handle<BallObject>(b));
+    }
+    BallColorsController::UseWhiteBalls = true;  // pictures still colour
+    controller.ApplyBallsColorsFromPicture(marker);
+    BallColorsController::UseWhiteBalls = false;
+    EXPECT_FLOAT_EQ(BallColorsController::ColorOf(left).b, 1.0f);
+    EXPECT_FLOAT_EQ(BallColorsController::ColorOf(right).g, 1.0f);
+    EXPECT_FLOAT_EQ(BallColorsController::ColorOf(outside).r, 1.0f);  // the base colour
+    EXPECT_FLOAT_EQ(BallColorsController::ColorOf(grey).r, 1.0f);     // untouched: never coloured (white)
+    EXPECT_FLOAT_EQ(BallColorsController::ColorOf(grey).g, 1.0f);
 }
 
 }  // namespace

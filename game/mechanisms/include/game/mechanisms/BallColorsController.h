@@ -3,16 +3,29 @@
 #include "eng/render/Color.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Material;
+}
+namespace Game::Map::PictureController {
+class PictureMarker;
+}
 
 namespace Game::Mechanisms {
 
 class BallObject;
 
 // Colours of the level's balls, given through each ball's material property
-// block ("_LColor" lit side, "_SColor" shadow side): active balls a random
-// colour of the game's ball palette, grey and simulated grey balls their
-// greys, every active ball white while UseWhiteBalls is set (the debug
-// panel's toggle).
+// block ("_LColor" lit side, "_SColor" shadow side, "_LCurvature"; the lit
+// shader's "_LightColor"/"_ShadowColor" carry the same two colours) from a
+// source material's "_LightColor", "_ShadowColor" and "_Curvature". Active
+// balls draw one of `ballMaterials`, grey balls take `ballInactiveMaterial`,
+// simulated grey balls one of `simulatedVariants` (the colour scheme's) or
+// `ballSimulatedMaterial`. The level flow fills these from the level's
+// templates; until it does, the ball colours of the look guide are used.
+// While UseWhiteBalls is set (the debug panel) every recoloured ball is white.
 class BallColorsController {
 public:
     static inline bool UseWhiteBalls = false;
@@ -21,15 +34,32 @@ public:
     static constexpr std::uint32_t kWhite = 0xF4F4F4;
     static constexpr std::uint32_t kGrey = 0x9AA0A8;
     static constexpr std::uint32_t kSimulatedGrey = 0xB4B9C0;
+    // World units a picture ray travels from a ball towards the camera.
+    static constexpr float kPictureRayLength = 100.0f;
+
+    std::vector<std::shared_ptr<eng::Material>> ballMaterials;
+    std::shared_ptr<eng::Material> ballInactiveMaterial;
+    std::shared_ptr<eng::Material> ballSimulatedMaterial;
+    std::vector<std::shared_ptr<eng::Material>> simulatedVariants;
 
     void ColorizeBall(BallObject& ball);
     void ColorizeBall(BallObject& ball, const eng::Color& color);
+    void SetMaterialPropertyBlock(const eng::Material& targetMaterial, BallObject& ball);
     void ColorizeNonActiveBalls();
     void ColorizeSimulatedBalls();
     void ColorizeAllBalls();
+    // Each active ball takes the colour of the picture behind it (a ray
+    // towards the camera against the "PictureMarker" layer, the texture's
+    // pixel at the hit); a ball the ray misses takes the base colour.
+    void ColorizeActiveBallsFromPicture(Game::Map::PictureController::PictureMarker& pictureMarker);
 
     // The lit colour the ball was last given (white when never coloured).
     static eng::Color ColorOf(const BallObject& ball);
+
+private:
+    void Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow, const glm::vec4& curvature);
+    void ColorizeInactive(BallObject& ball);
+    void ColorizeSimulated(BallObject& ball, bool useVariants);
 };
 
 }  // namespace Game::Mechanisms

@@ -45,6 +45,8 @@ public:
     void ActivateBall(BallObject& ball);
     void DeactivateBall(eng::SceneObject& ball);
     void UpdateBallsModel();
+    // Active balls take their colours from the level's picture.
+    void ApplyBallsColorsFromPicture(Game::Map::PictureController::PictureMarker& pictureMarker);
 
 private:
     BallColorsController m_colors;
