@@ -98,8 +98,11 @@ void BallObject::Awake()
     if (activateAnimationTime > 0.0f && !activateAnimationCurve.empty()) {
         activateAnimation = Core::UI::AnimationCurveData(activateAnimationTime, activateAnimationCurve);
     }
-    // The cascade lists neighbours here every activation; keep that free of allocations.
+    // A copy starts with no neighbours and no pending cascade of its original;
+    // the cascade lists neighbours here every activation, without allocating.
+    stayBalls.clear();
     stayBalls.reserve(16);
+    m_pendingActivations = 0;
 }
 
 void BallObject::OnEnable()
