@@ -2,8 +2,13 @@
 
 #include "eng/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace eng {
@@ -24,6 +29,30 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column)
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
     return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// A file name as an SQLite URI path: everything but plain characters escaped.
+std::string UriPath(const std::filesystem::path& file)
+{
+    const std::string path = std::filesystem::absolute(file).string();
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '/' ||
+            c == '-' || c == '_' || c == '.') {
+            uri += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 0xf];
+        }
+    }
+    return uri;
 }
 
 bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
@@ -49,6 +78,8 @@ SettingsDatabase::~SettingsDatabase()
     m_put.reset();
     m_remove.reset();
     m_selectAll.reset();
+    m_syncFull.reset();
+    m_syncNormal.reset();
     if (m_db && sqlite3_close(m_db) != SQLITE_OK) {
         LogError("store", Str("Could not close settings file ", m_file, ": ", sqlite3_errmsg(m_db)));
         sqlite3_close_v2(m_db);
@@ -59,18 +90,118 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
                                                          OpenResult& result, std::string& error)
 {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // Owns the handle from here on, even a failed one.
     std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
     const bool ready = code == SQLITE_OK ? db->Setup() : db->Fail(code);
     if (!ready) {
-        result = db->IsBusy() ? OpenResult::Busy : OpenResult::Unusable;
+        result = db->Classify();
         error = db->m_error;
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
     result = OpenResult::Ok;
     return db;
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::OpenReadOnly(const std::filesystem::path& file,
+                                                                 std::string& error)
+{
+    // Read-only first; "immutable" as a last resort where not even the
+    // shared-memory file can be made (a read-only folder): it reads the
+    // main file alone.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2((UriPath(file) + query).c_str(), &raw,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
+        if (code == SQLITE_OK ? db->SetupReadOnly() : db->Fail(code)) {
+            return db;
+        }
+        error = db->m_error;
+    }
+    return nullptr;
+}
+
+bool SettingsDatabase::CreateFresh(const std::filesystem::path& file, std::string& error)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string temp = (folder / ("." + file.filename().string() + ".new-XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600; SQLite gives its companions the same
+    if (fd < 0) {
+        error = std::system_category().message(errno);
+        return false;
+    }
+    ::close(fd);
+    const auto removeTemp = [&temp] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            ::unlink((temp + suffix).c_str());
+        }
+    };
+    {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        SettingsDatabase db(raw, temp);
+        // Built with a rollback journal and full sync, so the main file holds
+        // the table once this returns; then switched to WAL for its life.
+        const bool built = (code == SQLITE_OK || db.Fail(code)) && db.Execute("PRAGMA synchronous=FULL") &&
+                           db.Execute(kCreateTable) && db.Execute("PRAGMA journal_mode=WAL");
+        if (!built) {
+            error = db.m_error;
+            removeTemp();
+            return false;
+        }
+    }
+    // link() never replaces a file that appeared at the path meanwhile.
+    if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+        error = std::system_category().message(errno);
+        removeTemp();
+        return false;
+    }
+    removeTemp();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::Classify() const
+{
+    switch (m_lastCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenResult::Busy;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return OpenResult::Corrupt;
+        default:
+            return OpenResult::Unwritable;
+    }
+}
+
+bool SettingsDatabase::SetupReadOnly()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kFlushBusyTimeoutMs);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Statement probe;
+    if (!Prepare(probe, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'")) {
+        return false;
+    }
+    const int code = sqlite3_step(probe.get());
+    if (code != SQLITE_ROW) {
+        return Fail(code);
+    }
+    m_hasTable = sqlite3_column_int64(probe.get(), 0) > 0;
+    return !m_hasTable || Prepare(m_selectAll, "SELECT key, kind, value FROM settings");
 }
 
 bool SettingsDatabase::Setup()
@@ -98,7 +229,10 @@ bool SettingsDatabase::Setup()
         LogWarning("store", Str("Settings file ", m_file, " runs in journal mode \"", mode,
                                 "\" because this file system cannot use WAL"));
     }
-    if (!Execute("PRAGMA synchronous=FULL")) {
+    // Normal sync: a commit is in the WAL (and so survives a killed process)
+    // without waiting for the disk; SetFullSync(true) for what must survive
+    // a power loss too.
+    if (!Execute("PRAGMA synchronous=NORMAL")) {
         return false;
     }
 
@@ -129,10 +263,8 @@ bool SettingsDatabase::Setup()
         return false;
     }
     const bool ready =
-        Execute(
-            "CREATE TABLE IF NOT EXISTS settings("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID") &&
-        Prepare(m_begin, "BEGIN IMMEDIATE") && Prepare(m_commit, "COMMIT") &&
+        Execute(kCreateTable) && Prepare(m_syncFull, "PRAGMA synchronous=FULL") &&
+        Prepare(m_syncNormal, "PRAGMA synchronous=NORMAL") && Prepare(m_begin, "BEGIN IMMEDIATE") && Prepare(m_commit, "COMMIT") &&
         Prepare(m_rollback, "ROLLBACK") && Prepare(m_removeAll, "DELETE FROM settings") &&
         Prepare(m_put, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)") &&
         Prepare(m_remove, "DELETE FROM settings WHERE key = ?1") &&
@@ -146,6 +278,9 @@ bool SettingsDatabase::Setup()
 
 bool SettingsDatabase::ReadAll(const RowVisitor& visit)
 {
+    if (!m_hasTable) {
+        return true;
+    }
     sqlite3_stmt* select = m_selectAll.get();
     std::size_t skipped = 0;
     std::string firstSkipped;
@@ -231,6 +366,21 @@ bool SettingsDatabase::Remove(std::string_view key)
 bool SettingsDatabase::Commit()
 {
     return Run(m_commit.get());
+}
+
+bool SettingsDatabase::SetFullSync(bool full)
+{
+    sqlite3_stmt* pragma = full ? m_syncFull.get() : m_syncNormal.get();
+    const int code = sqlite3_step(pragma);
+    sqlite3_reset(pragma);
+    return code == SQLITE_DONE || code == SQLITE_ROW || Fail(code);
+}
+
+bool SettingsDatabase::SyncToDisk()
+{
+    // A checkpoint syncs the WAL before it copies it into the main file.
+    const int code = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return code == SQLITE_OK || Fail(code);
 }
 
 void SettingsDatabase::Rollback()

@@ -18,14 +18,24 @@ namespace eng {
 // parameter. Failing calls return false and leave their reason in Error().
 class SettingsDatabase {
 public:
-    enum class OpenResult { Ok, Busy, Unusable };
+    // Busy: another connection holds a lock. Unwritable: the file may be
+    // sound but cannot be opened for writing (read-only, disk full, no
+    // permission, a link). Corrupt: SQLite reports it is not a database or
+    // it fails its integrity check.
+    enum class OpenResult { Ok, Busy, Unwritable, Corrupt };
 
-    // Opens or creates the file in WAL mode with full sync, checks its
-    // integrity and makes sure the table exists. Busy means another
-    // connection holds a lock; Unusable means the file itself is at fault
-    // (or could not be created). On failure the connection is closed again.
+    // Opens an existing file (never following a link) in WAL mode with
+    // normal sync, checks its integrity and makes sure the table exists. On
+    // failure the connection is closed again.
     static std::unique_ptr<SettingsDatabase> Open(const std::filesystem::path& file, OpenResult& result,
                                                   std::string& error);
+    // Opens an existing file only to read it (ReadAll and nothing else).
+    static std::unique_ptr<SettingsDatabase> OpenReadOnly(const std::filesystem::path& file, std::string& error);
+    // Creates a new, empty store at the path, owner-only: built and synced
+    // under a temporary name in the same folder, then linked in place, so a
+    // kill never leaves a half-made or empty file there. A file that appeared
+    // there meanwhile is kept (true). False with the reason otherwise.
+    static bool CreateFresh(const std::filesystem::path& file, std::string& error);
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
@@ -44,6 +54,14 @@ public:
     bool PutString(std::string_view key, std::string_view value);
     bool Remove(std::string_view key);
     bool Commit();
+    // Switches the sync of later commits: full (synced to the disk at every
+    // commit, survives a power loss) or normal (survives a killed process;
+    // a power loss may drop the last commits, never tear one).
+    bool SetFullSync(bool full);
+    // Syncs every commit made so far to the disk.
+    bool SyncToDisk();
+    // The primary SQLite code of the last failure.
+    int LastPrimaryCode() const { return m_lastCode & 0xff; }
     // Ends an open transaction without writing it; does nothing outside one.
     void Rollback();
 
@@ -57,6 +75,8 @@ private:
 
     SettingsDatabase(sqlite3* db, std::filesystem::path file);
     bool Setup();
+    bool SetupReadOnly();
+    OpenResult Classify() const;
     bool Prepare(Statement& statement, const char* sql);
     bool Execute(const char* sql);
     // Runs a prepared statement with its bound parameters, then resets it.
@@ -76,6 +96,10 @@ private:
     Statement m_put;
     Statement m_remove;
     Statement m_selectAll;
+    Statement m_syncFull;
+    Statement m_syncNormal;
+    // False for a sound file that holds no table yet, opened read-only.
+    bool m_hasTable = true;
 };
 
 }  // namespace eng
