@@ -64,6 +64,80 @@ bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
 
 }  // namespace
 
+WalCheckpointer::WalCheckpointer(std::filesystem::path file) : m_file(std::move(file)) {}
+
+WalCheckpointer::~WalCheckpointer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void WalCheckpointer::Request()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_requested = true;
+        if (!m_thread.joinable()) {
+            m_thread = std::thread([this] { Run(); });
+        }
+    }
+    m_wake.notify_all();
+}
+
+void WalCheckpointer::Run()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return;  // the owner's close checkpoints instead
+    }
+    sqlite3_busy_timeout(db, kFlushBusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // This connection only checkpoints: it never checkpoints on close (the
+    // owner's connection does) and never syncs less than the owner asks.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+        if (m_stopping) {
+            break;
+        }
+        m_requested = false;
+        lock.unlock();
+        // Passive: never waits for the owner's writes; a failed one is
+        // simply tried again at the next request.
+        int logFrames = 0;
+        int copiedFrames = 0;
+        const int code =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (code == SQLITE_OK && logFrames > 0 && copiedFrames == logFrames) {
+            // All copied: the next write starts the WAL over, and that write
+            // syncs the WAL's new header to the disk. One tiny write here
+            // takes that sync off the owner's commits. It never waits for
+            // the owner: when the owner is writing, the owner restarts it.
+            sqlite3_busy_timeout(db, 0);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                if (sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            }
+            sqlite3_busy_timeout(db, kFlushBusyTimeoutMs);
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
 SettingsDatabase::SettingsDatabase(sqlite3* db, std::filesystem::path file)
     : m_db(db), m_file(std::move(file))
 {
@@ -71,6 +145,7 @@ SettingsDatabase::SettingsDatabase(sqlite3* db, std::filesystem::path file)
 
 SettingsDatabase::~SettingsDatabase()
 {
+    m_checkpointer.reset();
     m_begin.reset();
     m_commit.reset();
     m_rollback.reset();
@@ -99,7 +174,20 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
         error = db->m_error;
         return nullptr;
     }
-    sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
+    // Waits in short steps: the usual lock holder is the checkpointer's
+    // write of a few microseconds, which SQLite's own steps (1 ms, then 2,
+    // 5...) would turn into milliseconds of the frame.
+    sqlite3_busy_handler(
+        raw,
+        [](void*, int attempt) {
+            constexpr int kStepUs = 100;
+            if (attempt * kStepUs >= kFlushBusyTimeoutMs * 1000) {
+                return 0;
+            }
+            ::usleep(kStepUs);
+            return 1;
+        },
+        nullptr);
     result = OpenResult::Ok;
     return db;
 }
@@ -272,6 +360,10 @@ bool SettingsDatabase::Setup()
     if (ready) {
         // A sound file closes normally: checkpointed into one file.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // Checkpoints run beside the caller instead of inside its commits
+        // (this hook replaces SQLite's automatic checkpoint).
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_file);
+        sqlite3_wal_hook(m_db, &SettingsDatabase::OnWalCommit, this);
     }
     return ready;
 }
@@ -366,6 +458,14 @@ bool SettingsDatabase::Remove(std::string_view key)
 bool SettingsDatabase::Commit()
 {
     return Run(m_commit.get());
+}
+
+int SettingsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages)
+{
+    if (pages >= kCheckpointPages) {
+        static_cast<SettingsDatabase*>(self)->m_checkpointer->Request();
+    }
+    return SQLITE_OK;
 }
 
 bool SettingsDatabase::SetFullSync(bool full)

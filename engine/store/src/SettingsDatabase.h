@@ -4,14 +4,41 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace eng {
+
+// Copies a store's write-ahead log back into its main file on a thread of its
+// own, over a connection of its own, so that the disk syncs of a checkpoint
+// never fall on the caller's frame. The thread starts at the first Request.
+class WalCheckpointer {
+public:
+    explicit WalCheckpointer(std::filesystem::path file);
+    // Stops the thread (a checkpoint under way finishes first).
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    void Request();
+
+private:
+    void Run();
+
+    const std::filesystem::path m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 // The SQLite side of the settings store: one connection to one file with the
 // table "settings(key, kind, value)". Every key and value goes in as a bound
@@ -60,6 +87,8 @@ public:
     bool SetFullSync(bool full);
     // Syncs every commit made so far to the disk.
     bool SyncToDisk();
+    // WAL pages after which the background checkpointer is asked to run.
+    static constexpr int kCheckpointPages = 256;
     // The primary SQLite code of the last failure.
     int LastPrimaryCode() const { return m_lastCode & 0xff; }
     // Ends an open transaction without writing it; does nothing outside one.
@@ -84,6 +113,7 @@ private:
     bool BindKey(sqlite3_stmt* statement, std::string_view key);
     bool Fail(int code);
     bool IsBusy() const;
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* m_db;
     std::filesystem::path m_file;
@@ -100,6 +130,9 @@ private:
     Statement m_syncNormal;
     // False for a sound file that holds no table yet, opened read-only.
     bool m_hasTable = true;
+    // Declared last: stopped before the connection closes, so that the
+    // close is the last one and folds the WAL into the main file.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
 };
 
 }  // namespace eng
