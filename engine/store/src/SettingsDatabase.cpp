@@ -462,8 +462,12 @@ bool SettingsDatabase::Commit()
 
 int SettingsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages)
 {
-    if (pages >= kCheckpointPages) {
-        static_cast<SettingsDatabase*>(self)->m_checkpointer->Request();
+    auto& database = *static_cast<SettingsDatabase*>(self);
+    if (pages >= kInlineCheckpointPages) {
+        // Writes without a pause outran the checkpointer: bound the log here.
+        sqlite3_wal_checkpoint_v2(database.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        database.m_checkpointer->Request();
     }
     return SQLITE_OK;
 }

@@ -89,6 +89,9 @@ public:
     bool SyncToDisk();
     // WAL pages after which the background checkpointer is asked to run.
     static constexpr int kCheckpointPages = 256;
+    // WAL pages after which the caller's own commit checkpoints (only when
+    // writes never pause long enough for the background one to finish).
+    static constexpr int kInlineCheckpointPages = 2048;
     // The primary SQLite code of the last failure.
     int LastPrimaryCode() const { return m_lastCode & 0xff; }
     // Ends an open transaction without writing it; does nothing outside one.

@@ -538,6 +538,23 @@ TEST_F(SettingsStoreTest, FilesAreOwnerOnlyAndFlushedValuesNeedNoDiskSyncToSurvi
     EXPECT_TRUE(m_log.Entries().empty());
 }
 
+TEST_F(SettingsStoreTest, ALongRunOfFlushesKeepsTheLogSmallAndEveryValue)
+{
+    eng::SettingsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    // Without checkpoints this would leave about 25 MB of log.
+    for (int i = 0; i < 3000; ++i) {
+        store.SetInt(eng::Str("key", i % 100), i);
+        store.Flush();
+    }
+    EXPECT_LT(fs::file_size(fs::path(m_file) += "-wal"), 10u * 1024 * 1024);
+    store.Close();
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(store.GetInt("key99"), 2999);
+    EXPECT_EQ(store.GetInt("key0"), 2900);
+    EXPECT_TRUE(m_log.Entries().empty());
+}
+
 TEST_F(SettingsStoreTest, StoreThatCannotReachTheDiskRunsInMemory)
 {
     WriteBytes(m_dir / "notAFolder", "x");
