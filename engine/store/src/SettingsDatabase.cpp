@@ -90,6 +90,12 @@ void WalCheckpointer::Request()
     m_wake.notify_all();
 }
 
+void WalCheckpointer::RunNow(sqlite3* ownerDb)
+{
+    std::lock_guard checkpointing(m_checkpointing);
+    sqlite3_wal_checkpoint_v2(ownerDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void WalCheckpointer::Run()
 {
     sqlite3* db = nullptr;
@@ -112,6 +118,7 @@ void WalCheckpointer::Run()
         }
         m_requested = false;
         lock.unlock();
+        std::lock_guard checkpointing(m_checkpointing);
         // Passive: never waits for the owner's writes; a failed one is
         // simply tried again at the next request.
         int logFrames = 0;
@@ -464,8 +471,9 @@ int SettingsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages)
 {
     auto& database = *static_cast<SettingsDatabase*>(self);
     if (pages >= kInlineCheckpointPages) {
-        // Writes without a pause outran the checkpointer: bound the log here.
-        sqlite3_wal_checkpoint_v2(database.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // Writes without a pause outran the checkpointer: bound the log here
+        // (after its pass under way), so that the next commit starts it over.
+        database.m_checkpointer->RunNow(database.m_db);
     } else if (pages >= kCheckpointPages) {
         database.m_checkpointer->Request();
     }

@@ -28,12 +28,17 @@ public:
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     void Request();
+    // Checkpoints over the owner's connection on the caller's thread, after
+    // the background pass under way (if any) has finished.
+    void RunNow(sqlite3* ownerDb);
 
 private:
     void Run();
 
     const std::filesystem::path m_file;
     std::mutex m_mutex;
+    // Held by whichever connection checkpoints.
+    std::mutex m_checkpointing;
     std::condition_variable m_wake;
     bool m_requested = false;
     bool m_stopping = false;

@@ -1,7 +1,7 @@
 #include "game/sdk/OrlentaSavedSettings.h"
 
-#include "eng/app/Clock.h"
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 
 #include <nlohmann/json.hpp>
