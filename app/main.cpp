@@ -239,7 +239,8 @@ int main(int argc, char** argv)
         [](std::string& text) -> std::string {
             const bool digits = !text.empty() && text.size() <= 9 &&
                                 text.find_first_not_of("0123456789") == std::string::npos;
-            return digits ? std::string() : "\"" + text + "\" is not a whole number of frames (0 to 999999999)";
+            return digits ? std::string()
+                          : "\"" + text + "\" is not a whole number of frames (0 to 999999999)";
         },
         "FRAMES");
     auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(frameCount);

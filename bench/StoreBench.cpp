@@ -80,16 +80,17 @@ class RawWriter {
 public:
     bool Open(const fs::path& file, int keys)
     {
-        bool ok = sqlite3_open(file.c_str(), &m_db) == SQLITE_OK &&
-                  sqlite3_exec(m_db,
-                               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                               "value) WITHOUT ROWID",
-                               nullptr, nullptr, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(m_db, "BEGIN IMMEDIATE", -1, &m_begin, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
-                                     -1, &m_put, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(m_db, "COMMIT", -1, &m_commit, nullptr) == SQLITE_OK;
+        bool ok =
+            sqlite3_open(file.c_str(), &m_db) == SQLITE_OK &&
+            sqlite3_exec(m_db,
+                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                         "value) WITHOUT ROWID",
+                         nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(m_db, "BEGIN IMMEDIATE", -1, &m_begin, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
+                               -1, &m_put, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(m_db, "COMMIT", -1, &m_commit, nullptr) == SQLITE_OK;
         for (int i = 0; ok && i < keys; ++i) {
             ok = Write(KeyName(i), 0);
         }
@@ -127,7 +128,8 @@ private:
 double Percentile(std::vector<double> values, double at)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[static_cast<std::size_t>(static_cast<double>(values.size() - 1) * at)];
+    return values.empty() ? 0.0
+                          : values[static_cast<std::size_t>(static_cast<double>(values.size() - 1) * at)];
 }
 
 double Median(std::vector<double> values)
@@ -261,10 +263,13 @@ int main(int argc, char** argv)
     if (fs::is_directory("/dev/shm", ec)) {
         places.push_back({"RAM", "/dev/shm"});
     }
-    places.push_back({"disk", diskDir != nullptr && *diskDir != '\0' ? fs::path(diskDir) : fs::current_path()});
+    places.push_back(
+        {"disk", diskDir != nullptr && *diskDir != '\0' ? fs::path(diskDir) : fs::current_path()});
 
-    std::printf("changed write + flush, store over raw SQLite (WAL, normal sync), %d interleaved rounds of %d writes\n",
-                rounds, kBatch);
+    std::printf(
+        "changed write + flush, store over raw SQLite (WAL, normal sync), %d interleaved rounds of %d "
+        "writes\n",
+        rounds, kBatch);
     std::printf("%-5s %-13s %5s %8s %8s %6s | %-27s | %-15s | %s\n", "", "", "", "per write", "", "",
                 "store, 20 writes (ms)", "raw, 20 (ms)", "");
     std::printf("%-5s %-13s %5s %8s %8s %6s | %8s %8s %9s | %6s %8s | %s\n", "place", "file system", "keys",

@@ -172,7 +172,8 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
                                                          OpenResult& result, std::string& error)
 {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int code =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // Owns the handle from here on, even a failed one.
     std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
     const bool ready = code == SQLITE_OK ? db->Setup() : db->Fail(code);
@@ -207,8 +208,9 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::OpenReadOnly(const std::file
     // main file alone.
     for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
         sqlite3* raw = nullptr;
-        const int code = sqlite3_open_v2((UriPath(file) + query).c_str(), &raw,
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        const int code =
+            sqlite3_open_v2((UriPath(file) + query).c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
         if (code == SQLITE_OK ? db->SetupReadOnly() : db->Fail(code)) {
             return db;
@@ -239,7 +241,8 @@ bool SettingsDatabase::CreateFresh(const std::filesystem::path& file, std::strin
     };
     {
         sqlite3* raw = nullptr;
-        const int code = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        const int code =
+            sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
         SettingsDatabase db(raw, temp);
         // Built with a rollback journal and full sync, so the main file holds
         // the table once this returns; then switched to WAL for its life.
@@ -359,8 +362,9 @@ bool SettingsDatabase::Setup()
     }
     const bool ready =
         Execute(kCreateTable) && Prepare(m_syncFull, "PRAGMA synchronous=FULL") &&
-        Prepare(m_syncNormal, "PRAGMA synchronous=NORMAL") && Prepare(m_begin, "BEGIN IMMEDIATE") && Prepare(m_commit, "COMMIT") &&
-        Prepare(m_rollback, "ROLLBACK") && Prepare(m_removeAll, "DELETE FROM settings") &&
+        Prepare(m_syncNormal, "PRAGMA synchronous=NORMAL") && Prepare(m_begin, "BEGIN IMMEDIATE") &&
+        Prepare(m_commit, "COMMIT") && Prepare(m_rollback, "ROLLBACK") &&
+        Prepare(m_removeAll, "DELETE FROM settings") &&
         Prepare(m_put, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)") &&
         Prepare(m_remove, "DELETE FROM settings WHERE key = ?1") &&
         Prepare(m_selectAll, "SELECT key, kind, value FROM settings");

@@ -62,7 +62,8 @@ public:
     static std::unique_ptr<SettingsDatabase> Open(const std::filesystem::path& file, OpenResult& result,
                                                   std::string& error);
     // Opens an existing file only to read it (ReadAll and nothing else).
-    static std::unique_ptr<SettingsDatabase> OpenReadOnly(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<SettingsDatabase> OpenReadOnly(const std::filesystem::path& file,
+                                                          std::string& error);
     // Creates a new, empty store at the path, owner-only: built and synced
     // under a temporary name in the same folder, then linked in place, so a
     // kill never leaves a half-made or empty file there. A file that appeared

@@ -111,9 +111,9 @@ bool SettingsStore::Open(const fs::path& file)
     }
 
     std::string moveError;
-    const fs::path aside = KeepAside(file, std::chrono::system_clock::now(),
-                                     {kCompanionSuffixes[0], kCompanionSuffixes[1], kCompanionSuffixes[2]},
-                                     moveError);
+    const fs::path aside =
+        KeepAside(file, std::chrono::system_clock::now(),
+                  {kCompanionSuffixes[0], kCompanionSuffixes[1], kCompanionSuffixes[2]}, moveError);
     if (aside.empty()) {
         LogError("store", Str("Settings file ", file, " could not be used (", error, ") nor moved aside (",
                               moveError, ")", inMemory));
@@ -181,8 +181,9 @@ void SettingsStore::LoadReadOnly(const fs::path& file, std::string_view reason)
     std::string error;
     std::unique_ptr<SettingsDatabase> database = SettingsDatabase::OpenReadOnly(file, error);
     if (database && Load(*database)) {
-        LogError("store", Str("Settings file ", file, " ", reason, "; it is kept as it is and this run uses its ",
-                              m_entries.size(), " saved value(s) in memory: changes will not be saved"));
+        LogError("store",
+                 Str("Settings file ", file, " ", reason, "; it is kept as it is and this run uses its ",
+                     m_entries.size(), " saved value(s) in memory: changes will not be saved"));
         return;
     }
     m_entries.clear();

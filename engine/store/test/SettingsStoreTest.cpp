@@ -17,13 +17,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <iostream>
-#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -445,8 +445,7 @@ TEST_F(SettingsStoreTest, SoundFileThatCannotBeWrittenIsKeptAndItsValuesServeThi
         bool readsValues;
     };
     const std::vector<Case> cases = {
-        {"read-only (immutable) file",
-         [](const fs::path& file, auto&) { return SetImmutable(file, true); },
+        {"read-only (immutable) file", [](const fs::path& file, auto&) { return SetImmutable(file, true); },
          [](const fs::path& file) { SetImmutable(file, false); }, true},
         {"locked by another connection",
          [](const fs::path& file, auto& holder) {

@@ -18,8 +18,9 @@ DataService::DataService(std::string currentConfigVersion, eng::SettingsStore& s
     } else {
         m_initialConfigVersion = m_currentConfigVersion;
         if (alreadyReported && alreadyReported()) {
-            eng::LogInfo("Lumeno", "The first start was reported by an earlier run that ended before it was "
-                                   "marked; it is marked now and not reported again");
+            eng::LogInfo("Lumeno",
+                         "The first start was reported by an earlier run that ended before it was "
+                         "marked; it is marked now and not reported again");
             MarkFirstGameStartReported();
         } else {
             m_isFirstGameStart = true;

@@ -86,11 +86,11 @@ bool OrlentaSavedSettings::LoadFrom(const std::filesystem::path& file)
     if (!valid) {
         std::string error;
         const auto aside = eng::KeepAside(file, eng::Clock::Current().UtcNow(), {}, error);
-        eng::LogError(kChannel, aside.empty()
-                                    ? eng::Str("Orlenta save file was invalid! It could not be moved aside (",
-                                               error, ")")
-                                    : eng::Str("Orlenta save file was invalid! Moved it aside as ",
-                                               aside.filename().string()));
+        eng::LogError(
+            kChannel,
+            aside.empty()
+                ? eng::Str("Orlenta save file was invalid! It could not be moved aside (", error, ")")
+                : eng::Str("Orlenta save file was invalid! Moved it aside as ", aside.filename().string()));
         return false;
     }
     *this = std::move(loaded);

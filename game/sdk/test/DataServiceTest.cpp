@@ -60,7 +60,9 @@ TEST_F(DataServiceTest, FirstStartStoresTheVersionAndLaterStartsKeepIt)
 TEST_F(DataServiceTest, AFirstStartEndedBeforeItsMarkIsReportedAgainOnlyWhenItsEventWasLost)
 {
     // Ended before the event was kept: the next start is a first start again.
-    { const DataService killed("1.0", store); }
+    {
+        const DataService killed("1.0", store);
+    }
     DataService again("1.1", store, [] { return false; });
     EXPECT_TRUE(again.IsFirstGameStart());
     EXPECT_EQ(again.InitialConfigVersion(), "1.1");

@@ -163,7 +163,8 @@ TEST_F(OrlentaTest, DeviceIdIsKeptPerInstallAndABadFileIsSetAside)
             before.push_back(entry.path());
         }
         auto client = Start(BaseOptions());
-        EXPECT_TRUE(log.Contains("Orlenta save file was invalid! Moved it aside as OrlentaSettings.json.corrupt-"));
+        EXPECT_TRUE(
+            log.Contains("Orlenta save file was invalid! Moved it aside as OrlentaSettings.json.corrupt-"));
         std::filesystem::path aside;
         for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
             if (std::find(before.begin(), before.end(), entry.path()) == before.end() &&

@@ -66,14 +66,14 @@ TEST(SdkLocalSettingsTest, ALinkIsRefusedAndItsTargetLeftAlone)
     pbtest::TempDir dir;
     // Not JSON, readable by others: neither read nor restricted through the link.
     const auto target = dir / "elsewhere.txt";
-    ASSERT_TRUE(eng::WriteFileAtomically(target, "not json, someone else's file",
-                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::others_read));
+    ASSERT_TRUE(eng::WriteFileAtomically(
+        target, "not json, someone else's file",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read));
     std::filesystem::create_symlink(target, dir / "settings.json");
     eng::LogCapture log;
-    const auto settings =
-        Services::SdkLocalSettings::Load(dir.Path(), [](const char*) { return std::optional<std::string>(); });
+    const auto settings = Services::SdkLocalSettings::Load(
+        dir.Path(), [](const char*) { return std::optional<std::string>(); });
     EXPECT_EQ(settings.configUrl, "");
     EXPECT_TRUE(log.Contains("symbolic link")) << (log.Entries().empty() ? "" : log.Entries()[0].message);
     EXPECT_FALSE(log.Contains("not a JSON object"));

@@ -84,7 +84,9 @@ void DesktopAnalyticsSdk::LogEvent(std::string_view name, std::span<const Analyt
     const bool kept = KeptEventNames().contains(name);
     JsonLinesOutbox::DurableCallback onDurable;
     if (kept) {
-        onDurable = [events = m_durableEvents, text = std::string(name)](std::uint64_t) { events->Note(text); };
+        onDurable = [events = m_durableEvents, text = std::string(name)](std::uint64_t) {
+            events->Note(text);
+        };
     }
     m_outbox.Append(
         kEventsFile,

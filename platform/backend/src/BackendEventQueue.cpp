@@ -55,13 +55,15 @@ bool BackendEventQueue::Open(const std::filesystem::path& file, std::size_t capa
     const bool broken = failure == SQLITE_NOTADB || failure == SQLITE_CORRUPT;
     if (broken && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         std::string error;
-        const auto aside = eng::KeepAside(file, eng::Clock::Current().UtcNow(), {"-wal", "-shm", "-journal"}, error);
+        const auto aside =
+            eng::KeepAside(file, eng::Clock::Current().UtcNow(), {"-wal", "-shm", "-journal"}, error);
         if (aside.empty()) {
             eng::LogError(kChannel, eng::Str("Backend event queue ", file.filename().string(),
                                              " could not be read nor moved aside (", error, ")"));
         } else {
-            eng::LogError(kChannel, eng::Str("Backend event queue ", file.filename().string(),
-                                             " could not be read; moved aside as ", aside.filename().string()));
+            eng::LogError(kChannel,
+                          eng::Str("Backend event queue ", file.filename().string(),
+                                   " could not be read; moved aside as ", aside.filename().string()));
             CreateOwnerOnly(file);
             if (OpenAt(file.string())) {
                 RestrictFiles(file);
@@ -95,7 +97,8 @@ void BackendEventQueue::RestrictFiles(const std::filesystem::path& file)
         const auto part = std::filesystem::path(file).concat(suffix);
         std::string error;
         if (!eng::RestrictToOwner(part, error)) {
-            eng::LogWarning(kChannel, eng::Str("Could not restrict ", part.filename().string(), " to its owner: ", error));
+            eng::LogWarning(kChannel, eng::Str("Could not restrict ", part.filename().string(),
+                                               " to its owner: ", error));
         }
     }
 }

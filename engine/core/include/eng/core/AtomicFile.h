@@ -55,6 +55,7 @@ bool RestrictToOwner(const std::filesystem::path& file, std::string& error);
 // it is never mistaken for a fresh file's own. Returns the new path, or an
 // empty path with the reason when the file itself could not be moved.
 std::filesystem::path KeepAside(const std::filesystem::path& file, std::chrono::system_clock::time_point now,
-                                std::initializer_list<std::string_view> companionSuffixes, std::string& error);
+                                std::initializer_list<std::string_view> companionSuffixes,
+                                std::string& error);
 
 }  // namespace eng

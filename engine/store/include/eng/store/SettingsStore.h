@@ -29,9 +29,9 @@ enum class SettingKind : std::uint8_t { Int, Float, String };
 // FlushDurable also syncs the disk (milliseconds), so what it flushed
 // survives a power loss too: for purchases and currency grants. An unflushed
 // change is lost by a crash and otherwise reaches the file at the next Flush
-// (or Close). Get, Set, Has and Delete never touch SQLite. With an existing key (and a string that fits the old one's
-// capacity) the Sets, DeleteKey, HasKey, GetInt, GetFloat and GetStringInto
-// do not allocate; GetString returns a copy.
+// (or Close). Get, Set, Has and Delete never touch SQLite. With an existing key (and a string that fits the
+// old one's capacity) the Sets, DeleteKey, HasKey, GetInt, GetFloat and GetStringInto do not allocate;
+// GetString returns a copy.
 //
 // Main thread only. Not copyable.
 class SettingsStore {
