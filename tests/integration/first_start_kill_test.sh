@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first start is reported exactly once even when the first run is killed
 # at a random moment: over fresh data folders, a first run killed with
-# SIGKILL after 5 to 500 ms, then a normal start; over both runs every folder
+# SIGKILL after 5 to 500 ms, then normal starts; over all runs every folder
 # must hold exactly one first_game_start event.
 #   first_start_kill_test.sh PINBLOOM [ROUNDS]
 set -euo pipefail
@@ -24,12 +24,20 @@ one_round() { # n
     sleep "$(printf '0.%03d' $(( (RANDOM % 496) + 5 )))"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    "$pinbloom" --headless --frames 700 --data-dir "$data" >"$data/normal.txt" 2>&1
-    local n
+    # Normal starts: the first that gets as far as reporting it (on a busy
+    # machine 700 frames may end before the analytics SDK is ready), then one
+    # more, which must not report it again.
+    local n=0 starts=0
+    while [[ "$n" == 0 && $starts -lt 3 ]]; do
+        "$pinbloom" --headless --frames 700 --data-dir "$data" >"$data/normal-$starts.txt" 2>&1
+        n="$(count_first_starts "$data")"
+        starts=$((starts + 1))
+    done
+    "$pinbloom" --headless --frames 700 --data-dir "$data" >"$data/normal-last.txt" 2>&1
     n="$(count_first_starts "$data")"
     if [[ "$n" != 1 ]]; then
-        echo "round $1: first_game_start reported $n times"
-        tail -n 20 "$data/normal.txt"
+        echo "round $1: first_game_start reported $n times over all starts"
+        tail -n 20 "$data/normal-last.txt"
         return 1
     fi
 }
