@@ -234,8 +234,16 @@ int main(int argc, char** argv)
     bool listNotifications = false;
     std::string openedFrom;
     cli.add_flag("--headless", options.headless, "run without a window and audio, frames of a fixed 1/60 s");
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    // A whole number from 0 up; anything else is named as not a number.
+    const CLI::Validator frameCount(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.size() <= 9 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string()
+                          : "\"" + text + "\" is not a whole number of frames (0 to 999999999)";
+        },
+        "FRAMES");
+    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(frameCount);
     cli.add_option("--screenshot", screenshot, "write the last frame's picture to FILE as a PNG");
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "folder for saves, caches and logs");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");

@@ -91,7 +91,8 @@ std::filesystem::path LogFile::RotatedPath(int n) const
 
 bool LogFile::OpenFile(bool truncate)
 {
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    // Never through a link: the log must not append to (or restrict) a file elsewhere.
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : 0);
     const int fd = ::open(m_path.c_str(), flags, 0600);
     if (fd < 0) {
         return false;

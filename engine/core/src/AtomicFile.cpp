@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace eng {
@@ -100,6 +101,63 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     return true;
 }
 
+namespace {
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Opens a regular file without following a link; -1 with errno otherwise
+// (ELOOP for a link, EINVAL for anything but a regular file).
+int OpenRegularNoFollow(const std::filesystem::path& file, int flags)
+{
+    // O_NONBLOCK: a FIFO planted at the path must not hang the open.
+    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string OpenFailureText(int error)
+{
+    if (error == ELOOP) {
+        return "it is a symbolic link, which the game does not follow";
+    }
+    if (error == EINVAL) {
+        return "it is not a regular file";
+    }
+    return ErrorText(error);
+}
+
+// Restricts the open file to its owner when others may use it.
+OwnFileMode RestrictOpenFile(int fd, int& error)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        return OwnFileMode::RestrictFailed;
+    }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+        return OwnFileMode::OwnerOnly;
+    }
+    if (::fchmod(fd, kOwnerOnly) != 0) {
+        error = errno;
+        return OwnFileMode::RestrictFailed;
+    }
+    return OwnFileMode::Restricted;
+}
+
+std::optional<std::string> ReadOpenFile(const std::filesystem::path& file, int fd);
+
+}  // namespace
+
 std::optional<std::string> ReadFile(const std::filesystem::path& file)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -109,6 +167,100 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file)
         }
         return std::nullopt;
     }
+    return ReadOpenFile(file, fd);
+}
+
+std::optional<std::string> ReadOwnFile(const std::filesystem::path& file, OwnFileMode& mode)
+{
+    mode = OwnFileMode::OwnerOnly;
+    const int fd = OpenRegularNoFollow(file, O_RDONLY);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            LogError("io", Str("Refusing to read ", file, ": ", OpenFailureText(errno)));
+        }
+        return std::nullopt;
+    }
+    int error = 0;
+    mode = RestrictOpenFile(fd, error);
+    return ReadOpenFile(file, fd);
+}
+
+bool RestrictToOwner(const std::filesystem::path& file, std::string& error)
+{
+    const int fd = OpenRegularNoFollow(file, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = OpenFailureText(errno);
+        return false;
+    }
+    int code = 0;
+    const bool ok = RestrictOpenFile(fd, code) != OwnFileMode::RestrictFailed;
+    ::close(fd);
+    if (!ok) {
+        error = Str("restricting its mode failed (", ErrorText(code), ")");
+    }
+    return ok;
+}
+
+std::filesystem::path KeepAside(const std::filesystem::path& file, std::chrono::system_clock::time_point now,
+                                std::initializer_list<std::string_view> companionSuffixes, std::string& error)
+{
+    namespace fs = std::filesystem;
+    const auto withSuffix = [](const fs::path& path, std::string_view suffix) {
+        fs::path result = path;
+        result += std::string(suffix);
+        return result;
+    };
+    const auto exists = [](const fs::path& path) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(path, ec));
+    };
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+
+    const fs::path base = withSuffix(file, Str(".corrupt-", stamp));
+    fs::path aside = base;
+    const auto taken = [&](const fs::path& candidate) {
+        if (exists(candidate)) {
+            return true;
+        }
+        for (std::string_view suffix : companionSuffixes) {
+            if (exists(withSuffix(candidate, suffix))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n) {
+        aside = withSuffix(base, Str("-", n));
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (std::string_view suffix : companionSuffixes) {
+        const fs::path companion = withSuffix(file, suffix);
+        if (exists(companion)) {
+            fs::rename(companion, withSuffix(aside, suffix), ec);
+            if (ec) {
+                fs::remove(companion, ec);
+            }
+        }
+    }
+    return aside;
+}
+
+namespace {
+
+std::optional<std::string> ReadOpenFile(const std::filesystem::path& file, int fd)
+{
     std::string contents;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
@@ -133,5 +285,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file)
     ::close(fd);
     return contents;
 }
+
+}  // namespace
 
 }  // namespace eng

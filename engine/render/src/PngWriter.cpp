@@ -2,6 +2,8 @@
 
 #include "eng/core/Log.h"
 
+#include <cerrno>
+
 #include <zlib.h>
 
 #include <array>
@@ -82,26 +84,34 @@ bool PngWriter::Write(const std::filesystem::path& path, std::span<const std::ui
     if (png.empty()) {
         return false;
     }
+    std::error_code ec;
+    // The reason is named: the system's own text for the failed step.
+    const auto fail = [&path](const std::string& reason) {
+        LogError("render", Str("cannot write the picture ", path.string(), ": ", reason));
+        return false;
+    };
+    if (std::filesystem::is_directory(path, ec)) {
+        return fail("it is a folder; give a file name such as shot.png");
+    }
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (f == nullptr) {
-        LogError("render", Str("cannot write the picture ", path.string()));
-        return false;
+        return fail(std::generic_category().message(errno));
     }
     const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const int writeError = errno;
     const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
+    const int closeError = errno;
     if (!written || !closed) {
         std::filesystem::remove(temporary, ec);
-        LogError("render", Str("cannot write the picture ", path.string()));
-        return false;
+        return fail(std::generic_category().message(!written ? writeError : closeError));
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
+        const std::string reason = ec.message();
         std::filesystem::remove(temporary, ec);
-        LogError("render", Str("cannot write the picture ", path.string(), ": ", ec.message()));
-        return false;
+        return fail(reason);
     }
     return true;
 }

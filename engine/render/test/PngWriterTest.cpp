@@ -95,8 +95,12 @@ TEST(PngWriterTest, RefusesBadInputAndKeepsTheOldFileOnAFailedWrite)
     EXPECT_EQ(Decode(bytes).width, 2);
     EXPECT_FALSE(eng::PngWriter::Write(path, rgba, 3, 3, true));
     EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+    // Each failure names its real reason.
     EXPECT_FALSE(eng::PngWriter::Write(dir / "missing" / "shot.png", rgba, 2, 2, true));
-    EXPECT_TRUE(log.Contains("cannot write the picture"));
+    EXPECT_TRUE(log.Contains("shot.png: No such file or directory"));
+    EXPECT_FALSE(eng::PngWriter::Write(dir.Path(), rgba, 2, 2, true));
+    EXPECT_TRUE(log.Contains("it is a folder"));
+    EXPECT_FALSE(log.Contains("Success"));
     eng::Log::SetStderrEnabled(true);
 }
 

@@ -2,8 +2,13 @@
 
 #include "eng/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace eng {
@@ -26,6 +31,30 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column)
     return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
 }
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// A file name as an SQLite URI path: everything but plain characters escaped.
+std::string UriPath(const std::filesystem::path& file)
+{
+    const std::string path = std::filesystem::absolute(file).string();
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '/' ||
+            c == '-' || c == '_' || c == '.') {
+            uri += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 0xf];
+        }
+    }
+    return uri;
+}
+
 bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
 {
     // A null pointer would bind SQL NULL rather than the empty text.
@@ -35,6 +64,87 @@ bool BindText(sqlite3_stmt* statement, int index, std::string_view text)
 
 }  // namespace
 
+WalCheckpointer::WalCheckpointer(std::filesystem::path file) : m_file(std::move(file)) {}
+
+WalCheckpointer::~WalCheckpointer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void WalCheckpointer::Request()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_requested = true;
+        if (!m_thread.joinable()) {
+            m_thread = std::thread([this] { Run(); });
+        }
+    }
+    m_wake.notify_all();
+}
+
+void WalCheckpointer::RunNow(sqlite3* ownerDb)
+{
+    std::lock_guard checkpointing(m_checkpointing);
+    sqlite3_wal_checkpoint_v2(ownerDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void WalCheckpointer::Run()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return;  // the owner's close checkpoints instead
+    }
+    sqlite3_busy_timeout(db, kFlushBusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // This connection only checkpoints: it never checkpoints on close (the
+    // owner's connection does) and never syncs less than the owner asks.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+        if (m_stopping) {
+            break;
+        }
+        m_requested = false;
+        lock.unlock();
+        std::lock_guard checkpointing(m_checkpointing);
+        // Passive: never waits for the owner's writes; a failed one is
+        // simply tried again at the next request.
+        int logFrames = 0;
+        int copiedFrames = 0;
+        const int code =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (code == SQLITE_OK && logFrames > 0 && copiedFrames == logFrames) {
+            // All copied: the next write starts the WAL over, and that write
+            // syncs the WAL's new header to the disk. One tiny write here
+            // takes that sync off the owner's commits. It never waits for
+            // the owner: when the owner is writing, the owner restarts it.
+            sqlite3_busy_timeout(db, 0);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                if (sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            }
+            sqlite3_busy_timeout(db, kFlushBusyTimeoutMs);
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
 SettingsDatabase::SettingsDatabase(sqlite3* db, std::filesystem::path file)
     : m_db(db), m_file(std::move(file))
 {
@@ -42,6 +152,7 @@ SettingsDatabase::SettingsDatabase(sqlite3* db, std::filesystem::path file)
 
 SettingsDatabase::~SettingsDatabase()
 {
+    m_checkpointer.reset();
     m_begin.reset();
     m_commit.reset();
     m_rollback.reset();
@@ -49,6 +160,8 @@ SettingsDatabase::~SettingsDatabase()
     m_put.reset();
     m_remove.reset();
     m_selectAll.reset();
+    m_syncFull.reset();
+    m_syncNormal.reset();
     if (m_db && sqlite3_close(m_db) != SQLITE_OK) {
         LogError("store", Str("Could not close settings file ", m_file, ": ", sqlite3_errmsg(m_db)));
         sqlite3_close_v2(m_db);
@@ -59,18 +172,134 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
                                                          OpenResult& result, std::string& error)
 {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // Owns the handle from here on, even a failed one.
     std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
     const bool ready = code == SQLITE_OK ? db->Setup() : db->Fail(code);
     if (!ready) {
-        result = db->IsBusy() ? OpenResult::Busy : OpenResult::Unusable;
+        result = db->Classify();
         error = db->m_error;
         return nullptr;
     }
-    sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
+    // Waits in short steps: the usual lock holder is the checkpointer's
+    // write of a few microseconds, which SQLite's own steps (1 ms, then 2,
+    // 5...) would turn into milliseconds of the frame.
+    sqlite3_busy_handler(
+        raw,
+        [](void*, int attempt) {
+            constexpr int kStepUs = 100;
+            if (attempt * kStepUs >= kFlushBusyTimeoutMs * 1000) {
+                return 0;
+            }
+            ::usleep(kStepUs);
+            return 1;
+        },
+        nullptr);
     result = OpenResult::Ok;
     return db;
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::OpenReadOnly(const std::filesystem::path& file,
+                                                                 std::string& error)
+{
+    // Read-only first; "immutable" as a last resort where not even the
+    // shared-memory file can be made (a read-only folder): it reads the
+    // main file alone.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int code =
+            sqlite3_open_v2((UriPath(file) + query).c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw, file));
+        if (code == SQLITE_OK ? db->SetupReadOnly() : db->Fail(code)) {
+            return db;
+        }
+        error = db->m_error;
+    }
+    return nullptr;
+}
+
+bool SettingsDatabase::CreateFresh(const std::filesystem::path& file, std::string& error)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string temp = (folder / ("." + file.filename().string() + ".new-XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600; SQLite gives its companions the same
+    if (fd < 0) {
+        error = std::system_category().message(errno);
+        return false;
+    }
+    ::close(fd);
+    const auto removeTemp = [&temp] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            ::unlink((temp + suffix).c_str());
+        }
+    };
+    {
+        sqlite3* raw = nullptr;
+        const int code =
+            sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        SettingsDatabase db(raw, temp);
+        // Built with a rollback journal and full sync, so the main file holds
+        // the table once this returns; then switched to WAL for its life.
+        const bool built = (code == SQLITE_OK || db.Fail(code)) && db.Execute("PRAGMA synchronous=FULL") &&
+                           db.Execute(kCreateTable) && db.Execute("PRAGMA journal_mode=WAL");
+        if (!built) {
+            error = db.m_error;
+            removeTemp();
+            return false;
+        }
+    }
+    // link() never replaces a file that appeared at the path meanwhile.
+    if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+        error = std::system_category().message(errno);
+        removeTemp();
+        return false;
+    }
+    removeTemp();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::Classify() const
+{
+    switch (m_lastCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenResult::Busy;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return OpenResult::Corrupt;
+        default:
+            return OpenResult::Unwritable;
+    }
+}
+
+bool SettingsDatabase::SetupReadOnly()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kFlushBusyTimeoutMs);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Statement probe;
+    if (!Prepare(probe, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'")) {
+        return false;
+    }
+    const int code = sqlite3_step(probe.get());
+    if (code != SQLITE_ROW) {
+        return Fail(code);
+    }
+    m_hasTable = sqlite3_column_int64(probe.get(), 0) > 0;
+    return !m_hasTable || Prepare(m_selectAll, "SELECT key, kind, value FROM settings");
 }
 
 bool SettingsDatabase::Setup()
@@ -98,7 +327,10 @@ bool SettingsDatabase::Setup()
         LogWarning("store", Str("Settings file ", m_file, " runs in journal mode \"", mode,
                                 "\" because this file system cannot use WAL"));
     }
-    if (!Execute("PRAGMA synchronous=FULL")) {
+    // Normal sync: a commit is in the WAL (and so survives a killed process)
+    // without waiting for the disk; SetFullSync(true) for what must survive
+    // a power loss too.
+    if (!Execute("PRAGMA synchronous=NORMAL")) {
         return false;
     }
 
@@ -129,23 +361,29 @@ bool SettingsDatabase::Setup()
         return false;
     }
     const bool ready =
-        Execute(
-            "CREATE TABLE IF NOT EXISTS settings("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID") &&
-        Prepare(m_begin, "BEGIN IMMEDIATE") && Prepare(m_commit, "COMMIT") &&
-        Prepare(m_rollback, "ROLLBACK") && Prepare(m_removeAll, "DELETE FROM settings") &&
+        Execute(kCreateTable) && Prepare(m_syncFull, "PRAGMA synchronous=FULL") &&
+        Prepare(m_syncNormal, "PRAGMA synchronous=NORMAL") && Prepare(m_begin, "BEGIN IMMEDIATE") &&
+        Prepare(m_commit, "COMMIT") && Prepare(m_rollback, "ROLLBACK") &&
+        Prepare(m_removeAll, "DELETE FROM settings") &&
         Prepare(m_put, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)") &&
         Prepare(m_remove, "DELETE FROM settings WHERE key = ?1") &&
         Prepare(m_selectAll, "SELECT key, kind, value FROM settings");
     if (ready) {
         // A sound file closes normally: checkpointed into one file.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // Checkpoints run beside the caller instead of inside its commits
+        // (this hook replaces SQLite's automatic checkpoint).
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_file);
+        sqlite3_wal_hook(m_db, &SettingsDatabase::OnWalCommit, this);
     }
     return ready;
 }
 
 bool SettingsDatabase::ReadAll(const RowVisitor& visit)
 {
+    if (!m_hasTable) {
+        return true;
+    }
     sqlite3_stmt* select = m_selectAll.get();
     std::size_t skipped = 0;
     std::string firstSkipped;
@@ -231,6 +469,34 @@ bool SettingsDatabase::Remove(std::string_view key)
 bool SettingsDatabase::Commit()
 {
     return Run(m_commit.get());
+}
+
+int SettingsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages)
+{
+    auto& database = *static_cast<SettingsDatabase*>(self);
+    if (pages >= kInlineCheckpointPages) {
+        // Writes without a pause outran the checkpointer: bound the log here
+        // (after its pass under way), so that the next commit starts it over.
+        database.m_checkpointer->RunNow(database.m_db);
+    } else if (pages >= kCheckpointPages) {
+        database.m_checkpointer->Request();
+    }
+    return SQLITE_OK;
+}
+
+bool SettingsDatabase::SetFullSync(bool full)
+{
+    sqlite3_stmt* pragma = full ? m_syncFull.get() : m_syncNormal.get();
+    const int code = sqlite3_step(pragma);
+    sqlite3_reset(pragma);
+    return code == SQLITE_DONE || code == SQLITE_ROW || Fail(code);
+}
+
+bool SettingsDatabase::SyncToDisk()
+{
+    // A checkpoint syncs the WAL before it copies it into the main file.
+    const int code = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return code == SQLITE_OK || Fail(code);
 }
 
 void SettingsDatabase::Rollback()

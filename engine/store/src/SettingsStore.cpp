@@ -2,11 +2,14 @@
 
 #include "SettingsDatabase.h"
 
+#include "eng/core/AtomicFile.h"
 #include "eng/core/Log.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <bit>
 #include <chrono>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -17,16 +20,6 @@ namespace fs = std::filesystem;
 
 // The files SQLite keeps next to a database, moved aside together with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-std::string UtcTimestamp()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
 
 bool Exists(const fs::path& path)
 {
@@ -41,38 +34,30 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix)
     return result;
 }
 
-// Renames the file and its companions to "<file>.corrupt-<time>[-n]".
-// Returns the new name of the file, or an empty path (with the reason) when
-// the file itself could not be moved.
-fs::path MoveAside(const fs::path& file, std::string& error)
+std::uintmax_t SizeOf(const fs::path& file)
 {
-    const fs::path base = WithSuffix(file, ".corrupt-" + UtcTimestamp());
-    fs::path aside = base;
-    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n) {
-        aside = WithSuffix(base, Str("-", n));
-    }
     std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        const fs::path companion = WithSuffix(file, suffix);
-        if (Exists(companion)) {
-            // A companion left behind would be mistaken for the fresh file's own.
-            fs::rename(companion, WithSuffix(aside, suffix), ec);
-            if (ec) {
-                fs::remove(companion, ec);
-            }
-        }
-    }
-    return aside;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// A main file of no bytes with no WAL to hold its pages: nothing in it was
+// ever saved, and SQLite would take it as a new store without a word.
+bool IsEmptyStore(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    return fs::is_regular_file(status) && SizeOf(file) == 0 && SizeOf(WithSuffix(file, "-wal")) == 0;
 }
 
 bool SameBits(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+std::string FailureKindText(int code)
+{
+    return sqlite3_errstr(code);
 }
 
 }  // namespace
@@ -86,6 +71,7 @@ SettingsStore::~SettingsStore()
 
 bool SettingsStore::Open(const fs::path& file)
 {
+    using Result = SettingsDatabase::OpenResult;
     Close();
     const std::string inMemory = "; running in memory, settings will not be saved";
     std::error_code ec;
@@ -99,29 +85,42 @@ bool SettingsStore::Open(const fs::path& file)
     }
 
     std::string error;
-    bool busy = false;
-    if (TryOpen(file, error, busy)) {
-        return true;
-    }
-    if (busy) {
-        LogError("store",
-                 Str("Settings file ", file, " is locked by another process (", error, ")", inMemory));
-        return false;
-    }
-    if (!Exists(file)) {
+    if (!Exists(file) && !SettingsDatabase::CreateFresh(file, error)) {
         LogError("store", Str("Could not create settings file ", file, " (", error, ")", inMemory));
         return false;
     }
+    int result = static_cast<int>(Result::Corrupt);
+    if (fs::is_directory(fs::symlink_status(file, ec))) {
+        error = "a folder is in its place";
+    } else if (IsEmptyStore(file)) {
+        error = "the file is empty";
+    } else if (TryOpen(file, error, result)) {
+        return true;
+    }
+
+    switch (static_cast<Result>(result)) {
+        case Result::Busy:
+            LoadReadOnly(file, Str("is locked by another process (", error, ")"));
+            return false;
+        case Result::Unwritable:
+            LoadReadOnly(file, Str("cannot be written (", error, ")"));
+            return false;
+        case Result::Ok:
+        case Result::Corrupt:
+            break;
+    }
 
     std::string moveError;
-    const fs::path aside = MoveAside(file, moveError);
+    const fs::path aside =
+        KeepAside(file, std::chrono::system_clock::now(),
+                  {kCompanionSuffixes[0], kCompanionSuffixes[1], kCompanionSuffixes[2]}, moveError);
     if (aside.empty()) {
         LogError("store", Str("Settings file ", file, " could not be used (", error, ") nor moved aside (",
                               moveError, ")", inMemory));
         return false;
     }
     std::string freshError;
-    if (!TryOpen(file, freshError, busy)) {
+    if (!SettingsDatabase::CreateFresh(file, freshError) || !TryOpen(file, freshError, result)) {
         LogError("store",
                  Str("Settings file ", file, " could not be used (", error, "); moved it to ", aside,
                      ", but a fresh store could not be created either (", freshError, ")", inMemory));
@@ -132,16 +131,39 @@ bool SettingsStore::Open(const fs::path& file)
     return true;
 }
 
-bool SettingsStore::TryOpen(const fs::path& file, std::string& error, bool& busy)
+bool SettingsStore::TryOpen(const fs::path& file, std::string& error, int& result)
 {
-    SettingsDatabase::OpenResult result = SettingsDatabase::OpenResult::Ok;
-    std::unique_ptr<SettingsDatabase> database = SettingsDatabase::Open(file, result, error);
-    busy = result == SettingsDatabase::OpenResult::Busy;
+    SettingsDatabase::OpenResult opened = SettingsDatabase::OpenResult::Ok;
+    std::unique_ptr<SettingsDatabase> database = SettingsDatabase::Open(file, opened, error);
+    result = static_cast<int>(opened);
     if (!database) {
         return false;
     }
-    const bool read = database->ReadAll([this](std::string_view key, SettingKind kind, std::int32_t intValue,
-                                               float floatValue, std::string_view text) {
+    if (!Load(*database)) {
+        error = database->Error();
+        result = static_cast<int>(database->LastPrimaryCode() == SQLITE_CORRUPT ||
+                                          database->LastPrimaryCode() == SQLITE_NOTADB
+                                      ? SettingsDatabase::OpenResult::Corrupt
+                                      : SettingsDatabase::OpenResult::Unwritable);
+        m_entries.clear();
+        return false;
+    }
+    // Owner-only, as every other file of the data folder.
+    for (const fs::path& part : {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm")}) {
+        std::string restrictError;
+        if (!RestrictToOwner(part, restrictError)) {
+            LogWarning("store", Str("Could not restrict ", part, " to its owner: ", restrictError));
+        }
+    }
+    m_database = std::move(database);
+    m_file = file;
+    return true;
+}
+
+bool SettingsStore::Load(SettingsDatabase& database)
+{
+    const bool read = database.ReadAll([this](std::string_view key, SettingKind kind, std::int32_t intValue,
+                                              float floatValue, std::string_view text) {
         Entry& entry = m_entries[std::string(key)];
         entry.kind = kind;
         entry.intValue = intValue;
@@ -149,13 +171,26 @@ bool SettingsStore::TryOpen(const fs::path& file, std::string& error, bool& busy
         entry.stringValue = text;
     });
     if (!read) {
-        error = database->Error();
         m_entries.clear();
-        return false;
     }
-    m_database = std::move(database);
-    m_file = file;
-    return true;
+    return read;
+}
+
+void SettingsStore::LoadReadOnly(const fs::path& file, std::string_view reason)
+{
+    std::string error;
+    std::unique_ptr<SettingsDatabase> database = SettingsDatabase::OpenReadOnly(file, error);
+    if (database && Load(*database)) {
+        LogError("store",
+                 Str("Settings file ", file, " ", reason, "; it is kept as it is and this run uses its ",
+                     m_entries.size(), " saved value(s) in memory: changes will not be saved"));
+        return;
+    }
+    m_entries.clear();
+    LogError("store", Str("Settings file ", file, " ", reason, " and cannot be read either (",
+                          database ? database->Error() : error,
+                          "); it is kept as it is and this run starts from defaults in memory: "
+                          "changes will not be saved"));
 }
 
 void SettingsStore::OpenInMemory()
@@ -167,18 +202,25 @@ void SettingsStore::Close()
 {
     if (m_database) {
         Flush();
+        if (m_unsynced) {
+            m_database->SyncToDisk();
+        }
+        ReportFailures();
         if (HasUnflushedChanges()) {
             LogError("store", Str("Closing settings file ", m_file, " with ",
-                                  m_dirtyCount + (m_deleteAllPending ? 1 : 0),
+                                  m_dirty.size() + (m_deleteAllPending ? 1 : 0),
                                   " change(s) that could not be saved; they are lost"));
         }
     }
     m_database.reset();
     m_file.clear();
     m_entries.clear();
-    m_dirtyCount = 0;
+    m_dirty.clear();
     m_deleteAllPending = false;
+    m_unsynced = false;
     m_failedFlushes = 0;
+    m_streakLogged = false;
+    m_failuresByKind.clear();
 }
 
 const SettingsStore::Entry* SettingsStore::FindLive(std::string_view key, SettingKind kind) const
@@ -220,51 +262,54 @@ bool SettingsStore::HasKey(std::string_view key) const
     return it != m_entries.end() && !it->second.deleted;
 }
 
-SettingsStore::Entry& SettingsStore::EntryForWrite(std::string_view key)
+SettingsStore::Item& SettingsStore::EntryForWrite(std::string_view key)
 {
     const auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        return it->second;
+        return *it;
     }
-    Entry& entry = m_entries.emplace(std::string(key), Entry{}).first->second;
-    entry.deleted = true;  // holds no value yet: the caller's write always counts as a change
-    return entry;
+    Item& item = *m_entries.emplace(std::string(key), Entry{}).first;
+    item.second.deleted = true;  // holds no value yet: the caller's write always counts as a change
+    return item;
 }
 
 void SettingsStore::SetInt(std::string_view key, int value)
 {
-    Entry& entry = EntryForWrite(key);
+    Item& item = EntryForWrite(key);
+    Entry& entry = item.second;
     if (!entry.deleted && entry.kind == SettingKind::Int && entry.intValue == value) {
         return;
     }
     entry.kind = SettingKind::Int;
     entry.deleted = false;
     entry.intValue = value;
-    MarkDirty(entry);
+    MarkDirty(item);
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value)
 {
-    Entry& entry = EntryForWrite(key);
+    Item& item = EntryForWrite(key);
+    Entry& entry = item.second;
     if (!entry.deleted && entry.kind == SettingKind::Float && SameBits(entry.floatValue, value)) {
         return;
     }
     entry.kind = SettingKind::Float;
     entry.deleted = false;
     entry.floatValue = value;
-    MarkDirty(entry);
+    MarkDirty(item);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value)
 {
-    Entry& entry = EntryForWrite(key);
+    Item& item = EntryForWrite(key);
+    Entry& entry = item.second;
     if (!entry.deleted && entry.kind == SettingKind::String && entry.stringValue == value) {
         return;
     }
     entry.kind = SettingKind::String;
     entry.deleted = false;
     entry.stringValue.assign(value);
-    MarkDirty(entry);
+    MarkDirty(item);
 }
 
 void SettingsStore::DeleteKey(std::string_view key)
@@ -274,67 +319,120 @@ void SettingsStore::DeleteKey(std::string_view key)
         return;
     }
     it->second.deleted = true;
-    MarkDirty(it->second);
+    MarkDirty(*it);
 }
 
 void SettingsStore::DeleteAll()
 {
     m_entries.clear();
-    m_dirtyCount = 0;
+    m_dirty.clear();
     m_deleteAllPending = true;
 }
 
-void SettingsStore::MarkDirty(Entry& entry)
+void SettingsStore::MarkDirty(Item& item)
 {
-    if (!entry.dirty) {
-        entry.dirty = true;
-        ++m_dirtyCount;
+    if (!item.second.dirty) {
+        item.second.dirty = true;
+        m_dirty.push_back(&item);
     }
 }
 
 void SettingsStore::MarkAllClean()
 {
-    std::erase_if(m_entries, [](const auto& item) { return item.second.deleted; });
-    for (auto& [key, entry] : m_entries) {
-        entry.dirty = false;
+    for (Item* item : m_dirty) {
+        item->second.dirty = false;
+        if (item->second.deleted) {
+            m_entries.erase(m_entries.find(item->first));
+        }
     }
-    m_dirtyCount = 0;
+    m_dirty.clear();
     m_deleteAllPending = false;
 }
 
 void SettingsStore::Flush()
 {
+    FlushWith(false);
+}
+
+void SettingsStore::FlushDurable()
+{
+    FlushWith(true);
+}
+
+bool SettingsStore::FlushWith(bool sync)
+{
     if (!HasUnflushedChanges()) {
-        return;
+        if (sync && m_database && m_unsynced) {
+            if (!m_database->SyncToDisk()) {
+                NoteFailure(m_database->Error(), m_database->LastPrimaryCode());
+                return false;
+            }
+            m_unsynced = false;
+        }
+        return true;
     }
     if (m_database) {
         std::string error;
-        if (!WritePending(error)) {
-            if (m_failedFlushes++ == 0) {
-                LogError("store", Str("Could not save ", m_dirtyCount + (m_deleteAllPending ? 1 : 0),
-                                      " settings change(s) to ", m_file, " (", error,
-                                      "); they are kept and retried at the next flush"));
-            }
-            return;
+        bool ok = !sync || m_database->SetFullSync(true);
+        ok = ok && WritePending(error);
+        if (sync) {
+            m_database->SetFullSync(false);
         }
+        if (!ok) {
+            NoteFailure(error.empty() ? m_database->Error() : error, m_database->LastPrimaryCode());
+            return false;
+        }
+        m_unsynced = !sync;
         if (m_failedFlushes > 0) {
-            LogInfo("store",
-                    Str("Saved settings to ", m_file, " after ", m_failedFlushes, " failed attempt(s)"));
+            if (m_streakLogged) {
+                LogInfo("store",
+                        Str("Saved settings to ", m_file, " after ", m_failedFlushes, " failed attempt(s)"));
+            }
             m_failedFlushes = 0;
+            m_streakLogged = false;
         }
     }
     MarkAllClean();
+    return true;
+}
+
+void SettingsStore::NoteFailure(const std::string& error, int code)
+{
+    ++m_failedFlushes;
+    const auto it = std::find_if(m_failuresByKind.begin(), m_failuresByKind.end(),
+                                 [code](const auto& kind) { return kind.first == code; });
+    if (it != m_failuresByKind.end()) {
+        ++it->second;
+        return;
+    }
+    m_failuresByKind.emplace_back(code, 1);
+    m_streakLogged = true;
+    LogError("store", Str("Could not save ", m_dirty.size() + (m_deleteAllPending ? 1 : 0),
+                          " settings change(s) to ", m_file, " (", error,
+                          "); they are kept and retried at the next flush; further failures of this kind "
+                          "are counted"));
+}
+
+void SettingsStore::ReportFailures()
+{
+    int total = 0;
+    std::string kinds;
+    for (const auto& [code, count] : m_failuresByKind) {
+        total += count;
+        kinds += Str(kinds.empty() ? "" : ", ", FailureKindText(code), ": ", count);
+    }
+    if (total > static_cast<int>(m_failuresByKind.size())) {
+        LogWarning("store", Str(total, " flushes of settings file ", m_file, " failed while it was open (",
+                                kinds, ")"));
+    }
 }
 
 bool SettingsStore::WritePending(std::string& error)
 {
     SettingsDatabase& db = *m_database;
     bool ok = db.Begin() && (!m_deleteAllPending || db.RemoveAll());
-    for (auto it = m_entries.begin(); ok && it != m_entries.end(); ++it) {
-        const auto& [key, entry] = *it;
-        if (!entry.dirty) {
-            continue;
-        }
+    for (auto it = m_dirty.begin(); ok && it != m_dirty.end(); ++it) {
+        const auto& [key, entry] = **it;
         if (entry.deleted) {
             ok = db.Remove(key);
             continue;

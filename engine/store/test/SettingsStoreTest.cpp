@@ -7,16 +7,23 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -293,7 +300,23 @@ TEST_F(SettingsStoreTest, UnchangedWritesMarkNothingAndAFailedFlushIsRetried)
     store.Flush();
     EXPECT_FALSE(store.HasUnflushedChanges());
     EXPECT_TRUE(m_log.Contains("after 2 failed attempt"));
+
+    // A second streak of the same kind is only counted, and summed up at Close.
+    other.Exec("BEGIN IMMEDIATE");
+    for (int i = 0; i < 3; ++i) {
+        store.SetInt("a", 10 + i);
+        store.FlushDurable();
+    }
+    other.Exec("ROLLBACK");
+    store.Flush();
+    EXPECT_EQ(ErrorCount(m_log), 1u);
+    EXPECT_EQ(m_log.Count("failed attempt"), 1u) << "no pair of lines per streak";
+    const std::size_t before = m_log.Entries().size();
+    store.SetInt("a", 2);
+    store.FlushDurable();
     store.Close();
+    ASSERT_EQ(m_log.Entries().size(), before + 1);
+    EXPECT_TRUE(m_log.Contains("5 flushes of settings file")) << m_log.Entries().back().message;
     eng::SettingsStore reopened;
     ASSERT_TRUE(reopened.Open(m_file));
     EXPECT_EQ(reopened.GetInt("a"), 2);
@@ -334,7 +357,7 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks)
          true},
         {"a folder in its place",
          [](const fs::path& file) { fs::create_directories(fs::path(file) / "inside"); }, true},
-        {"an empty file", [](const fs::path& file) { WriteBytes(file, ""); }, false},
+        {"an empty file", [](const fs::path& file) { WriteBytes(file, ""); }, true},
     };
     const std::regex asideName(R"(settings\.db\.corrupt-\d{8}-\d{6})");
     for (const Case& c : cases) {
@@ -383,6 +406,152 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndAFreshStoreWorks)
         EXPECT_EQ(store.GetInt("fresh"), 11);
         EXPECT_EQ(m_log.Entries().size(), entries.size()) << "the fresh store opens cleanly";
     }
+}
+
+// Sets or clears the immutable flag (what `chattr +i` sets), which holds even
+// for root; false where the file system or the rights do not allow it.
+bool SetImmutable(const fs::path& file, bool on)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SettingsStoreTest, SoundFileThatCannotBeWrittenIsKeptAndItsValuesServeThisRun)
+{
+    struct Case {
+        const char* name;
+        // Makes the file unwritable; returns false when this machine cannot.
+        std::function<bool(const fs::path& file, std::unique_ptr<RawConnection>& holder)> block;
+        std::function<void(const fs::path& file)> unblock;
+        // Whether this run still sees the saved values.
+        bool readsValues;
+    };
+    const std::vector<Case> cases = {
+        {"read-only (immutable) file", [](const fs::path& file, auto&) { return SetImmutable(file, true); },
+         [](const fs::path& file) { SetImmutable(file, false); }, true},
+        {"locked by another connection",
+         [](const fs::path& file, auto& holder) {
+             holder = std::make_unique<RawConnection>(file);
+             holder->Exec("PRAGMA locking_mode=EXCLUSIVE");
+             holder->Exec("BEGIN EXCLUSIVE");
+             holder->Exec("INSERT OR REPLACE INTO settings VALUES('other', 0, 1)");
+             return true;
+         },
+         [](const fs::path&) {}, true},
+        {"a symbolic link to a store",
+         [](const fs::path& file, auto&) {
+             fs::rename(file, fs::path(file) += ".target");
+             fs::create_symlink(fs::path(file) += ".target", file);
+             return true;
+         },
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::rename(fs::path(file) += ".target", file);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pbtest::TempDir dir;
+        const fs::path file = dir / "settings.db";
+        {
+            eng::SettingsStore store;
+            ASSERT_TRUE(store.Open(file));
+            store.SetInt("level", 42);
+            store.SetString("name", "kept");
+        }
+        std::unique_ptr<RawConnection> holder;
+        if (!c.block(file, holder)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": not possible on this machine\n";
+            continue;
+        }
+        const std::string bytesBefore = FileBytes(file);
+        m_log.Clear();
+        {
+            eng::SettingsStore store;
+            EXPECT_FALSE(store.Open(file));
+            EXPECT_FALSE(store.IsOnDisk());
+            ASSERT_EQ(ErrorCount(m_log), 1u);
+            EXPECT_TRUE(m_log.Contains("changes will not be saved")) << m_log.Entries()[0].message;
+            EXPECT_FALSE(m_log.Contains("corrupt"));
+            EXPECT_EQ(store.GetInt("level"), c.readsValues ? 42 : 0);
+            store.SetInt("level", 1);
+            EXPECT_EQ(store.GetInt("level"), 1);
+        }
+        EXPECT_EQ(FileBytes(file), bytesBefore) << "the file is kept as it was";
+        for (const std::string& name : FolderNames(dir.Path())) {
+            EXPECT_EQ(name.find("corrupt"), std::string::npos) << "nothing is moved aside: " << name;
+        }
+        holder.reset();
+        c.unblock(file);
+
+        m_log.Clear();
+        eng::SettingsStore store;
+        ASSERT_TRUE(store.Open(file)) << "a normal start after it";
+        EXPECT_EQ(store.GetInt("level"), 42) << "the old progress is there";
+        EXPECT_EQ(store.GetString("name"), "kept");
+        EXPECT_TRUE(m_log.Entries().empty());
+    }
+}
+
+TEST_F(SettingsStoreTest, FilesAreOwnerOnlyAndFlushedValuesNeedNoDiskSyncToSurviveAKill)
+{
+    {
+        eng::SettingsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        store.SetInt("a", 1);
+        store.Flush();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path part = fs::path(m_file) += suffix;
+            ASSERT_TRUE(fs::exists(part)) << part;
+            EXPECT_EQ(fs::status(part).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << part;
+        }
+    }
+    // An older file readable by others is restricted when opened.
+    fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    eng::SettingsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(fs::status(m_file).permissions() & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_TRUE(m_log.Entries().empty());
+}
+
+TEST_F(SettingsStoreTest, ALongRunOfFlushesKeepsTheLogSmallAndEveryValue)
+{
+    eng::SettingsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    // Without checkpoints this would leave about 25 MB of log.
+    for (int i = 0; i < 3000; ++i) {
+        store.SetInt(eng::Str("key", i % 100), i);
+        store.Flush();
+    }
+    EXPECT_LT(fs::file_size(fs::path(m_file) += "-wal"), 10u * 1024 * 1024);
+    store.Close();
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(store.GetInt("key99"), 2999);
+    EXPECT_EQ(store.GetInt("key0"), 2900);
+    EXPECT_TRUE(m_log.Entries().empty());
 }
 
 TEST_F(SettingsStoreTest, StoreThatCannotReachTheDiskRunsInMemory)

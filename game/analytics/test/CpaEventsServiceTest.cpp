@@ -5,6 +5,8 @@
 
 #include "GameSideTestRig.h"
 
+#include "eng/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -151,7 +153,12 @@ TEST(CpaEventParse, ReadsEntriesCapsTheirNumberAndToleratesBadShapes)
     for (int i = 0; i < 200; ++i) {
         list.push_back({{"type", "level_completed"}, {"eventKey", "k"}});
     }
+    eng::LogCapture log;
     const auto entries = CpaEvent::ParseList(list);
+    // Each entry with rejected fields is named; its fields keep their defaults.
+    EXPECT_EQ(log.Count("cpaEvents["), 2u);
+    EXPECT_TRUE(log.Contains("cpaEvents[1]: type, value of the wrong type"));
+    EXPECT_TRUE(log.Contains("cpaEvents[2]: not an object"));
     ASSERT_EQ(entries.size(), CpaEvent::kMaxEntries);
     EXPECT_EQ(entries[0].type + "|" + std::to_string(entries[0].value) + "|" + entries[0].eventKey,
               "level_count|5|abc");

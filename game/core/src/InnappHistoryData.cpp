@@ -82,8 +82,8 @@ void InnappHistoryData::SavePurchase(std::string_view id)
         OnDataChange();
     }
     Save();
-    // A purchase is paid for: it must survive a crash right after it.
-    eng::SettingsStore::Main().Flush();
+    // A purchase is paid for: it must survive a crash or a power loss right after it.
+    eng::SettingsStore::Main().FlushDurable();
 }
 
 bool InnappHistoryData::IsPurchased(std::string_view id) const

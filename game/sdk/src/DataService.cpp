@@ -9,18 +9,38 @@
 
 namespace Services {
 
-DataService::DataService(std::string currentConfigVersion, eng::SettingsStore& store)
+DataService::DataService(std::string currentConfigVersion, eng::SettingsStore& store,
+                         FirstStartReportedCheck alreadyReported)
     : m_store(store), m_currentConfigVersion(std::move(currentConfigVersion))
 {
-    m_isFirstGameStart = !m_store.HasKey(kInitialVersionKey);
-    if (m_isFirstGameStart) {
-        m_store.SetString(kInitialVersionKey, m_currentConfigVersion);
-        m_store.Flush();
-        m_initialConfigVersion = m_currentConfigVersion;
-    } else {
+    if (m_store.HasKey(kInitialVersionKey)) {
         m_initialConfigVersion = m_store.GetString(kInitialVersionKey);
+    } else {
+        m_initialConfigVersion = m_currentConfigVersion;
+        if (alreadyReported && alreadyReported()) {
+            eng::LogInfo("Lumeno",
+                         "The first start was reported by an earlier run that ended before it was "
+                         "marked; it is marked now and not reported again");
+            MarkFirstGameStartReported();
+        } else {
+            m_isFirstGameStart = true;
+        }
     }
     m_sessionSerialNumber = CountSession();
+}
+
+bool DataService::FirstGameStartMarked() const
+{
+    return m_store.HasKey(kInitialVersionKey);
+}
+
+void DataService::MarkFirstGameStartReported()
+{
+    if (FirstGameStartMarked()) {
+        return;
+    }
+    m_store.SetString(kInitialVersionKey, m_initialConfigVersion);
+    m_store.Flush();
 }
 
 int DataService::CountSession()

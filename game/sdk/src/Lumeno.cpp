@@ -371,7 +371,10 @@ eng::Routine Lumeno::InitRoutine()
     m_appStoreService = std::make_unique<AppStoreService>();
     InstallConfiguration();
     eng::SettingsStore& store = m_services.store != nullptr ? *m_services.store : eng::SettingsStore::Main();
-    m_dataService = std::make_unique<DataService>(orlenta.RemoteConfig().Version(), store);
+    Platform::IAnalyticsSdk* analyticsSdk = m_services.analyticsSdk;
+    m_dataService = std::make_unique<DataService>(orlenta.RemoteConfig().Version(), store, [analyticsSdk] {
+        return analyticsSdk != nullptr && analyticsSdk->HasDurableEvent("first_game_start");
+    });
     InitAnalytics();
     CreateAdsService();
     co_await m_adsService->Init();
@@ -397,6 +400,22 @@ void Lumeno::InitAnalytics()
         *m_analyticsService, data.CpaEvents(), *m_services.queue));
     if (data.IsFirstGameStart()) {
         m_analyticsService->TrackEvent(Analytics::Events::FirstGameStartEvent());
+        // Marked only once the event is kept: a kill before that reports it
+        // again at the next start, a kill after it never does.
+        if (m_services.analyticsSdk == nullptr) {
+            m_dataService->MarkFirstGameStartReported();
+        } else {
+            std::weak_ptr<bool> alive = m_firstStartAlive;
+            DataService* service = m_dataService.get();
+            eng::MainThreadQueue* queue = m_services.queue;
+            m_services.analyticsSdk->WhenEventDurable("first_game_start", [alive, service, queue] {
+                queue->Post([alive, service] {
+                    if (const auto a = alive.lock(); a && *a) {
+                        service->MarkFirstGameStartReported();
+                    }
+                });
+            });
+        }
     }
     m_analyticsService->TrackEvent(Analytics::Events::GameStartEvent(data.SessionSerialNumber()));
 }

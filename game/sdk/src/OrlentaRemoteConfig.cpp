@@ -97,9 +97,6 @@ bool OrlentaRemoteConfig::ApplyDocument(std::string_view text, Source source, st
     if (error.empty() && (gameConfig == document.end() || !gameConfig->is_object())) {
         error = "the document has no \"game_config\" object";
     }
-    if (error.empty() && m_applier && !m_applier(*gameConfig, error) && error.empty()) {
-        error = "the game configuration was refused";
-    }
     if (!error.empty()) {
         eng::LogError(kChannel, eng::Str(logPrefix, error));
         return false;

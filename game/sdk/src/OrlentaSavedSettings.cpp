@@ -1,6 +1,7 @@
 #include "game/sdk/OrlentaSavedSettings.h"
 
 #include "eng/core/AtomicFile.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -67,8 +68,10 @@ bool OrlentaSavedSettings::LoadFrom(const std::filesystem::path& file)
     }
     const auto text = eng::ReadFile(file);
     OrlentaSavedSettings loaded;
-    bool valid = text.has_value();
-    if (valid && !text->empty()) {
+    // An empty file holds no device id either: kept aside like any other
+    // unreadable one, never silently taken as a new install.
+    bool valid = text.has_value() && !text->empty();
+    if (valid) {
         const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
         valid = document.is_object() && ReadField(document, "deviceId", loaded.deviceId) &&
                 ReadField(document, "source", loaded.source) &&
@@ -81,8 +84,13 @@ bool OrlentaSavedSettings::LoadFrom(const std::filesystem::path& file)
                 ReadField(document, "trackingPopupShown", loaded.trackingPopupShown);
     }
     if (!valid) {
-        eng::LogError(kChannel, "Orlenta save file was invalid!");
-        std::filesystem::rename(file, std::filesystem::path(file).concat(".invalid"), ec);
+        std::string error;
+        const auto aside = eng::KeepAside(file, eng::Clock::Current().UtcNow(), {}, error);
+        eng::LogError(
+            kChannel,
+            aside.empty()
+                ? eng::Str("Orlenta save file was invalid! It could not be moved aside (", error, ")")
+                : eng::Str("Orlenta save file was invalid! Moved it aside as ", aside.filename().string()));
         return false;
     }
     *this = std::move(loaded);

@@ -5,33 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include <system_error>
-
 namespace Services {
 namespace {
 
 constexpr const char* kChannel = "sdk";
 
-void RestrictToOwner(const std::filesystem::path& file)
+void ReportMode(eng::OwnFileMode mode)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::perms perms = fs::status(file, ec).permissions();
-    if (ec) {
-        return;
-    }
-    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
-    if ((perms & others) == fs::perms::none) {
-        return;
-    }
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    if (ec) {
-        eng::LogWarning(kChannel,
-                        eng::Str(SdkLocalSettings::kFileName,
-                                 " can be read by other users and could not be restricted: ", ec.message()));
-    } else {
-        eng::LogWarning(kChannel, eng::Str(SdkLocalSettings::kFileName,
-                                           " could be read by other users; restricted it to its owner"));
+    switch (mode) {
+        case eng::OwnFileMode::OwnerOnly:
+            break;
+        case eng::OwnFileMode::Restricted:
+            eng::LogWarning(kChannel, eng::Str(SdkLocalSettings::kFileName,
+                                               " could be read by other users; restricted it to its owner"));
+            break;
+        case eng::OwnFileMode::RestrictFailed:
+            eng::LogWarning(kChannel, eng::Str(SdkLocalSettings::kFileName,
+                                               " can be read by other users and could not be restricted"));
+            break;
     }
 }
 
@@ -62,8 +53,11 @@ SdkLocalSettings SdkLocalSettings::Load(const std::filesystem::path& dataFolder,
 {
     SdkLocalSettings settings;
     const std::filesystem::path file = dataFolder / kFileName;
-    if (const auto text = eng::ReadFile(file)) {
-        RestrictToOwner(file);
+    // One open, never through a link (a link is refused with an error line):
+    // the file read is the file restricted.
+    eng::OwnFileMode mode = eng::OwnFileMode::OwnerOnly;
+    if (const auto text = eng::ReadOwnFile(file, mode)) {
+        ReportMode(mode);
         const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
         if (!document.is_object()) {
             eng::LogError(kChannel, eng::Str(kFileName, " is not a JSON object; its values are ignored"));

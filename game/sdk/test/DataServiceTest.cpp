@@ -41,11 +41,13 @@ TEST_F(DataServiceTest, FirstStartStoresTheVersionAndLaterStartsKeepIt)
     for (const Case c : {Case{"1.2", "1.3"}, Case{"", "2.0"}}) {
         SCOPED_TRACE(c.firstVersion);
         store.DeleteAll();
-        const DataService first(c.firstVersion, store);
+        DataService first(c.firstVersion, store);
         EXPECT_TRUE(first.IsFirstGameStart());
         EXPECT_EQ(first.InitialConfigVersion(), c.firstVersion);
         EXPECT_EQ(first.CurrentConfigVersion(), c.firstVersion);
         EXPECT_EQ(first.SessionSerialNumber(), 1);
+        EXPECT_FALSE(first.FirstGameStartMarked()) << "marked only once the event is kept";
+        first.MarkFirstGameStartReported();
 
         const DataService later(c.laterVersion, store);
         EXPECT_FALSE(later.IsFirstGameStart());
@@ -53,6 +55,30 @@ TEST_F(DataServiceTest, FirstStartStoresTheVersionAndLaterStartsKeepIt)
         EXPECT_EQ(later.CurrentConfigVersion(), c.laterVersion);
         EXPECT_EQ(later.SessionSerialNumber(), 2);
     }
+}
+
+TEST_F(DataServiceTest, AFirstStartEndedBeforeItsMarkIsReportedAgainOnlyWhenItsEventWasLost)
+{
+    // Ended before the event was kept: the next start is a first start again.
+    {
+        const DataService killed("1.0", store);
+    }
+    DataService again("1.1", store, [] { return false; });
+    EXPECT_TRUE(again.IsFirstGameStart());
+    EXPECT_EQ(again.InitialConfigVersion(), "1.1");
+
+    // Ended after the event was kept, before the mark: marked now, not reported again.
+    store.DeleteAll();
+    eng::LogCapture log;
+    const DataService repaired("1.2", store, [] { return true; });
+    EXPECT_FALSE(repaired.IsFirstGameStart());
+    EXPECT_TRUE(repaired.FirstGameStartMarked());
+    EXPECT_TRUE(log.Contains("not reported again"));
+    int asked = 0;
+    const DataService later("1.3", store, [&] { return ++asked > 0; });
+    EXPECT_FALSE(later.IsFirstGameStart());
+    EXPECT_EQ(later.InitialConfigVersion(), "1.2");
+    EXPECT_EQ(asked, 0) << "with the mark in place the event log is not read";
 }
 
 TEST_F(DataServiceTest, SessionCounterStaysWithinRangeAndIsFlushed)

@@ -82,13 +82,9 @@ TEST_F(OrlentaRemoteConfigTest, EachAnswerOfTheServerEitherAppliesAndSavesOrChan
         eng::LogCapture log;
         auto options = BaseOptions(server.Url());
         options.maxConfigBytes = 2048;
-        nlohmann::json applied;
         auto client = Start(options);
-        client->RemoteConfig().SetGameConfigApplier([&](const nlohmann::json& config, std::string&) {
-            applied = config;
-            return true;
-        });
         ASSERT_TRUE(RunUntilInitialized(*client));
+        const nlohmann::json& applied = client->RemoteConfig().GameConfig();
 
         EXPECT_EQ(client->RemoteConfig().Version(), c.version);
         EXPECT_EQ(client->AppVersion(), c.version);

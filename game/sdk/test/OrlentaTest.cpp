@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <regex>
+#include <vector>
 
 namespace {
 
@@ -151,12 +153,30 @@ TEST_F(OrlentaTest, DeviceIdIsKeptPerInstallAndABadFileIsSetAside)
         EXPECT_TRUE(Services::OrlentaSavedSettings::IsValidDeviceId(client->DeviceId()));
         EXPECT_EQ(client->SavedSettings().campaign, "spring");
     }
-    eng::LogCapture log;
-    ASSERT_TRUE(eng::WriteFileAtomically(file, "{not json"));
-    auto client = Start(BaseOptions());
-    EXPECT_TRUE(log.Contains("Orlenta save file was invalid!"));
-    EXPECT_EQ(eng::ReadFile(std::filesystem::path(file).concat(".invalid")).value_or(""), "{not json");
-    EXPECT_TRUE(Services::OrlentaSavedSettings::IsValidDeviceId(client->DeviceId()));
+    // An unreadable or empty file is kept aside, under the one naming, with a word.
+    for (const std::string bytes : {"{not json", ""}) {
+        SCOPED_TRACE(bytes);
+        eng::LogCapture log;
+        ASSERT_TRUE(eng::WriteFileAtomically(file, bytes));
+        std::vector<std::filesystem::path> before;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            before.push_back(entry.path());
+        }
+        auto client = Start(BaseOptions());
+        EXPECT_TRUE(
+            log.Contains("Orlenta save file was invalid! Moved it aside as OrlentaSettings.json.corrupt-"));
+        std::filesystem::path aside;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (std::find(before.begin(), before.end(), entry.path()) == before.end() &&
+                std::regex_match(entry.path().filename().string(),
+                                 std::regex(R"(OrlentaSettings\.json\.corrupt-\d{8}-\d{6}(-\d+)?)"))) {
+                aside = entry.path();
+            }
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(eng::ReadFile(aside).value_or("?"), bytes);
+        EXPECT_TRUE(Services::OrlentaSavedSettings::IsValidDeviceId(client->DeviceId()));
+    }
 }
 
 TEST_F(OrlentaTest, AttributionAndConversionWaitForTheClientThenLandInTheSettings)

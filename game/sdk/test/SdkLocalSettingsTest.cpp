@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,29 @@ TEST(SdkLocalSettingsTest, FileValuesWithEnvironmentOverridesAndOwnerOnlyMode)
 
     std::filesystem::remove(file);
     EXPECT_EQ(Services::SdkLocalSettings::Load(dir.Path(), reader).configUrl, "https://env.example");
+}
+
+TEST(SdkLocalSettingsTest, ALinkIsRefusedAndItsTargetLeftAlone)
+{
+    eng::Log::SetStderrEnabled(false);
+    pbtest::TempDir dir;
+    // Not JSON, readable by others: neither read nor restricted through the link.
+    const auto target = dir / "elsewhere.txt";
+    ASSERT_TRUE(eng::WriteFileAtomically(
+        target, "not json, someone else's file",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read));
+    std::filesystem::create_symlink(target, dir / "settings.json");
+    eng::LogCapture log;
+    const auto settings = Services::SdkLocalSettings::Load(
+        dir.Path(), [](const char*) { return std::optional<std::string>(); });
+    EXPECT_EQ(settings.configUrl, "");
+    EXPECT_TRUE(log.Contains("symbolic link")) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    EXPECT_FALSE(log.Contains("not a JSON object"));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "the link's target keeps its mode";
+    eng::Log::SetStderrEnabled(true);
 }
 
 }  // namespace

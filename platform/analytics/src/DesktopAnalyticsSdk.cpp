@@ -2,6 +2,9 @@
 
 #include "eng/core/Log.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Platform {
 namespace {
 
@@ -79,10 +82,69 @@ void DesktopAnalyticsSdk::LogEvent(std::string_view name, std::span<const Analyt
         rows.push_back(ParameterRow(parameter));
     }
     const bool kept = KeptEventNames().contains(name);
+    JsonLinesOutbox::DurableCallback onDurable;
+    if (kept) {
+        onDurable = [events = m_durableEvents, text = std::string(name)](std::uint64_t) {
+            events->Note(text);
+        };
+    }
     m_outbox.Append(
         kEventsFile,
         {{"sink", "analytics"}, {"kind", "event"}, {"name", std::string(name)}, {"params", std::move(rows)}},
-        kept ? Durability::Synced : Durability::Buffered);
+        kept ? Durability::Synced : Durability::Buffered, std::move(onDurable));
+}
+
+void DesktopAnalyticsSdk::DurableEvents::Note(const std::string& name)
+{
+    std::vector<std::function<void()>> ready;
+    {
+        std::lock_guard lock(mutex);
+        durable.insert(name);
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->first == name) {
+                ready.push_back(std::move(it->second));
+                it = waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& callback : ready) {
+        callback();
+    }
+}
+
+void DesktopAnalyticsSdk::WhenEventDurable(std::string_view name, std::function<void()> onDurable)
+{
+    {
+        std::lock_guard lock(m_durableEvents->mutex);
+        if (!m_durableEvents->durable.contains(name)) {
+            m_durableEvents->waiting.emplace_back(std::string(name), std::move(onDurable));
+            return;
+        }
+    }
+    onDurable();
+}
+
+bool DesktopAnalyticsSdk::HasDurableEvent(std::string_view name) const
+{
+    const std::string stem = std::filesystem::path(std::string(kEventsFile)).stem().string();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_outbox.Folder(), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(stem) || entry.path().extension() != ".jsonl") {
+            continue;
+        }
+        for (const nlohmann::json& line : JsonLinesOutbox::ReadLines(entry.path())) {
+            const auto kind = line.find("kind");
+            const auto event = line.find("name");
+            if (kind != line.end() && *kind == "event" && event != line.end() && event->is_string() &&
+                event->get_ref<const std::string&>() == name) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void DesktopAnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value)

@@ -47,6 +47,30 @@ TEST_F(DesktopAnalyticsSdkTest, EventsKeepParameterOrderAndKindAndCrashCallsGoTo
     EXPECT_TRUE(DesktopAnalyticsSdk::KeptEventNames().contains("ad_revenue"));
 }
 
+TEST_F(DesktopAnalyticsSdkTest, AKeptEventIsAnnouncedOnceSyncedAndFoundByALaterRun)
+{
+    {
+        DesktopAnalyticsSdk sdk(*m_outbox, {});
+        EXPECT_FALSE(sdk.HasDurableEvent("first_game_start"));
+        std::promise<void> before;
+        sdk.WhenEventDurable("first_game_start", [&] { before.set_value(); });
+        sdk.LogEvent("first_game_start", {});
+        sdk.LogEvent("level_complete", {});
+        ASSERT_EQ(before.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        // Asked after it is kept: answered at once.
+        bool after = false;
+        sdk.WhenEventDurable("first_game_start", [&] { after = true; });
+        EXPECT_TRUE(after);
+    }
+    m_outbox->Close();
+    m_outbox = JsonLinesOutbox::Open(m_dir.Path());
+    ASSERT_TRUE(m_outbox);
+    const DesktopAnalyticsSdk later(*m_outbox, {});
+    EXPECT_TRUE(later.HasDurableEvent("first_game_start"));
+    EXPECT_TRUE(later.HasDurableEvent("level_complete"));
+    EXPECT_FALSE(later.HasDurableEvent("game_start"));
+}
+
 TEST_F(DesktopAnalyticsSdkTest, TheDependencyCheckCompletesOnItsOwnThreadOrNever)
 {
     DesktopAnalyticsSdk delayed(

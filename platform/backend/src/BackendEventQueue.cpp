@@ -1,9 +1,13 @@
 #include "platform/backend/BackendEventQueue.h"
 
+#include "eng/core/AtomicFile.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -40,24 +44,36 @@ bool BackendEventQueue::Open(const std::filesystem::path& file, std::size_t capa
     m_file = file;
     m_capacity = capacity == 0 ? 1 : capacity;
     m_dropped = 0;
+    CreateOwnerOnly(file);
     if (OpenAt(file.string())) {
+        RestrictFiles(file);
         return true;
     }
+    const int failure = m_lastCode & 0xff;
     Close();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        const auto aside = std::filesystem::path(file).concat(
-            eng::Str(".corrupt-", eng::UnixSeconds(eng::Clock::Current().UtcNow())));
-        std::filesystem::rename(file, aside, ec);
-        std::filesystem::remove(std::filesystem::path(file).concat("-wal"), ec);
-        std::filesystem::remove(std::filesystem::path(file).concat("-shm"), ec);
-        eng::LogError(kChannel, eng::Str("Backend event queue ", file.filename().string(),
-                                         " could not be read; moved aside as ", aside.filename().string()));
-        if (OpenAt(file.string())) {
-            return false;
+    const bool broken = failure == SQLITE_NOTADB || failure == SQLITE_CORRUPT;
+    if (broken && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        std::string error;
+        const auto aside =
+            eng::KeepAside(file, eng::Clock::Current().UtcNow(), {"-wal", "-shm", "-journal"}, error);
+        if (aside.empty()) {
+            eng::LogError(kChannel, eng::Str("Backend event queue ", file.filename().string(),
+                                             " could not be read nor moved aside (", error, ")"));
+        } else {
+            eng::LogError(kChannel,
+                          eng::Str("Backend event queue ", file.filename().string(),
+                                   " could not be read; moved aside as ", aside.filename().string()));
+            CreateOwnerOnly(file);
+            if (OpenAt(file.string())) {
+                RestrictFiles(file);
+                return false;
+            }
+            Close();
         }
-        Close();
     }
+    // A sound file that cannot be written (read-only, disk full, locked, a
+    // link) is kept as it is for a later run.
     eng::LogError(kChannel, "Backend event queue kept in memory for this run: its file cannot be opened");
     if (!OpenAt(":memory:")) {
         Close();
@@ -65,10 +81,33 @@ bool BackendEventQueue::Open(const std::filesystem::path& file, std::size_t capa
     return false;
 }
 
+void BackendEventQueue::CreateOwnerOnly(const std::filesystem::path& file)
+{
+    // An empty file is an empty database to SQLite, and SQLite gives its
+    // -wal and -shm files the mode of the main file.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void BackendEventQueue::RestrictFiles(const std::filesystem::path& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto part = std::filesystem::path(file).concat(suffix);
+        std::string error;
+        if (!eng::RestrictToOwner(part, error)) {
+            eng::LogWarning(kChannel, eng::Str("Could not restrict ", part.filename().string(),
+                                               " to its owner: ", error));
+        }
+    }
+}
+
 bool BackendEventQueue::OpenAt(const std::string& location)
 {
-    if (sqlite3_open_v2(location.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    m_lastCode = sqlite3_open_v2(location.c_str(), &m_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (m_lastCode != SQLITE_OK) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 1000);
@@ -83,13 +122,18 @@ bool BackendEventQueue::OpenAt(const std::string& location)
         healthy = answer != nullptr && std::string_view(answer) == "ok";
     }
     sqlite3_finalize(check);
-    return healthy && Prepare() && ReadCount();
+    if (!healthy) {
+        m_lastCode = SQLITE_CORRUPT;
+        return false;
+    }
+    return Prepare() && ReadCount();
 }
 
 bool BackendEventQueue::Exec(const char* sql) const
 {
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    m_lastCode = rc;
     if (rc != SQLITE_OK) {
         eng::LogError(kChannel,
                       eng::Str("Backend event queue: ", error != nullptr ? error : sqlite3_errstr(rc)));

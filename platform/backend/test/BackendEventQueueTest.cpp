@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <fstream>
 #include <string>
 
@@ -80,9 +82,42 @@ TEST_F(BackendEventQueueTest, UnreadableFileIsMovedAsideAndAFreshQueueStarts)
     EXPECT_EQ(queue.Count(), 1u);
     bool asideFound = false;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        asideFound = asideFound || entry.path().filename().string().starts_with("events.db.corrupt-");
+        asideFound = asideFound || std::regex_match(entry.path().filename().string(),
+                                                    std::regex(R"(events\.db\.corrupt-\d{8}-\d{6})"));
     }
-    EXPECT_TRUE(asideFound);
+    EXPECT_TRUE(asideFound) << "the naming of every kept-aside file";
+}
+
+TEST_F(BackendEventQueueTest, FilesAreOwnerOnlyAndALinkIsKeptNotFollowed)
+{
+    const auto file = dir.Path() / "events.db";
+    {
+        Platform::BackendEventQueue queue;
+        ASSERT_TRUE(queue.Open(file));
+        ASSERT_TRUE(queue.Push("kept", "{}"));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const auto part = std::filesystem::path(file).concat(suffix);
+            ASSERT_TRUE(std::filesystem::exists(part)) << part;
+            EXPECT_EQ(std::filesystem::status(part).permissions() &
+                          (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                      std::filesystem::perms::none)
+                << part;
+        }
+    }
+    const auto target = dir.Path() / "elsewhere.db";
+    std::filesystem::rename(file, target);
+    std::filesystem::create_symlink(target, file);
+    eng::LogCapture log;
+    Platform::BackendEventQueue queue;
+    EXPECT_FALSE(queue.Open(file));
+    EXPECT_TRUE(queue.IsOpen()) << "in memory";
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(log.Contains("moved aside"));
+    queue.Close();
+    std::filesystem::remove(file);
+    std::filesystem::rename(target, file);
+    ASSERT_TRUE(queue.Open(file));
+    EXPECT_EQ(queue.Count(), 1u) << "the old events are still there";
 }
 
 TEST_F(BackendEventQueueTest, EventTextIsStoredAsDataNeverAsSql)

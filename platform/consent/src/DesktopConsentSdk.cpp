@@ -75,19 +75,28 @@ void DesktopConsentSdk::LoadAndShowConsentFormIfRequired(Completion onDismissed)
         });
         return;
     }
-    auto answer = [this, alive, onDismissed = std::move(onDismissed)](bool accepted) {
+    if (!m_presenter) {
+        // No person to ask: the run goes on with the configured answer, which
+        // is never saved, so the form still appears at the next start in a window.
+        m_queue.Post([this, alive, onDismissed = std::move(onDismissed)] {
+            if (auto a = alive.lock(); !a || !*a) {
+                return;
+            }
+            m_consent = m_options.headlessAnswer;
+            eng::LogInfo(kChannel, eng::Str("No one can answer the consent form in a headless run: ",
+                                            m_consent ? "consent" : "no consent",
+                                            " for this run only; nothing is saved"));
+            onDismissed(std::nullopt);
+        });
+        return;
+    }
+    m_presenter([this, alive, onDismissed = std::move(onDismissed)](bool accepted) {
         if (auto a = alive.lock(); !a || !*a) {
             return;
         }
         Remember(accepted);
         onDismissed(std::nullopt);
-    };
-    if (m_presenter) {
-        m_presenter(std::move(answer));
-        return;
-    }
-    const bool headlessAnswer = m_options.headlessAnswer;
-    m_queue.Post([answer = std::move(answer), headlessAnswer] { answer(headlessAnswer); });
+    });
 }
 
 }  // namespace Platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +29,33 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 // usual first-run case); any other failure (no permission, a folder, a read
 // error) gives nullopt and one error line on the "io" channel.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
+
+// How ReadOwnFile found the file's mode.
+enum class OwnFileMode { OwnerOnly, Restricted, RestrictFailed };
+
+// ReadFile for a file of the game's own data folder that must stay private:
+// the path is opened once without following a symbolic link, must be a
+// regular file, and that open file is restricted to its owner (0600) when
+// the group or others had any access; `mode` says which happened. A link or
+// anything but a regular file is refused with one error line on the "io"
+// channel (nullopt). A missing file gives nullopt silently.
+std::optional<std::string> ReadOwnFile(const std::filesystem::path& file, OwnFileMode& mode);
+
+// Restricts an existing regular file to its owner (0600) through one open
+// that does not follow links. True when the file is (now) owner-only or
+// missing; false, with the reason, for a link, a non-regular file or a
+// failed open or chmod.
+bool RestrictToOwner(const std::filesystem::path& file, std::string& error);
+
+// Moves a file that cannot be used out of the way, under the one naming the
+// game uses for every such file: "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" (with
+// "-2", "-3"... when that name is taken), at `now`. Each companion
+// ("<name><suffix>", such as SQLite's "-wal") moves along as
+// "<new name><suffix>"; a companion that cannot be moved is deleted, so that
+// it is never mistaken for a fresh file's own. Returns the new path, or an
+// empty path with the reason when the file itself could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& file, std::chrono::system_clock::time_point now,
+                                std::initializer_list<std::string_view> companionSuffixes,
+                                std::string& error);
 
 }  // namespace eng

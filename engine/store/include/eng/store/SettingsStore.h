@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -21,13 +22,16 @@ enum class SettingKind : std::uint8_t { Int, Float, String };
 //
 // Every value lives in a memory cache loaded at Open. Reads come from the
 // cache; writes change it at once (a Get right after a Set returns the new
-// value) and mark the key unflushed. Flush writes every unflushed change in
-// one transaction synced to disk, so a flushed value survives a crash or a
-// power loss; an unflushed one is lost by a crash and otherwise reaches the
-// disk at the next Flush (or Close). Get, Set, Has and Delete never touch
-// SQLite. With an existing key (and a string that fits the old one's
-// capacity) the Sets, DeleteKey, HasKey, GetInt, GetFloat and GetStringInto
-// do not allocate; GetString returns a copy.
+// value) and mark the key unflushed. Flush commits every unflushed change in
+// one transaction to the file's write-ahead log without waiting for the disk
+// (tens of microseconds), so a flushed value survives a killed or crashed
+// process; a power loss may drop the last flushes (never tear one).
+// FlushDurable also syncs the disk (milliseconds), so what it flushed
+// survives a power loss too: for purchases and currency grants. An unflushed
+// change is lost by a crash and otherwise reaches the file at the next Flush
+// (or Close). Get, Set, Has and Delete never touch SQLite. With an existing key (and a string that fits the
+// old one's capacity) the Sets, DeleteKey, HasKey, GetInt, GetFloat and GetStringInto do not allocate;
+// GetString returns a copy.
 //
 // Main thread only. Not copyable.
 class SettingsStore {
@@ -40,14 +44,20 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Closes what is open (flushing it; values set while in memory are
-    // dropped), then opens the file, creating it and its folder if missing.
-    // A file that cannot be opened, is not a database or fails its integrity
-    // check is renamed, with its -wal/-shm/-journal files, to
-    // "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" and a fresh store is started,
-    // with one error line on the "store" channel saying where the old file
-    // went. A file locked by another process is left alone. Returns false,
-    // after one error line, when no store could be opened on disk: the store
-    // then runs empty in memory and saves nothing.
+    // dropped), then opens the file, creating it (owner-only, never empty)
+    // and its folder if missing, and restricting an existing one and its
+    // companions to the owner. Only a file that SQLite reports as not a
+    // database, that fails its integrity check, that is empty, or a folder
+    // in its place, is renamed, with its -wal/-shm/-journal files, to
+    // "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" and a fresh store started, with
+    // one error line on the "store" channel saying where the old file went.
+    // A file that may be sound but cannot be written (read-only, disk full,
+    // locked by another process, a symbolic link) is never moved or
+    // replaced: after one error line the store runs in memory for this run,
+    // starting from the file's values when it can still be read, and saves
+    // nothing; Open returns false. It also returns false, after one error
+    // line, when no store could be made at all (the store then runs empty in
+    // memory).
     bool Open(const std::filesystem::path& file);
     // Closes what is open and runs as an empty store that never touches the disk.
     void OpenInMemory();
@@ -78,13 +88,16 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every unflushed change in one synced transaction. Costs a disk
-    // sync (milliseconds) when something changed and nothing at all otherwise:
-    // call it at save points (level end, purchase, pause, quit) or on a slow
-    // timer, not every frame. A failed write is logged once on the "store"
-    // channel and the changes stay unflushed, to be retried by the next Flush.
+    // Commits every unflushed change in one transaction (no disk sync; see
+    // above). Costs nothing at all when nothing changed. A failed write
+    // keeps the changes unflushed, to be retried by the next Flush; the
+    // first failure of each kind (disk full, locked, ...) is logged on the
+    // "store" channel, later ones are counted and summed up at Close.
     void Flush();
-    bool HasUnflushedChanges() const { return m_dirtyCount > 0 || m_deleteAllPending; }
+    // Flush, then sync everything committed so far to the disk (a disk sync,
+    // milliseconds): at purchases and currency grants.
+    void FlushDurable();
+    bool HasUnflushedChanges() const { return !m_dirty.empty() || m_deleteAllPending; }
 
     // The game's store. In memory until the app calls Open on it; destroyed
     // (and so flushed) at exit, but the app should Close it on shutdown.
@@ -109,20 +122,34 @@ private:
     };
     using EntryMap = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
+    using Item = EntryMap::value_type;
+
     const Entry* FindLive(std::string_view key, SettingKind kind) const;
-    Entry& EntryForWrite(std::string_view key);
-    void MarkDirty(Entry& entry);
+    Item& EntryForWrite(std::string_view key);
+    void MarkDirty(Item& item);
     void MarkAllClean();
-    bool TryOpen(const std::filesystem::path& file, std::string& error, bool& busy);
+    bool TryOpen(const std::filesystem::path& file, std::string& error, int& result);
+    void LoadReadOnly(const std::filesystem::path& file, std::string_view reason);
+    bool Load(SettingsDatabase& database);
+    bool FlushWith(bool sync);
     bool WritePending(std::string& error);
+    void NoteFailure(const std::string& error, int code);
+    void ReportFailures();
 
     std::unique_ptr<SettingsDatabase> m_database;
     std::filesystem::path m_file;
     EntryMap m_entries;
-    std::size_t m_dirtyCount = 0;
+    // The unflushed entries (map nodes do not move), so a flush walks only
+    // what changed.
+    std::vector<Item*> m_dirty;
     bool m_deleteAllPending = false;
-    // Failed flushes since the last good one; only the first is logged.
+    // Committed without a disk sync since the last sync.
+    bool m_unsynced = false;
+    // Failed flushes since the last good one, and per kind (primary SQLite
+    // code) over the whole open: only the first of each kind is logged.
     int m_failedFlushes = 0;
+    bool m_streakLogged = false;
+    std::vector<std::pair<int, int>> m_failuresByKind;
 };
 
 }  // namespace eng

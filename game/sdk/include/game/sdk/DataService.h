@@ -2,6 +2,7 @@
 
 #include "game/sdk/IDataService.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -24,10 +25,23 @@ public:
     static constexpr const char* kInitialVersionKey = "game.initial_version";
     static constexpr const char* kSessionNumberKey = "game.session_number";
 
+    // Asked only when the store holds no first-start mark: whether the
+    // first_game_start event is already kept from an earlier run (killed
+    // after the event was kept and before the mark was written).
+    using FirstStartReportedCheck = std::function<bool()>;
+
     // currentConfigVersion: the version of the configuration this run
     // applied, empty when none was. Counts the new session. The store must
-    // outlive the service.
-    DataService(std::string currentConfigVersion, eng::SettingsStore& store);
+    // outlive the service. The first-start mark (the initial version) is
+    // not written here on a first start: MarkFirstGameStartReported writes
+    // it once the first_game_start event is durable, so that a kill at any
+    // moment leaves exactly one such event over all starts.
+    DataService(std::string currentConfigVersion, eng::SettingsStore& store,
+                FirstStartReportedCheck alreadyReported = {});
+
+    // Writes (and flushes) the first-start mark; later calls do nothing.
+    void MarkFirstGameStartReported();
+    bool FirstGameStartMarked() const;
 
     // Counts one more session (stored, capped at the largest int), keeps and returns it.
     int GenerateNextSessionSerialNumber();

@@ -142,6 +142,8 @@ private:
     std::unique_ptr<Analytics::AnalyticsPlatform> m_analyticsPlatform;
     std::unique_ptr<IAppStoreService> m_appStoreService;
     std::unique_ptr<DataService> m_dataService;
+    // Expires with this object: a first-start mark arriving later is dropped.
+    std::shared_ptr<bool> m_firstStartAlive = std::make_shared<bool>(true);
     std::shared_ptr<Analytics::AnalyticsService> m_analyticsService;
     std::unique_ptr<AdsService> m_adsService;
 };

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,15 +57,7 @@ public:
         std::string deviceLanguageCode = "en";
     };
 
-    // Checks a document's "game_config" object before anything of the
-    // document is applied and takes it over when it is good. Returning false
-    // (with a reason) rejects the whole document: nothing of it is applied
-    // or saved. The configuration record plugs in here.
-    using GameConfigApplier = std::function<bool(const nlohmann::json& gameConfig, std::string& error)>;
-
     explicit OrlentaRemoteConfig(Options options);
-
-    void SetGameConfigApplier(GameConfigApplier applier) { m_applier = std::move(applier); }
 
     // Applies the local configuration, sends the one request of this run and
     // waits for its answer (the time-out bounds the wait), applies a good
@@ -110,7 +101,6 @@ public:
 
 private:
     Options m_options;
-    GameConfigApplier m_applier;
     nlohmann::json m_remoteJsonConfig = nlohmann::json::object();
     nlohmann::json m_gameConfig = nlohmann::json::object();
     std::string m_version;

@@ -23,10 +23,11 @@ struct OrlentaSavedSettings {
     std::string ToJson() const;
 
     // Reads the file over the defaults. A missing file leaves the defaults
-    // and returns true. A file that cannot be read or parsed logs "Orlenta
-    // save file was invalid!", is moved aside as "<name>.invalid" (so its
-    // attribution data is not lost by the next save) and returns false with
-    // the defaults.
+    // and returns true. A file that cannot be read or parsed, or is empty,
+    // logs "Orlenta save file was invalid!" and where it went, is moved aside
+    // as "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" (the naming of every
+    // kept-aside file; so its attribution data is not lost by the next save)
+    // and returns false with the defaults.
     bool LoadFrom(const std::filesystem::path& file);
     // Replaces the file atomically, owner-only (mode 0600). A failure logs
     // "Setting save exception: " and the reason; the settings in memory stay.

@@ -5,10 +5,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -44,6 +48,10 @@ public:
     void SetDebugLogLevel(bool debug) override;
     void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
+    // For the events of KeptEventNames: once the event's line is synced.
+    void WhenEventDurable(std::string_view name, std::function<void()> onDurable) override;
+    // Looks through the event logs (current and rotated) for a whole line of this event.
+    bool HasDurableEvent(std::string_view name) const override;
     bool IsCrashCollectionEnabled() const override { return m_options.crashCollection; }
     void RecordException(std::string_view typeName, std::string_view message,
                          std::string_view stackTrace) override;
@@ -54,7 +62,17 @@ public:
     static const std::set<std::string, std::less<>>& KeptEventNames();
 
 private:
+    // Which kept events are durable and who waits for them; shared with the
+    // outbox's writer thread, which may outlive this object.
+    struct DurableEvents {
+        std::mutex mutex;
+        std::set<std::string, std::less<>> durable;
+        std::vector<std::pair<std::string, std::function<void()>>> waiting;
+        void Note(const std::string& name);
+    };
+
     JsonLinesOutbox& m_outbox;
+    std::shared_ptr<DurableEvents> m_durableEvents = std::make_shared<DurableEvents>();
     const Options m_options;
     std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -25,6 +25,23 @@ public:
     virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
 
+    // Calls onDurable once, on any thread, as soon as an event of this name
+    // logged by this SDK (before or after the call) is kept in the SDK's own
+    // queue so that a killed process cannot lose it. SDKs without such a
+    // queue call it at once.
+    virtual void WhenEventDurable(std::string_view name, std::function<void()> onDurable)
+    {
+        (void)name;
+        onDurable();
+    }
+    // Whether an event of this name is already kept in the SDK's own queue
+    // from an earlier run; false for SDKs without one.
+    virtual bool HasDurableEvent(std::string_view name) const
+    {
+        (void)name;
+        return false;
+    }
+
     // Crash reporter.
     virtual bool IsCrashCollectionEnabled() const = 0;
     // A non-fatal exception: its type name, message and stack trace (any may be empty).

@@ -32,11 +32,15 @@ public:
     BackendEventQueue(const BackendEventQueue&) = delete;
     BackendEventQueue& operator=(const BackendEventQueue&) = delete;
 
-    // Opens or creates the file. A file that is not a readable queue is moved
-    // aside as "<name>.corrupt-<unix seconds>" and a fresh one started; when
-    // even that fails the queue lives in memory for this run. Either way it is
-    // logged and false returned, and the queue is usable. A capacity of 0 is
-    // taken as 1.
+    // Opens or creates the file (owner-only, as its -wal and -shm; an older
+    // file is restricted to its owner; a symbolic link is not followed). A
+    // file SQLite reports as not a database, or that fails its check, is
+    // moved aside as "<name>.corrupt-<UTC YYYYMMDD-HHMMSS>" (the naming of
+    // every kept-aside file) and a fresh one started; a file that cannot be
+    // opened for another reason (read-only, disk full, locked, a link) is
+    // kept as it is, and the queue lives in memory for this run, as it does
+    // when a fresh file cannot be made. Either way it is logged and false
+    // returned, and the queue is usable. A capacity of 0 is taken as 1.
     bool Open(const std::filesystem::path& file, std::size_t capacity = kDefaultCapacity);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
@@ -56,6 +60,8 @@ public:
 
 private:
     bool OpenAt(const std::string& location);
+    static void CreateOwnerOnly(const std::filesystem::path& file);
+    static void RestrictFiles(const std::filesystem::path& file);
     bool Exec(const char* sql) const;
     bool Prepare();
     void FinalizeStatements();
@@ -70,6 +76,8 @@ private:
     std::size_t m_count = 0;
     std::size_t m_dropped = 0;
     std::filesystem::path m_file;
+    // The SQLite code of the last open step or statement.
+    mutable int m_lastCode = 0;
 };
 
 }  // namespace Platform

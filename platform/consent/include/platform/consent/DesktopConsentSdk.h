@@ -16,9 +16,12 @@ namespace Platform {
 // The desktop consent platform. The player's answer is remembered in
 // "consent.json" in the data folder (owner-only, written atomically): without
 // one the status is Required and the form asks; with one it is Obtained. The
-// form is whatever the front end installs (a window dialog); headless runs
-// answer with the configured headless answer, which declines unless set.
-// An unreadable file is logged and counts as no answer.
+// form is whatever the front end installs (a window dialog): only a person's
+// answer there is saved. A run without a form (headless) goes on with the
+// configured headless answer, which declines unless set, for that run only:
+// nothing is saved and the status stays Required, so the form appears at the
+// next start in a window. An unreadable file is logged, left as it is, and
+// counts as no answer.
 class DesktopConsentSdk final : public IConsentSdk {
 public:
     static constexpr const char* kFileName = "consent.json";
