@@ -1,10 +1,19 @@
 // The engine's 2D physics layer against bare Box2D on the same heavy scene:
-// 150 balls resting and rolling in a bowl, 10 kinematic pins moving back and
-// forth, a hinged chain, and contact events delivered to components. Both
-// worlds are stepped side by side; the program prints the cost of a tick with
-// our layer over the cost of a bare tick, and counts the allocations of
-// steady-state ticks of our layer. It runs twice: with handlers shaped like
-// the game's (enter and exit) and with stay handlers on every ball.
+// 150 balls in a bowl, 10 kinematic pins moving back and forth, a hinged
+// chain, and contact events delivered to components. The bare world is built
+// in the layer's order and steps so that both simulate exactly the same
+// motion (checked at the end), and both are stepped side by side in
+// alternating batches; the program prints the cost of a tick with our layer
+// over the cost of a bare tick, and counts the allocations of steady-state
+// ticks of our layer.
+//
+// Two scenes: the sleeping pile (the balls come to rest in a fixed bowl, so
+// over the timed window only the chain and the pins move) and the tilting
+// bowl (a kinematic bowl rocks from side to side, balls spill over its rim
+// and are poured back in from above, so they keep rolling). Each runs with
+// handlers shaped like the game's (enter and exit) and with stay handlers on
+// every ball. Options: --repetitions=N (default 5) runs every case N times
+// and prints the minimum and the median of the ratios.
 
 #include "eng/core/Log.h"
 #include "eng/physics/BoxCollider2D.h"
@@ -21,10 +30,15 @@
 #include "AllocationCounter.h"
 
 #include <box2d/box2d.h>
+#include <glm/trigonometric.hpp>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,7 +49,18 @@ constexpr int kLinks = 12;
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerTick = 2;
 
-// The bowl's outline: a half circle of radius 8 below y = 8.
+enum class Scene { SleepingPile, TiltingBowl };
+
+// The tilting bowl turns about its lowest point at this speed, changing
+// direction every kTiltTicks ticks (starting halfway, so it rocks by +-50
+// degrees and its rims dip below its bottom in turn).
+constexpr float kTiltDegreesPerSecond = 25.0f;
+constexpr int kTiltTicks = 100;
+// Balls that fell below this height go back in above the bowl.
+constexpr float kDrainY = -4.0f;
+
+// The bowl's outline: a half circle of radius 8 below y = 8, around the
+// bowl's origin at its lowest point (about which the tilting bowl turns).
 std::vector<b2Vec2> BowlPoints()
 {
     std::vector<b2Vec2> points;
@@ -44,6 +69,35 @@ std::vector<b2Vec2> BowlPoints()
         points.emplace_back(8.0f * std::cos(a), 8.0f + 8.0f * std::sin(a));
     }
     return points;
+}
+
+// The tilt's angular velocity from this tick on; zero when it does not change.
+float TiltChange(Scene scene, int tick)
+{
+    if (scene != Scene::TiltingBowl) {
+        return 0.0f;
+    }
+    if (tick == 0) {
+        return kTiltDegreesPerSecond;
+    }
+    if ((tick + kTiltTicks / 2) % kTiltTicks == 0) {
+        return ((tick + kTiltTicks / 2) / kTiltTicks) % 2 == 1 ? -kTiltDegreesPerSecond : kTiltDegreesPerSecond;
+    }
+    return 0.0f;
+}
+
+b2Vec2 PourPoint(int ball)
+{
+    return {-3.0f + 0.5f * static_cast<float>(ball % 13), 18.0f};
+}
+
+// A box as the layer builds one: four corners from the lower left, counter-clockwise.
+b2PolygonShape Box(float hx, float hy)
+{
+    const b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    b2PolygonShape box;
+    box.Set(corners, 4);
+    return box;
 }
 
 b2Vec2 BallStart(int i)
@@ -67,8 +121,8 @@ public:
     void OnCollisionExit2D(const eng::Collision2D&) override { ++hits; }
 };
 
-// The worst case: a stay handler on every ball, so every touching pair
-// raises stays on every step.
+// The worst case: a stay handler on every ball, so every touching pair of
+// awake bodies raises stays on every step.
 class StayCounter : public HitCounter {
 public:
     ENG_COMPONENT(StayCounter)
@@ -76,13 +130,20 @@ public:
 };
 
 struct Ours {
+    Scene scene;
     eng::World world;
     eng::Physics2D physics{world};
+    eng::Rigidbody2D* bowlBody = nullptr;
+    std::vector<eng::Rigidbody2D*> balls;
     std::vector<eng::Rigidbody2D*> pins;
 
-    explicit Ours(bool stayHandlers)
+    Ours(Scene s, bool stayHandlers) : scene(s)
     {
         auto& bowl = world.CreateObject("bowl");
+        if (scene == Scene::TiltingBowl) {
+            bowlBody = &bowl.AddComponent<eng::Rigidbody2D>();
+            bowlBody->SetBodyType(eng::BodyType2D::Kinematic);
+        }
         std::vector<glm::vec2> points;
         for (const b2Vec2& p : BowlPoints()) {
             points.emplace_back(p.x, p.y);
@@ -92,13 +153,15 @@ struct Ours {
             auto& ball = world.CreateObject("ball");
             const b2Vec2 p = BallStart(i);
             ball.transform().SetPosition({p.x, p.y, 0});
-            ball.AddComponent<eng::Rigidbody2D>().SetAngularDrag(0.7f);
+            auto& rb = ball.AddComponent<eng::Rigidbody2D>();
+            rb.SetAngularDrag(0.7f);
             ball.AddComponent<eng::CircleCollider2D>().SetRadius(0.2f);
             if (stayHandlers) {
                 ball.AddComponent<StayCounter>();
             } else {
                 ball.AddComponent<HitCounter>();
             }
+            balls.push_back(&rb);
         }
         for (int i = 0; i < kPins; ++i) {
             auto& pin = world.CreateObject("pin");
@@ -124,35 +187,72 @@ struct Ours {
 
     void Tick(int tick)
     {
+        if (const float tilt = TiltChange(scene, tick); tilt != 0.0f) {
+            bowlBody->SetAngularVelocity(tilt);
+        }
         for (int i = 0; i < kPins; ++i) {
             pins[static_cast<std::size_t>(i)]->MovePosition({PinX(i, tick), 6.0f});
         }
         for (int s = 0; s < kStepsPerTick; ++s) {
             physics.Simulate(kStep);
         }
+        if (scene == Scene::TiltingBowl) {
+            for (int i = 0; i < kBalls; ++i) {
+                eng::Rigidbody2D& ball = *balls[static_cast<std::size_t>(i)];
+                if (ball.position().y < kDrainY) {
+                    const b2Vec2 p = PourPoint(i);
+                    ball.SetVelocity({0.0f, 0.0f});
+                    ball.SetAngularVelocity(0.0f);
+                    ball.transform().SetPositionAndRotation({p.x, p.y, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                }
+            }
+        }
+    }
+
+    int AwakeBalls() const
+    {
+        return static_cast<int>(
+            std::count_if(balls.begin(), balls.end(), [](const eng::Rigidbody2D* b) { return b->IsAwake(); }));
     }
 };
 
 struct Bare final : b2ContactListener {
+    Scene scene;
     b2World world{b2Vec2(0.0f, -9.81f)};
+    b2Body* bowl = nullptr;
+    std::vector<b2Body*> balls;
     std::vector<b2Body*> pins;
     long begins = 0;
+    b2FixtureDef m_fixture;
 
     void BeginContact(b2Contact*) override { ++begins; }
 
-    Bare()
+    // Builds the scene in the order and the steps the layer does, so that
+    // both worlds hold the same bodies, fixtures and broad-phase tree and
+    // simulate the same motion: a collider joins with its default shape
+    // (edge of two points, circle of radius 0.5, box of 1 x 1) which the
+    // scene then resizes (in place; the edge's new point count rebuilds it).
+    explicit Bare(Scene s) : scene(s)
     {
         world.SetContactListener(this);
         b2BodyDef groundDef;
         b2Body* ground = world.CreateBody(&groundDef);
+        b2BodyDef bowlDef;
+        if (scene == Scene::TiltingBowl) {
+            bowlDef.type = b2_kinematicBody;
+            bowlDef.angularDamping = 0.05f;
+        }
+        bowl = world.CreateBody(&bowlDef);
+        b2EdgeShape defaultEdge;
+        defaultEdge.SetTwoSided({-0.5f, 0.0f}, {0.5f, 0.0f});
+        defaultEdge.m_radius = 0.0f;
+        bowl->DestroyFixture(bowl->CreateFixture(Fixture(defaultEdge, 1.0f)));
         const std::vector<b2Vec2> points = BowlPoints();
         for (std::size_t i = 1; i < points.size(); ++i) {
             b2EdgeShape edge;
             edge.SetTwoSided(points[i - 1], points[i]);
-            b2FixtureDef fd;
-            fd.shape = &edge;
-            fd.friction = 0.4f;
-            ground->CreateFixture(&fd);
+            edge.m_radius = 0.0f;
+            bowl->CreateFixture(Fixture(edge, 1.0f));
         }
         for (int i = 0; i < kBalls; ++i) {
             b2BodyDef def;
@@ -161,29 +261,23 @@ struct Bare final : b2ContactListener {
             def.angularDamping = 0.7f;
             b2Body* b = world.CreateBody(&def);
             b2CircleShape circle;
-            circle.m_radius = 0.2f;
-            b2FixtureDef fd;
-            fd.shape = &circle;
-            fd.density = 1.0f;
-            fd.friction = 0.4f;
-            b->CreateFixture(&fd);
-            b2MassData md;
-            b->GetMassData(&md);
-            md.I *= 1.0f / md.mass;
-            md.mass = 1.0f;
-            b->SetMassData(&md);
+            circle.m_radius = 0.5f;
+            b2Fixture* f = b->CreateFixture(Fixture(circle, 1.0f));
+            WeighOneKilogram(b);
+            static_cast<b2CircleShape*>(f->GetShape())->m_radius = 0.2f;
+            Resized(b);
+            balls.push_back(b);
         }
         for (int i = 0; i < kPins; ++i) {
             b2BodyDef def;
             def.type = b2_kinematicBody;
             def.position.Set(PinX(i, 0), 6.0f);
+            def.angularDamping = 0.05f;
             b2Body* b = world.CreateBody(&def);
-            b2PolygonShape box;
-            box.SetAsBox(0.1f, 0.5f);
-            b2FixtureDef fd;
-            fd.shape = &box;
-            fd.friction = 0.4f;
-            b->CreateFixture(&fd);
+            b2PolygonShape box = Box(0.5f, 0.5f);
+            b2Fixture* f = b->CreateFixture(Fixture(box, 1.0f));
+            *static_cast<b2PolygonShape*>(f->GetShape()) = Box(0.1f, 0.5f);
+            Resized(b);
             pins.push_back(b);
         }
         b2Body* previous = ground;
@@ -191,40 +285,118 @@ struct Bare final : b2ContactListener {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position.Set(-3.0f + 0.5f * static_cast<float>(i), 12.0f);
+            def.angularDamping = 0.05f;  // the layer's default angular drag
             b2Body* b = world.CreateBody(&def);
-            b2PolygonShape box;
-            box.SetAsBox(0.25f, 0.05f);
-            b2FixtureDef fd;
-            fd.shape = &box;
-            fd.density = 1.0f;
-            fd.friction = 0.4f;
-            b->CreateFixture(&fd);
-            b2MassData md;  // our bodies weigh 1 kg by default
-            b->GetMassData(&md);
-            md.I *= 1.0f / md.mass;
-            md.mass = 1.0f;
-            b->SetMassData(&md);
+            b2PolygonShape box = Box(0.5f, 0.5f);
+            b2Fixture* f = b->CreateFixture(Fixture(box, 1.0f));
+            WeighOneKilogram(b);
+            *static_cast<b2PolygonShape*>(f->GetShape()) = Box(0.25f, 0.05f);
+            Resized(b);
+            // Built as the layer builds a hinge: on the link's body, with
+            // the connected anchor where the link's anchor is.
             b2RevoluteJointDef joint;
-            joint.Initialize(previous, b, b->GetWorldPoint({-0.25f, 0.0f}));
+            joint.bodyA = b;
+            joint.bodyB = previous;
+            joint.localAnchorA.Set(-0.25f, 0.0f);
+            joint.localAnchorB = previous->GetLocalPoint(b->GetWorldPoint(joint.localAnchorA));
+            joint.referenceAngle = previous->GetAngle() - b->GetAngle();
             world.CreateJoint(&joint);
             previous = b;
         }
     }
 
-    void Tick(int tick)
+    b2FixtureDef* Fixture(const b2Shape& shape, float density)
     {
-        for (int s = 0; s < kStepsPerTick; ++s) {
-            for (int i = 0; i < kPins; ++i) {
-                b2Body* pin = pins[static_cast<std::size_t>(i)];
-                const float target = s == 0 ? PinX(i, tick) : pin->GetPosition().x;
-                pin->SetLinearVelocity({(target - pin->GetPosition().x) / kStep, 0.0f});
-            }
-            world.Step(kStep, 8, 3);
-            for (b2Body* pin : pins) {
-                pin->SetLinearVelocity({0.0f, 0.0f});
+        m_fixture = b2FixtureDef{};
+        m_fixture.shape = &shape;
+        m_fixture.density = density;
+        m_fixture.friction = 0.4f;
+        return &m_fixture;
+    }
+    // Our bodies weigh 1 kg by default, whatever their shapes.
+    static void WeighOneKilogram(b2Body* b)
+    {
+        const b2Vec2 velocity = b->GetLinearVelocity();
+        b->ResetMassData();
+        b2MassData md;
+        b->GetMassData(&md);
+        md.I *= 1.0f / md.mass;
+        md.mass = 1.0f;
+        b->SetMassData(&md);
+        b->SetLinearVelocity(velocity);
+    }
+    static void WakeTouching(b2Body* b)
+    {
+        for (b2ContactEdge* ce = b->GetContactList(); ce != nullptr; ce = ce->next) {
+            if (ce->other->GetType() == b2_dynamicBody) {
+                ce->other->SetAwake(true);
             }
         }
     }
+    // What the layer does after a shape changed in place: the same pose set
+    // again to refresh the broad-phase boxes, the body woken.
+    static void Resized(b2Body* b)
+    {
+        if (b->GetType() == b2_dynamicBody) {
+            WeighOneKilogram(b);
+        }
+        b->SetTransform(b->GetPosition(), b->GetAngle());
+        if (b->GetType() == b2_dynamicBody) {
+            b->SetAwake(true);
+        }
+        WakeTouching(b);
+    }
+
+    // Moves the pins as the layer's MovePosition does: a velocity that
+    // reaches the target in the first step, then the exact target pose and
+    // the old velocity back. Drained balls go back in as the layer does it
+    // for a moved transform: at the next step, woken with their neighbours.
+    void Tick(int tick)
+    {
+        if (const float tilt = TiltChange(scene, tick); tilt != 0.0f) {
+            bowl->SetAngularVelocity(glm::radians(tilt));
+        }
+        for (const int ball : m_drained) {
+            b2Body* b = balls[static_cast<std::size_t>(ball)];
+            b->SetTransform(PourPoint(ball), 0.0f);
+            b->SetAwake(true);
+            WakeTouching(b);
+        }
+        m_drained.clear();
+        const float inv = 1.0f / kStep;
+        for (int s = 0; s < kStepsPerTick; ++s) {
+            if (s == 0) {
+                for (int i = 0; i < kPins; ++i) {
+                    b2Body* pin = pins[static_cast<std::size_t>(i)];
+                    const b2Vec2 target(PinX(i, tick), 6.0f);
+                    pin->SetLinearVelocity(inv * (target - pin->GetPosition()));
+                    pin->SetAngularVelocity(0.0f);
+                    pin->SetAwake(true);
+                }
+            }
+            world.Step(kStep, 8, 3);
+            if (s == 0) {
+                for (int i = 0; i < kPins; ++i) {
+                    b2Body* pin = pins[static_cast<std::size_t>(i)];
+                    pin->SetTransform({PinX(i, tick), 6.0f}, pin->GetAngle());
+                    pin->SetLinearVelocity({0.0f, 0.0f});
+                    pin->SetAngularVelocity(0.0f);
+                }
+            }
+        }
+        if (scene == Scene::TiltingBowl) {
+            for (int i = 0; i < kBalls; ++i) {
+                b2Body* b = balls[static_cast<std::size_t>(i)];
+                if (b->GetPosition().y < kDrainY) {
+                    b->SetLinearVelocity({0.0f, 0.0f});
+                    b->SetAngularVelocity(0.0f);
+                    m_drained.push_back(i);
+                }
+            }
+        }
+    }
+
+    std::vector<int> m_drained;
 };
 
 double Seconds(std::chrono::steady_clock::duration d)
@@ -232,12 +404,23 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+struct Result {
+    double oursMicros = 0.0;  // per tick
+    double bareMicros = 0.0;
+    double ratio = 0.0;
+    long allocations = 0;
+    int minAwakeBalls = 0;
+    int touchingPairs = 0;
+    long drained = 0;
+    bool sameMotion = false;
+};
+
 // Builds both worlds, settles them and times them in alternating batches so
 // that both see the same machine load.
-void Measure(const char* label, bool stayHandlers)
+Result Measure(Scene scene, bool stayHandlers)
 {
-    Ours ours(stayHandlers);
-    Bare bare;
+    Ours ours(scene, stayHandlers);
+    Bare bare(scene);
     constexpr int kSettle = 400;
     constexpr int kMeasured = 1500;
     constexpr int kBatch = 50;
@@ -245,41 +428,98 @@ void Measure(const char* label, bool stayHandlers)
         ours.Tick(tick);
         bare.Tick(tick);
     }
+    Result r;
+    r.minAwakeBalls = kBalls;
     double oursSeconds = 0.0;
     double bareSeconds = 0.0;
-    long steadyAllocations = 0;
     for (int start = kSettle; start < kSettle + kMeasured; start += kBatch) {
+        r.minAwakeBalls = std::min(r.minAwakeBalls, ours.AwakeBalls());
         auto t0 = std::chrono::steady_clock::now();
         const long before = pbtest::AllocationCount();
         for (int tick = start; tick < start + kBatch; ++tick) {
             ours.Tick(tick);
         }
-        steadyAllocations += pbtest::AllocationCount() - before;
+        r.allocations += pbtest::AllocationCount() - before;
         auto t1 = std::chrono::steady_clock::now();
         for (int tick = start; tick < start + kBatch; ++tick) {
             bare.Tick(tick);
+            r.drained += static_cast<long>(bare.m_drained.size());
         }
         auto t2 = std::chrono::steady_clock::now();
         oursSeconds += Seconds(t1 - t0);
         bareSeconds += Seconds(t2 - t1);
     }
+    r.oursMicros = 1e6 * oursSeconds / kMeasured;
+    r.bareMicros = 1e6 * bareSeconds / kMeasured;
+    r.ratio = oursSeconds / bareSeconds;
+    r.touchingPairs = ours.physics.touchingPairCount();
+    r.sameMotion = true;
+    for (int i = 0; i < kBalls; ++i) {
+        const glm::vec2 p = ours.balls[static_cast<std::size_t>(i)]->position();
+        const b2Vec2 q = bare.balls[static_cast<std::size_t>(i)]->GetPosition();
+        r.sameMotion = r.sameMotion && p.x == q.x && p.y == q.y;
+    }
+    return r;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+void Report(const char* label, Scene scene, bool stayHandlers, int repetitions)
+{
+    std::vector<double> ratios;
+    std::vector<double> oursMicros;
+    std::vector<double> bareMicros;
+    Result last;
+    bool sameMotion = true;
+    long allocations = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        last = Measure(scene, stayHandlers);
+        ratios.push_back(last.ratio);
+        oursMicros.push_back(last.oursMicros);
+        bareMicros.push_back(last.bareMicros);
+        sameMotion = sameMotion && last.sameMotion;
+        allocations = std::max(allocations, last.allocations);
+    }
     std::printf("%s\n", label);
-    std::printf("  ours: %.1f us per tick (%d touching pairs)\n", 1e6 * oursSeconds / kMeasured,
-                ours.physics.touchingPairCount());
-    std::printf("  bare Box2D: %.1f us per tick\n", 1e6 * bareSeconds / kMeasured);
-    std::printf("  ratio ours / bare: %.2f\n", oursSeconds / bareSeconds);
-    std::printf("  allocations in %d steady-state ticks of ours: %ld\n", kMeasured, steadyAllocations);
+    std::printf("  ours: median %.1f us per tick; bare Box2D: median %.1f us per tick\n", Median(oursMicros),
+                Median(bareMicros));
+    std::printf("  ratio ours / bare: min %.3f, median %.3f (of %d runs)\n",
+                *std::min_element(ratios.begin(), ratios.end()), Median(ratios), repetitions);
+    std::printf("  awake balls in the timed window: at least %d of %d; touching pairs at the end: %d", last.minAwakeBalls,
+                kBalls, last.touchingPairs);
+    if (scene == Scene::TiltingBowl) {
+        std::printf("; balls poured back in: %ld", last.drained);
+    }
+    std::printf("\n  both worlds moved alike: %s; allocations in the timed ticks of ours: %ld\n",
+                sameMotion ? "yes" : "NO", allocations);
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    int repetitions = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+            repetitions = std::max(1, std::atoi(argv[i] + 14));
+        }
+    }
     eng::Log::SetStderrEnabled(false);
     std::printf(
         "scene: %d balls in a bowl, %d kinematic pins, a chain of %d hinged links; %d steps per tick\n",
         kBalls, kPins, kLinks, kStepsPerTick);
-    Measure("enter and exit handlers on every ball (goal: ratio 1.30 or less)", false);
-    Measure("stay handlers on every ball as well (every pair raises stays each step)", true);
+    Report("sleeping pile, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
+           Scene::SleepingPile, false, repetitions);
+    Report("sleeping pile, stay handlers on every ball as well (goal: ratio 1.30 or less)", Scene::SleepingPile,
+           true, repetitions);
+    Report("tilting bowl, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
+           Scene::TiltingBowl, false, repetitions);
+    Report("tilting bowl, stay handlers on every ball as well (goal: ratio 1.30 or less)", Scene::TiltingBowl,
+           true, repetitions);
     return 0;
 }
