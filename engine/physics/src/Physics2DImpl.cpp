@@ -839,6 +839,8 @@ void Physics2DImpl::BeginContact(b2Contact* contact)
     }
     rec.a = ca;
     rec.b = cb;
+    rec.bodyA = fa->GetBody();
+    rec.bodyB = fb->GetBody();
     ContactEvent& e = rec.enter;
     e = ContactEvent{};
     e.kind = ContactEventKind::Enter;
@@ -1016,13 +1018,15 @@ void Physics2DImpl::Simulate(float dt)
         }
         m_movers.clear();
         WritePoses();
-        // Stays only for pairs with a handler that wants them; none at all
-        // while no live handler may want that kind of stay.
+        // Stays only for pairs with a handler that wants them and a body
+        // awake (a pair at rest raises none, as Box2D does not update its
+        // contact); none at all while no live handler may want that kind of stay.
         const bool collisionStays = CollisionHandler2D::StayCandidates(false) > 0;
         const bool triggerStays = m_triggerPairs > 0 && CollisionHandler2D::StayCandidates(true) > 0;
         if (collisionStays || triggerStays) {
             for (const PairRecord& rec : pairRecords) {
-                if (rec.beganStep == steps || !(rec.enter.trigger ? triggerStays : collisionStays)) {
+                if (rec.beganStep == steps || !(rec.enter.trigger ? triggerStays : collisionStays) ||
+                    (!rec.bodyA->IsAwake() && !rec.bodyB->IsAwake())) {
                     continue;
                 }
                 const std::uint8_t bit = EventBit(ContactEventKind::Stay, rec.enter.trigger);

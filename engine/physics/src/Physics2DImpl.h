@@ -193,6 +193,10 @@ struct PairRecord {
     std::uint64_t key = 0;
     Collider2D* a = nullptr;  // the collider with the lower handle index
     Collider2D* b = nullptr;
+    // The colliders' bodies: fixed while the record exists (a collider that
+    // moves to another body leaves its contacts first).
+    const b2Body* bodyA = nullptr;
+    const b2Body* bodyB = nullptr;
     int touching = 0;  // touching fixture contacts of the pair
     std::uint64_t beganStep = 0;
     ContactEvent enter;

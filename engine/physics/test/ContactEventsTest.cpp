@@ -223,6 +223,7 @@ TEST(ContactEvents, HandlerListsFollowComponentChanges)
     s.Step(30);
     ASSERT_EQ(s.physics.touchingPairCount(), 1);
     EXPECT_EQ(counter.enters, 1);
+    ball.GetComponent<eng::Rigidbody2D>()->WakeUp();  // a resting pair raises no stays
 
     auto* first = &s.Record(floor);
     s.Step(2);
@@ -251,8 +252,9 @@ TEST(ContactEvents, StaysSurviveHandlerCopiesAndAssignments)
     struct Plain : eng::CollisionHandler2D {};
     PhysicsScene s;
     auto& floor = s.Box("floor", {0, 0}, {10, 1});
-    s.Ball("ball", {0, 1.0f});
+    auto& ball = s.Ball("ball", {0, 1.0f});
     s.Step(30);
+    ball.GetComponent<eng::Rigidbody2D>()->WakeUp();
     s.Record(floor);
     {
         Plain learned;
@@ -264,6 +266,34 @@ TEST(ContactEvents, StaysSurviveHandlerCopiesAndAssignments)
     }
     s.Step(3);
     EXPECT_EQ(s.Count("floor:stay:ball"), 3u);
+}
+
+// A pair whose bodies have both fallen asleep raises no stays (Box2D does
+// not update its contact); they resume when a body wakes, with no new enter.
+TEST(ContactEvents, APairAtRestRaisesNoStaysUntilABodyWakes)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    auto& ball = s.Ball("ball", {0, 1.0f});
+    auto& rb = *ball.GetComponent<eng::Rigidbody2D>();
+    s.Record(floor);
+    s.Step(3);
+    EXPECT_EQ(s.Count("floor:stay:ball"), 2u);
+    int steps = 0;
+    while (rb.IsAwake() && steps < 500) {
+        s.Step();
+        ++steps;
+    }
+    ASSERT_FALSE(rb.IsAwake());
+    const std::size_t resting = s.Count("floor:stay:ball");
+    s.Step(20);
+    EXPECT_EQ(s.Count("floor:stay:ball"), resting);
+
+    rb.WakeUp();
+    s.Step(2);
+    EXPECT_EQ(s.Count("floor:stay:ball"), resting + 2);
+    EXPECT_EQ(s.Count("floor:enter:ball"), 1u);
+    EXPECT_EQ(s.physics.touchingPairCount(), 1);
 }
 
 }  // namespace

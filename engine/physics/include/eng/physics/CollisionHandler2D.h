@@ -16,7 +16,8 @@ class Physics2DImpl;
 // this interface, so handlers may destroy, spawn, switch off, re-parent and
 // teleport anything. Enter and exit come once per pair of colliders however
 // many shapes they are made of; stay comes on every step after the enter
-// while the pair still touches. A handler component added while events are
+// while the pair still touches and a body of the pair is awake (a pair at
+// rest raises none until something wakes it). A handler component added while events are
 // being delivered hears events from the next step on.
 //
 // Override only the events the component uses. The empty default bodies tell
