@@ -893,6 +893,13 @@ void Physics2DImpl::EndContact(b2Contact* contact)
 
 void Physics2DImpl::SyncTransforms()
 {
+    // Nothing to push while no transform of the world changed since the
+    // last check (or since this layer wrote the poses of the last step).
+    const std::uint64_t changes = world.transformChanges();
+    if (changes == m_syncedChanges) {
+        return;
+    }
+    m_syncedChanges = changes;
     for (BodyState* state : m_bodyStates) {
         BodyState& st = *state;
         const std::uint64_t version = HierarchyVersion(*st.transform);
@@ -933,6 +940,16 @@ void Physics2DImpl::SyncTransforms()
 }
 
 void Physics2DImpl::WritePoses()
+{
+    const bool synced = world.transformChanges() == m_syncedChanges;
+    WriteChangedPoses();
+    if (synced) {
+        // These writes only mirror the bodies: the next sync has nothing new from them.
+        m_syncedChanges = world.transformChanges();
+    }
+}
+
+void Physics2DImpl::WriteChangedPoses()
 {
     for (BodyState* state : m_bodyStates) {
         BodyState& st = *state;

@@ -321,6 +321,7 @@ private:
     void BuildJoint(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void WritePoses();
+    void WriteChangedPoses();
     void Dispatch();
     void Deliver(const ContactEvent& e);
     bool NotifySide(Collider2D& self, const Collider2D& other, const Collision2D& collision,
@@ -341,6 +342,7 @@ private:
     std::size_t m_triggerPairs = 0;  // pair records of triggers
     std::vector<Collider2D*> m_scratchColliders;
     std::uint64_t m_layerSubscription = 0;
+    std::uint64_t m_syncedChanges = 0;  // World::transformChanges at the last sync
     std::uint64_t m_pairEnds = 0;  // pairs that stopped touching, ever
     std::uint64_t m_pairEndsAtDispatch = 0;
     bool m_stepping = false;

@@ -86,9 +86,31 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+    if (m_worldDirty) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
+                                glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.0f), m_localScale);
+        m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * local : local;
+        m_worldDirty = false;
+    }
+    return m_worldMatrix;
+}
+
+void Transform::Touch()
+{
+    ++m_version;
+    ++m_owner->world().m_transformChanges;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() const
+{
+    if (m_worldDirty) {
+        return;
+    }
+    m_worldDirty = true;
+    for (const Transform* child : m_children) {
+        child->MarkWorldDirty();
+    }
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const
@@ -289,6 +311,7 @@ void Transform::DetachFromParentList()
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         m_parent->Touch();
         m_parent = nullptr;
+        MarkWorldDirty();
     }
 }
 

@@ -106,6 +106,7 @@ void World::AttachTree(SceneObject& root, Transform* parent)
         root.m_transform.m_parent = parent;
         parent->m_children.push_back(&root.m_transform);
         parent->Touch();
+        root.m_transform.MarkWorldDirty();
         root.m_sceneId = -1;
     } else {
         AddRoot(root, m_activeScene ? *m_activeScene : persistentScene());

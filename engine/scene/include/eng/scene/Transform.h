@@ -51,6 +51,7 @@ public:
     glm::vec3 lossyScale() const;
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
+    // Kept from the last call until this transform or a parent changes.
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -94,7 +95,9 @@ public:
 private:
     friend class SceneObject;
     friend class World;
-    void Touch() { ++m_version; }
+    void Touch();
+    // Marks the kept world matrix of this transform and its descendants stale.
+    void MarkWorldDirty() const;
     void DetachFromParentList();
 
     SceneObject* m_owner;
@@ -104,6 +107,9 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     std::uint32_t m_version = 0;
+    // A stale transform has only stale descendants, so marking stops at one.
+    mutable bool m_worldDirty = true;
+    mutable glm::mat4 m_worldMatrix{1.0f};
 };
 
 // Euler helpers for the z-x-y order described above. Degrees.

@@ -179,6 +179,9 @@ public:
     // (ComponentRegistry::Main() unless a test sets its own).
     const ComponentRegistry& componentRegistry() const;
     void SetComponentRegistry(const ComponentRegistry& registry) { m_registry = &registry; }
+    // Counts the changes of every transform in this world: a system that
+    // mirrors transforms may skip its checks while the count stands still.
+    std::uint64_t transformChanges() const { return m_transformChanges; }
 
 private:
     friend class SceneObject;
@@ -239,6 +242,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_sceneGraveyard;
     Scene* m_activeScene = nullptr;
     int m_nextSceneId = 1;
+    std::uint64_t m_transformChanges = 0;
     std::unordered_map<std::string, SceneBuilder> m_builders;
     std::deque<SceneRequest> m_loadQueue;
     Signal<Scene&, LoadSceneMode> m_onSceneLoaded;
