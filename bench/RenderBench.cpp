@@ -1,7 +1,9 @@
 // A busy level drawn with OpenGL at 540 x 960 on whatever GL the machine has
 // (Mesa's software renderer in CI): 150 balls of one material, 40 other
 // meshes, two particle systems and a 50-element screen UI. Reports the draw
-// calls and the time of one whole frame (CPU submission and GPU work).
+// calls, the triangles, the time of one whole frame (CPU submission and GPU
+// work) and the allocations of a steady frame (ours; the GL driver allocates
+// with malloc, which is not counted).
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -23,9 +25,12 @@
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -142,11 +147,21 @@ void BM_BusyLevelFrame(benchmark::State& state)
             render.RenderFrame(world);
             glFinish();
         };
-        frame();  // first frame uploads meshes, textures and programs
-        for (auto _ : state) {
+        // The first frames upload meshes, textures and programs, and the
+        // particle systems fill up.
+        for (int i = 0; i < 120; ++i) {
             frame();
         }
+        long frames = 0;
+        const long before = pbtest::AllocationCount();
+        for (auto _ : state) {
+            frame();
+            ++frames;
+        }
         const eng::RenderStats& s = render.stats();
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(pbtest::AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
+        state.counters["triangles"] = s.triangles + s.overlayTriangles;
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["overlay_draws"] = s.overlayDrawCalls;
         state.counters["instances"] = s.instances;

@@ -1,9 +1,16 @@
 #include "eng/render/DrawList.h"
 
+#include "eng/render/Camera.h"
 #include "eng/render/Material.h"
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/Mesh.h"
 #include "eng/render/Shader.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -42,6 +49,11 @@ void DrawList::Begin(const Camera& camera, const glm::mat4& worldToCamera)
 {
     m_camera = &camera;
     m_worldToCamera = worldToCamera;
+    const float pixelHeight = camera.pixelRect().height;
+    m_orthographic = camera.orthographic;
+    m_pixelsPerUnit = m_orthographic
+                          ? pixelHeight / (2.0f * std::max(camera.orthographicSize, 1e-6f))
+                          : pixelHeight / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     m_items.clear();
     m_instances.clear();
     m_renderer = nullptr;
@@ -80,10 +92,24 @@ InstanceData DrawList::MakeInstance(const glm::mat4& model, const Material& mate
     return d;
 }
 
+float DrawList::ScreenPixels(const Mesh& mesh, const glm::mat4& model, float depth) const
+{
+    const glm::vec3 e = mesh.bounds().extents;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float units = std::max({e.x, e.y, e.z}) * scale;
+    if (m_orthographic) {
+        return units * m_pixelsPerUnit;
+    }
+    // Reaching the camera plane: as large as it gets.
+    return depth > 1e-4f ? units * m_pixelsPerUnit / depth : std::numeric_limits<float>::max();
+}
+
 void DrawList::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& material,
                        const MaterialPropertyBlock* block)
 {
     glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().center, 1.0f));
+    const float depth = DepthOf(centre);
     Item item{&mesh,
               &material,
               HasNonInstanced(block) ? &block->sheet() : nullptr,
@@ -93,7 +119,8 @@ void DrawList::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material&
               1,
               material.renderQueue(),
               m_sortingOrder,
-              DepthOf(centre)};
+              depth,
+              mesh.hasScreenDetails() ? ScreenPixels(mesh, model, depth) : 0.0f};
     m_instances.push_back(MakeInstance(model, material, block));
     m_items.push_back(item);
 }
@@ -118,7 +145,9 @@ void DrawList::AddInstances(const Mesh& mesh, const Material& material, const In
               count,
               material.renderQueue(),
               m_sortingOrder,
-              DepthOf(centre)};
+              DepthOf(centre),
+              // Instances of their own sizes: the full detail.
+              mesh.hasScreenDetails() ? std::numeric_limits<float>::max() : 0.0f};
     m_instances.insert(m_instances.end(), instances, instances + count);
     m_items.push_back(item);
 }

@@ -31,7 +31,16 @@ Bounds MeshRenderer::ComputeWorldBounds() const
     if (m_mesh == nullptr) {
         return {};
     }
-    return m_mesh->bounds().Transformed(transform().localToWorldMatrix());
+    const glm::mat4 model = transform().localToWorldMatrix();
+    const Bounds& local = m_mesh->bounds();
+    BoundsCache& cache = m_boundsCache;
+    if (cache.model != model || cache.local.empty != local.empty || cache.local.center != local.center ||
+        cache.local.extents != local.extents) {
+        cache.local = local;
+        cache.model = model;
+        cache.world = local.Transformed(model);
+    }
+    return cache.world;
 }
 
 }  // namespace eng

@@ -238,20 +238,44 @@ void LatLong(Builder& b, const std::vector<float>& polar, const std::vector<floa
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<Mesh> BuildSphere(int segments, int rings)
+{
+    Builder b;
+    std::vector<float> polar;
+    std::vector<float> offset;
+    for (int r = 0; r <= rings; ++r) {
+        polar.push_back(kPi * static_cast<float>(r) / static_cast<float>(rings));
+        offset.push_back(0.0f);
+    }
+    LatLong(b, polar, offset, 0.5f, segments);
+    return b.Finish("Sphere");
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> PrimitiveMeshes::Sphere(int segments, int rings)
 {
     segments = AtLeast(segments, 3, "segments");
     rings = AtLeast(rings, 2, "rings");
     return Cached(Str("sphere", segments, "/", rings), [segments, rings] {
-        Builder b;
-        std::vector<float> polar;
-        std::vector<float> offset;
-        for (int r = 0; r <= rings; ++r) {
-            polar.push_back(kPi * static_cast<float>(r) / static_cast<float>(rings));
-            offset.push_back(0.0f);
+        std::shared_ptr<Mesh> sphere = BuildSphere(segments, rings);
+        // Coarser spheres for small sizes on screen: n segments keep the
+        // outline within half a pixel of a true circle up to a radius of
+        // 0.5 / (1 - cos(pi / n)) pixels. Rings keep about the requested
+        // proportion and stay even, so that every detail has the equator
+        // (and the same bounds); odd ring counts get no coarser details.
+        std::vector<Mesh::ScreenDetail> coarser;
+        for (const int n : {8, 12, 16}) {
+            if (n >= segments || rings % 2 != 0) {
+                break;
+            }
+            const int r = 2 * std::max(1, (rings * n + segments) / (2 * segments));
+            coarser.push_back({0.5f / (1.0f - std::cos(kPi / static_cast<float>(n))), BuildSphere(n, r)});
         }
-        LatLong(b, polar, offset, 0.5f, segments);
-        return b.Finish("Sphere");
+        sphere->SetScreenDetails(std::move(coarser));
+        return sphere;
     });
 }
 

@@ -59,6 +59,16 @@ struct Frustum {
     }
 };
 
+// Grows a buffer that is refilled every frame by doubling, so that it
+// settles at the largest size needed instead of growing by each shortfall.
+template <class T>
+void ReserveGrowing(std::vector<T>& buffer, std::size_t needed)
+{
+    if (needed > buffer.capacity()) {
+        buffer.reserve(std::max(needed, 2 * buffer.capacity()));
+    }
+}
+
 bool IsTransparent(int queue)
 {
     return queue > RenderQueue::kTransparentThreshold;
@@ -319,19 +329,17 @@ void RenderSystem::BuildBatches()
         if (!im.batches.empty()) {
             BatchRef& last = im.batches.back();
             const DrawList::Item& head = items[im.order[last.first]];
-            std::size_t instances = 0;
-            for (std::size_t j = last.first; j < last.first + last.count; ++j) {
-                instances += items[im.order[j]].instanceCount;
-            }
             if (head.mesh == it.mesh && head.material == it.material && head.mainTexture == it.mainTexture &&
                 head.block == nullptr && it.block == nullptr && head.queue == it.queue &&
-                it.material->enableInstancing && instances + it.instanceCount <= kMaxInstancesPerDraw) {
+                it.material->enableInstancing && last.instances + it.instanceCount <= kMaxInstancesPerDraw) {
                 ++last.count;
+                last.instances += it.instanceCount;
+                last.screenPixels = std::max(last.screenPixels, it.screenPixels);
                 continue;
             }
         }
         float key = IsTransparent(it.queue) ? static_cast<float>(im.batches.size()) : it.depth;
-        im.batches.push_back({k, 1, it.queue, key});
+        im.batches.push_back({k, 1, it.instanceCount, it.screenPixels, it.queue, key});
     }
     // Opaque batches front to back by their nearest item; transparent ones
     // keep their back-to-front sequence.
@@ -356,6 +364,7 @@ void RenderSystem::DrawBatches(const Camera& camera, bool shadowCasters)
             continue;
         }
         im.batchInstances.clear();
+        ReserveGrowing(im.batchInstances, b.instances);
         const DrawList::Item& head = items[im.order[b.first]];
         for (std::size_t j = b.first; j < b.first + b.count; ++j) {
             const DrawList::Item& it = items[im.order[j]];
@@ -369,7 +378,9 @@ void RenderSystem::DrawBatches(const Camera& camera, bool shadowCasters)
         if (im.batchInstances.empty()) {
             continue;
         }
-        Batch batch{head.mesh,
+        // One detail of the mesh for the whole draw, fit for its largest item.
+        const Mesh* mesh = head.mesh->hasScreenDetails() ? &head.mesh->ForScreenRadius(b.screenPixels) : head.mesh;
+        Batch batch{mesh,
                     head.material,
                     head.block,
                     head.mainTexture,
@@ -383,12 +394,12 @@ void RenderSystem::DrawBatches(const Camera& camera, bool shadowCasters)
         im.backend->Draw(batch);
         ++m_stats.drawCalls;
         m_stats.instances += static_cast<int>(batch.count);
-        m_stats.triangles += static_cast<int>(head.mesh->triangleCount() * batch.count);
+        m_stats.triangles += static_cast<int>(mesh->triangleCount() * batch.count);
         if (m_recording) {
             DrawRecord rec;
             rec.camera = camera.gameObject().name();
             rec.material = head.material->name();
-            rec.mesh = head.mesh;
+            rec.mesh = mesh;
             rec.instances = static_cast<int>(batch.count);
             rec.queue = b.queue;
             for (std::size_t j = b.first; j < b.first + b.count; ++j) {

@@ -26,6 +26,8 @@ struct RenderSystem::Impl {
     struct BatchRef {
         std::size_t first;  // into order
         std::size_t count;  // items
+        std::size_t instances;  // over the items
+        float screenPixels;     // the largest of the items' (DrawList::Item)
         int queue;
         float key;  // opaque: nearest depth; transparent: sequence
     };

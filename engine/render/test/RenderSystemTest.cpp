@@ -5,6 +5,7 @@
 #include "eng/render/ImageEffect.h"
 #include "eng/render/Light.h"
 #include "eng/render/MaterialPropertyBlock.h"
+#include "eng/render/Mesh.h"
 #include "eng/render/MotionBlurEffect.h"
 #include "eng/render/RenderSettings.h"
 #include "eng/render/RenderTexture.h"
@@ -40,6 +41,57 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMaterialShareOneDrawCall)
     renderers[2]->SetMesh(eng::PrimitiveMeshes::Cube());
     render.RenderFrame(world);
     EXPECT_EQ(render.stats().drawCalls, 4);
+}
+
+// Spheres a few pixels wide draw with a coarser sphere; one draw of several
+// uses the detail that fits its largest ball, so batching is kept.
+TEST_F(RenderSystemTest, SmallSpheresDrawWithADetailFitForTheirSizeOnScreen)
+{
+    AddCamera("Main", -20.0f);  // 960 pixels see about 23 units at the balls' depth
+    auto ball = eng::Material::Create("Lit", "Ball");
+    auto big = eng::Material::Create("Lit", "Big");
+    const std::shared_ptr<eng::Mesh> sphere = eng::PrimitiveMeshes::Sphere();
+    struct Case {
+        float scale;
+        std::size_t maxTriangles;
+        std::size_t minTriangles;
+    };
+    const Case cases[] = {
+        {0.2f, 100, 1},                                            // about 4 pixels across: the coarsest
+        {0.5f, 250, 101},                                          // about 10: a middle one
+        {6.0f, sphere->triangleCount(), sphere->triangleCount()},  // half the screen: the full mesh
+    };
+    for (const Case& c : cases) {
+        world.Clear();
+        AddCamera("Main", -20.0f);
+        for (int i = 0; i < 3; ++i) {
+            AddMesh("Ball", {static_cast<float>(i) - 1.0f, 0, 0}, ball).transform().SetLocalScale(glm::vec3(c.scale));
+        }
+        render.RenderFrame(world);
+        ASSERT_EQ(render.records().size(), 1u) << c.scale;
+        EXPECT_LE(render.records()[0].mesh->triangleCount(), c.maxTriangles) << c.scale;
+        EXPECT_GE(render.records()[0].mesh->triangleCount(), c.minTriangles) << c.scale;
+        EXPECT_EQ(render.records()[0].mesh->bounds().extents, sphere->bounds().extents);
+    }
+
+    // Small balls and one near the camera share a draw at the full detail.
+    world.Clear();
+    AddCamera("Main", -20.0f);
+    for (int i = 0; i < 5; ++i) {
+        AddMesh("Ball", {static_cast<float>(i), 0, 0}, ball).transform().SetLocalScale(glm::vec3(0.2f));
+    }
+    AddMesh("Ball", {0, 0, -18.0f}, ball).transform().SetLocalScale(glm::vec3(0.5f));
+    AddMesh("Other", {0, 2, 0}, big).transform().SetLocalScale(glm::vec3(0.2f));
+    render.RenderFrame(world);
+    ASSERT_EQ(render.records().size(), 2u);
+    for (const auto& rec : render.records()) {
+        if (rec.material == "Ball") {
+            EXPECT_EQ(rec.instances, 6);
+            EXPECT_EQ(rec.mesh, sphere.get());
+        } else {
+            EXPECT_LT(rec.mesh->triangleCount(), sphere->triangleCount());
+        }
+    }
 }
 
 TEST_F(RenderSystemTest, LayerMasksAndDepthOrderChooseWhatEachCameraDraws)

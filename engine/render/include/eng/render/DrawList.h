@@ -48,6 +48,10 @@ public:
         int queue;
         int sortingOrder;
         float depth;  // along the camera's view axis, world units
+        // The largest half-extent of the mesh's bounds on screen, in pixels,
+        // when the mesh has coarser details (0 otherwise): a draw of several
+        // items uses the detail that fits the largest of them.
+        float screenPixels;
     };
 
     // One mesh with the material's values, overridden by the block.
@@ -73,8 +77,14 @@ public:
 
 private:
     float DepthOf(const glm::vec3& worldPoint) const;
+    // The size on screen of `mesh` drawn with `model` (see Item::screenPixels).
+    float ScreenPixels(const Mesh& mesh, const glm::mat4& model, float depth) const;
+
     const Camera* m_camera = nullptr;
     glm::mat4 m_worldToCamera{1.0f};
+    // Pixels per world unit: at a depth of 1 (perspective) or anywhere (orthographic).
+    float m_pixelsPerUnit = 0.0f;
+    bool m_orthographic = false;
     const Renderer* m_renderer = nullptr;
     int m_sortingOrder = 0;
     std::vector<Item> m_items;

@@ -67,6 +67,27 @@ public:
     std::uint64_t resourceId() const { return m_resourceId; }
     std::uint32_t version() const { return m_version; }
 
+    // Coarser meshes of the same shape and bounds, for when this one is drawn
+    // small: each serves while the largest half-extent of the bounds (a
+    // sphere's radius) is at most maxPixels on screen. Listed from the
+    // coarsest (smallest maxPixels) up.
+    struct ScreenDetail {
+        float maxPixels = 0.0f;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    void SetScreenDetails(std::vector<ScreenDetail> coarser) { m_screenDetails = std::move(coarser); }
+    bool hasScreenDetails() const { return !m_screenDetails.empty(); }
+    // The mesh to draw when that half-extent is `pixels` on screen.
+    const Mesh& ForScreenRadius(float pixels) const
+    {
+        for (const ScreenDetail& d : m_screenDetails) {
+            if (pixels <= d.maxPixels) {
+                return *d.mesh;
+            }
+        }
+        return *this;
+    }
+
 private:
     bool CheckAttributes();
     bool TrianglesValid(const std::vector<std::uint32_t>& triangles) const;
@@ -80,6 +101,7 @@ private:
     Bounds m_bounds;
     std::uint64_t m_resourceId;
     std::uint32_t m_version = 1;
+    std::vector<ScreenDetail> m_screenDetails;
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include "eng/render/Renderer.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,13 @@ protected:
 
 private:
     std::shared_ptr<Mesh> m_mesh;
+    // The world bounds last computed and what they were computed from.
+    struct BoundsCache {
+        Bounds local;
+        glm::mat4 model{0.0f};
+        Bounds world;
+    };
+    mutable BoundsCache m_boundsCache;
 };
 
 }  // namespace eng
