@@ -22,8 +22,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,11 +54,18 @@ RunResult RunGame(const std::filesystem::path& data)
     boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
     Pinbloom::GameComposition game(boot, std::move(platforms.set));
     game.Boot(eng::World::Main());
-    for (int frame = 0; frame < 240; ++frame) {
+    using Core::GlobalManager::GlobalManager;
+    // Start-up waits for loads on worker threads: frames run until the game
+    // states are up (a short real wait per frame once the usual 240 frames
+    // have passed, for a loaded machine).
+    for (int frame = 0; frame < 240 || (frame < 20000 && !GlobalManager::HasModule<Core::GameStates::GameStatesModule>());
+         ++frame) {
         app.engine().RunFrame(1.0 / 60.0);
         analyticsCalls.CompleteDependencyCheck(Platform::DependencyStatus::Available);
+        if (frame >= 240) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
-    using Core::GlobalManager::GlobalManager;
     if (GlobalManager::modulesController() != nullptr) {
         result.modules = GlobalManager::modulesController()->Count() +
                          GlobalManager::updateableModulesController()->Count();

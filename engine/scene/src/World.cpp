@@ -96,9 +96,8 @@ void World::AttachTree(SceneObject& root, Transform* parent)
     for (SceneObject* o : tree) {
         o->m_inert = false;
         for (auto& c : o->m_components) {
-            if (c->m_updateIndex == static_cast<std::size_t>(-1)) {
-                c->m_updateIndex = m_behaviours.size();
-                m_behaviours.push_back(c.get());
+            if (!c->m_listed) {
+                ListForPhases(*c);
             }
         }
     }
@@ -272,8 +271,7 @@ void World::ComponentAttached(Component& c)
     if (o.m_inert) {
         return;  // a template or a tree being built: its lifecycle starts at activation
     }
-    c.m_updateIndex = m_behaviours.size();
-    m_behaviours.push_back(&c);
+    ListForPhases(c);
     if (!o.m_activeInHierarchy) {
         return;  // awoken when the object first becomes active
     }
@@ -373,27 +371,60 @@ void World::RunStart()
 
 void World::RunFixedUpdate()
 {
-    RunBehaviours(&Component::FixedUpdate);
+    RunBehaviours(0, &Component::FixedUpdate);
 }
 
 void World::RunUpdate()
 {
-    RunBehaviours(&Component::Update);
+    RunBehaviours(1, &Component::Update);
 }
 
 void World::RunLateUpdate()
 {
-    RunBehaviours(&Component::LateUpdate);
+    RunBehaviours(2, &Component::LateUpdate);
 }
 
-void World::RunBehaviours(void (Component::*phase)())
+void World::RunBehaviours(std::size_t phase, void (Component::*call)())
 {
-    const std::size_t n = m_behaviours.size();
+    std::vector<Component*>& list = m_phases[phase];
+    const std::uint8_t skips = static_cast<std::uint8_t>(1u << phase);
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
+        Component* c = list[i];
         if (c != nullptr && c->m_started && c->m_onEnableCalled && !c->IsDestroyed()) {
-            (c->*phase)();
+            (c->*call)();
+            // The default body ran: the type has nothing for this phase.
+            // (The call may have destroyed the component; it is still owned
+            // until RunDestroy, and its slot is then already empty.)
+            if ((c->m_skippedPhases & skips) != 0 && list[i] == c) {
+                list[i] = nullptr;
+                c->m_phaseIndex[phase] = static_cast<std::size_t>(-1);
+                m_behavioursHaveHoles = true;
+            }
         }
+    }
+}
+
+void World::ListForPhases(Component& c)
+{
+    c.m_listed = true;
+    for (std::size_t p = 0; p < m_phases.size(); ++p) {
+        if ((c.m_skippedPhases & (1u << p)) == 0) {
+            c.m_phaseIndex[p] = m_phases[p].size();
+            m_phases[p].push_back(&c);
+        }
+    }
+}
+
+void World::UnlistFromPhases(Component& c)
+{
+    for (std::size_t p = 0; p < m_phases.size(); ++p) {
+        std::size_t& index = c.m_phaseIndex[p];
+        if (index < m_phases[p].size()) {
+            m_phases[p][index] = nullptr;
+            m_behavioursHaveHoles = true;
+        }
+        index = static_cast<std::size_t>(-1);
     }
 }
 
@@ -455,10 +486,7 @@ void World::DestroyImmediate(SceneObject* object)
         for (auto& c : o->m_components) {
             StopRoutinesOf(*c);
             c->MarkDestroyed();
-            if (c->m_updateIndex < m_behaviours.size()) {
-                m_behaviours[c->m_updateIndex] = nullptr;
-                m_behavioursHaveHoles = true;
-            }
+            UnlistFromPhases(*c);
         }
         o->MarkDestroyed();
         o->m_destroying = true;
@@ -483,10 +511,7 @@ void World::DestroyImmediate(Component* component)
     }
     StopRoutinesOf(c);
     c.MarkDestroyed();
-    if (c.m_updateIndex < m_behaviours.size()) {
-        m_behaviours[c.m_updateIndex] = nullptr;
-        m_behavioursHaveHoles = true;
-    }
+    UnlistFromPhases(c);
     m_deadComponents.push_back(&c);
 }
 
@@ -522,14 +547,17 @@ void World::RunDestroy()
     m_componentGraveyard.clear();
     m_sceneGraveyard.clear();
     if (m_behavioursHaveHoles) {
-        std::size_t out = 0;
-        for (Component* c : m_behaviours) {
-            if (c != nullptr) {
-                c->m_updateIndex = out;
-                m_behaviours[out++] = c;
+        for (std::size_t p = 0; p < m_phases.size(); ++p) {
+            std::vector<Component*>& list = m_phases[p];
+            std::size_t out = 0;
+            for (Component* c : list) {
+                if (c != nullptr) {
+                    c->m_phaseIndex[p] = out;
+                    list[out++] = c;
+                }
             }
+            list.resize(out);
         }
-        m_behaviours.resize(out);
         m_behavioursHaveHoles = false;
     }
     if (m_objectsHaveHoles) {

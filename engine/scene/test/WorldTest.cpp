@@ -67,6 +67,56 @@ TEST(WorldLifecycleTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNex
                           "a.late:LateUpdate"}));
 }
 
+namespace {
+
+// Types that override one phase, none, or one more than their base.
+struct UpdateOnly : eng::Component {
+    ENG_COMPONENT(UpdateOnly)
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct Plain : eng::Component {
+    ENG_COMPONENT(Plain)
+};
+struct LateOnlyDerived : UpdateOnly {
+    ENG_COMPONENT(LateOnlyDerived)
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+
+}  // namespace
+
+// Only the phases a type overrides stay on the world's lists: a component
+// without any leaves them after its first frame, and copies keep what was
+// learned. Update order among the rest is kept.
+TEST(WorldLifecycleTest, PhasesATypeDoesNotOverrideAreNotCalledAgain)
+{
+    World w;
+    SceneObject& o = w.CreateObject("a");
+    for (int i = 0; i < 10; ++i) {
+        o.AddComponent<Plain>();
+    }
+    auto& updater = o.AddComponent<UpdateOnly>();
+    auto& derived = o.AddComponent<LateOnlyDerived>();
+    EXPECT_EQ(w.UpdateListSize(), 12u);
+    Frame(w, true);
+    EXPECT_EQ(w.UpdateListSize(), 2u);
+    for (int i = 0; i < 3; ++i) {
+        Frame(w, true);
+    }
+    EXPECT_EQ(updater.updates, 4);
+    EXPECT_EQ(derived.updates, 4);
+    EXPECT_EQ(derived.lates, 4);
+
+    SceneObject& copy = w.Instantiate(o);
+    EXPECT_EQ(w.UpdateListSize(), 4u);  // the copies of the two that update
+    Frame(w);
+    EXPECT_EQ(copy.GetComponent<UpdateOnly>()->updates, 4 + 1);
+    w.Destroy(&o);
+    Frame(w);
+    EXPECT_EQ(w.UpdateListSize(), 2u);
+}
+
 TEST(WorldLifecycleTest, InactiveParentDefersAwakeAndSwitchingOffDisablesChildren)
 {
     Journal j;  // outlives the world, whose teardown still reports callbacks

@@ -2,6 +2,8 @@
 
 #include "eng/core/Object.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace eng {
@@ -72,12 +74,16 @@ public:
     // are not declared as references in its registered type.
     virtual void RemapReferences(const ReferenceMap& map);
 
+    // The empty default bodies of FixedUpdate, Update and LateUpdate tell the
+    // world, the first time one runs, that the type does not override it: the
+    // component is not called for that phase again. So an override must not
+    // call Component's default body of its own phase.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { m_skippedPhases |= kSkipsFixedUpdate; }
+    virtual void Update() { m_skippedPhases |= kSkipsUpdate; }
+    virtual void LateUpdate() { m_skippedPhases |= kSkipsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -88,7 +94,10 @@ public:
 protected:
     // Copies keep the enabled flag and the fields of derived classes; the
     // owner and lifecycle state start fresh.
-    Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+    Component(const Component& other)
+        : Object(other), m_enabled(other.m_enabled), m_skippedPhases(other.m_skippedPhases)
+    {
+    }
     Component& operator=(const Component&) = delete;
 
 private:
@@ -101,7 +110,15 @@ private:
     bool m_started = false;
     bool m_onEnableCalled = false;  // between OnEnable and OnDisable
     bool m_inStartQueue = false;
-    std::size_t m_updateIndex = static_cast<std::size_t>(-1);
+    bool m_listed = false;  // on the world's phase lists (or skipping them all)
+    // Phases whose default body ran (bits 1, 2, 4: FixedUpdate, Update, LateUpdate).
+    static constexpr std::uint8_t kSkipsFixedUpdate = 1u << 0;
+    static constexpr std::uint8_t kSkipsUpdate = 1u << 1;
+    static constexpr std::uint8_t kSkipsLateUpdate = 1u << 2;
+    std::uint8_t m_skippedPhases = 0;
+    // Slots on the world's FixedUpdate, Update and LateUpdate lists.
+    std::array<std::size_t, 3> m_phaseIndex{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                            static_cast<std::size_t>(-1)};
 };
 
 }  // namespace eng

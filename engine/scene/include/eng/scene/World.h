@@ -169,7 +169,9 @@ public:
     // Destroys everything, persistent objects included (application quit).
     void Clear();
 
-    std::size_t UpdateListSize() const { return m_behaviours.size(); }
+    // Components on the Update list: those whose type overrides Update, or
+    // that have not had an Update yet.
+    std::size_t UpdateListSize() const { return m_phases[1].size(); }
 
     // The scheduler that owns the routines of this world's components
     // (RoutineScheduler::Main() unless a test sets its own).
@@ -218,14 +220,19 @@ private:
     void StopRoutinesOf(Component& c);
     // Calls phase on each started, enabled behaviour in update order;
     // behaviours added during the call wait for the next one.
-    void RunBehaviours(void (Component::*phase)());
+    void RunBehaviours(std::size_t phase, void (Component::*call)());
+    // Puts a component on the lists of the phases it has not been found to skip.
+    void ListForPhases(Component& c);
+    void UnlistFromPhases(Component& c);
     bool DoLoad(const SceneRequest& request);
     Scene& NewScene(std::string name);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<std::unique_ptr<SceneObject>> m_graveyard;
     std::vector<std::unique_ptr<Component>> m_componentGraveyard;
-    std::vector<Component*> m_behaviours;  // update order; null slots compacted in RunDestroy
+    // FixedUpdate, Update and LateUpdate lists, in update order; null slots
+    // compacted in RunDestroy.
+    std::array<std::vector<Component*>, 3> m_phases;
     std::vector<Handle<Component>> m_startQueue;
     std::vector<Handle<Component>> m_startRunning;
     std::vector<Handle<SceneObject>> m_pendingDestroy;
