@@ -12,14 +12,15 @@ LayoutSizes LayoutUtility::Calculate(RectTransform& element, int axis)
 {
     LayoutSizes out;
     const LayoutElement* overrides = nullptr;
-    for (const auto& c : element.gameObject().components()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled()) {
+    for (const UiPart& part : element.parts()) {
+        if ((part.kind != UiPart::kLayoutElement && part.kind != UiPart::kLayoutSource) ||
+            part.component->IsDestroyed() || !part.component->isActiveAndEnabled()) {
             continue;
         }
-        if (const auto* le = dynamic_cast<const LayoutElement*>(c.get())) {
-            overrides = overrides != nullptr ? overrides : le;
-        } else if (auto* source = dynamic_cast<LayoutSource*>(c.get())) {
-            const LayoutSizes s = source->CalculateLayout(axis);
+        if (part.kind == UiPart::kLayoutElement) {
+            overrides = overrides != nullptr ? overrides : static_cast<const LayoutElement*>(part.component);
+        } else {
+            const LayoutSizes s = part.source->CalculateLayout(axis);
             out.min = std::max(out.min, s.min);
             out.preferred = std::max(out.preferred, s.preferred);
             out.flexible = std::max(out.flexible, s.flexible);
@@ -42,8 +43,14 @@ LayoutSizes LayoutUtility::Calculate(RectTransform& element, int axis)
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& element)
 {
-    const auto* le = element.gameObject().GetComponent<LayoutElement>();
-    return le != nullptr && le->isActiveAndEnabled() && le->ignoreLayout;
+    // The first live LayoutElement decides, enabled or not.
+    for (const UiPart& part : element.parts()) {
+        if (part.kind == UiPart::kLayoutElement && !part.component->IsDestroyed()) {
+            const auto* le = static_cast<const LayoutElement*>(part.component);
+            return le->isActiveAndEnabled() && le->ignoreLayout;
+        }
+    }
+    return false;
 }
 
 }  // namespace eng

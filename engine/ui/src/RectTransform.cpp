@@ -3,16 +3,87 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/ContentSizeFitter.h"
+#include "eng/ui/Graphic.h"
+#include "eng/ui/LayoutElement.h"
+#include "eng/ui/LayoutGroup.h"
+#include "eng/ui/Mask.h"
+#include "eng/ui/SafeArea.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
+namespace {
+
+// Components are appended, and leave the list only after being destroyed:
+// a list of the same length whose last entry is the same is unchanged.
+bool SameList(const SceneObject& o, std::size_t count, HandleId lastId)
+{
+    const auto& comps = o.components();
+    return comps.size() == count && (comps.empty() || comps.back()->Id() == lastId);
+}
+
+HandleId LastId(const SceneObject& o)
+{
+    return o.components().empty() ? HandleId{} : o.components().back()->Id();
+}
+
+template <class T>
+void AddPart(std::vector<UiPart>& parts, UiPart::Kind kind, Component* c)
+{
+    if (dynamic_cast<T*>(c) != nullptr) {
+        parts.push_back({kind, c, nullptr});
+    }
+}
+
+}  // namespace
+
 RectTransform* RectTransform::parentRect() const
 {
-    Transform* p = transform().parent();
-    return p != nullptr ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform().parent();
+    PartsCache& cache = m_cache;
+    if (p == nullptr) {
+        return nullptr;
+    }
+    const SceneObject& o = p->gameObject();
+    if (p != cache.parent || !SameList(o, cache.parentComponentCount, cache.parentLastId) ||
+        (cache.parentRect != nullptr && cache.parentRect->IsDestroyed())) {
+        cache.parent = p;
+        cache.parentComponentCount = o.components().size();
+        cache.parentLastId = LastId(o);
+        cache.parentRect = o.GetComponent<RectTransform>();
+    }
+    return cache.parentRect;
+}
+
+const std::vector<UiPart>& RectTransform::parts() const
+{
+    PartsCache& cache = m_cache;
+    const SceneObject& o = gameObject();
+    if (SameList(o, cache.componentCount, cache.lastId)) {
+        return cache.parts;
+    }
+    cache.componentCount = o.components().size();
+    cache.lastId = LastId(o);
+    cache.parts.clear();
+    for (const auto& owned : o.components()) {
+        Component* c = owned.get();
+        AddPart<CanvasGroup>(cache.parts, UiPart::kCanvasGroup, c);
+        AddPart<Graphic>(cache.parts, UiPart::kGraphic, c);
+        AddPart<Mask>(cache.parts, UiPart::kMask, c);
+        AddPart<RectMask2D>(cache.parts, UiPart::kRectMask2D, c);
+        AddPart<SafeArea>(cache.parts, UiPart::kSafeArea, c);
+        AddPart<ContentSizeFitter>(cache.parts, UiPart::kContentSizeFitter, c);
+        AddPart<LayoutGroup>(cache.parts, UiPart::kLayoutGroup, c);
+        AddPart<LayoutElement>(cache.parts, UiPart::kLayoutElement, c);
+        if (auto* source = dynamic_cast<LayoutSource*>(c)) {
+            cache.parts.push_back({UiPart::kLayoutSource, c, source});
+        }
+    }
+    return cache.parts;
 }
 
 glm::vec2 RectTransform::size() const

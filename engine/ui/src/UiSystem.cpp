@@ -29,20 +29,6 @@ UiSystem*& CurrentSlot()
     return current;
 }
 
-template <class T>
-T* EnabledComponent(const SceneObject& o)
-{
-    for (const auto& c : o.components()) {
-        if (c->IsDestroyed() || !c->enabled()) {
-            continue;
-        }
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            return t;
-        }
-    }
-    return nullptr;
-}
-
 Rect Intersect(const Rect& a, const Rect& b)
 {
     const float x0 = std::max(a.x, b.x);
@@ -111,7 +97,7 @@ void UiSystem::Layout(Canvas& canvas, int screenWidth, int screenHeight)
     canvas.UpdateScale(screenWidth, screenHeight);
     Collect(canvas, false);
     for (const Node& n : m_nodes) {
-        if (auto* safe = EnabledComponent<SafeArea>(n.rect->gameObject())) {
+        if (auto* safe = n.rect->EnabledPart<SafeArea>(UiPart::kSafeArea)) {
             safe->Apply(screenWidth, screenHeight);
         }
     }
@@ -120,11 +106,10 @@ void UiSystem::Layout(Canvas& canvas, int screenWidth, int screenHeight)
             it->rect->SetLayoutSizes(axis, LayoutUtility::Calculate(*it->rect, axis));
         }
         for (const Node& n : m_nodes) {
-            SceneObject& o = n.rect->gameObject();
-            if (auto* fitter = EnabledComponent<ContentSizeFitter>(o)) {
+            if (auto* fitter = n.rect->EnabledPart<ContentSizeFitter>(UiPart::kContentSizeFitter)) {
                 fitter->SetLayout(axis);
             }
-            if (auto* group = EnabledComponent<LayoutGroup>(o)) {
+            if (auto* group = n.rect->EnabledPart<LayoutGroup>(UiPart::kLayoutGroup)) {
                 group->SetLayout(axis);
             }
         }
@@ -151,9 +136,12 @@ void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, boo
     if (rt == nullptr) {
         return;
     }
-    for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (g == nullptr || g->IsDestroyed() || !g->enabled()) {
+    for (const UiPart& part : rt->parts()) {
+        if (part.kind != UiPart::kCanvasGroup) {
+            continue;
+        }
+        const auto* g = static_cast<const CanvasGroup*>(part.component);
+        if (g->IsDestroyed() || !g->enabled()) {
             continue;
         }
         if (g->ignoreParentGroups) {
@@ -163,9 +151,9 @@ void UiSystem::Visit(Transform& t, int clipParent, float alpha, bool blocks, boo
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         blocks = blocks && g->blocksRaycasts;
     }
-    Graphic* graphic = EnabledComponent<Graphic>(o);
-    const Mask* mask = EnabledComponent<Mask>(o);
-    const bool masks = mask != nullptr || EnabledComponent<RectMask2D>(o) != nullptr;
+    Graphic* graphic = rt->EnabledPart<Graphic>(UiPart::kGraphic);
+    const Mask* mask = rt->EnabledPart<Mask>(UiPart::kMask);
+    const bool masks = mask != nullptr || rt->EnabledPart<RectMask2D>(UiPart::kRectMask2D) != nullptr;
     // A mask with a graphic clips by that graphic's shape (stencil) as well as by its bounds.
     bool shape = mask != nullptr && graphic != nullptr;
     if (shape && stencil == kMaxStencilDepth) {

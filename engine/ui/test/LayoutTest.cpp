@@ -86,6 +86,45 @@ TEST_F(LayoutTest, HorizontalShareGoesMinToPreferredThenByFlexible)
     EXPECT_FLOAT_EQ(sizes.flexible, 4);
 }
 
+// The layout finds each element's components once and again only when the
+// object's list changes: components added, destroyed and replaced after a
+// pass, and a move to another parent, are seen by the next pass.
+TEST_F(LayoutTest, ComponentChangesBetweenPassesAreSeen)
+{
+    auto& panel = Panel();
+    auto& group = panel.gameObject().AddComponent<eng::HorizontalLayoutGroup>();
+    group.childControlWidth = true;
+    Child(panel, "A", 0, 100, 0);
+    auto& b = Element("B", {0, 0}, {10, 10}, &panel.gameObject());
+    auto width = [&](eng::RectTransform& rt) {
+        ui.UpdateLayout();
+        return rt.WorldRect().width;
+    };
+    EXPECT_NEAR(width(b), 0, 1e-3f);  // no layout element: nothing preferred
+
+    auto& added = b.gameObject().AddComponent<eng::LayoutElement>();
+    added.preferredWidth = 120;
+    EXPECT_NEAR(width(b), 120, 1e-3f);
+
+    world.DestroyImmediate(&added);
+    EXPECT_NEAR(width(b), 0, 1e-3f);
+    world.RunDestroy();
+    b.gameObject().AddComponent<eng::LayoutElement>().preferredWidth = 80;  // same count as before
+    EXPECT_NEAR(width(b), 80, 1e-3f);
+
+    b.gameObject().GetComponent<eng::LayoutElement>()->ignoreLayout = true;
+    EXPECT_NEAR(width(b), 80, 1e-3f);  // left alone now: keeps its last width
+
+    // Under a new parent without a layout group, sized by its own sizeDelta.
+    auto& other = Element("Other", {0, 0}, {300, 300});
+    b.transform().SetParent(&other.transform(), false);
+    b.sizeDelta = {33, 33};
+    EXPECT_NEAR(width(b), 33, 1e-3f);
+    world.DestroyImmediate(&other);
+    world.RunDestroy();
+    ui.UpdateLayout();
+}
+
 TEST_F(LayoutTest, VerticalAlignmentReverseAndUncontrolledSizes)
 {
     auto& panel = Panel();

@@ -7,13 +7,42 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 class SceneObject;
 class Transform;
 class World;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class RectMask2D;
+class SafeArea;
+
+// The components of a screen element's object that the layout and draw
+// passes look up, in component order; one entry per kind a component is.
+struct UiPart {
+    enum Kind : std::uint16_t {
+        kCanvasGroup = 1u << 0,
+        kGraphic = 1u << 1,
+        kMask = 1u << 2,
+        kRectMask2D = 1u << 3,
+        kSafeArea = 1u << 4,
+        kContentSizeFitter = 1u << 5,
+        kLayoutGroup = 1u << 6,
+        kLayoutElement = 1u << 7,
+        kLayoutSource = 1u << 8,
+    };
+    Kind kind;
+    Component* component;
+    LayoutSource* source;  // kLayoutSource only
+};
 
 // The rectangle of a screen element, kept beside the object's Transform.
 // Units are canvas units (reference pixels of the canvas), y up. Anchors and
@@ -85,8 +114,39 @@ public:
     const LayoutSizes& layoutSizes(int axis) const { return m_layoutSizes[axis]; }
     void SetLayoutSizes(int axis, const LayoutSizes& sizes) { m_layoutSizes[axis] = sizes; }
 
+    // The UI components of this element's object (see UiPart), found again
+    // only when the object's component list changed.
+    const std::vector<UiPart>& parts() const;
+    // The first enabled, live component of a kind, or null.
+    template <class T>
+    T* EnabledPart(UiPart::Kind kind) const
+    {
+        for (const UiPart& part : parts()) {
+            if (part.kind == kind && part.component->enabled() && !part.component->IsDestroyed()) {
+                return static_cast<T*>(part.component);
+            }
+        }
+        return nullptr;
+    }
+
 private:
+    // A lookup kept from call to call: copies start without one.
+    struct PartsCache {
+        PartsCache() = default;
+        PartsCache(const PartsCache&) {}
+        PartsCache& operator=(const PartsCache&) { return *this; }
+        std::size_t componentCount = static_cast<std::size_t>(-1);
+        HandleId lastId;
+        std::vector<UiPart> parts;
+        // parentRect: the parent seen, its component list, and the answer.
+        const Transform* parent = nullptr;
+        std::size_t parentComponentCount = static_cast<std::size_t>(-1);
+        HandleId parentLastId;
+        RectTransform* parentRect = nullptr;
+    };
+
     LayoutSizes m_layoutSizes[2];
+    mutable PartsCache m_cache;
 };
 
 // A new active object with a RectTransform under the parent (or at the root).
