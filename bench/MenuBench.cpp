@@ -141,7 +141,8 @@ struct Menus {
             eng::SceneObject& box = Element("Toggle", row.transform(), {0, 0}, {100, 100});
             auto& toggle = box.AddComponent<eng::Toggle>();
             toggle.targetGraphic = &Picture(box, eng::Color(0.8f, 0.8f, 0.8f, 1.0f));
-            toggle.graphic = &Picture(Element("Check", box.transform(), {0, 0}, {70, 70}), eng::Color::Black());
+            toggle.graphic =
+                &Picture(Element("Check", box.transform(), {0, 0}, {70, 70}), eng::Color::Black());
             toggle.SetIsOnWithoutNotify(i % 2 == 0);
         }
         for (int i = 0; i < 3; ++i) {
@@ -176,7 +177,8 @@ struct Menus {
             button.targetGraphic = &Picture(cell, eng::Color(0.4f, 0.7f, 0.5f, 0.9f));
             Label(cell.transform(), std::to_string(i + 1), 56).alignment = eng::TextAnchor::MiddleCenter;
             for (int s = 0; s < 3; ++s) {
-                Picture(Element("Star", cell.transform(), {-50.0f + 50.0f * static_cast<float>(s), -70}, {40, 40}),
+                Picture(Element("Star", cell.transform(), {-50.0f + 50.0f * static_cast<float>(s), -70},
+                                {40, 40}),
                         s <= i % 3 ? eng::Color(1, 0.85f, 0.2f, 1) : eng::Color(0.6f, 0.6f, 0.6f, 1));
             }
         }

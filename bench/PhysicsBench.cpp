@@ -32,10 +32,10 @@
 #include <box2d/box2d.h>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -81,7 +81,8 @@ float TiltChange(Scene scene, int tick)
         return kTiltDegreesPerSecond;
     }
     if ((tick + kTiltTicks / 2) % kTiltTicks == 0) {
-        return ((tick + kTiltTicks / 2) / kTiltTicks) % 2 == 1 ? -kTiltDegreesPerSecond : kTiltDegreesPerSecond;
+        return ((tick + kTiltTicks / 2) / kTiltTicks) % 2 == 1 ? -kTiltDegreesPerSecond
+                                                               : kTiltDegreesPerSecond;
     }
     return 0.0f;
 }
@@ -203,7 +204,8 @@ struct Ours {
                     const b2Vec2 p = PourPoint(i);
                     ball.SetVelocity({0.0f, 0.0f});
                     ball.SetAngularVelocity(0.0f);
-                    ball.transform().SetPositionAndRotation({p.x, p.y, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                    ball.transform().SetPositionAndRotation({p.x, p.y, 0.0f},
+                                                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 }
             }
         }
@@ -211,8 +213,8 @@ struct Ours {
 
     int AwakeBalls() const
     {
-        return static_cast<int>(
-            std::count_if(balls.begin(), balls.end(), [](const eng::Rigidbody2D* b) { return b->IsAwake(); }));
+        return static_cast<int>(std::count_if(balls.begin(), balls.end(),
+                                              [](const eng::Rigidbody2D* b) { return b->IsAwake(); }));
     }
 };
 
@@ -490,8 +492,8 @@ void Report(const char* label, Scene scene, bool stayHandlers, int repetitions)
                 Median(bareMicros));
     std::printf("  ratio ours / bare: min %.3f, median %.3f (of %d runs)\n",
                 *std::min_element(ratios.begin(), ratios.end()), Median(ratios), repetitions);
-    std::printf("  awake balls in the timed window: at least %d of %d; touching pairs at the end: %d", last.minAwakeBalls,
-                kBalls, last.touchingPairs);
+    std::printf("  awake balls in the timed window: at least %d of %d; touching pairs at the end: %d",
+                last.minAwakeBalls, kBalls, last.touchingPairs);
     if (scene == Scene::TiltingBowl) {
         std::printf("; balls poured back in: %ld", last.drained);
     }
@@ -515,8 +517,8 @@ int main(int argc, char** argv)
         kBalls, kPins, kLinks, kStepsPerTick);
     Report("sleeping pile, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
            Scene::SleepingPile, false, repetitions);
-    Report("sleeping pile, stay handlers on every ball as well (goal: ratio 1.30 or less)", Scene::SleepingPile,
-           true, repetitions);
+    Report("sleeping pile, stay handlers on every ball as well (goal: ratio 1.30 or less)",
+           Scene::SleepingPile, true, repetitions);
     Report("tilting bowl, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
            Scene::TiltingBowl, false, repetitions);
     Report("tilting bowl, stay handlers on every ball as well (goal: ratio 1.30 or less)", Scene::TiltingBowl,

@@ -159,8 +159,8 @@ void BM_BusyLevelFrame(benchmark::State& state)
             ++frames;
         }
         const eng::RenderStats& s = render.stats();
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(pbtest::AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
+        state.counters["allocs_per_frame"] = static_cast<double>(pbtest::AllocationCount() - before) /
+                                             static_cast<double>(std::max(frames, 1L));
         state.counters["triangles"] = s.triangles + s.overlayTriangles;
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["overlay_draws"] = s.overlayDrawCalls;

@@ -41,7 +41,8 @@ RunResult RunGame(const std::filesystem::path& data)
     // states are up (a short real wait per frame once the usual 240 frames
     // have passed, for a loaded machine).
     scenario.RunFrames(240);
-    for (int frame = 0; frame < 20000 && !GlobalManager::HasModule<Core::GameStates::GameStatesModule>(); ++frame) {
+    for (int frame = 0; frame < 20000 && !GlobalManager::HasModule<Core::GameStates::GameStatesModule>();
+         ++frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         scenario.RunFrames(1);
     }

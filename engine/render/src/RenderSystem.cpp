@@ -379,7 +379,8 @@ void RenderSystem::DrawBatches(const Camera& camera, bool shadowCasters)
             continue;
         }
         // One detail of the mesh for the whole draw, fit for its largest item.
-        const Mesh* mesh = head.mesh->hasScreenDetails() ? &head.mesh->ForScreenRadius(b.screenPixels) : head.mesh;
+        const Mesh* mesh =
+            head.mesh->hasScreenDetails() ? &head.mesh->ForScreenRadius(b.screenPixels) : head.mesh;
         Batch batch{mesh,
                     head.material,
                     head.block,

@@ -65,7 +65,9 @@ TEST_F(RenderSystemTest, SmallSpheresDrawWithADetailFitForTheirSizeOnScreen)
         world.Clear();
         AddCamera("Main", -20.0f);
         for (int i = 0; i < 3; ++i) {
-            AddMesh("Ball", {static_cast<float>(i) - 1.0f, 0, 0}, ball).transform().SetLocalScale(glm::vec3(c.scale));
+            AddMesh("Ball", {static_cast<float>(i) - 1.0f, 0, 0}, ball)
+                .transform()
+                .SetLocalScale(glm::vec3(c.scale));
         }
         render.RenderFrame(world);
         ASSERT_EQ(render.records().size(), 1u) << c.scale;

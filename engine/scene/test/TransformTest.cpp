@@ -1,9 +1,9 @@
-#include "eng/scene/Transform.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -85,14 +85,10 @@ TEST(TransformTest, KeptWorldMatrixFollowsEveryChangeUpTheChain)
     };
     const std::uint64_t before = w.transformChanges();
     const std::function<void()> changes[] = {
-        [&] { a.SetLocalPosition({2, 0, 0}); },
-        [&] { a.SetLocalEulerAngles({0, 0, 90}); },
-        [&] { b.SetLocalScale({3, 1, 1}); },
-        [&] { c.SetPosition({4, 4, 0}); },
-        [&] { b.SetParent(&other, false); },
-        [&] { b.SetParent(nullptr, true); },
-        [&] { b.SetParent(&a, false); },
-        [&] { other.SetLocalPosition({0, 7, 0}); },
+        [&] { a.SetLocalPosition({2, 0, 0}); }, [&] { a.SetLocalEulerAngles({0, 0, 90}); },
+        [&] { b.SetLocalScale({3, 1, 1}); },    [&] { c.SetPosition({4, 4, 0}); },
+        [&] { b.SetParent(&other, false); },    [&] { b.SetParent(nullptr, true); },
+        [&] { b.SetParent(&a, false); },        [&] { other.SetLocalPosition({0, 7, 0}); },
     };
     ASSERT_TRUE(same(c));
     for (std::size_t i = 0; i < std::size(changes); ++i) {
