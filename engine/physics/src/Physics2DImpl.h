@@ -343,7 +343,7 @@ private:
     std::vector<Collider2D*> m_scratchColliders;
     std::uint64_t m_layerSubscription = 0;
     std::uint64_t m_syncedChanges = 0;  // World::transformChanges at the last sync
-    std::uint64_t m_pairEnds = 0;  // pairs that stopped touching, ever
+    std::uint64_t m_pairEnds = 0;       // pairs that stopped touching, ever
     std::uint64_t m_pairEndsAtDispatch = 0;
     bool m_stepping = false;
     bool m_dispatching = false;

@@ -24,8 +24,8 @@ struct RenderSystem::Impl {
     std::vector<Camera*> cameras;
     std::vector<std::size_t> order;
     struct BatchRef {
-        std::size_t first;  // into order
-        std::size_t count;  // items
+        std::size_t first;      // into order
+        std::size_t count;      // items
         std::size_t instances;  // over the items
         float screenPixels;     // the largest of the items' (DrawList::Item)
         int queue;
