@@ -82,10 +82,16 @@ bool UserHasEarnedAtLeastOnePlant()
 // The asset system's start: reads the catalogue's index (again, when the
 // application's first read has not finished) and then the packaged texts;
 // done runs on the main thread once both ended, whether or not they worked.
+// The catalogue outlives the game: loads that end after the composition
+// that asked is gone (a later start in the same process) are dropped.
 void InitializeAssets(std::function<void()> done,
-                      std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>>* texts)
+                      std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>>* texts,
+                      std::weak_ptr<int> alive)
 {
-    auto loadTexts = [done = std::move(done), texts](bool ready) {
+    auto loadTexts = [done = std::move(done), texts, alive](bool ready) {
+        if (alive.expired()) {
+            return;
+        }
         if (!ready) {
             eng::LogError(kChannel, "the asset catalogue could not be read; the game goes on without it");
             done();
@@ -93,7 +99,10 @@ void InitializeAssets(std::function<void()> done,
         }
         Core::I18n::PackagedLocalization::Load(
             eng::AssetCatalogue::Main(),
-            [done, texts](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {
+            [done, texts, alive](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {
+                if (alive.expired()) {
+                    return;
+                }
                 if (records) {
                     *texts =
                         std::make_unique<std::vector<OrlentaSpace::LocalizationData>>(std::move(*records));
@@ -325,7 +334,7 @@ void GameComposition::InstallHooks()
         Services::Lumeno::CreateSdkObject(firstWorld, std::move(services));
     };
     hooks.initializeAssetSystem = [this](std::function<void()> done) {
-        InitializeAssets(std::move(done), &m_packagedTexts);
+        InitializeAssets(std::move(done), &m_packagedTexts, m_alive);
     };
     m_rewardedSubscription =
         Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {

@@ -145,6 +145,8 @@ private:
     std::uint64_t m_heartbeatHook = 0;
     eng::Engine* m_engine = nullptr;
     std::shared_ptr<void> m_screens;
+    // Expires first, with the composition: callbacks that outlive it check it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace Pinbloom
