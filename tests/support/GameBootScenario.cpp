@@ -4,9 +4,11 @@
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 
 #include "eng/app/AppPaths.h"
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/scene/World.h"
 
+#include <chrono>
 #include <utility>
 
 namespace pbtest {
@@ -44,6 +46,9 @@ bool GameBootScenario::Start()
 void GameBootScenario::RunFrames(int frames)
 {
     for (int frame = 0; frame < frames; ++frame) {
+        // File reads run on the asset worker; waiting for them makes each
+        // frame see the same completions however busy the machine is.
+        eng::AssetCatalogue::Main().WaitForReads(std::chrono::seconds(10));
         m_app->engine().RunFrame(1.0 / 60.0);
         m_platforms.analytics->CompleteDependencyCheck(Platform::DependencyStatus::Available);
     }

@@ -320,6 +320,11 @@ void AssetCatalogue::PostToMain(std::function<void()> action)
     PostGuarded(m_queue, m_alive, std::move(action));
 }
 
+bool AssetCatalogue::WaitForReads(std::chrono::milliseconds timeout) const
+{
+    return m_worker->WaitIdle(timeout);
+}
+
 void AssetCatalogue::Release(std::string_view key)
 {
     const auto it = m_cache.find(key);

@@ -41,13 +41,25 @@ void AssetWorker::Loop()
             }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_running = true;
         }
         try {
             job();
         } catch (const std::exception& e) {
             LogError("assets", Str("asset worker job failed: ", e.what()));
         }
+        {
+            std::lock_guard lock(m_mutex);
+            m_running = false;
+        }
+        m_idle.notify_all();
     }
+}
+
+bool AssetWorker::WaitIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_idle.wait_for(lock, timeout, [this] { return m_stopping || (m_jobs.empty() && !m_running); });
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,12 +21,17 @@ public:
 
     // Callable from any thread.
     void Run(std::function<void()> job);
+    // Blocks until no job is queued or running, or the time-out has passed;
+    // true when idle. A finished job has posted its completion already.
+    bool WaitIdle(std::chrono::milliseconds timeout);
 
 private:
     void Loop();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    bool m_running = false;
     std::deque<std::function<void()>> m_jobs;
     bool m_stopping = false;
     std::thread m_thread;  // last: starts once the members above exist

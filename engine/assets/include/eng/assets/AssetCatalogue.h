@@ -4,6 +4,7 @@
 #include "eng/assets/AssetLoadResult.h"
 #include "eng/core/MainThreadQueue.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -85,6 +86,11 @@ public:
     void Release(std::string_view key);
     // Keys whose bytes are cached (held by at least one reference).
     std::size_t LoadedCount() const;
+    // Blocks until the worker has finished every file read asked so far (their
+    // completions are then queued for the main thread), or the time-out has
+    // passed; true when it finished. For whole-game tests that must not depend
+    // on how fast the worker thread is scheduled.
+    bool WaitForReads(std::chrono::milliseconds timeout) const;
 
     // Reads "<root>/<relativePath>" synchronously, with the same path rules as
     // index entries. Nullopt (and an error log) when refused or unreadable.
