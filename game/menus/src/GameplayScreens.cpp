@@ -88,7 +88,7 @@ BonusOneMoreCoinLayout& BonusOneMoreCoinLayout::Create(eng::SceneObject& contain
     ScreenBuilder::Coin(panel, "Coin", 200.0f);
     ScreenBuilder::Label(panel, "Message", "bonus_one_more_coin_text", Look::kBodySize);
     layout.getCoinButton = &ScreenBuilder::RewardedButton(panel, "GetCoinButton", "bonus_one_more_coin_button");
-    layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "winscreen_button_no_thanks_plain",
+    layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip",
                                                    ButtonStyle::Quiet, 640.0f, 110.0f);
     return layout;
 }
@@ -181,21 +181,20 @@ MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
     eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::MAIN_MENU_LAYOUT), false);
     auto& layout = root.AddComponent<MainMenuLayout>();
     eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
-    top.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
     eng::Button& home = ScreenBuilder::IconButton(top, "HomeReplayButton", "\u2302", ButtonStyle::Second);
     layout.homeReplayButton = &home;
     layout.homeIcon = home.gameObject().GetComponentInChildren<eng::Text>(true);
     ScreenBuilder::Spacer(top);
-    eng::Text& level = ScreenBuilder::Label(top, "LevelText", "gameplay_label_level", 64, true);
-    ScreenBuilder::SetPreferredSize(level.gameObject(), {520.0f, 120.0f});
-    level.color = eng::Color::White();
-    level.outlineColor = ScreenBuilder::StyleColor(ButtonStyle::Quiet) * eng::Color{0.4f, 0.4f, 0.4f, 1.0f};
-    level.outlineWidth = 3.0f;
-    layout.levelText = &level;
-    ScreenBuilder::Spacer(top);
     layout.settingsButton = &ScreenBuilder::IconButton(top, "SettingsButton", "\u2699", ButtonStyle::Quiet);
+    // The level label stays centred over the bar whichever buttons show.
+    eng::SceneObject& centre = ScreenBuilder::EdgeStrip(root, "LevelBar", true, 150.0f);
+    eng::Text& level = ScreenBuilder::Label(centre, "LevelText", "gameplay_label_level", 64, true);
+    ScreenBuilder::SetPreferredSize(level.gameObject(), {560.0f, 120.0f});
+    level.color = eng::Color::White();
+    level.outlineColor = Look::kText;
+    level.outlineWidth = 4.0f;
+    layout.levelText = &level;
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 150.0f);
-    bottom.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
     ScreenBuilder::Spacer(bottom);
     layout.rewardedSkipButton = &ScreenBuilder::RewardedButton(bottom, "SkipButton", "gameplay_button_skip", 420.0f);
     return layout;
@@ -210,6 +209,9 @@ void MainMenuLayout::LayoutInit()
         }));
     }
     m_homeButtonActive = true;
+    if (auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
+        label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
+    }
     if (eng::Text* icon = homeIcon.Get()) {
         icon->text = "\u2302";
     }
@@ -394,7 +396,6 @@ GameActiveHudLayout& GameActiveHudLayout::Create(eng::SceneObject& container)
         ScreenBuilder::Screen(container, std::string(LayoutNames::GAME_ACTIVE_HUD_LAYOUT), false);
     auto& layout = root.AddComponent<GameActiveHudLayout>();
     eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "ShopStrip", false, 150.0f);
-    strip.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
     eng::SceneObject& holder = ScreenBuilder::Column(strip, "ShopButtonParent");
     ScreenBuilder::SetPreferredSize(holder, {140.0f, 140.0f});
     layout.shopWidget = &ScreenBuilder::IconButton(holder, "ShopButton", "\u25CF", ButtonStyle::Second);
@@ -506,24 +507,23 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     auto& canvas = container.AddComponent<eng::Canvas>();
     canvas.sortingOrder = 10;
     container.AddComponent<PortraitColumn>();
-    LevelCompleteLayout::Create(container, false);
-    LevelCompleteLayout::Create(container, true);
-    LevelFailedLayout::Create(container, true);
-    LevelFailedLayout::Create(container, false);
-    BonusOneMoreCoinLayout::Create(container);
+    // Drawing order is scene order: the HUD at the bottom, popups over it,
+    // the level-end screens on top.
+    GameActiveHudLayout::Create(container);
+    MainMenuLayout::Create(container);
     for (const std::string& name : LayoutNamesInOrder(true)) {
         if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" || name == "BonusOneMoreCoinLayout" ||
-            name == "TapToStartLayout") {
+            name == "TapToStartLayout" || name == LayoutNames::MAIN_MENU_LAYOUT ||
+            name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             continue;
         }
-        if (name == LayoutNames::MAIN_MENU_LAYOUT) {
-            MainMenuLayout::Create(container);
-        } else if (name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
-            GameActiveHudLayout::Create(container);
-        } else {
-            PendingScreenLayout::Create(container, name);
-        }
+        PendingScreenLayout::Create(container, name);
     }
+    BonusOneMoreCoinLayout::Create(container);
+    LevelFailedLayout::Create(container, true);
+    LevelFailedLayout::Create(container, false);
+    LevelCompleteLayout::Create(container, false);
+    LevelCompleteLayout::Create(container, true);
     return container;
 }
 

@@ -196,13 +196,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     eng::RectTransform::Ensure(percent.gameObject()).StretchToParent();
     auto& bar = progress.AddComponent<LevelCompletePlantProgress>();
     bar.PercentsText = &percent;
-    if (oldFlow) {
-        bar.BarFill = &fillRect;
-    } else {
-        fillRect.sizeDelta.x = 0.0f;
-        // The new bar's fill follows the percentage as well.
-        bar.BarFill = &fillRect;
-    }
+    // Both bars show the percentage with a fill as well.
+    bar.BarFill = &fillRect;
     layout.plantProgress = &bar;
 
     // Bonus levels: the coin pig and the result.
@@ -272,6 +267,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     factorRect.sizeDelta = {120.0f, 80.0f};
     factorRect.anchoredPosition = {-72.0f, 0.0f};
     multiplyWidget.multiplierText = &factor;
+    eng::RectTransform::Ensure(multiply.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
+        .SetOffsetMax({-150.0f, 0.0f});
     layout.multiplyRewardButton = &multiplyWidget;
     RewardedVideoButton& rouletteButton = ScreenBuilder::RewardedButton(buttons, "RouletteMultiplyButton",
                                                                         "winscreen_button_multiply");
@@ -282,6 +279,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     rouletteFactorRect.sizeDelta = {120.0f, 80.0f};
     rouletteFactorRect.anchoredPosition = {-72.0f, 0.0f};
     wheel.CurrentMultiplierText = &rouletteFactor;
+    eng::RectTransform::Ensure(rouletteButton.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
+        .SetOffsetMax({-150.0f, 0.0f});
     layout.multiplyNormalRouletteButton = &rouletteButton;
     layout.playNextButton = &ScreenBuilder::Button(buttons, "NextButton", "winscreen_button_next");
     layout.claimPlantButton = &ScreenBuilder::Button(buttons, "ClaimPlantButton", "winscreen_button_claim");

@@ -362,7 +362,12 @@ void LevelFailedLayout::SetUpLivePicture()
     const LevelFlowHooks& hooks = LevelFlowHooks::Current();
     eng::Camera* camera = hooks.plantTextureCamera ? hooks.plantTextureCamera() : nullptr;
     eng::RawImage* image = _plantTexture.Get();
-    if (camera == nullptr || image == nullptr) {
+    if (image == nullptr) {
+        return;
+    }
+    // Without the finish pot's camera the frame takes no room.
+    image->transform().parent()->gameObject().SetActive(camera != nullptr);
+    if (camera == nullptr) {
         return;
     }
     // Made once: the screen may open several times in a level (extra balls).

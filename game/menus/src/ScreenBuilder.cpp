@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -141,17 +142,26 @@ const std::shared_ptr<eng::Sprite>& ScreenBuilder::CoinSprite()
 
 const std::shared_ptr<eng::Sprite>& ScreenBuilder::StarSprite()
 {
-    // A five-pointed star with rounded-looking points (outer 0.48, inner 0.22).
-    static const std::shared_ptr<eng::Sprite> sprite = DrawShape(128, [](float u, float v) {
-        const float x = u - 0.5f;
-        const float y = v - 0.48f;
-        float angle = std::atan2(x, y);  // 0 at the top, clockwise
-        const float sector = 2.0f * std::numbers::pi_v<float> / 5.0f;
-        angle = std::fmod(angle + sector * 10.0f + sector / 2.0f, sector) - sector / 2.0f;
-        const float t = std::abs(angle) / (sector / 2.0f);
-        const float edge = 0.47f * (1.0f - t) + 0.21f * t;
-        return std::hypot(x, y) <= edge ? eng::Color::White() : kClear;
-    });
+    // A five-pointed star: ten corners, outer radius 0.48, inner 0.2.
+    static const std::shared_ptr<eng::Sprite> sprite = [] {
+        std::array<glm::vec2, 10> corners{};
+        for (int i = 0; i < 10; ++i) {
+            const float angle = std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
+            const float radius = i % 2 == 0 ? 0.48f : 0.2f;
+            corners[static_cast<std::size_t>(i)] = {0.5f + radius * std::cos(angle), 0.46f + radius * std::sin(angle)};
+        }
+        return DrawShape(128, [corners](float u, float v) {
+            bool inside = false;
+            for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+                const glm::vec2 a = corners[i];
+                const glm::vec2 b = corners[j];
+                if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x) {
+                    inside = !inside;
+                }
+            }
+            return inside ? eng::Color::White() : kClear;
+        });
+    }();
     return sprite;
 }
 
@@ -191,7 +201,7 @@ eng::SceneObject& ScreenBuilder::Panel(eng::SceneObject& parent, std::string nam
     column.padding = {Look::kPadding, Look::kPadding, Look::kPadding, Look::kPadding};
     column.spacing = 32.0f;
     column.childAlignment = eng::TextAnchor::UpperCenter;
-    column.childControlWidth = false;
+    column.childControlWidth = true;
     column.childControlHeight = true;
     panel.AddComponent<eng::ContentSizeFitter>().verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
     return panel;
@@ -203,7 +213,7 @@ eng::SceneObject& ScreenBuilder::Column(eng::SceneObject& parent, std::string na
     auto& group = column.AddComponent<eng::VerticalLayoutGroup>();
     group.spacing = spacing;
     group.childAlignment = eng::TextAnchor::MiddleCenter;
-    group.childControlWidth = false;
+    group.childControlWidth = true;
     group.childControlHeight = true;
     return column;
 }
@@ -226,10 +236,10 @@ eng::SceneObject& ScreenBuilder::EdgeStrip(eng::SceneObject& parent, std::string
 {
     eng::SceneObject& strip = Row(parent, std::move(name), 24.0f);
     auto& rect = eng::RectTransform::Ensure(strip);
-    rect.anchorMin = {0.0f, top ? 1.0f : 0.0f};
-    rect.anchorMax = {1.0f, top ? 1.0f : 0.0f};
+    // Centred and as wide as the 9:16 column (the canvas is at least that wide).
+    rect.anchorMin = rect.anchorMax = {0.5f, top ? 1.0f : 0.0f};
     rect.pivot = {0.5f, top ? 1.0f : 0.0f};
-    rect.sizeDelta = {-2.0f * Look::kSafeMargin, height};
+    rect.sizeDelta = {Look::kColumnWidth - 2.0f * Look::kSafeMargin, height};
     rect.anchoredPosition = {0.0f, top ? -Look::kSafeMargin : Look::kSafeMargin};
     auto* group = strip.GetComponent<eng::HorizontalLayoutGroup>();
     group->childControlWidth = true;
@@ -324,6 +334,12 @@ RewardedVideoButton& ScreenBuilder::RewardedButton(eng::SceneObject& parent, std
     markRect.anchorMin = markRect.anchorMax = {0.0f, 0.5f};
     markRect.sizeDelta = {80.0f, 80.0f};
     markRect.anchoredPosition = {64.0f, 0.0f};
+    // The caption keeps clear of the mark.
+    if (auto* caption = button.gameObject().GetComponentInChildren<eng::Text>(true)) {
+        auto& captionRect = eng::RectTransform::Ensure(caption->gameObject());
+        captionRect.SetOffsetMin({96.0f, 0.0f});
+        captionRect.SetOffsetMax({-24.0f, 0.0f});
+    }
     auto& rewarded = button.gameObject().AddComponent<RewardedVideoButton>();
     rewarded.button = &button;
     return rewarded;

@@ -314,7 +314,7 @@ TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
     EXPECT_FALSE(Shown("MainMenu/LevelCompleteLayout/Window/Buttons/LowerRow/RestartButton"));  // level 3
     EXPECT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
     Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton");  // ignored
-    Frames(60);
+    Frames(90);
     // A late press after the coins are in starts nothing again.
     if (auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"))) {
         EXPECT_TRUE(layout->isSoftCollected());

@@ -43,6 +43,7 @@ constexpr float kButtonHeight = 150.0f;
 constexpr float kPanelWidth = 880.0f;
 constexpr float kPadding = 56.0f;
 constexpr float kSafeMargin = 48.0f;
+constexpr float kColumnWidth = 1080.0f;
 }  // namespace Look
 
 enum class ButtonStyle { Main, Second, Quiet };
