@@ -223,6 +223,17 @@ TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)
     EXPECT_TRUE(AnyRowIsGreen(rgba));
 }
 
+TEST_P(MenuScreensScreenshotTest, SettingsAndRate)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    const auto settings = Shoot("settings", 1.0);
+    EXPECT_GT(At(settings, PanelPaddingX(), GetParam().height / 2).r, 230);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("RateAppLayout", true);
+    Shoot("rate", 1.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, MenuScreensScreenshotTest,
                          ::testing::Values(Size{540, 960, "portrait"}, Size{1280, 720, "wide"}),
                          [](const auto& param) { return std::string(param.param.name); });

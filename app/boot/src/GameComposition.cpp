@@ -1,5 +1,7 @@
 #include "app/boot/GameComposition.h"
 
+#include "game/menus/MenusArea.h"
+
 #include "OfflineStandIns.h"
 
 #include "game/analytics/AnalyticsMediator.h"
@@ -255,6 +257,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     // One line per game area, in this order: a later area replaces what an
     // earlier one registered for the same scene module, record, scene or step.
     Core::GameStates::PlaceholderArea::Register(areas);
+    Game::MainMenu::MenusArea::Register(areas);
 }
 
 void GameComposition::InstallRecords()

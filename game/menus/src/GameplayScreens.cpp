@@ -4,11 +4,14 @@
 #include "game/menus/LevelEndRules.h"
 #include "game/menus/LevelFailedLayout.h"
 #include "game/menus/LevelFlowHooks.h"
+#include "game/menus/MenusArea.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/menus/SettingsLayout.h"
 
 #include "MenuSounds.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
@@ -517,7 +520,13 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
             name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             continue;
         }
-        PendingScreenLayout::Create(container, name);
+        if (name == LayoutNames::SETTINGS_LAYOUT) {
+            SettingsLayout::Create(container);
+        } else if (name == LayoutNames::RATE_APP_LAYOUT) {
+            RateAppLayout::Create(container);
+        } else {
+            PendingScreenLayout::Create(container, name);
+        }
     }
     BonusOneMoreCoinLayout::Create(container);
     LevelFailedLayout::Create(container, true);
@@ -537,6 +546,9 @@ MainMenuModule::~MainMenuModule()
 void MainMenuModule::ModuleInit()
 {
     BaseNonMonoModule::ModuleInit();
+    if (Core::GlobalManager::GlobalManager::HasModule<SettingsModule>()) {
+        m_settings = Core::GlobalManager::GlobalManager::GetModule<SettingsModule>();
+    }
     eng::SceneObject* container = eng::World::Main().Find(LayoutNames::MAIN_MENU_CONTAINER);
     if (container == nullptr) {
         eng::LogError("menu", "No \"MainMenu\" in the gameplay scene; its screens are built now");
@@ -562,6 +574,10 @@ void MainMenuModule::ModuleInit()
             m_layouts->CreateLayout<BonusOneMoreCoinLayout>(root, name);
         } else if (name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             hud = m_layouts->CreateLayout<GameActiveHudLayout>(root, name);
+        } else if (name == LayoutNames::SETTINGS_LAYOUT) {
+            m_layouts->CreateLayout<SettingsLayout>(root, name);
+        } else if (name == LayoutNames::RATE_APP_LAYOUT) {
+            m_layouts->CreateLayout<RateAppLayout>(root, name);
         } else {
             // Screens of other areas (and the tap-to-start screen of the level flow).
             m_layouts->CreateLayout<Core::Menu::BaseLayout>(root, name);
@@ -579,7 +595,7 @@ void MainMenuModule::ModuleInit()
 
 void MainMenuModule::DelayInit()
 {
-    if (s_settings != nullptr && s_settings->videoModeEnabled) {
+    if (m_settings != nullptr && m_settings->videoModeEnabled) {
         return;
     }
     LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::MAIN_MENU_LAYOUT, true);

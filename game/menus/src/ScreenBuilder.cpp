@@ -300,8 +300,9 @@ eng::Button& ScreenBuilder::Button(eng::SceneObject& parent, std::string name, s
     eng::SceneObject& o = Element(parent, std::move(name));
     SetPreferredSize(o, {width, height});
     Rounded(o, StyleColor(style));
-    eng::Text& caption = key.empty() ? Text(o, "Label", {}, Look::kButtonTextSize, true)
-                                     : Label(o, "Label", key, Look::kButtonTextSize, true);
+    // Low buttons (the quiet ones) take body-sized captions.
+    const int size = height < Look::kButtonHeight - 20.0f ? Look::kBodySize + 4 : Look::kButtonTextSize;
+    eng::Text& caption = key.empty() ? Text(o, "Label", {}, size, true) : Label(o, "Label", key, size, true);
     caption.color = eng::Color::White();
     caption.outlineColor = eng::Color{0.0f, 0.0f, 0.0f, 0.25f};
     caption.outlineWidth = 2.0f;

@@ -5,6 +5,10 @@
 #include "game/menus/LevelFailedLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
+#include "game/menus/SettingsLayout.h"
+
+#include "game/core/SoundModule.h"
+#include "eng/app/UrlOpener.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
@@ -395,3 +399,101 @@ TEST_F(ScreensTest, BonusCoinDeclineCompletesWatchedGivesOneCoin)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SafeLinksTest, OnlyHttpsPagesOfTheListedSitesOpen)
+{
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://www.facebook.com/pinbloom", true},
+        {"HTTPS://facebook.com/", true},
+        {"http://www.facebook.com/pinbloom", false},
+        {"https://facebook.com.evil.example/x", false},
+        {"https://evilfacebook.com/", false},
+        {"file:///etc/passwd", false},
+        {"https://user@facebook.com/", false},
+        {"https://facebook.com/a b", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SafeLinks::Open(c.url, SafeLinks::kFacebookHosts), c.allowed) << c.url;
+    }
+    EXPECT_EQ(opened.size(), 2u);
+    eng::UrlOpener::SetLauncher(nullptr);
+}
+
+}  // namespace
+
+TEST_F(ScreensTest, SettingsSocialPaysOnceAndNotificationsSwitchIsStoredAndFollowed)
+{
+    config->socialFacebookFollowLink = "https://www.facebook.com/pinbloom";
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> events;
+    MenuServiceHooks::Current().sendBackendEvent = [&](std::string_view name) { events.emplace_back(name); };
+    MenuServiceHooks::Current().cancelNotifications = [&] { events.emplace_back("cancel"); };
+    MenuServiceHooks::Current().planNotifications = [&] { events.emplace_back("plan"); };
+    Start();
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Frames(20);
+    const double coins = player().SoftCurrency();
+    ASSERT_TRUE(Click("MainMenu/SettingsLayout/Window/Social/FacebookButton"));
+    Frames(2);
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Social/FacebookButton"));
+    EXPECT_EQ(player().SoftCurrency(), coins + 60);
+    EXPECT_FALSE(Shown("MainMenu/SettingsLayout/Window/Social/FacebookButton/Reward"));
+    EXPECT_TRUE(Shown("MainMenu/SettingsLayout/Window/Social/InstagramButton/Reward"));
+    EXPECT_EQ(opened.size(), 2u);
+
+    ASSERT_TRUE(SwitcherNotificationModel::Enabled());
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Notifications/Switch"));
+    Frames(12);
+    EXPECT_FALSE(SwitcherNotificationModel::Enabled());
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Notifications/Switch"));
+    EXPECT_TRUE(SwitcherNotificationModel::Enabled());
+    EXPECT_EQ(events, (std::vector<std::string>{"follow_facebook", "follow_facebook", "cancel", "plan"}));
+
+    const bool music = Game::Sound::SoundModule::IsOnMusic();
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Music/Switch"));
+    EXPECT_EQ(Game::Sound::SoundModule::IsOnMusic(), !music);
+    eng::UrlOpener::SetLauncher(nullptr);
+    MenuServiceHooks::Current() = {};
+}
+
+TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)
+{
+    config->androidAppURL = "https://play.google.com/store/apps/details?id=pinbloom";
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> marks;
+    MenuServiceHooks::Current().trackAppRate = [&](std::string_view mark) { marks.emplace_back(mark); };
+    Start();
+    for (int star : {2, 3}) {
+        RateAppLayout::currentRate = -1;
+        LayoutEvents::SendSetLayoutActiveEvent("RateAppLayout", true);
+        Frames(20);
+        ASSERT_TRUE(Click("MainMenu/RateAppLayout/Window/Stars/Star" + std::to_string(star)));
+        ASSERT_TRUE(Click("MainMenu/RateAppLayout/Window/SubmitButton"));
+        Frames(20);
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"3", "4"}));
+    EXPECT_EQ(opened.size(), 1u);
+    eng::UrlOpener::SetLauncher(nullptr);
+    MenuServiceHooks::Current() = {};
+    RateAppLayout::currentRate = -1;
+}

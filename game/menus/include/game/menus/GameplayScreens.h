@@ -25,6 +25,7 @@ namespace Game::MainMenu {
 
 class RewardedVideoButton;
 class GameActiveHudLayout;
+class SettingsModule;
 
 // On a bonus level whose pot has released every coin: one more coin ball for
 // a rewarded advertisement, or "no thanks", which completes the level.
@@ -129,13 +130,6 @@ private:
     std::uint64_t m_click = 0;
 };
 
-// The switch that keeps the level HUD closed (video recording); off.
-class SettingsModule : public BaseControllers::BaseNonMonoModule {
-public:
-    SettingsModule() : BaseNonMonoModule("Game.MainMenu.SettingsModule") {}
-    bool videoModeEnabled = false;
-};
-
 // The module of the gameplay scene that owns its screens: it takes up each
 // screen under "MainMenu" by name into its layout controller (the level-end
 // screens of the configured flow), and opens the HUD one second after it
@@ -158,15 +152,14 @@ public:
     const Core::Menu::MenuLayoutController* layoutsController() const { return m_layouts.get(); }
     // The screen names of the table, in the order they are taken up.
     static std::vector<std::string> LayoutNamesInOrder(bool newFlow);
-    // Screen-settings hook: the video-mode switch; null: off.
-    static void SetSettingsModule(SettingsModule* module) { s_settings = module; }
 
 private:
     std::unique_ptr<Core::Menu::MenuLayoutController> m_layouts;
     eng::Handle<GameActiveHudLayout> m_activeHudLayout;
     eng::RoutineHandle m_delayInit;
     bool m_destroyed = false;
-    static inline SettingsModule* s_settings = nullptr;
+    // The video-mode switch, looked up in the module registry; none: off.
+    const SettingsModule* m_settings = nullptr;
 };
 
 }  // namespace Game::MainMenu
