@@ -233,13 +233,12 @@ void MainMenuLayout::LayoutInit()
             }
         });
     }
-    if (eng::Signal<>* input = LevelFlowHooks::Current().playerInput) {
-        m_inputSubscription = input->Subscribe([self] {
-            if (MainMenuLayout* layout = self.Get()) {
-                layout->PlayerInput();
-            }
-        });
-    }
+    m_input = &LevelFlow::PlayerInput();
+    m_inputSubscription = m_input->Subscribe([self] {
+        if (MainMenuLayout* layout = self.Get()) {
+            layout->PlayerInput();
+        }
+    });
     BaseLayout::LayoutInit();
 }
 
@@ -367,12 +366,10 @@ void MainMenuLayout::HideHud()
 
 void MainMenuLayout::Unsubscribe()
 {
-    if (m_inputSubscription != 0) {
-        if (eng::Signal<>* input = LevelFlowHooks::Current().playerInput) {
-            input->Unsubscribe(m_inputSubscription);
-        }
-        m_inputSubscription = 0;
+    if (m_inputSubscription != 0 && m_input != nullptr) {
+        m_input->Unsubscribe(m_inputSubscription);
     }
+    m_inputSubscription = 0;
     for (auto& [button, id] : m_clicks) {
         Unclick(button, id);
     }
@@ -415,9 +412,10 @@ void GameActiveHudLayout::OnMapLoaded()
             LevelFlow::UserLevel() + 1 >= Config::LumenoConfig::Current().shopPinAndBallsOpenOnLevel;
         shop->transform().parent()->gameObject().SetActive(shown);
     }
-    if (eng::Signal<>* input = LevelFlowHooks::Current().playerInput; input != nullptr && m_inputSubscription == 0) {
+    if (m_inputSubscription == 0) {
         eng::Handle<GameActiveHudLayout> self = this;
-        m_inputSubscription = input->Subscribe([self] {
+        m_input = &LevelFlow::PlayerInput();
+        m_inputSubscription = m_input->Subscribe([self] {
             if (GameActiveHudLayout* layout = self.Get()) {
                 layout->Hide();
             }
@@ -450,12 +448,10 @@ void GameActiveHudLayout::PinAndBallShopButtonClick()
 void GameActiveHudLayout::Unsubscribe()
 {
     Unclick(shopWidget, m_click);
-    if (m_inputSubscription != 0) {
-        if (eng::Signal<>* input = LevelFlowHooks::Current().playerInput) {
-            input->Unsubscribe(m_inputSubscription);
-        }
-        m_inputSubscription = 0;
+    if (m_inputSubscription != 0 && m_input != nullptr) {
+        m_input->Unsubscribe(m_inputSubscription);
     }
+    m_inputSubscription = 0;
 }
 
 void GameActiveHudLayout::ControllerDestroy()

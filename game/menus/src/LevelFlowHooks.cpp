@@ -3,6 +3,8 @@
 #include "game/menus/RewardedLayoutsQueue.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
+#include "game/level/MapTools.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/sdk/AdsModule.h"
@@ -26,6 +28,8 @@ namespace LevelFlow {
 
 namespace {
 
+using Events::GameplayEvents::GameplayEvents;
+
 const LevelFlowHooks& H()
 {
     return LevelFlowHooks::Current();
@@ -46,11 +50,11 @@ LevelType CurrentLevelType()
 }
 int StarsAmount()
 {
-    return H().starsAmount ? H().starsAmount() : 3;
+    return H().starsAmount ? H().starsAmount() : Map::MapTools::StarsAmount;
 }
 bool PlantUnlocking()
 {
-    return H().plantUnlocking && H().plantUnlocking();
+    return H().plantUnlocking ? H().plantUnlocking() : Map::MapTools::PlantUnlocking;
 }
 int BallsCollected()
 {
@@ -62,7 +66,11 @@ bool MapModuleAlive()
 }
 void MarkSkipped()
 {
-    Call(H().markSkipped);
+    if (H().markSkipped) {
+        H().markSkipped();
+        return;
+    }
+    Map::MapTools::Skipped = true;
 }
 void IncrementCurrentAndUserLevel(bool noAnalytics)
 {
@@ -76,15 +84,15 @@ void IncrementCurrentAndUserLevel(bool noAnalytics)
 }
 void SendPlayNextLevel()
 {
-    Call(H().sendPlayNextLevel);
+    H().sendPlayNextLevel ? H().sendPlayNextLevel() : GameplayEvents::SendPlayNextLevelEvent();
 }
 void SendReplayLevel()
 {
-    Call(H().sendReplayLevel);
+    H().sendReplayLevel ? H().sendReplayLevel() : GameplayEvents::SendReplayLevelEvent();
 }
 void SendSkipLevel()
 {
-    Call(H().sendSkipLevel);
+    H().sendSkipLevel ? H().sendSkipLevel() : GameplayEvents::SendSkipLevelEvent();
 }
 void TrackLevelCompleted()
 {
@@ -104,15 +112,15 @@ float PlantProgressAfter()
 }
 int ChallengeLevelMonth()
 {
-    return H().challengeLevelMonth ? H().challengeLevelMonth() : 1;
+    return H().challengeLevelMonth ? H().challengeLevelMonth() : Map::MapTools::ChallengeLevelMonth;
 }
 int ChallengeLevelDay()
 {
-    return H().challengeLevelDay ? H().challengeLevelDay() : 1;
+    return H().challengeLevelDay ? H().challengeLevelDay() : Map::MapTools::ChallengeLevelDay;
 }
 double TimeLevelStarted()
 {
-    return H().timeLevelStarted ? H().timeLevelStarted() : eng::Time::time;
+    return H().timeLevelStarted ? H().timeLevelStarted() : static_cast<double>(Map::MapTools::TimeLevelStarted);
 }
 void ForceLevelCompleted()
 {
@@ -161,6 +169,11 @@ void RunAfterLeaderboardCup(std::function<void()> done)
         return;
     }
     Call(done);
+}
+
+eng::Signal<>& PlayerInput()
+{
+    return H().playerInput != nullptr ? *H().playerInput : GameplayEvents::OnPlayerInput();
 }
 
 void ShowRewardedLayouts(std::function<void(bool)> done)

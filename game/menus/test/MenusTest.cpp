@@ -11,8 +11,10 @@
 #include "eng/app/UrlOpener.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Localization.h"
+#include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -496,4 +498,48 @@ TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)
     eng::UrlOpener::SetLauncher(nullptr);
     MenuServiceHooks::Current() = {};
     RateAppLayout::currentRate = -1;
+}
+
+TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
+{
+    player().SetUserLevel(4);  // level 5: settings shown, no home button
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateLevelText();
+    auto* label = hud->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>();
+    EXPECT_EQ(label->Key, "gameplay_label_level");
+    EXPECT_EQ(label->val1, "5");
+    EXPECT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
+    Frames(5);
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
+    ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    EXPECT_FALSE(hud->homeButtonActive());
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();  // changes nothing
+    EXPECT_TRUE(Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton");
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
+}
+
+TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
+{
+    config->levelCompleteFlow.newFlow = false;
+    LevelFlowHooks::Current().plantUnlocking = [] { return true; };
+    Start();
+    player().SetUserLevel(6);
+    const double coins = player().SoftCurrency();
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+    Frames(30 * 5);
+    EXPECT_FALSE(Shown("MainMenu/LevelCompleteLayoutOld/Window/Buttons/NextButton"));
+    EXPECT_TRUE(Shown("MainMenu/LevelCompleteLayoutOld/Window/Buttons/LowerRow/GreenhouseButton"));
+    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton"));
+    Click("MainMenu/LevelCompleteLayoutOld/Window/Buttons/LowerRow/GreenhouseButton");
+    Frames(30 * 3);
+    EXPECT_EQ(player().SoftCurrency(), coins + 20);
+    EXPECT_EQ(player().UserLevel(), 7);
+    // The plant leads to the greenhouse without a fade.
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_home_after_complete"}));
 }

@@ -5,6 +5,7 @@
 #include "game/core/MenuLayoutController.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/routine/RoutineHandle.h"
 
 #include <cstdint>
@@ -104,6 +105,8 @@ private:
     bool m_firstPinActivated = false;
     bool m_hudHiddenForDebug = false;
     bool m_wayChosen = false;
+    // The signal subscribed to (process-wide, so it outlives the screen).
+    eng::Signal<>* m_input = nullptr;
     std::uint64_t m_inputSubscription = 0;
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
 };
@@ -126,6 +129,7 @@ public:
 
 private:
     void Unsubscribe();
+    eng::Signal<>* m_input = nullptr;
     std::uint64_t m_inputSubscription = 0;
     std::uint64_t m_click = 0;
 };

@@ -26,21 +26,21 @@ enum class LevelType { Normal = 0, Bonus = 1, DailyChallenge = 2, Riddle = 3 };
 struct LevelFlowHooks {
     // Normal.
     std::function<LevelType()> currentLevelType;
-    // Stars of the completed level, 1 to 3; 3.
+    // Stars of the completed level, 1 to 3; MapTools::StarsAmount.
     std::function<int()> starsAmount;
-    // Completing this level gives the next plant; false.
+    // Completing this level gives the next plant; MapTools::PlantUnlocking.
     std::function<bool()> plantUnlocking;
     // Balls collected by the level's completion controller (bonus coins); 0.
     std::function<int()> ballsCollected;
     // The level's map module still exists; true.
     std::function<bool()> mapModuleAlive;
-    // Marks the running level skipped; nothing.
+    // Marks the running level skipped; MapTools::Skipped.
     std::function<void()> markSkipped;
     // Advances the player's level (counts the next plant and, unless
     // skipped, the win streak); reports the completion unless noAnalytics.
     // Default: raises the player profile's level by one.
     std::function<void(bool noAnalytics)> incrementCurrentAndUserLevel;
-    // The level flow's answers to the player's choice; nothing.
+    // The player's choice; the gameplay event hub's play-next, replay and skip sends.
     std::function<void()> sendPlayNextLevel;
     std::function<void()> sendReplayLevel;
     std::function<void()> sendSkipLevel;
@@ -51,10 +51,10 @@ struct LevelFlowHooks {
     // The next-plant progress before and after this level, 0..1; 0.
     std::function<float()> plantProgressBefore;
     std::function<float()> plantProgressAfter;
-    // The daily-challenge day being played; 1 and 1.
+    // The daily-challenge day being played; MapTools' month and day.
     std::function<int()> challengeLevelMonth;
     std::function<int()> challengeLevelDay;
-    // Game time in seconds when the level started; now.
+    // Game time in seconds when the level started; MapTools::TimeLevelStarted.
     std::function<double()> timeLevelStarted;
     // Completes a bonus level at once (first-ball event when not sent); nothing.
     std::function<void()> forceLevelCompleted;
@@ -68,10 +68,8 @@ struct LevelFlowHooks {
     // An interstitial for the placement; done is called exactly once.
     // Default: the game's AdsModule.
     std::function<void(std::string_view placement, std::function<void()> done)> showInterstitial;
-    // The level's input and completion signals (the gameplay event hub);
-    // unset: the HUD does not react to them.
+    // The level's input signal; the gameplay event hub's.
     eng::Signal<>* playerInput = nullptr;
-    eng::Signal<>* levelComplete = nullptr;
     // The gameplay module's queue of screens after a completed level; none.
     std::function<GameProcess::RewardedLayoutsQueue*()> rewardedLayoutsQueue;
     // The win panels of daily-challenge and riddle levels (later areas);
@@ -118,6 +116,8 @@ bool IsDisableAds();
 void ShowInterstitial(std::string_view placement, std::function<void()> done);
 // The cup when a competition runs, else done at once.
 void RunAfterLeaderboardCup(std::function<void()> done);
+// The player's input signal (the hook's, else the gameplay event hub's).
+eng::Signal<>& PlayerInput();
 // Runs the queue's screens, then done(shown); done(false) at once without a queue.
 void ShowRewardedLayouts(std::function<void(bool)> done);
 // The player's level (0 for the first level); 0 without a data module.
