@@ -4,6 +4,7 @@
 #include "game/menus/LevelEndRules.h"
 #include "game/menus/LevelFailedLayout.h"
 #include "game/menus/LevelFlowHooks.h"
+#include "game/menus/LevelGuides.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
@@ -520,6 +521,9 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
             SettingsLayout::Create(container);
         } else if (name == LayoutNames::RATE_APP_LAYOUT) {
             RateAppLayout::Create(container);
+        } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
+            // Its widget copies are added by the widget's owner; none yet.
+            ScreenBuilder::Screen(container, name).AddComponent<WidgetTutorLayout>();
         } else {
             PendingScreenLayout::Create(container, name);
         }
@@ -574,6 +578,8 @@ void MainMenuModule::ModuleInit()
             m_layouts->CreateLayout<SettingsLayout>(root, name);
         } else if (name == LayoutNames::RATE_APP_LAYOUT) {
             m_layouts->CreateLayout<RateAppLayout>(root, name);
+        } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
+            m_layouts->CreateLayout<WidgetTutorLayout>(root, name);
         } else {
             // Screens of other areas (and the tap-to-start screen of the level flow).
             m_layouts->CreateLayout<Core::Menu::BaseLayout>(root, name);
