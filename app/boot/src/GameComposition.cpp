@@ -1,7 +1,5 @@
 #include "app/boot/GameComposition.h"
 
-#include "game/menus/MenusArea.h"
-
 #include "OfflineStandIns.h"
 
 #include "game/analytics/AnalyticsMediator.h"
@@ -21,6 +19,7 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/menus/MenusArea.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
 #include "game/sdk/Lumeno.h"
