@@ -19,6 +19,7 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
@@ -135,6 +136,7 @@ GameComposition::~GameComposition()
         Core::Startup::GameAreas::SetCurrent(nullptr);
     }
     Game::Ads::AdsModule::SetAdsService(nullptr);
+    Game::MainMenu::LevelFlowHooks::Current().showInterstitial = nullptr;
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
     Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
@@ -317,6 +319,11 @@ void GameComposition::InstallHooks()
     hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };
     hooks.showInterstitial = [](std::string_view placement) {
         Game::Ads::AdsModule::ShowInterstitial(placement, {});
+    };
+    // The menus' interstitials, each with the way on it holds back.
+    Game::MainMenu::LevelFlowHooks::Current().showInterstitial = [](std::string_view placement,
+                                                                    std::function<void()> done) {
+        Game::Ads::AdsModule::ShowInterstitial(placement, std::move(done));
     };
     hooks.populateFirstScene = [this](eng::World& firstWorld) {
         Services::LumenoServices services;

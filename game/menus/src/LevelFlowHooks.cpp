@@ -7,7 +7,6 @@
 #include "game/level/MapTools.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/sdk/AdsModule.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -159,7 +158,7 @@ void ShowInterstitial(std::string_view placement, std::function<void()> done)
         H().showInterstitial(placement, std::move(wrapped));
         return;
     }
-    Ads::AdsModule::ShowInterstitial(placement, std::move(wrapped));
+    wrapped();
 }
 
 void RunAfterLeaderboardCup(std::function<void()> done)

@@ -66,7 +66,8 @@ struct LevelFlowHooks {
     // competition runs (done is then called at once by the screen).
     std::function<void(std::function<void()> done)> showLeaderboardCup;
     // An interstitial for the placement; done is called exactly once.
-    // Default: the game's AdsModule.
+    // Default: no advertisement, done at once (the composition sets the
+    // game's ads module here).
     std::function<void(std::string_view placement, std::function<void()> done)> showInterstitial;
     // The level's input signal; the gameplay event hub's.
     eng::Signal<>* playerInput = nullptr;
