@@ -212,6 +212,19 @@ void MainMenuLayout::LayoutInit()
             LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::SETTINGS_LAYOUT, true);
         }));
     }
+    if (kDebugToolsBuilt && MenuServiceHooks::Current().showGameDebugPanel && levelText) {
+        eng::SceneObject& label = levelText->gameObject();
+        levelText->raycastTarget = true;
+        eng::Button* entry = label.GetComponent<eng::Button>();
+        if (entry == nullptr) {
+            entry = &label.AddComponent<eng::Button>();
+        }
+        m_clicks.emplace_back(entry, entry->onClick().Subscribe([] {
+            if (const auto& show = MenuServiceHooks::Current().showGameDebugPanel) {
+                show();
+            }
+        }));
+    }
     m_homeButtonActive = true;
     if (auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
         label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));

@@ -524,6 +524,22 @@ TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
 }
 
+TEST_F(ScreensTest, TheLevelLabelOpensNoDebugPanelOutsideDebugBuilds)
+{
+    bool shown = false;
+    MenuServiceHooks::Current().showGameDebugPanel = [&] { shown = true; };
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    if (!MainMenuLayout::kDebugToolsBuilt) {
+        EXPECT_EQ(hud->levelText->gameObject().GetComponent<eng::Button>(), nullptr);
+    }
+    Click("MainMenu/MainMenuLayout/LevelBar/LevelText");
+    EXPECT_EQ(shown, MainMenuLayout::kDebugToolsBuilt);
+    MenuServiceHooks::Current() = {};
+}
+
 TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
 {
     config->levelCompleteFlow.newFlow = false;

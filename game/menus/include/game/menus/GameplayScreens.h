@@ -76,6 +76,9 @@ public:
     ENG_COMPONENT(MainMenuLayout)
     static constexpr std::string_view kSkipRewarded = "ad_rewarded_skip_level";
     static constexpr std::string_view kReplayInterstitial = "ad_interstitial_restart_level";
+    // The debug entry is compiled in or not; the device's debug flag from the
+    // configuration (or its cached file) cannot switch it on.
+    static constexpr bool kDebugToolsBuilt = PINBLOOM_DEBUG_TOOLS != 0;
     MainMenuLayout() : BaseLayout("Game.MainMenu.MainMenuLayout") {}
     static MainMenuLayout& Create(eng::SceneObject& container);
     void LayoutInit() override;

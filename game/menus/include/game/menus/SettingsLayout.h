@@ -42,6 +42,8 @@ struct MenuServiceHooks {
     // The notification schedule: plan the reminders again / cancel every one.
     std::function<void()> planNotifications;
     std::function<void()> cancelNotifications;
+    // The gameplay scene's debug panel; used only in builds with the debug tools.
+    std::function<void()> showGameDebugPanel;
     static MenuServiceHooks& Current();
 };
 
