@@ -201,6 +201,18 @@ TEST_P(MenuScreensScreenshotTest, LevelCompleteShowsItsPanelAndTheGreenNextButto
     EXPECT_LT(corner.g, 0xD8 - 40);
 }
 
+TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->rouletteOnNormalLevels = true;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    const auto rgba = Shoot("level_complete_roulette", 9.0);
+    EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded multiply button
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
+}
+
 TEST_P(MenuScreensScreenshotTest, LevelFailedShowsItsPanelAndButtons)
 {
     CloseHud();
