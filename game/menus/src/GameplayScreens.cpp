@@ -10,6 +10,7 @@
 #include "game/menus/SettingsLayout.h"
 
 #include "MenuSounds.h"
+#include "ScreenFade.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GlobalManager.h"
@@ -70,14 +71,6 @@ void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
     id = 0;
 }
 
-void FadeThen(std::function<void()> then)
-{
-    if (ScreenFadeLayout* fade = ScreenFadeLayout::Instance()) {
-        fade->FadeIn(std::move(then), -1.0f);
-        return;
-    }
-    then();
-}
 
 }  // namespace
 

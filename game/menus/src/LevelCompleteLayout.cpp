@@ -4,6 +4,7 @@
 #include "game/menus/ScreenBuilder.h"
 
 #include "MenuSounds.h"
+#include "ScreenFade.h"
 
 #include "game/core/AnimationBuilder.h"
 #include "game/core/DataModule.h"
@@ -49,21 +50,6 @@ namespace {
 
 constexpr float kCoinFlySeconds = 0.5f + 0.05f * 11.0f;
 
-void FadeCanvasGroup(const eng::Handle<eng::CanvasGroup>& group, float to, float seconds)
-{
-    if (eng::CanvasGroup* g = group.Get()) {
-        eng::Handle<eng::CanvasGroup> h = group;
-        eng::TweenManager::Main()
-            .To([h] { return h ? h->alpha : 0.0f; },
-                [h](float a) {
-                    if (h) {
-                        h->alpha = a;
-                    }
-                },
-                to, seconds)
-            .SetLink(g->gameObject().Id());
-    }
-}
 
 void SetAlpha(const eng::Handle<eng::CanvasGroup>& group, float alpha)
 {
@@ -110,14 +96,6 @@ void HideButton(eng::SceneObject* object)
     });
 }
 
-void FadeThen(std::function<void()> then)
-{
-    if (ScreenFadeLayout* fade = ScreenFadeLayout::Instance()) {
-        fade->FadeIn(std::move(then), -1.0f);
-        return;
-    }
-    then();
-}
 
 void EnterGreenhouse()
 {
@@ -501,7 +479,7 @@ void LevelCompleteLayout::StartShowing()
         if (layout->m_oldFlow) {
             if (eng::CanvasGroup* group = layout->layoutGroup()) {
                 eng::Handle<eng::CanvasGroup> g = group;
-                FadeCanvasGroup(g, 1.0f, 0.5f);
+                FadeGroupTo(g, 1.0f, 0.5f);
             }
         }
         if (layout->m_currentLevelType == LevelType::Bonus && !layout->m_oldFlow) {
@@ -541,11 +519,11 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
     const bool replayActive =
         LevelEndRules::IsRestartAllowedOnComplete(LevelFlow::UserLevel(), LevelFlow::StarsAmount());
     if (!m_oldFlow) {
-        FadeCanvasGroup(_forwardGradient, 1.0f, 0.3f);
+        FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
         if (delaySeconds > 0.0f) {
             co_await eng::WaitSeconds(delaySeconds);
         }
-        FadeCanvasGroup(plantProgressGroup, 1.0f, 0.5f);
+        FadeGroupTo(plantProgressGroup, 1.0f, 0.5f);
         co_await eng::WaitSeconds(0.5f);
         SetShown(bonusGroup, false);
         // Ten rising ticks while the bar fills.
@@ -562,7 +540,7 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
         co_await eng::WaitSeconds(LevelCompletePlantProgress::kFillSeconds);
         co_await eng::WaitSeconds(0.5f);
         co_await eng::WaitSeconds(LevelFlow::PlantProgressAfter() >= 1.0f ? 1.5f : 0.1f);
-        FadeCanvasGroup(_tittleCanvas, 1.0f, 0.5f);
+        FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
         co_await eng::WaitSeconds(0.5f);
         co_await ShowStarsRoutine();
     } else {
@@ -574,7 +552,7 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
             co_await eng::WaitSecondsRealtime(0.2f);
             SetShown(bonusGroup, true);
             SetAlpha(bonusPig, 0.0f);
-            FadeCanvasGroup(bonusPig, 1.0f, 0.7f);
+            FadeGroupTo(bonusPig, 1.0f, 0.7f);
             co_await eng::WaitSecondsRealtime(0.2f);
         } else {
             SetShown(bonusGroup, false);
@@ -624,14 +602,14 @@ eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
     if (delaySeconds > 0.0f) {
         co_await eng::WaitSeconds(delaySeconds);
     }
-    FadeCanvasGroup(_forwardGradient, 1.0f, 0.3f);
-    FadeCanvasGroup(_tittleCanvas, 1.0f, 0.5f);
+    FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
+    FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
     co_await eng::WaitSeconds(0.5f);
     SetShown(starsParent, false);
     co_await eng::WaitSecondsRealtime(0.2f);
     SetShown(bonusGroup, true);
     SetAlpha(bonusPig, 0.0f);
-    FadeCanvasGroup(bonusPig, 1.0f, 0.7f);
+    FadeGroupTo(bonusPig, 1.0f, 0.7f);
     co_await eng::WaitSecondsRealtime(0.2f);
     if (m_rewardSoft > 0.0) {
         if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
@@ -671,7 +649,7 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     if (eng::Text* prize = _softPrize.Get()) {
         prize->text = std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar));
     }
-    FadeCanvasGroup(_softPrizeParent, 1.0f, 0.5f);
+    FadeGroupTo(_softPrizeParent, 1.0f, 0.5f);
     co_await eng::WaitSeconds(0.5f);
     eng::Handle<LevelCompleteLayout> self = this;
     for (int i = 0; i < count; ++i) {
@@ -704,9 +682,9 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     }
     co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
     if (m_shouldShowRoulette) {
-        FadeCanvasGroup(_softPrizeParent, 0.0f, 0.5f);
+        FadeGroupTo(_softPrizeParent, 0.0f, 0.5f);
     } else {
-        FadeCanvasGroup(_softPrizeParent, 0.0f, 0.3f);
+        FadeGroupTo(_softPrizeParent, 0.0f, 0.3f);
     }
     co_await eng::WaitSeconds(0.3f);
     SetShown(_softPrizeParent, false);

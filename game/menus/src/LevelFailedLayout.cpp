@@ -3,6 +3,7 @@
 #include "game/menus/ScreenBuilder.h"
 
 #include "MenuSounds.h"
+#include "ScreenFade.h"
 
 #include "game/core/AnimationBuilder.h"
 #include "game/core/GameStateEvents.h"
@@ -34,35 +35,12 @@ using Config::LumenoConfig;
 
 namespace {
 
-void Fade(const eng::Handle<eng::CanvasGroup>& group, float to, float seconds)
-{
-    if (eng::CanvasGroup* g = group.Get()) {
-        eng::Handle<eng::CanvasGroup> h = group;
-        eng::TweenManager::Main()
-            .To([h] { return h ? h->alpha : 0.0f; },
-                [h](float a) {
-                    if (h) {
-                        h->alpha = a;
-                    }
-                },
-                to, seconds)
-            .SetLink(g->gameObject().Id());
-    }
-}
 
 Core::I18n::LocalizedText* LocalizedOf(const eng::Handle<eng::Text>& text)
 {
     return text ? text->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
 }
 
-void FadeThen(std::function<void()> then)
-{
-    if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
-        fade->FadeIn(std::move(then), -1.0f);
-        return;
-    }
-    then();
-}
 
 }  // namespace
 
@@ -275,8 +253,8 @@ eng::Routine LevelFailedLayout::ShowAnimation()
         }
         co_await eng::WaitSeconds(0.6f);
     }
-    Fade(_tittleGroup, 1.0f, 0.5f);
-    Fade(_buttonGroup, 1.0f, 0.5f);
+    FadeGroupTo(_tittleGroup, 1.0f, 0.5f);
+    FadeGroupTo(_buttonGroup, 1.0f, 0.5f);
     ShowButton(replayButton ? &replayButton->gameObject() : nullptr, false);
     if (LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
         ShowButton(greenhouseButton ? &greenhouseButton->gameObject() : nullptr, false);
