@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/BaseLayout.h"
+#include "game/mechanisms/TutorialInfoProvider.h"
 
 #include "eng/core/Object.h"
 #include "eng/render/Rect.h"
@@ -28,13 +29,8 @@ class Transform;
 
 namespace Game::MainMenu::TutorialLayout {
 
-// The state of a tappable mechanism that has an in-level hint.
-class TutorialInfoProvider {
-public:
-    virtual ~TutorialInfoProvider() = default;
-    virtual bool GetState() const = 0;
-    virtual void RegisterStateSwitchListener(std::function<void()> listener) = 0;
-};
+// TutorialInfoProvider (the state of a tappable mechanism that has an
+// in-level hint) is declared by the mechanisms, which implement it.
 
 // Which levels a kind of hint was shown on: one stored text per hint type
 // ("InGameTutorInfo" + type), the level names joined by ';' in the order of
