@@ -72,6 +72,51 @@ void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
 }
 
 
+constexpr float kHudFadeSeconds = 0.4f;
+
+eng::CanvasGroup& GroupOf(eng::SceneObject& object)
+{
+    auto* group = object.GetComponent<eng::CanvasGroup>();
+    return group != nullptr ? *group : object.AddComponent<eng::CanvasGroup>();
+}
+
+// A HUD button comes and goes with a fade of its own canvas group; then()
+// runs when the fade ends.
+void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds, std::function<void()> then = {})
+{
+    if (button == nullptr) {
+        return;
+    }
+    eng::SceneObject& object = button->gameObject();
+    eng::CanvasGroup& group = GroupOf(object);
+    if (shown && !object.activeSelf()) {
+        group.alpha = 0.0f;
+        object.SetActive(true);
+    }
+    if (!shown && !object.activeSelf()) {
+        return;
+    }
+    eng::Handle<eng::CanvasGroup> h = &group;
+    eng::Handle<eng::SceneObject> o = &object;
+    eng::TweenManager::Main()
+        .To([h] { return h ? h->alpha : 0.0f; },
+            [h](float a) {
+                if (h) {
+                    h->alpha = a;
+                }
+            },
+            shown ? 1.0f : 0.0f, seconds)
+        .OnComplete([o, shown, then = std::move(then)] {
+            if (o && !shown) {
+                o->SetActive(false);
+            }
+            if (then) {
+                then();
+            }
+        })
+        .SetLink(object.Id());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- bonus coin
@@ -226,11 +271,19 @@ void MainMenuLayout::LayoutInit()
         icon->text = "\u2302";
     }
     const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
+    // From level 6 the home button fades in and the settings button is gone at
+    // once; up to level 5 it is the other way round.
     if (homeReplayButton) {
-        homeReplayButton->gameObject().SetActive(allowed);
+        homeReplayButton->gameObject().SetActive(false);
+        if (allowed) {
+            FadeButton(homeReplayButton.Get(), true);
+        }
     }
     if (settingsButton) {
-        settingsButton->gameObject().SetActive(!allowed);
+        settingsButton->gameObject().SetActive(false);
+        if (!allowed) {
+            FadeButton(settingsButton.Get(), true);
+        }
     }
     eng::Handle<MainMenuLayout> self = this;
     if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
@@ -293,16 +346,48 @@ void MainMenuLayout::PlayerInput()
         return;
     }
     const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
-    if (!allowed && settingsButton) {
-        settingsButton->gameObject().SetActive(false);
-    }
-    if (!m_hudHiddenForDebug && homeReplayButton) {
-        homeReplayButton->gameObject().SetActive(true);
+    if (!allowed) {
+        FadeButton(settingsButton.Get(), false);
     }
     m_homeButtonActive = false;
-    if (eng::Text* icon = homeIcon.Get()) {
-        icon->text = "\u21BB";
-    }
+    eng::Handle<MainMenuLayout> self = this;
+    // 0.1 s later the home button turns into replay: its icon cross-fades
+    // when it was shown, otherwise the whole button fades in.
+    eng::TweenManager::Main()
+        .To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f)
+        .OnComplete([self] {
+            MainMenuLayout* layout = self.Get();
+            if (layout == nullptr || layout->m_hudHiddenForDebug || !layout->homeReplayButton) {
+                return;
+            }
+            eng::Button* button = layout->homeReplayButton.Get();
+            auto setReplayIcon = [self] {
+                if (MainMenuLayout* l = self.Get(); l != nullptr && l->homeIcon) {
+                    l->homeIcon->text = "\u21BB";
+                }
+            };
+            if (button->gameObject().activeSelf()) {
+                FadeButton(button, true, 0.0f);
+                eng::Handle<eng::CanvasGroup> group = &GroupOf(button->gameObject());
+                eng::TweenManager::Main()
+                    .To([group] { return group ? group->alpha : 1.0f; },
+                        [group](float a) {
+                            if (group) {
+                                group->alpha = a;
+                            }
+                        },
+                        0.0f, kHudFadeSeconds / 2.0f)
+                    .OnComplete([button = eng::Handle<eng::Button>(button), setReplayIcon] {
+                        setReplayIcon();
+                        FadeButton(button.Get(), true, kHudFadeSeconds / 2.0f);
+                    })
+                    .SetLink(button->gameObject().Id());
+            } else {
+                setReplayIcon();
+                FadeButton(button, true);
+            }
+        })
+        .SetLink(Id());
 }
 
 void MainMenuLayout::OnHomeReplayClick()

@@ -1,5 +1,6 @@
 #include "game/menus/ScreenBuilder.h"
 
+#include "game/core/ButtonScaleAnimator.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/RewardedVideoButton.h"
 
@@ -8,6 +9,8 @@
 #include "eng/render/Texture2D.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/tween/Ease.h"
+#include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/CanvasGroup.h"
@@ -95,6 +98,13 @@ eng::Image& Rounded(eng::SceneObject& o, const eng::Color& color)
     image.border = glm::vec4(Look::kRadius);
     image.color = color;
     return image;
+}
+
+// Buttons press to 0.95 and come back.
+void PressFeedback(eng::SceneObject& button)
+{
+    auto& press = button.AddComponent<Core::UI::ButtonScaleAnimator>();
+    press.pressedScale = {0.95f, 0.95f, 1.0f};
 }
 
 }  // namespace
@@ -204,6 +214,7 @@ eng::SceneObject& ScreenBuilder::Panel(eng::SceneObject& parent, std::string nam
     column.childControlWidth = true;
     column.childControlHeight = true;
     panel.AddComponent<eng::ContentSizeFitter>().verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    panel.AddComponent<PanelPopIn>();
     return panel;
 }
 
@@ -307,6 +318,7 @@ eng::Button& ScreenBuilder::Button(eng::SceneObject& parent, std::string name, s
     caption.outlineColor = eng::Color{0.0f, 0.0f, 0.0f, 0.25f};
     caption.outlineWidth = 2.0f;
     eng::RectTransform::Ensure(caption.gameObject()).StretchToParent();
+    PressFeedback(o);
     return o.AddComponent<eng::Button>();
 }
 
@@ -321,6 +333,7 @@ eng::Button& ScreenBuilder::IconButton(eng::SceneObject& parent, std::string nam
     eng::Text& mark = Text(o, "Icon", std::move(symbol), static_cast<int>(size * 0.55f), true);
     mark.color = eng::Color::White();
     eng::RectTransform::Ensure(mark.gameObject()).StretchToParent();
+    PressFeedback(o);
     return o.AddComponent<eng::Button>();
 }
 
@@ -375,6 +388,22 @@ eng::Image& ScreenBuilder::Block(eng::SceneObject& parent, std::string name, glm
     eng::Image& image = Rounded(o, color);
     image.raycastTarget = false;
     return image;
+}
+
+void PanelPopIn::OnEnable()
+{
+    eng::Handle<eng::SceneObject> self = &gameObject();
+    gameObject().transform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    eng::TweenManager::Main()
+        .To([self] { return self ? self->transform().localScale().x : 1.0f; },
+            [self](float s) {
+                if (self) {
+                    self->transform().SetLocalScale({s, s, 1.0f});
+                }
+            },
+            1.0f, kSeconds)
+        .SetEase(eng::Ease::OutBack)
+        .SetLink(gameObject().Id());
 }
 
 void PortraitColumn::Fit()

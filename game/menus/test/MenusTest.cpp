@@ -514,7 +514,7 @@ TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
     EXPECT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
     EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
     Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
-    Frames(5);
+    Frames(15);  // the settings button fades out over 0.4 s
     EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
     ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
     EXPECT_FALSE(hud->homeButtonActive());

@@ -110,6 +110,15 @@ public:
 // 9:16 the canvas follows the height (the 1920 units fill it and the sides
 // are free), otherwise the width (1080 units fill it and the height grows).
 // Put it on the canvas object.
+// A screen's panel comes in from 0.85 of its size with an ease-out-back
+// over 0.2 s each time the screen opens.
+class PanelPopIn : public eng::Component {
+public:
+    ENG_COMPONENT(PanelPopIn)
+    static constexpr float kSeconds = 0.2f;
+    void OnEnable() override;
+};
+
 class PortraitColumn : public eng::Component {
 public:
     ENG_COMPONENT(PortraitColumn)
