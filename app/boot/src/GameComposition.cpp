@@ -19,8 +19,12 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/menus/LevelFlowHooks.h"
+#include "game/menus/MenusArea.h"
+#include "game/menus/SettingsLayout.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
+#include "game/sdk/HelpShiftIngameManager.h"
 #include "game/sdk/Lumeno.h"
 #include "game/sdk/NotificationsAuthorizationRequestController.h"
 #include "game/sdk/NotificationsData.h"
@@ -134,6 +138,8 @@ GameComposition::~GameComposition()
         Core::Startup::GameAreas::SetCurrent(nullptr);
     }
     Game::Ads::AdsModule::SetAdsService(nullptr);
+    Game::MainMenu::LevelFlowHooks::Current().showInterstitial = nullptr;
+    Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
     Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
@@ -255,6 +261,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     // One line per game area, in this order: a later area replaces what an
     // earlier one registered for the same scene module, record, scene or step.
     Core::GameStates::PlaceholderArea::Register(areas);
+    Game::MainMenu::MenusArea::Register(areas);
 }
 
 void GameComposition::InstallRecords()
@@ -315,6 +322,23 @@ void GameComposition::InstallHooks()
     hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };
     hooks.showInterstitial = [](std::string_view placement) {
         Game::Ads::AdsModule::ShowInterstitial(placement, {});
+    };
+    // The settings popup's backend events and support screen.
+    auto& menus = Game::MainMenu::MenuServiceHooks::Current();
+    menus.sendBackendEvent = [this](std::string_view name) {
+        if (m_orlenta) {
+            m_orlenta->SendEvent(name, "");
+        }
+    };
+    menus.showSupportFaq = [] {
+        if (Services::HelpShiftIngameManager* desk = Services::HelpShiftIngameManager::Instance()) {
+            desk->ShowFaqs();
+        }
+    };
+    // The menus' interstitials, each with the way on it holds back.
+    Game::MainMenu::LevelFlowHooks::Current().showInterstitial = [](std::string_view placement,
+                                                                    std::function<void()> done) {
+        Game::Ads::AdsModule::ShowInterstitial(placement, std::move(done));
     };
     hooks.populateFirstScene = [this](eng::World& firstWorld) {
         Services::LumenoServices services;

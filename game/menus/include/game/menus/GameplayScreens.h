@@ -1,0 +1,172 @@
+#pragma once
+
+#include "game/core/BaseLayout.h"
+#include "game/core/BaseNonMonoModule.h"
+#include "game/core/MenuLayoutController.h"
+
+#include "eng/core/Object.h"
+#include "eng/core/Signal.h"
+#include "eng/routine/RoutineHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Button;
+class SceneObject;
+class Text;
+class World;
+}  // namespace eng
+
+namespace Game::MainMenu {
+
+class RewardedVideoButton;
+class GameActiveHudLayout;
+class SettingsModule;
+
+// On a bonus level whose pot has released every coin: one more coin ball for
+// a rewarded advertisement, or "no thanks", which completes the level.
+class BonusOneMoreCoinLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(BonusOneMoreCoinLayout)
+    static constexpr std::string_view kRewarded = "ad_rewarded_bonus_level_one_more_coin";
+    BonusOneMoreCoinLayout() : BaseLayout("Game.MainMenu.BonusOneMoreCoinLayout") {}
+    static BonusOneMoreCoinLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void ControllerDestroy() override;
+    void NoThanks();
+    void OneMoreCoinClick();
+
+    eng::Handle<eng::Button> noThanksButton;
+    eng::Handle<RewardedVideoButton> getCoinButton;
+
+private:
+    bool m_answered = false;
+    std::uint64_t m_click = 0;
+};
+
+// A screen of a later area that is not built yet: registered under its name
+// so opening it works, with one button that closes it (so a chain that
+// opens it goes on).
+class PendingScreenLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(PendingScreenLayout)
+    PendingScreenLayout() : BaseLayout("Game.MainMenu.PendingScreenLayout") {}
+    static PendingScreenLayout& Create(eng::SceneObject& container, std::string name);
+    void LayoutInit() override;
+    void ControllerDestroy() override;
+    void Close();
+
+    std::string layoutName;
+    eng::Handle<eng::Button> closeButton;
+
+private:
+    std::uint64_t m_click = 0;
+};
+
+// The level HUD's top layer: the level label, home (before the first input)
+// or replay (after it) from level 6 on, the settings button up to level 5,
+// and a rewarded skip. Home and replay are one way on each: the first press wins.
+class MainMenuLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(MainMenuLayout)
+    static constexpr std::string_view kSkipRewarded = "ad_rewarded_skip_level";
+    static constexpr std::string_view kReplayInterstitial = "ad_interstitial_restart_level";
+    // The debug entry is compiled in or not; the device's debug flag from the
+    // configuration (or its cached file) cannot switch it on.
+    static constexpr bool kDebugToolsBuilt = PINBLOOM_DEBUG_TOOLS != 0;
+    MainMenuLayout() : BaseLayout("Game.MainMenu.MainMenuLayout") {}
+    static MainMenuLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void ControllerDestroy() override;
+    void OnDestroy() override;
+    // Called by the level flow when the level has been built.
+    void UpdateLevelText();
+    void PlayerInput();
+    void OnSkipLevelClick();
+    void OnHomeReplayClick();
+    void HideHud();
+
+    bool homeButtonActive() const { return m_homeButtonActive; }
+    bool firstPinActivated() const { return m_firstPinActivated; }
+
+    eng::Handle<eng::Button> homeReplayButton;
+    eng::Handle<eng::Text> homeIcon;
+    eng::Handle<eng::Button> settingsButton;
+    eng::Handle<RewardedVideoButton> rewardedSkipButton;
+    eng::Handle<eng::Text> levelText;
+
+private:
+    void Unsubscribe();
+    void FinishTransition(bool home);
+
+    bool m_homeButtonActive = true;
+    bool m_firstPinActivated = false;
+    bool m_hudHiddenForDebug = false;
+    bool m_wayChosen = false;
+    // The signal subscribed to (process-wide, so it outlives the screen).
+    eng::Signal<>* m_input = nullptr;
+    std::uint64_t m_inputSubscription = 0;
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+// The HUD's lower layer: the pin-and-ball shop button from
+// shopPinAndBallsOpenOnLevel on, hidden at the first input.
+class GameActiveHudLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(GameActiveHudLayout)
+    GameActiveHudLayout() : BaseLayout("Game.MainMenu.GameActiveHudLayout") {}
+    static GameActiveHudLayout& Create(eng::SceneObject& container);
+    void ControllerDestroy() override;
+    void OnDestroy() override;
+    void OnMapLoaded();
+    void Hide();
+    void HideDebug() {}
+    void PinAndBallShopButtonClick();
+
+    eng::Handle<eng::Button> shopWidget;
+
+private:
+    void Unsubscribe();
+    eng::Signal<>* m_input = nullptr;
+    std::uint64_t m_inputSubscription = 0;
+    std::uint64_t m_click = 0;
+};
+
+// The module of the gameplay scene that owns its screens: it takes up each
+// screen under "MainMenu" by name into its layout controller (the level-end
+// screens of the configured flow), and opens the HUD one second after it
+// starts unless video mode is on. Destroying it twice is harmless; it
+// cancels only its own pending HUD opening.
+class MainMenuModule : public BaseControllers::BaseNonMonoModule {
+public:
+    MainMenuModule() : BaseNonMonoModule("Game.MainMenu.MainMenuModule") {}
+    ~MainMenuModule() override;
+
+    // Builds "MainMenu" (a screen canvas) with every screen of the gameplay
+    // scene under it, switched off, for both level-end flows.
+    static eng::SceneObject& BuildScreens(eng::World& world);
+
+    void ModuleInit() override;
+    void ModuleDestroy() override;
+    Core::Menu::BaseLayout* GetLayout(std::string_view name) const;
+    GameActiveHudLayout* GetActiveHudLayout() const { return m_activeHudLayout.Get(); }
+    void DelayInit();
+    const Core::Menu::MenuLayoutController* layoutsController() const { return m_layouts.get(); }
+    // The screen names of the table, in the order they are taken up.
+    static std::vector<std::string> LayoutNamesInOrder(bool newFlow);
+
+private:
+    std::unique_ptr<Core::Menu::MenuLayoutController> m_layouts;
+    eng::Handle<GameActiveHudLayout> m_activeHudLayout;
+    eng::RoutineHandle m_delayInit;
+    bool m_destroyed = false;
+    // The video-mode switch, looked up in the module registry; none: off.
+    const SettingsModule* m_settings = nullptr;
+};
+
+}  // namespace Game::MainMenu

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "game/menus/LevelEndRules.h"
+#include "game/menus/LevelFlowHooks.h"
+
+#include "game/core/BaseLayout.h"
+
+#include "eng/core/Object.h"
+#include "eng/routine/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Button;
+class CanvasGroup;
+class RawImage;
+class RenderTexture;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace Game::MainMenu {
+
+class RewardedVideoButton;
+
+// The screen after a failed level: replay (with an interstitial when the
+// configuration allows it), home to the greenhouse, or skip the level for a
+// rewarded advertisement. The first press wins: once a way on is chosen
+// (a replay, the fade home, a watched skip) every later press is ignored.
+// LevelFailedLayoutNew adds an entrance with the finish pot's live picture
+// and handles riddle levels itself (close goes on, the rewarded button
+// retries); LevelFailedLayout shows the riddle lose panel.
+class LevelFailedLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(LevelFailedLayout)
+
+    static constexpr std::string_view kReplayInterstitial = "ad_interstitial_restart_after_failed";
+    static constexpr std::string_view kNextInterstitial = "ad_interstitial_next_after_complete";
+    static constexpr std::string_view kSkipRewarded = "ad_rewarded_skip_level";
+    static constexpr std::string_view kRiddleRetryRewarded = "ad_rewarded_riddle_retry";
+
+    LevelFailedLayout();
+    LevelFailedLayout(const LevelFailedLayout& other);
+    ~LevelFailedLayout() override;
+
+    // The screen, switched off, under the menu container: "LevelFailedLayoutNew"
+    // (newFlow) or "LevelFailedLayout".
+    static LevelFailedLayout& Create(eng::SceneObject& container, bool newFlow);
+
+    void LayoutInit() override;
+    void OnTransitionIn() override;
+    void ControllerDestroy() override;
+    void OnDestroy() override;
+
+    void OnReplayButtonClick();
+    void OnGreenhouseButtonClick();
+    void OnSkipButtonClick();
+
+    bool isNewFlow() const { return m_newFlow; }
+    bool wayChosen() const { return m_way.chosen(); }
+    const std::shared_ptr<eng::RenderTexture>& plantRenderTexture() const { return m_plantTarget; }
+
+    eng::Handle<eng::Button> replayButton;
+    eng::Handle<eng::Button> greenhouseButton;
+    eng::Handle<RewardedVideoButton> rewardedSkipButton;
+    eng::Handle<eng::CanvasGroup> _buttonGroup;
+    eng::Handle<eng::Text> levelText;
+    eng::Handle<eng::RawImage> _plantTexture;
+    eng::Handle<eng::CanvasGroup> _tittleGroup;
+    eng::Handle<eng::Text> _rewardTittle;
+    eng::Handle<eng::Text> _restartTittle;
+    eng::Handle<eng::SceneObject> _restartIcon;
+
+protected:
+    bool m_newFlow = false;
+
+private:
+    eng::Routine ShowAnimation();
+    void ShowButton(eng::SceneObject* button, bool alphaIn);
+    void SetLevelLabel(LevelType type);
+    void CloseRiddle();
+    void RestartRiddleClick();
+    void SetUpLivePicture();
+    void ReleaseLivePicture();
+
+    WayChosen m_way;
+    std::shared_ptr<eng::RenderTexture> m_plantTarget;
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+class LevelFailedLayoutNew : public LevelFailedLayout {
+public:
+    ENG_COMPONENT(LevelFailedLayoutNew)
+    LevelFailedLayoutNew() { m_newFlow = true; }
+    LevelFailedLayoutNew(const LevelFailedLayoutNew&) = default;
+};
+
+// "Date" label of challenge days: the month and day in the current
+// language's month-day form, upper case ("MARCH 05" in the invariant form).
+std::string ChallengeDayLabel(int month, int day);
+
+}  // namespace Game::MainMenu

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "game/core/BaseLayout.h"
+#include "game/mechanisms/TutorialInfoProvider.h"
+
+#include "eng/core/Object.h"
+#include "eng/render/Rect.h"
+#include "eng/routine/Routine.h"
+#include "eng/scene/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Button;
+class SceneObject;
+class Sprite;
+class SpriteRenderer;
+class Transform;
+}  // namespace eng
+
+namespace Game::MainMenu::TutorialLayout {
+
+// TutorialInfoProvider (the state of a tappable mechanism that has an
+// in-level hint) is declared by the mechanisms, which implement it.
+
+// Which levels a kind of hint was shown on: one stored text per hint type
+// ("InGameTutorInfo" + type), the level names joined by ';' in the order of
+// first showing. Names are compared whole; a name that contains ';' (or is
+// empty) is never stored and never gets a hint.
+class TutorialDataController {
+public:
+    static constexpr std::string_view PrefPrefix = "InGameTutorInfo";
+    static constexpr char LevelInfoDivider = ';';
+    static std::string ConstructKey(std::string_view type);
+    static bool NeedToShow(std::string_view type, std::string_view levelName);
+    static void RegisterTutorShow(std::string_view type, std::string_view levelName);
+    static std::vector<std::string> StoredLevels(std::string_view type);
+};
+
+// The hint over a mechanism: shown while its "visible" flag is set.
+class TutorialView : public eng::Component {
+public:
+    ENG_COMPONENT(TutorialView)
+    void Show();
+    void Hide();
+    bool visible() const { return m_visible; }
+
+private:
+    bool m_visible = false;
+};
+
+// The level's hint manager (held by the map module).
+class TutorialViewsManager : public eng::Component {
+public:
+    ENG_COMPONENT(TutorialViewsManager)
+    static constexpr std::string_view TutorialTypeMagnet = "Magnet";
+    static constexpr std::string_view TutorialTypePushpin = "Pushpin";
+    static constexpr std::string_view TutorialTypeGlass = "Glass";
+    static constexpr std::string_view TutorialTypeRetractingSpikes = "RetractingSpikes";
+    // The running level's manager (set by Init, cleared when it dies).
+    static TutorialViewsManager* Current() { return s_current.Get(); }
+    // The name of the level now loaded; empty: no hint.
+    static inline std::function<std::string()> currentLevelName;
+
+    void Init();
+    void OnDestroy() override;
+    bool NeedToShow(std::string_view type);
+    void ShowTutor(eng::SceneObject& root, eng::Transform& target);
+    void HideTutor(eng::SceneObject& root);
+
+    // A template of the view; without one a plain view object is made.
+    eng::Handle<eng::SceneObject> tutorialViewPrefab;
+
+private:
+    std::vector<std::pair<eng::Handle<eng::SceneObject>, eng::Handle<TutorialView>>> m_tutors;
+    static inline eng::Handle<TutorialViewsManager> s_current;
+};
+
+// A hint controller beside a mechanism: the hint shows while the
+// mechanism's state differs from targetValue, on the levels the data allows.
+class MechanismTutorialController : public eng::Component {
+public:
+    ENG_COMPONENT(MechanismTutorialController)
+    void Start() override;
+    void OnStateSwitch();
+
+    std::string hintType;
+    // The mechanism (a component implementing TutorialInfoProvider).
+    eng::Handle<eng::Component> tutorialInfoProvider;
+    bool targetValue = false;
+    bool shown() const { return m_shown; }
+
+private:
+    TutorialInfoProvider* Provider() const;
+    bool Wanted() const;
+    bool m_shown = false;
+};
+
+// A finger that presses at a start point, slides to an end point and lets
+// go, for as long as the two points are apart.
+class MovingFingerTutorial : public eng::Component {
+public:
+    ENG_COMPONENT(MovingFingerTutorial)
+    void Update() override;
+    // The cycle's rules: released at the ends, where the finger stands.
+    static bool IsPressed(float progress);
+    static float PathFraction(float progress);
+
+    eng::Handle<eng::SceneObject> StartPoint;
+    eng::Handle<eng::SceneObject> EndPoint;
+    float DistanceToConsiderCompleted = 0.2f;
+    float Speed = 0.5f;
+    eng::Handle<eng::SceneObject> Finger;
+    eng::Handle<eng::SpriteRenderer> FingerImage;
+    std::shared_ptr<eng::Sprite> PressedSprite;
+    std::shared_ptr<eng::Sprite> ReleasedSprite;
+    float progress = 0.0f;
+};
+
+// A hand moving along a path of way points while the level's first balls
+// fall; hidden once a ball passes the bottom point or the player touches
+// near the path. While the tap-to-start screen is open it waits for it to
+// close, then for the first ball.
+class TutorHandObject : public eng::Component {
+public:
+    ENG_COMPONENT(TutorHandObject)
+    // Smallest x, largest y, largest x, smallest y of the points, widened by 0.3.
+    static glm::vec4 Bound(const std::vector<glm::vec3>& points);
+    // A touch at `hit` counts when strictly inside the bound and within a
+    // squared distance of 6 of some way point.
+    static bool TouchHides(const glm::vec3& hit, const glm::vec4& bound, const std::vector<glm::vec3>& points);
+    // The lowest y of the level's balls; none without balls.
+    static std::function<bool(float& lowestY)> lowestBallY;
+
+    void Start() override;
+    void Update() override;
+    bool isShown() const { return m_shown; }
+    bool isHidden() const { return _isHide; }
+
+    eng::Handle<eng::SceneObject> _hand;
+    eng::Handle<eng::SpriteRenderer> _handSR;
+    eng::Handle<eng::SceneObject> _topPoint;
+    eng::Handle<eng::SceneObject> _bottomPoint;
+    std::vector<eng::Handle<eng::SceneObject>> _wayPoints;
+
+private:
+    eng::Routine WaitAndShow();
+    eng::Routine HandLoop();
+    std::vector<glm::vec3> Points() const;
+    void ShowTutor();
+    void HideTutor();
+
+    bool _isHide = false;
+    bool m_shown = false;
+    glm::vec4 _tutorialBound{0.0f};
+    eng::RoutineHandle m_loop;
+};
+
+}  // namespace Game::MainMenu::TutorialLayout
+
+namespace Game::MainMenu {
+
+// Dims the screen and puts a copy of one HUD widget's button, with a
+// pointing hand, over the real one; pressing the copy closes the tutor and
+// presses the real button. The level's input is paused while it is open and
+// resumed when it closes.
+class WidgetTutorLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(WidgetTutorLayout)
+    enum class WidgetType { puzzle = 0 };
+    struct WidgetButtonData {
+        WidgetType type = WidgetType::puzzle;
+        eng::Handle<eng::Button> fakeButton;
+        eng::Handle<eng::Button> realButton;
+    };
+    WidgetTutorLayout() : BaseLayout("Game.MainMenu.WidgetTutorLayout") {}
+    static void ShowWidgetTutor(WidgetType type);
+    void LayoutInit() override;
+    void OnTransitionIn() override;
+    void OnTransitionOut(std::function<void(bool)> request) override;
+    void ControllerDestroy() override;
+    void Update() override;
+    void Hide();
+    void FakeButtonClicked();
+
+    std::vector<WidgetButtonData> fakeButtons;
+    eng::Handle<eng::SceneObject> hand;
+    static inline WidgetType activeTutor = WidgetType::puzzle;
+
+private:
+    void Follow();
+    int m_current = -1;
+    bool m_pausedInput = false;
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+}  // namespace Game::MainMenu

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "game/core/BaseLayout.h"
+
+#include "eng/core/Object.h"
+#include "eng/routine/RoutineSlot.h"
+#include "eng/scene/Component.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Button;
+class Image;
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace Game::MainMenu {
+
+// What the settings and rate screens ask of other areas; an empty hook does nothing.
+struct MenuServiceHooks {
+    // The maker's backend event ("follow_facebook", "follow_inst").
+    std::function<void(std::string_view name)> sendBackendEvent;
+    // The support desk's FAQ screen.
+    std::function<void()> showSupportFaq;
+    // The rate screen's report ("app_reviews_" + mark).
+    std::function<void(std::string_view mark)> trackAppRate;
+    // Whether no-ads is owned; false.
+    std::function<bool()> noAdsPurchased;
+    // No-ads offer's first player level; 0.
+    std::function<int()> noAdsLevelToShowFirstOne;
+    // The notification schedule: plan the reminders again / cancel every one.
+    std::function<void()> planNotifications;
+    std::function<void()> cancelNotifications;
+    // The gameplay scene's debug panel; used only in builds with the debug tools.
+    std::function<void()> showGameDebugPanel;
+    static MenuServiceHooks& Current();
+};
+
+// Links from the configuration are opened only when they are https:// on a
+// host of the list (the host itself or one of its subdomains), through the
+// engine's URL opener (never a shell). Refusals are logged.
+namespace SafeLinks {
+using Hosts = std::span<const std::string_view>;
+bool IsAllowed(std::string_view url, Hosts hosts);
+bool Open(std::string_view url, Hosts hosts);
+inline constexpr std::array<std::string_view, 2> kFacebookHosts = {"facebook.com", "fb.com"};
+inline constexpr std::array<std::string_view, 1> kInstagramHosts = {"instagram.com"};
+inline constexpr std::array<std::string_view, 2> kStoreHosts = {"play.google.com", "apps.apple.com"};
+}  // namespace SafeLinks
+
+// Where a switch reads and writes its option.
+class SwitcherModel : public eng::Component {
+public:
+    ENG_COMPONENT(SwitcherModel)
+    virtual bool IsOn() const { return m_isOn; }
+    virtual void SetIsOn(bool value) { m_isOn = value; }
+
+private:
+    bool m_isOn = false;
+};
+
+class SwitcherMusicModel : public SwitcherModel {
+public:
+    ENG_COMPONENT(SwitcherMusicModel)
+    bool IsOn() const override;
+    void SetIsOn(bool value) override;
+};
+
+class SwitcherSoundsModel : public SwitcherModel {
+public:
+    ENG_COMPONENT(SwitcherSoundsModel)
+    bool IsOn() const override;
+    void SetIsOn(bool value) override;
+};
+
+class SwitcherVibroModel : public SwitcherModel {
+public:
+    ENG_COMPONENT(SwitcherVibroModel)
+    bool IsOn() const override;
+    void SetIsOn(bool value) override;
+};
+
+class SwitcherHelperHandModel : public SwitcherModel {
+public:
+    ENG_COMPONENT(SwitcherHelperHandModel)
+    bool IsOn() const override;
+    void SetIsOn(bool value) override;
+};
+
+// The notifications switch is the stored record "NotificationsEnabled"
+// (default on): off cancels every planned reminder, on plans them again.
+class SwitcherNotificationModel : public SwitcherModel {
+public:
+    ENG_COMPONENT(SwitcherNotificationModel)
+    static constexpr std::string_view kKey = "NotificationsEnabled";
+    static bool Enabled();
+    bool IsOn() const override;
+    void SetIsOn(bool value) override;
+};
+
+// One on/off switch: a track, a green fill and a knob that moves over 0.3 s
+// of real time.
+class Switcher : public eng::Component {
+public:
+    ENG_COMPONENT(Switcher)
+    static constexpr float timeAnimation = 0.3f;
+    Switcher() = default;
+    Switcher(const Switcher& other);
+    void Start() override;
+    void OnDestroy() override;
+    bool IsOn() const;
+    void SetIsOn(bool value);
+    void OnClick();
+    void UpdateSwitcher(bool fast);
+
+    eng::Handle<eng::Button> button;
+    eng::Handle<eng::RectTransform> handle;
+    eng::Handle<eng::Image> handleGreenImage;
+    eng::Handle<SwitcherModel> switcherModel;
+    glm::vec2 posBeg{-35.0f, 0.0f};
+    glm::vec2 posEnd{35.0f, 0.0f};
+
+private:
+    eng::RoutineSlot m_move;
+    std::uint64_t m_click = 0;
+};
+
+// A social network's button: the first press pays a one-time coin reward
+// (stored), every press sends the backend event and opens the configured page.
+class SocialButton : public eng::Component {
+public:
+    ENG_COMPONENT(SocialButton)
+    enum class SocialButtonType { Facebook = 0, Instagram = 1 };
+    static constexpr std::string_view KeyFacebookFollowed = "SocialFacebookFollowed";
+    static constexpr std::string_view KeyInstagramFollowed = "SocialInstagramFollowed";
+    // 30 x the configured multiplier; 1000 when that is not above 0.
+    static double RewardAmount();
+    void Init();
+    void OnDestroy() override;
+    bool HasReward() const;
+    void OnFollowClick();
+
+    eng::Handle<eng::Button> button;
+    SocialButtonType type = SocialButtonType::Facebook;
+    eng::Handle<eng::SceneObject> rewardGroup;
+    eng::Handle<eng::Text> labelRewardAmount;
+
+private:
+    std::uint64_t m_click = 0;
+};
+
+// The settings popup: the switches, the no-ads row, support, change name and
+// the two social buttons. Its panel's size follows the rows shown.
+class SettingsLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(SettingsLayout)
+    SettingsLayout() : BaseLayout("Game.MainMenu.SettingsLayout") {}
+    static SettingsLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnTransitionIn() override;
+    void ControllerDestroy() override;
+    void LayoutElementsSetUp();
+    void Close();
+
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::Button> backgroundButton;
+    eng::Handle<eng::Button> removeAdsButton;
+    eng::Handle<eng::Button> supportButton;
+    eng::Handle<eng::Button> changeNameButton;
+    std::array<eng::Handle<SocialButton>, 2> socialButtons;
+
+private:
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+// The rate screen: five stars, submit opens the store page from the
+// configured minimum on and reports the one-based mark. The level's input
+// is paused while it is open.
+class RateAppLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(RateAppLayout)
+    RateAppLayout() : BaseLayout("Game.MainMenu.RateAppLayout") {}
+    static RateAppLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnTransitionIn() override;
+    void OnTransitionOut(std::function<void(bool)> request) override;
+    void ControllerDestroy() override;
+    void OnCloseButtonClick();
+    void AnimateStars(int newRate);
+    void OnSubmitButtonClick();
+
+    static int currentRate;
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::Button> backgroundButton;
+    eng::Handle<eng::Button> submitButton;
+    std::array<eng::Handle<eng::Button>, 5> starButtons;
+    std::array<eng::Handle<eng::Image>, 5> goldStars;
+
+private:
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+}  // namespace Game::MainMenu

@@ -1,0 +1,716 @@
+#include "game/menus/GameplayScreens.h"
+
+#include "game/menus/LevelCompleteLayout.h"
+#include "game/menus/LevelEndRules.h"
+#include "game/menus/LevelFailedLayout.h"
+#include "game/menus/LevelFlowHooks.h"
+#include "game/menus/LevelGuides.h"
+#include "game/menus/MenusArea.h"
+#include "game/menus/ScreenBuilder.h"
+#include "game/menus/SettingsLayout.h"
+
+#include "MenuSounds.h"
+#include "ScreenFade.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/core/RewardedVideoButton.h"
+#include "game/core/ScreenFadeLayout.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/routine/Routine.h"
+#include "eng/routine/NextFrame.h"
+#include "eng/routine/WaitSeconds.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <string>
+#include <utility>
+
+namespace Game::MainMenu {
+
+using Core::Menu::LayoutNames;
+using Events::LayoutEvents::LayoutEvents;
+
+namespace {
+
+template <class T>
+std::uint64_t OnClick(const eng::Handle<eng::Button>& button, T* owner, void (T::*handler)())
+{
+    eng::Button* b = button.Get();
+    if (b == nullptr) {
+        return 0;
+    }
+    eng::Handle<T> self = owner;
+    return b->onClick().Subscribe([self, handler] {
+        if (T* o = self.Get()) {
+            (o->*handler)();
+        }
+    });
+}
+
+void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
+{
+    if (eng::Button* b = button.Get(); b != nullptr && id != 0) {
+        b->onClick().Unsubscribe(id);
+    }
+    id = 0;
+}
+
+
+constexpr float kHudFadeSeconds = 0.4f;
+
+eng::CanvasGroup& GroupOf(eng::SceneObject& object)
+{
+    auto* group = object.GetComponent<eng::CanvasGroup>();
+    return group != nullptr ? *group : object.AddComponent<eng::CanvasGroup>();
+}
+
+// A HUD button comes and goes with a fade of its own canvas group; then()
+// runs when the fade ends.
+void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds, std::function<void()> then = {})
+{
+    if (button == nullptr) {
+        return;
+    }
+    eng::SceneObject& object = button->gameObject();
+    eng::CanvasGroup& group = GroupOf(object);
+    if (shown && !object.activeSelf()) {
+        group.alpha = 0.0f;
+        object.SetActive(true);
+    }
+    if (!shown && !object.activeSelf()) {
+        return;
+    }
+    eng::Handle<eng::CanvasGroup> h = &group;
+    eng::Handle<eng::SceneObject> o = &object;
+    eng::TweenManager::Main()
+        .To([h] { return h ? h->alpha : 0.0f; },
+            [h](float a) {
+                if (h) {
+                    h->alpha = a;
+                }
+            },
+            shown ? 1.0f : 0.0f, seconds)
+        .OnComplete([o, shown, then = std::move(then)] {
+            if (o && !shown) {
+                o->SetActive(false);
+            }
+            if (then) {
+                then();
+            }
+        })
+        .SetLink(object.Id());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- bonus coin
+
+BonusOneMoreCoinLayout& BonusOneMoreCoinLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT));
+    auto& layout = root.AddComponent<BonusOneMoreCoinLayout>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    ScreenBuilder::Label(panel, "Header", "bonus_one_more_coin_header", Look::kTitleSize, true);
+    ScreenBuilder::Coin(panel, "Coin", 200.0f);
+    ScreenBuilder::Label(panel, "Message", "bonus_one_more_coin_text", Look::kBodySize);
+    layout.getCoinButton = &ScreenBuilder::RewardedButton(panel, "GetCoinButton", "bonus_one_more_coin_button");
+    layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip",
+                                                   ButtonStyle::Quiet, 640.0f, 110.0f);
+    return layout;
+}
+
+void BonusOneMoreCoinLayout::LayoutInit()
+{
+    m_click = OnClick(noThanksButton, this, &BonusOneMoreCoinLayout::NoThanks);
+    eng::Handle<BonusOneMoreCoinLayout> self = this;
+    if (RewardedVideoButton* button = getCoinButton.Get()) {
+        button->SetRewardedListener(std::string(kRewarded), [self] {
+            if (BonusOneMoreCoinLayout* layout = self.Get()) {
+                layout->OneMoreCoinClick();
+            }
+        });
+    }
+    BaseLayout::LayoutInit();
+}
+
+void BonusOneMoreCoinLayout::ControllerDestroy()
+{
+    Unclick(noThanksButton, m_click);
+    BaseLayout::ControllerDestroy();
+}
+
+void BonusOneMoreCoinLayout::NoThanks()
+{
+    if (m_answered) {
+        return;
+    }
+    m_answered = true;
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT, false);
+    LevelFlow::ForceLevelCompleted();
+}
+
+void BonusOneMoreCoinLayout::OneMoreCoinClick()
+{
+    if (m_answered) {
+        return;
+    }
+    eng::Handle<BonusOneMoreCoinLayout> self = this;
+    if (RewardedVideoButton* button = getCoinButton.Get()) {
+        button->ShowRewarded([self] {
+            BonusOneMoreCoinLayout* layout = self.Get();
+            if (layout == nullptr || layout->m_answered) {
+                return;
+            }
+            layout->m_answered = true;
+            LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT, false);
+            LevelFlow::GiveOneMoreCoin();
+        });
+    }
+    MenuSounds::Click();
+}
+
+// ------------------------------------------------------------ pending screen
+
+PendingScreenLayout& PendingScreenLayout::Create(eng::SceneObject& container, std::string name)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
+    auto& layout = root.AddComponent<PendingScreenLayout>();
+    layout.layoutName = name;
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 720.0f);
+    ScreenBuilder::Text(panel, "Name", name, Look::kBodySize, true);
+    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Quiet,
+                                                480.0f, 120.0f);
+    return layout;
+}
+
+void PendingScreenLayout::LayoutInit()
+{
+    m_click = OnClick(closeButton, this, &PendingScreenLayout::Close);
+    BaseLayout::LayoutInit();
+}
+
+void PendingScreenLayout::ControllerDestroy()
+{
+    Unclick(closeButton, m_click);
+    BaseLayout::ControllerDestroy();
+}
+
+void PendingScreenLayout::Close()
+{
+    LayoutEvents::SendSetLayoutActiveEvent(layoutName, false);
+}
+
+// ----------------------------------------------------------------- HUD, top
+
+MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::MAIN_MENU_LAYOUT), false);
+    auto& layout = root.AddComponent<MainMenuLayout>();
+    eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
+    eng::Button& home = ScreenBuilder::IconButton(top, "HomeReplayButton", "\u2302", ButtonStyle::Second);
+    layout.homeReplayButton = &home;
+    layout.homeIcon = home.gameObject().GetComponentInChildren<eng::Text>(true);
+    ScreenBuilder::Spacer(top);
+    layout.settingsButton = &ScreenBuilder::IconButton(top, "SettingsButton", "\u2699", ButtonStyle::Quiet);
+    // The level label stays centred over the bar whichever buttons show.
+    eng::SceneObject& centre = ScreenBuilder::EdgeStrip(root, "LevelBar", true, 150.0f);
+    eng::Text& level = ScreenBuilder::Label(centre, "LevelText", "gameplay_label_level", 64, true);
+    ScreenBuilder::SetPreferredSize(level.gameObject(), {560.0f, 120.0f});
+    level.color = eng::Color::White();
+    level.outlineColor = Look::kText;
+    level.outlineWidth = 4.0f;
+    layout.levelText = &level;
+    eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 150.0f);
+    ScreenBuilder::Spacer(bottom);
+    layout.rewardedSkipButton = &ScreenBuilder::RewardedButton(bottom, "SkipButton", "gameplay_button_skip", 420.0f);
+    return layout;
+}
+
+void MainMenuLayout::LayoutInit()
+{
+    m_clicks.emplace_back(homeReplayButton, OnClick(homeReplayButton, this, &MainMenuLayout::OnHomeReplayClick));
+    if (eng::Button* settings = settingsButton.Get()) {
+        m_clicks.emplace_back(settingsButton, settings->onClick().Subscribe([] {
+            LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::SETTINGS_LAYOUT, true);
+        }));
+    }
+    if (kDebugToolsBuilt && MenuServiceHooks::Current().showGameDebugPanel && levelText) {
+        eng::SceneObject& label = levelText->gameObject();
+        levelText->raycastTarget = true;
+        eng::Button* entry = label.GetComponent<eng::Button>();
+        if (entry == nullptr) {
+            entry = &label.AddComponent<eng::Button>();
+        }
+        m_clicks.emplace_back(entry, entry->onClick().Subscribe([] {
+            if (const auto& show = MenuServiceHooks::Current().showGameDebugPanel) {
+                show();
+            }
+        }));
+    }
+    m_homeButtonActive = true;
+    if (auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
+        label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
+    }
+    if (eng::Text* icon = homeIcon.Get()) {
+        icon->text = "\u2302";
+    }
+    const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
+    // From level 6 the home button fades in and the settings button is gone at
+    // once; up to level 5 it is the other way round.
+    if (homeReplayButton) {
+        homeReplayButton->gameObject().SetActive(false);
+        if (allowed) {
+            FadeButton(homeReplayButton.Get(), true);
+        }
+    }
+    if (settingsButton) {
+        settingsButton->gameObject().SetActive(false);
+        if (!allowed) {
+            FadeButton(settingsButton.Get(), true);
+        }
+    }
+    eng::Handle<MainMenuLayout> self = this;
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->SetRewardedListener(std::string(kSkipRewarded), [self] {
+            if (MainMenuLayout* layout = self.Get()) {
+                layout->OnSkipLevelClick();
+            }
+        });
+    }
+    m_input = &LevelFlow::PlayerInput();
+    m_inputSubscription = m_input->Subscribe([self] {
+        if (MainMenuLayout* layout = self.Get()) {
+            layout->PlayerInput();
+        }
+    });
+    BaseLayout::LayoutInit();
+}
+
+void MainMenuLayout::UpdateLevelText()
+{
+    if (rewardedSkipButton) {
+        rewardedSkipButton->gameObject().SetActive(false);
+    }
+    auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
+    const LevelType type = LevelFlow::CurrentLevelType();
+    if (label == nullptr || type == LevelType::Riddle) {
+        return;
+    }
+    if (type == LevelType::DailyChallenge) {
+        label->SetKey("gameplay_label_challenge_level");
+        label->SetVal1(ChallengeDayLabel(LevelFlow::ChallengeLevelMonth(), LevelFlow::ChallengeLevelDay()));
+        if (homeReplayButton) {
+            homeReplayButton->gameObject().SetActive(!m_hudHiddenForDebug);
+        }
+        if (settingsButton) {
+            settingsButton->gameObject().SetActive(false);
+        }
+    } else if (type == LevelType::Bonus) {
+        label->SetKey("gameplay_label_bonus_level");
+        if (homeReplayButton) {
+            homeReplayButton->gameObject().SetActive(false);
+        }
+        if (settingsButton) {
+            settingsButton->gameObject().SetActive(!m_hudHiddenForDebug);
+        }
+    } else {
+        label->SetKey("gameplay_label_level");
+        label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
+    }
+}
+
+void MainMenuLayout::PlayerInput()
+{
+    if (m_firstPinActivated) {
+        return;
+    }
+    m_firstPinActivated = true;
+    const LevelType type = LevelFlow::CurrentLevelType();
+    if (type == LevelType::Riddle || type == LevelType::Bonus) {
+        return;
+    }
+    const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
+    if (!allowed) {
+        FadeButton(settingsButton.Get(), false);
+    }
+    m_homeButtonActive = false;
+    eng::Handle<MainMenuLayout> self = this;
+    // 0.1 s later the home button turns into replay: its icon cross-fades
+    // when it was shown, otherwise the whole button fades in.
+    eng::TweenManager::Main()
+        .To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f)
+        .OnComplete([self] {
+            MainMenuLayout* layout = self.Get();
+            if (layout == nullptr || layout->m_hudHiddenForDebug || !layout->homeReplayButton) {
+                return;
+            }
+            eng::Button* button = layout->homeReplayButton.Get();
+            auto setReplayIcon = [self] {
+                if (MainMenuLayout* l = self.Get(); l != nullptr && l->homeIcon) {
+                    l->homeIcon->text = "\u21BB";
+                }
+            };
+            if (button->gameObject().activeSelf()) {
+                FadeButton(button, true, 0.0f);
+                eng::Handle<eng::CanvasGroup> group = &GroupOf(button->gameObject());
+                eng::TweenManager::Main()
+                    .To([group] { return group ? group->alpha : 1.0f; },
+                        [group](float a) {
+                            if (group) {
+                                group->alpha = a;
+                            }
+                        },
+                        0.0f, kHudFadeSeconds / 2.0f)
+                    .OnComplete([button = eng::Handle<eng::Button>(button), setReplayIcon] {
+                        setReplayIcon();
+                        FadeButton(button.Get(), true, kHudFadeSeconds / 2.0f);
+                    })
+                    .SetLink(button->gameObject().Id());
+            } else {
+                setReplayIcon();
+                FadeButton(button, true);
+            }
+        })
+        .SetLink(Id());
+}
+
+void MainMenuLayout::OnHomeReplayClick()
+{
+    if (m_wayChosen) {
+        return;
+    }
+    m_wayChosen = true;
+    const bool home = m_homeButtonActive;
+    eng::Handle<MainMenuLayout> self = this;
+    FadeThen([self, home] {
+        if (MainMenuLayout* layout = self.Get()) {
+            layout->FinishTransition(home);
+        }
+    });
+    MenuSounds::Click();
+}
+
+void MainMenuLayout::FinishTransition(bool home)
+{
+    if (home) {
+        LevelFlow::TrackLevelToHome();
+        Events::GameStateEvents::GameStateEvents::SendEnterGalleryStateEvent();
+        return;
+    }
+    const bool challengeWithoutAds = LevelFlow::CurrentLevelType() == LevelType::DailyChallenge &&
+                                     !Config::LumenoConfig::Current().enableDailyChallengeInterstitials;
+    if (!LevelFlow::IsDisableAds() && !challengeWithoutAds) {
+        LevelFlow::ShowInterstitial(kReplayInterstitial, nullptr);
+    }
+    Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
+}
+
+void MainMenuLayout::OnSkipLevelClick()
+{
+    eng::Handle<MainMenuLayout> self = this;
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->ShowRewarded([self] {
+            MainMenuLayout* layout = self.Get();
+            if (layout == nullptr || layout->m_wayChosen) {
+                return;
+            }
+            layout->m_wayChosen = true;
+            if (Data::DataModule* data = Core::Modules::DataModule()) {
+                data->PlayerData().AddGameplayTime(static_cast<float>(eng::Time::time - LevelFlow::TimeLevelStarted()));
+            }
+            LevelFlow::SendSkipLevel();
+        });
+    }
+    MenuSounds::Click();
+}
+
+void MainMenuLayout::HideHud()
+{
+    m_hudHiddenForDebug = true;
+    for (eng::Button* b : {homeReplayButton.Get(), settingsButton.Get()}) {
+        if (b != nullptr) {
+            b->gameObject().SetActive(false);
+        }
+    }
+    if (rewardedSkipButton) {
+        rewardedSkipButton->gameObject().SetActive(false);
+    }
+    if (levelText) {
+        levelText->gameObject().SetActive(false);
+    }
+}
+
+void MainMenuLayout::Unsubscribe()
+{
+    if (m_inputSubscription != 0 && m_input != nullptr) {
+        m_input->Unsubscribe(m_inputSubscription);
+    }
+    m_inputSubscription = 0;
+    for (auto& [button, id] : m_clicks) {
+        Unclick(button, id);
+    }
+    m_clicks.clear();
+}
+
+void MainMenuLayout::ControllerDestroy()
+{
+    // Only this screen's own subscriptions end here: no wait of another owner is touched.
+    Unsubscribe();
+    BaseLayout::ControllerDestroy();
+}
+
+void MainMenuLayout::OnDestroy()
+{
+    Unsubscribe();
+}
+
+// -------------------------------------------------------------- HUD, lower
+
+GameActiveHudLayout& GameActiveHudLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, std::string(LayoutNames::GAME_ACTIVE_HUD_LAYOUT), false);
+    auto& layout = root.AddComponent<GameActiveHudLayout>();
+    eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "ShopStrip", false, 150.0f);
+    eng::SceneObject& holder = ScreenBuilder::Column(strip, "ShopButtonParent");
+    ScreenBuilder::SetPreferredSize(holder, {140.0f, 140.0f});
+    layout.shopWidget = &ScreenBuilder::IconButton(holder, "ShopButton", "\u25CF", ButtonStyle::Second);
+    ScreenBuilder::Spacer(strip);
+    return layout;
+}
+
+void GameActiveHudLayout::OnMapLoaded()
+{
+    Unclick(shopWidget, m_click);
+    m_click = OnClick(shopWidget, this, &GameActiveHudLayout::PinAndBallShopButtonClick);
+    if (eng::Button* shop = shopWidget.Get()) {
+        const bool shown =
+            LevelFlow::UserLevel() + 1 >= Config::LumenoConfig::Current().shopPinAndBallsOpenOnLevel;
+        shop->transform().parent()->gameObject().SetActive(shown);
+    }
+    if (m_inputSubscription == 0) {
+        eng::Handle<GameActiveHudLayout> self = this;
+        m_input = &LevelFlow::PlayerInput();
+        m_inputSubscription = m_input->Subscribe([self] {
+            if (GameActiveHudLayout* layout = self.Get()) {
+                layout->Hide();
+            }
+        });
+    }
+    if (LevelFlow::CurrentLevelType() == LevelType::Riddle) {
+        HideDebug();
+        Hide();
+    }
+}
+
+void GameActiveHudLayout::Hide()
+{
+    if (eng::Button* shop = shopWidget.Get()) {
+        shop->transform().parent()->gameObject().SetActive(false);
+    }
+}
+
+void GameActiveHudLayout::PinAndBallShopButtonClick()
+{
+    // The skin and hard-currency shops belong to the economy; their screens
+    // open by name.
+    LayoutEvents::SendSetLayoutActiveEvent(Config::LumenoConfig::Current().newHardShopEnabled
+                                               ? LayoutNames::SKIN_SHOP_LAYOUT
+                                               : LayoutNames::HARD_SHOP_LAYOUT,
+                                           true);
+    MenuSounds::Click();
+}
+
+void GameActiveHudLayout::Unsubscribe()
+{
+    Unclick(shopWidget, m_click);
+    if (m_inputSubscription != 0 && m_input != nullptr) {
+        m_input->Unsubscribe(m_inputSubscription);
+    }
+    m_inputSubscription = 0;
+}
+
+void GameActiveHudLayout::ControllerDestroy()
+{
+    Unsubscribe();
+    BaseLayout::ControllerDestroy();
+}
+
+void GameActiveHudLayout::OnDestroy()
+{
+    Unsubscribe();
+}
+
+// ------------------------------------------------------------------ module
+
+std::vector<std::string> MainMenuModule::LayoutNamesInOrder(bool newFlow)
+{
+    return {newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld",
+            newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout",
+            "MainMenuLayout",
+            "TapToStartLayout",
+            "ChestsLayout",
+            "RateAppLayout",
+            "BonusChestLayout",
+            "HandLayout",
+            "NoAdsQuestionLayout",
+            "NoAdsWithRewardsLayout",
+            "LevelShopLayout",
+            "CurrencyExchangeLayout",
+            "HardShopLayout",
+            "SkinShopLayout",
+            "CurrencyShopLayout",
+            "SettingsLayout",
+            "ChangeNameLayout",
+            "LeaderboardLayout",
+            "LeaderboardIntroLayout",
+            "LeaderboardFinishLayout",
+            "DailyChallengeLayout",
+            "DailyChallengeRewardLayout",
+            "PuzzleCollectionLayout",
+            "WidgetTutorLayout",
+            "RiddleLayout",
+            "RiddleIntroLayout",
+            "BonusOneMoreCoinLayout",
+            "WinStreakLayout",
+            "GameActiveHudLayout"};
+}
+
+eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
+{
+    eng::SceneObject& container = eng::CreateUiObject(world, std::string(LayoutNames::MAIN_MENU_CONTAINER));
+    auto& canvas = container.AddComponent<eng::Canvas>();
+    canvas.sortingOrder = 10;
+    container.AddComponent<PortraitColumn>();
+    // Drawing order is scene order: the HUD at the bottom, popups over it,
+    // the level-end screens on top.
+    GameActiveHudLayout::Create(container);
+    MainMenuLayout::Create(container);
+    for (const std::string& name : LayoutNamesInOrder(true)) {
+        if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" || name == "BonusOneMoreCoinLayout" ||
+            name == "TapToStartLayout" || name == LayoutNames::MAIN_MENU_LAYOUT ||
+            name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
+            continue;
+        }
+        if (name == LayoutNames::SETTINGS_LAYOUT) {
+            SettingsLayout::Create(container);
+        } else if (name == LayoutNames::RATE_APP_LAYOUT) {
+            RateAppLayout::Create(container);
+        } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
+            // Its widget copies are added by the widget's owner; none yet.
+            ScreenBuilder::Screen(container, name).AddComponent<WidgetTutorLayout>();
+        } else {
+            PendingScreenLayout::Create(container, name);
+        }
+    }
+    BonusOneMoreCoinLayout::Create(container);
+    LevelFailedLayout::Create(container, true);
+    LevelFailedLayout::Create(container, false);
+    LevelCompleteLayout::Create(container, false);
+    LevelCompleteLayout::Create(container, true);
+    return container;
+}
+
+MainMenuModule::~MainMenuModule()
+{
+    if (!m_destroyed && m_layouts) {
+        m_layouts->ControllerDestroy();
+    }
+}
+
+void MainMenuModule::ModuleInit()
+{
+    BaseNonMonoModule::ModuleInit();
+    if (Core::GlobalManager::GlobalManager::HasModule<SettingsModule>()) {
+        m_settings = Core::GlobalManager::GlobalManager::GetModule<SettingsModule>();
+    }
+    eng::SceneObject* container = eng::World::Main().Find(LayoutNames::MAIN_MENU_CONTAINER);
+    if (container == nullptr) {
+        eng::LogError("menu", "No \"MainMenu\" in the gameplay scene; its screens are built now");
+        container = &BuildScreens(eng::World::Main());
+    }
+    m_layouts = std::make_unique<Core::Menu::MenuLayoutController>();
+    m_layouts->ControllerInit();
+    const bool newFlow = Config::LumenoConfig::Current().levelCompleteFlow.newFlow;
+    eng::Transform& root = container->transform();
+    GameActiveHudLayout* hud = nullptr;
+    for (const std::string& name : LayoutNamesInOrder(newFlow)) {
+        if (name == "LevelCompleteLayout") {
+            m_layouts->CreateLayout<LevelCompleteLayout>(root, name);
+        } else if (name == "LevelCompleteLayoutOld") {
+            m_layouts->CreateLayout<LevelCompleteLayoutOld>(root, name);
+        } else if (name == "LevelFailedLayoutNew") {
+            m_layouts->CreateLayout<LevelFailedLayoutNew>(root, name);
+        } else if (name == "LevelFailedLayout") {
+            m_layouts->CreateLayout<LevelFailedLayout>(root, name);
+        } else if (name == LayoutNames::MAIN_MENU_LAYOUT) {
+            m_layouts->CreateLayout<MainMenuLayout>(root, name);
+        } else if (name == LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT) {
+            m_layouts->CreateLayout<BonusOneMoreCoinLayout>(root, name);
+        } else if (name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
+            hud = m_layouts->CreateLayout<GameActiveHudLayout>(root, name);
+        } else if (name == LayoutNames::SETTINGS_LAYOUT) {
+            m_layouts->CreateLayout<SettingsLayout>(root, name);
+        } else if (name == LayoutNames::RATE_APP_LAYOUT) {
+            m_layouts->CreateLayout<RateAppLayout>(root, name);
+        } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
+            m_layouts->CreateLayout<WidgetTutorLayout>(root, name);
+        } else {
+            // Screens of other areas (and the tap-to-start screen of the level flow).
+            m_layouts->CreateLayout<Core::Menu::BaseLayout>(root, name);
+        }
+    }
+    m_activeHudLayout = hud;
+    // Run on the container: the wait dies with the scene and is the only one stopped here.
+    if (auto* host = container->GetComponent<PortraitColumn>()) {
+        m_delayInit = host->StartRoutine([](MainMenuModule* module) -> eng::Routine {
+            co_await eng::WaitSeconds(1.0f);
+            module->DelayInit();
+        }(this));
+    }
+}
+
+void MainMenuModule::DelayInit()
+{
+    if (m_settings != nullptr && m_settings->videoModeEnabled) {
+        return;
+    }
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::MAIN_MENU_LAYOUT, true);
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::GAME_ACTIVE_HUD_LAYOUT, true);
+}
+
+Core::Menu::BaseLayout* MainMenuModule::GetLayout(std::string_view name) const
+{
+    return m_layouts ? m_layouts->GetLayout(name) : nullptr;
+}
+
+void MainMenuModule::ModuleDestroy()
+{
+    if (m_destroyed) {
+        return;
+    }
+    m_destroyed = true;
+    m_delayInit.Stop();
+    if (m_layouts) {
+        m_layouts->ControllerDestroy();
+    }
+    BaseNonMonoModule::ModuleDestroy();
+}
+
+}  // namespace Game::MainMenu

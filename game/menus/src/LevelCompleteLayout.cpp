@@ -1,0 +1,987 @@
+#include "game/menus/LevelCompleteLayout.h"
+
+#include "game/menus/LevelCompleteWidgets.h"
+#include "game/menus/ScreenBuilder.h"
+
+#include "MenuSounds.h"
+#include "ScreenFade.h"
+
+#include "game/core/AnimationBuilder.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/LayoutNames.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/core/RewardedVideoButton.h"
+#include "game/core/ScreenFadeLayout.h"
+#include "game/core/SoftIncomeType.h"
+
+#include "eng/core/Log.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/routine/WaitSeconds.h"
+#include "eng/routine/WaitSecondsRealtime.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/tween/Ease.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace Game::MainMenu {
+
+using Config::LumenoConfig;
+using Core::Menu::LayoutNames;
+
+namespace {
+
+constexpr float kCoinFlySeconds = 0.5f + 0.05f * 11.0f;
+
+
+void SetAlpha(const eng::Handle<eng::CanvasGroup>& group, float alpha)
+{
+    if (eng::CanvasGroup* g = group.Get()) {
+        g->alpha = alpha;
+    }
+}
+
+template <class T>
+void SetShown(const eng::Handle<T>& element, bool shown)
+{
+    if (T* e = element.Get()) {
+        e->gameObject().SetActive(shown);
+    }
+}
+
+void SetShown(const eng::Handle<eng::SceneObject>& element, bool shown)
+{
+    if (eng::SceneObject* e = element.Get()) {
+        e->SetActive(shown);
+    }
+}
+
+// Switched on and scaled in from 0.
+template <class T>
+void ScaleIn(const eng::Handle<T>& element)
+{
+    if (T* e = element.Get()) {
+        e->gameObject().SetActive(true);
+        AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(e->gameObject()), true);
+    }
+}
+
+void HideButton(eng::SceneObject* object)
+{
+    if (object == nullptr || !object->activeSelf()) {
+        return;
+    }
+    eng::Handle<eng::SceneObject> h = object;
+    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h] {
+        if (h) {
+            h->SetActive(false);
+        }
+    });
+}
+
+
+void EnterGreenhouse()
+{
+    Events::GameStateEvents::GameStateEvents::SendEnterGalleryStateEvent();
+}
+
+eng::Text& Labelled(eng::SceneObject& parent, std::string name, std::string_view key, int size, bool bold)
+{
+    return ScreenBuilder::Label(parent, std::move(name), key, size, bold);
+}
+
+}  // namespace
+
+LevelCompleteLayout::LevelCompleteLayout() : BaseLayout("Game.MainMenu.LevelCompleteLayout") {}
+
+LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : BaseLayout(other)
+{
+    m_oldFlow = other.m_oldFlow;
+    eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
+}
+
+LevelCompleteLayout::~LevelCompleteLayout()
+{
+    ReleaseLivePictures();
+}
+
+LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
+{
+    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD : std::string_view("LevelCompleteLayout"));
+    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
+    LevelCompleteLayout& layout = oldFlow ? root.AddComponent<LevelCompleteLayoutOld>()
+                                          : root.AddComponent<LevelCompleteLayout>();
+    eng::SceneObject& forward = ScreenBuilder::Column(root, "ForwardGradient");
+    eng::RectTransform::Ensure(forward).StretchToParent();
+    layout._forwardGradient = &forward.AddComponent<eng::CanvasGroup>();
+
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    layout.window = &eng::RectTransform::Ensure(panel);
+
+    eng::SceneObject& title = ScreenBuilder::Column(panel, "Title", 8.0f);
+    layout._tittleCanvas = &title.AddComponent<eng::CanvasGroup>();
+    Labelled(title, "Header", "winscreen_label_complete", Look::kTitleSize, true);
+    layout.levelText = &Labelled(title, "LevelText", "gameplay_label_level", Look::kBodySize, false);
+
+    eng::SceneObject& starsRow = ScreenBuilder::Row(panel, "Stars", 16.0f, 190.0f);
+    starsRow.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    layout.starsParent = &starsRow;
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 190.0f : 150.0f;
+        eng::Image& slot = ScreenBuilder::Star(starsRow, "StarSlot" + std::to_string(i), size, false);
+        eng::Image& star = ScreenBuilder::Star(slot.gameObject(), "Star", size, true);
+        eng::RectTransform::Ensure(star.gameObject()).StretchToParent();
+        layout.stars[static_cast<std::size_t>(i)] = &eng::RectTransform::Ensure(star.gameObject());
+    }
+
+    // The coins counted while the stars fly in.
+    eng::SceneObject& prize = ScreenBuilder::Row(panel, "SoftPrize", 12.0f, 90.0f);
+    prize.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    layout._softPrizeParent = &prize.AddComponent<eng::CanvasGroup>();
+    ScreenBuilder::Coin(prize, "Coin", 72.0f);
+    eng::Text& prizeText = ScreenBuilder::Text(prize, "Amount", "0", 64, true);
+    ScreenBuilder::SetPreferredSize(prizeText.gameObject(), {220.0f, 90.0f});
+    prizeText.alignment = eng::TextAnchor::MiddleLeft;
+    layout._softPrize = &prizeText;
+
+    // The next plant's bar.
+    eng::SceneObject& progress = ScreenBuilder::Column(panel, "PlantProgress", 8.0f);
+    layout.plantProgressGroup = &progress.AddComponent<eng::CanvasGroup>();
+    Labelled(progress, "Caption", "winscreen_label_next_plant", Look::kBodySize, false);
+    eng::Image& track = ScreenBuilder::Block(progress, "Track", {640.0f, 56.0f}, Look::kTrack);
+    eng::Image& fill = ScreenBuilder::Block(track.gameObject(), "Fill", {640.0f, 56.0f}, Look::kMint);
+    auto& fillRect = eng::RectTransform::Ensure(fill.gameObject());
+    fillRect.anchorMin = fillRect.anchorMax = {0.0f, 0.5f};
+    fillRect.pivot = {0.0f, 0.5f};
+    eng::Text& percent = ScreenBuilder::Text(track.gameObject(), "Percent", "0%", 36, true);
+    eng::RectTransform::Ensure(percent.gameObject()).StretchToParent();
+    auto& bar = progress.AddComponent<LevelCompletePlantProgress>();
+    bar.PercentsText = &percent;
+    // Both bars show the percentage with a fill as well.
+    bar.BarFill = &fillRect;
+    layout.plantProgress = &bar;
+
+    // Bonus levels: the coin pig and the result.
+    eng::SceneObject& bonus = ScreenBuilder::Column(panel, "BonusGroup", 8.0f);
+    layout.bonusGroup = &bonus;
+    eng::Image& pig = ScreenBuilder::Coin(bonus, "BonusPig", 200.0f);
+    layout.bonusPig = &pig.gameObject().AddComponent<eng::CanvasGroup>();
+    eng::SceneObject& result = ScreenBuilder::Row(panel, "BonusResult", 16.0f, 100.0f);
+    result.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    layout.bonusNewFlowGroup = &result;
+    eng::Text& got = ScreenBuilder::Text(result, "SoftReward", "+0", 72, true);
+    ScreenBuilder::SetPreferredSize(got.gameObject(), {220.0f, 100.0f});
+    eng::Text& max = ScreenBuilder::Text(result, "SoftMaximumReward", "0", 48, false);
+    ScreenBuilder::SetPreferredSize(max.gameObject(), {200.0f, 100.0f});
+    max.color = Look::kGrey;
+    layout.softReward = &got;
+    layout.softMaximumReward = &max;
+
+    // The level's coins with a plus sign.
+    eng::SceneObject& coins = ScreenBuilder::Row(panel, "RewardSoftGroup", 12.0f, 100.0f);
+    coins.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    ScreenBuilder::Coin(coins, "Coin", 84.0f);
+    eng::Text& amount = ScreenBuilder::Text(coins, "Amount", "+0", 72, true);
+    ScreenBuilder::SetPreferredSize(amount.gameObject(), {260.0f, 100.0f});
+    auto& softGroup = coins.AddComponent<LevelCompleteSoftRewardGroup>();
+    softGroup.labelAmount = &amount;
+    layout.rewardSoftGroup = &softGroup;
+
+    // The roulette: five cells and a marker sliding over them.
+    eng::SceneObject& roulette = ScreenBuilder::Column(panel, "Roulette", 12.0f);
+    eng::Image& cells = ScreenBuilder::Block(roulette, "Cells", {520.0f, 96.0f}, Look::kTrack);
+    auto& cellRow = cells.gameObject().AddComponent<eng::HorizontalLayoutGroup>();
+    cellRow.childAlignment = eng::TextAnchor::MiddleCenter;
+    cellRow.childControlWidth = false;
+    cellRow.childControlHeight = false;
+    auto& wheel = roulette.AddComponent<LevelCompletedRoulette>();
+    const char* marks[5] = {"x2", "x3", "x5", "x3", "x2"};
+    for (int i = 0; i < 5; ++i) {
+        eng::Text& cell = ScreenBuilder::Text(cells.gameObject(), std::string("Cell") + std::to_string(i), marks[i],
+                                              44, true);
+        ScreenBuilder::SetPreferredSize(cell.gameObject(), {100.0f, 96.0f});
+        wheel.CellTexts[static_cast<std::size_t>(i)] = &cell;
+    }
+    eng::Image& marker = ScreenBuilder::Block(cells.gameObject(), "Marker", {16.0f, 120.0f}, Look::kBlue);
+    marker.gameObject().GetComponent<eng::LayoutElement>()->ignoreLayout = true;
+    auto& markerRect = eng::RectTransform::Ensure(marker.gameObject());
+    markerRect.anchoredPosition = {200.0f, 0.0f};
+    wheel.Slider = &markerRect;
+    eng::SceneObject& money = ScreenBuilder::Row(roulette, "Money", 12.0f, 90.0f);
+    money.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    ScreenBuilder::Coin(money, "Coin", 64.0f);
+    eng::Text& moneyText = ScreenBuilder::Text(money, "Amount", "0", 60, true);
+    ScreenBuilder::SetPreferredSize(moneyText.gameObject(), {220.0f, 90.0f});
+    layout.rouletteNormalRewardText = &moneyText;
+    layout.normalRoulette = &wheel;
+
+    // The buttons, in the order they stack.
+    eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 20.0f);
+    RewardedVideoButton& multiply = ScreenBuilder::RewardedButton(buttons, "MultiplyRewardButton",
+                                                                  "winscreen_button_multiply");
+    auto& multiplyWidget = multiply.gameObject().AddComponent<LevelCompleteMultiplyRewardButton>();
+    multiplyWidget.button = &multiply;
+    eng::Text& factor = ScreenBuilder::Text(multiply.gameObject(), "Factor", "X3", 48, true);
+    factor.color = eng::Color::White();
+    auto& factorRect = eng::RectTransform::Ensure(factor.gameObject());
+    factorRect.anchorMin = factorRect.anchorMax = {1.0f, 0.5f};
+    factorRect.sizeDelta = {120.0f, 80.0f};
+    factorRect.anchoredPosition = {-72.0f, 0.0f};
+    multiplyWidget.multiplierText = &factor;
+    eng::RectTransform::Ensure(multiply.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
+        .SetOffsetMax({-150.0f, 0.0f});
+    layout.multiplyRewardButton = &multiplyWidget;
+    RewardedVideoButton& rouletteButton = ScreenBuilder::RewardedButton(buttons, "RouletteMultiplyButton",
+                                                                        "winscreen_button_multiply");
+    eng::Text& rouletteFactor = ScreenBuilder::Text(rouletteButton.gameObject(), "Factor", "X5", 48, true);
+    rouletteFactor.color = eng::Color::White();
+    auto& rouletteFactorRect = eng::RectTransform::Ensure(rouletteFactor.gameObject());
+    rouletteFactorRect.anchorMin = rouletteFactorRect.anchorMax = {1.0f, 0.5f};
+    rouletteFactorRect.sizeDelta = {120.0f, 80.0f};
+    rouletteFactorRect.anchoredPosition = {-72.0f, 0.0f};
+    wheel.CurrentMultiplierText = &rouletteFactor;
+    eng::RectTransform::Ensure(rouletteButton.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
+        .SetOffsetMax({-150.0f, 0.0f});
+    layout.multiplyNormalRouletteButton = &rouletteButton;
+    layout.playNextButton = &ScreenBuilder::Button(buttons, "NextButton", "winscreen_button_next");
+    layout.claimPlantButton = &ScreenBuilder::Button(buttons, "ClaimPlantButton", "winscreen_button_claim");
+    eng::Button& skip = ScreenBuilder::Button(buttons, "RouletteSkipButton", "winscreen_button_no_thanks",
+                                              ButtonStyle::Quiet, 640.0f, 110.0f);
+    layout.skipNormalRouletteButton = &skip;
+    layout.rouleteSkipText = skip.gameObject().GetComponentInChildren<eng::Text>(true);
+    eng::SceneObject& lower = ScreenBuilder::Row(buttons, "LowerRow", 24.0f, 140.0f);
+    lower.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
+    layout.greenhouseButton = &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
+    layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
+
+    // The finish pot's live picture, behind the panel's top.
+    eng::SceneObject& picture = eng::CreateUiObject(root.world(), "PlantTexture", &root.transform());
+    auto& pictureRect = eng::RectTransform::Ensure(picture);
+    pictureRect.anchorMin = pictureRect.anchorMax = {0.5f, 1.0f};
+    pictureRect.sizeDelta = {360.0f, 360.0f};
+    pictureRect.anchoredPosition = {0.0f, -300.0f};
+    auto& raw = picture.AddComponent<eng::RawImage>();
+    raw.raycastTarget = false;
+    layout.plantTexture = &raw;
+    picture.SetActive(false);
+    return layout;
+}
+
+void LevelCompleteLayout::LayoutInit()
+{
+    eng::Handle<LevelCompleteLayout> self = this;
+    auto bind = [this, self](const eng::Handle<eng::Button>& button, void (LevelCompleteLayout::*handler)()) {
+        if (eng::Button* b = button.Get()) {
+            const std::uint64_t id = b->onClick().Subscribe([self, handler] {
+                if (LevelCompleteLayout* layout = self.Get()) {
+                    (layout->*handler)();
+                }
+            });
+            m_clicks.emplace_back(button, id);
+        }
+    };
+    bind(playNextButton, &LevelCompleteLayout::OnPlayNextButtonClick);
+    bind(claimPlantButton, &LevelCompleteLayout::OnClaimPlantClick);
+    bind(restartButton, &LevelCompleteLayout::OnRestartButtonClick);
+    bind(greenhouseButton, &LevelCompleteLayout::OnGreenhouseButtonClick);
+    bind(skipNormalRouletteButton, &LevelCompleteLayout::OnPlayNextButtonClick);
+
+    SetShown(playNextButton, false);
+    SetShown(claimPlantButton, false);
+    SetShown(restartButton, false);
+    SetShown(greenhouseButton, false);
+    SetShown(multiplyNormalRouletteButton, false);
+    SetShown(skipNormalRouletteButton, false);
+    SetShown(normalRoulette, false);
+    SetShown(bonusNewFlowGroup, false);
+    SetShown(bonusGroup, false);
+    if (!m_oldFlow) {
+        SetAlpha(_softPrizeParent, 0.0f);
+        SetShown(_softPrizeParent, false);
+        SetAlpha(_tittleCanvas, 0.0f);
+        SetAlpha(_forwardGradient, 0.0f);
+        SetAlpha(plantProgressGroup, 0.0f);
+    } else {
+        SetShown(_softPrizeParent, false);
+    }
+    for (const auto& star : stars) {
+        if (eng::RectTransform* s = star.Get()) {
+            s->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+        }
+    }
+    m_softRewardMultiplier = LumenoConfig::Current().levelCompleteFlow.levelCompleteSoftRewardMultiplier;
+    if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
+        multiply->Setup(m_softRewardMultiplier, [self] {
+            if (LevelCompleteLayout* layout = self.Get()) {
+                layout->OnMultiplyRewardClick();
+            }
+        }, std::string(kMultiplyRewarded));
+        multiply->gameObject().SetActive(false);
+    }
+    SetShown(rewardSoftGroup, false);
+    BaseLayout::LayoutInit();
+}
+
+void LevelCompleteLayout::CalculateLevelText(LevelType type)
+{
+    auto* localized = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
+    if (localized == nullptr) {
+        return;
+    }
+    if (type == LevelType::Bonus) {
+        localized->SetKey("gameplay_label_bonus_level");
+        return;
+    }
+    localized->SetKey("gameplay_label_level");
+    localized->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
+}
+
+void LevelCompleteLayout::OnTransitionIn()
+{
+    LevelFlow::TrackLevelCompleted();
+    const LumenoConfig& config = LumenoConfig::Current();
+    m_currentLevelType = LevelFlow::CurrentLevelType();
+    if (!m_oldFlow) {
+        const auto& flow = config.levelCompleteFlow;
+        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(flow, LevelFlow::UserLevel());
+        eng::LogInfo("menu", eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
+                                      ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
+                                      ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
+                                      flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex,
+                                      ",\"levelCompleteSoftRewardMultiplyButtonLevelInterval\":",
+                                      flow.levelCompleteSoftRewardMultiplyButtonLevelInterval,
+                                      ",\"levelCompleteSoftRewardMultiplier\":",
+                                      flow.levelCompleteSoftRewardMultiplier, ",\"simpleMultiplierEnabled\":",
+                                      flow.simpleMultiplierEnabled ? "true" : "false", "}"));
+    }
+    const LevelFlowHooks& hooks = LevelFlowHooks::Current();
+    if (m_currentLevelType == LevelType::DailyChallenge && hooks.showDailyChallengeWin) {
+        hooks.showDailyChallengeWin();
+        return;
+    }
+    if (m_currentLevelType == LevelType::Riddle && hooks.showRiddleWin) {
+        hooks.showRiddleWin();
+        return;
+    }
+    eng::Handle<LevelCompleteLayout> self = this;
+    if (RewardedVideoButton* rouletteButton = multiplyNormalRouletteButton.Get()) {
+        rouletteButton->SetRewardedListener(std::string(kRouletteRewarded), [self] {
+            if (LevelCompleteLayout* layout = self.Get()) {
+                layout->OnMultiplyNormalRouletteClicked();
+            }
+        });
+    }
+    CalculateLevelText(m_currentLevelType);
+    m_rewardSoftForOneStar = config.coinsFor1Star;
+    m_rewardSoft = LevelEndRules::LevelSoftReward(config, m_currentLevelType, LevelFlow::StarsAmount(),
+                                                  LevelFlow::BallsCollected());
+    if (m_currentLevelType == LevelType::Bonus) {
+        SetShown(plantProgressGroup, false);
+    } else if (LevelCompletePlantProgress* bar = plantProgress.Get()) {
+        bar->gameObject().SetActive(true);
+        bar->InitForNormalLevels();
+    }
+    StartShowing();
+    if (eng::CanvasGroup* group = layoutGroup()) {
+        group->alpha = m_oldFlow ? 0.0f : 1.0f;
+    }
+    SetUpLivePictures();
+}
+
+void LevelCompleteLayout::SetUpLivePictures()
+{
+    const LevelFlowHooks& hooks = LevelFlowHooks::Current();
+    eng::Camera* camera = hooks.plantTextureCamera ? hooks.plantTextureCamera() : nullptr;
+    eng::RawImage* image = plantTexture.Get();
+    if (camera == nullptr || image == nullptr) {
+        return;
+    }
+    // One target per screen, made on the first opening and reused.
+    if (!m_plantTarget) {
+        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
+        m_plantTarget = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
+    }
+    camera->targetTexture = m_plantTarget;
+    camera->gameObject().SetActive(true);
+    image->texture = m_plantTarget;
+    image->gameObject().SetActive(true);
+    if (eng::Camera* back = hooks.backTextureCamera ? hooks.backTextureCamera() : nullptr) {
+        if (!m_backTarget) {
+            m_backTarget = eng::RenderTexture::Create(static_cast<int>(eng::RectTransform::Ensure(image->gameObject()).sizeDelta.x),
+                                                      static_cast<int>(eng::RectTransform::Ensure(image->gameObject()).sizeDelta.y),
+                                                      true);
+        }
+        back->targetTexture = m_backTarget;
+        back->gameObject().SetActive(true);
+        if (eng::RawImage* backImage = backTexture.Get()) {
+            backImage->texture = m_backTarget;
+            backImage->gameObject().SetActive(true);
+        }
+    }
+}
+
+void LevelCompleteLayout::ReleaseLivePictures()
+{
+    for (auto* target : {&m_plantTarget, &m_backTarget}) {
+        if (*target) {
+            (*target)->Release();
+            target->reset();
+        }
+    }
+    if (eng::RawImage* image = plantTexture.Get()) {
+        image->texture.reset();
+    }
+    if (eng::RawImage* image = backTexture.Get()) {
+        image->texture.reset();
+    }
+}
+
+void LevelCompleteLayout::StartShowing()
+{
+    m_way.Reset();
+    if (m_oldFlow) {
+        const auto& config = LumenoConfig::Current();
+        const bool roulette = LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+                              !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
+                              config.rouletteOnNormalLevels;
+        if (eng::RectTransform* w = window.Get()) {
+            if (roulette) {
+                w->anchoredPosition.y += 91.0f;
+            } else if (m_currentLevelType == LevelType::Bonus) {
+                w->anchoredPosition.y -= 94.0f;
+            }
+        }
+    }
+    eng::Handle<LevelCompleteLayout> self = this;
+    LevelFlow::ShowRewardedLayouts([self](bool shown) {
+        LevelCompleteLayout* layout = self.Get();
+        if (layout == nullptr) {
+            return;
+        }
+        const float delay = shown ? 1.0f : 0.0f;
+        if (layout->m_oldFlow) {
+            if (eng::CanvasGroup* group = layout->layoutGroup()) {
+                eng::Handle<eng::CanvasGroup> g = group;
+                FadeGroupTo(g, 1.0f, 0.5f);
+            }
+        }
+        if (layout->m_currentLevelType == LevelType::Bonus && !layout->m_oldFlow) {
+            layout->StartRoutine(layout->ActivateBonusLevelState(delay));
+        } else {
+            layout->StartRoutine(layout->ActivateSuccessfulButtons(delay));
+        }
+    });
+}
+
+bool LevelCompleteLayout::IsRouletteOffered() const
+{
+    const auto& config = LumenoConfig::Current();
+    if (m_oldFlow) {
+        return LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+               config.rouletteOnNormalLevels && !LevelFlow::PlantUnlocking();
+    }
+    return m_shouldShowRoulette && config.rouletteOnNormalLevels;
+}
+
+void LevelCompleteLayout::ShowBonusResult()
+{
+    if (eng::Text* text = softReward.Get()) {
+        text->text = "+" + std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft));
+    }
+    if (eng::Text* text = softMaximumReward.Get()) {
+        // The configured cap: the most a bonus level can pay.
+        text->text = "/ " + std::to_string(LumenoConfig::Current().bonusLevelsMaxCoins);
+    }
+    SetShown(rewardSoftGroup, false);
+    ScaleIn(playNextButton);
+}
+
+eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
+{
+    const bool bonus = m_currentLevelType == LevelType::Bonus;
+    const bool replayActive =
+        LevelEndRules::IsRestartAllowedOnComplete(LevelFlow::UserLevel(), LevelFlow::StarsAmount());
+    if (!m_oldFlow) {
+        FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
+        if (delaySeconds > 0.0f) {
+            co_await eng::WaitSeconds(delaySeconds);
+        }
+        FadeGroupTo(plantProgressGroup, 1.0f, 0.5f);
+        co_await eng::WaitSeconds(0.5f);
+        SetShown(bonusGroup, false);
+        // Ten rising ticks while the bar fills.
+        for (int k = 0; k < 10; ++k) {
+            const float pitch = k == 9 ? 2.1f : 0.8f + 0.1f * static_cast<float>(k);
+            eng::TweenManager::Main()
+                .To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f * static_cast<float>(k) + 0.0001f)
+                .OnComplete([pitch] { MenuSounds::PlantProgress(pitch); })
+                .SetLink(Id());
+        }
+        if (LevelCompletePlantProgress* bar = plantProgress.Get()) {
+            bar->AnimateProgress();
+        }
+        co_await eng::WaitSeconds(LevelCompletePlantProgress::kFillSeconds);
+        co_await eng::WaitSeconds(0.5f);
+        co_await eng::WaitSeconds(LevelFlow::PlantProgressAfter() >= 1.0f ? 1.5f : 0.1f);
+        FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
+        co_await eng::WaitSeconds(0.5f);
+        co_await ShowStarsRoutine();
+    } else {
+        if (delaySeconds > 0.0f) {
+            co_await eng::WaitSeconds(delaySeconds);
+        }
+        if (bonus) {
+            SetShown(starsParent, false);
+            co_await eng::WaitSecondsRealtime(0.2f);
+            SetShown(bonusGroup, true);
+            SetAlpha(bonusPig, 0.0f);
+            FadeGroupTo(bonusPig, 1.0f, 0.7f);
+            co_await eng::WaitSecondsRealtime(0.2f);
+        } else {
+            SetShown(bonusGroup, false);
+            co_await ShowStarsRoutine();
+        }
+        if (LevelCompletePlantProgress* bar = plantProgress.Get(); bar != nullptr && bar->gameObject().activeSelf()) {
+            bar->AnimateProgress();
+        }
+    }
+    if (m_rewardSoft > 0.0) {
+        if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
+            group->SetActive(true);
+            group->SetText(m_rewardSoft);
+        }
+        co_await ShowSoftRewardRoutine();
+    }
+    const bool multiplyShown = multiplyRewardButton && multiplyRewardButton->gameObject().activeSelf();
+    (void)multiplyShown;
+    if (m_oldFlow && bonus) {
+        ShowBonusResult();
+    } else if (m_oldFlow && LevelFlow::PlantUnlocking()) {
+        ScaleIn(claimPlantButton);
+    } else if (!m_rouletteShown) {
+        ScaleIn(playNextButton);
+        co_await eng::WaitSeconds(0.4f);
+        if (replayActive) {
+            ScaleIn(restartButton);
+        }
+    } else {
+        ScaleIn(multiplyNormalRouletteButton);
+        ScaleIn(skipNormalRouletteButton);
+        if (eng::Text* money = rouletteNormalRewardText.Get()) {
+            money->text = std::to_string(
+                LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar * LevelFlow::StarsAmount()));
+        }
+        if (!m_oldFlow && replayActive) {
+            ScaleIn(restartButton);
+        }
+    }
+    if (m_oldFlow && LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
+        ScaleIn(greenhouseButton);
+    }
+}
+
+eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
+{
+    if (delaySeconds > 0.0f) {
+        co_await eng::WaitSeconds(delaySeconds);
+    }
+    FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
+    FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
+    co_await eng::WaitSeconds(0.5f);
+    SetShown(starsParent, false);
+    co_await eng::WaitSecondsRealtime(0.2f);
+    SetShown(bonusGroup, true);
+    SetAlpha(bonusPig, 0.0f);
+    FadeGroupTo(bonusPig, 1.0f, 0.7f);
+    co_await eng::WaitSecondsRealtime(0.2f);
+    if (m_rewardSoft > 0.0) {
+        if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
+            group->SetActive(true);
+            group->SetText(m_rewardSoft);
+        }
+        co_await ShowSoftRewardRoutine();
+    }
+    ShowBonusResult();
+}
+
+eng::Routine LevelCompleteLayout::ShowStarsRoutine()
+{
+    const int count = std::clamp(LevelFlow::StarsAmount(), 0, 3);
+    if (m_oldFlow) {
+        for (int i = 0; i < count; ++i) {
+            if (eng::RectTransform* star = stars[static_cast<std::size_t>(i)].Get()) {
+                eng::Handle<eng::RectTransform> h = star;
+                eng::TweenManager::Main()
+                    .To([h] { return h ? h->transform().localScale().x : 1.0f; },
+                        [h](float s) {
+                            if (h) {
+                                h->transform().SetLocalScale({s, s, 1.0f});
+                            }
+                        },
+                        1.0f, 0.6f)
+                    .SetEase(eng::Ease::OutBounce)
+                    .SetLink(star->gameObject().Id());
+            }
+            MenuSounds::Star(i);
+            co_await eng::WaitSecondsRealtime(0.3f);
+            MenuSounds::Pop();
+        }
+        co_return;
+    }
+    SetShown(_softPrizeParent, true);
+    if (eng::Text* prize = _softPrize.Get()) {
+        prize->text = std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar));
+    }
+    FadeGroupTo(_softPrizeParent, 1.0f, 0.5f);
+    co_await eng::WaitSeconds(0.5f);
+    eng::Handle<LevelCompleteLayout> self = this;
+    for (int i = 0; i < count; ++i) {
+        eng::RectTransform* star = stars[static_cast<std::size_t>(i)].Get();
+        if (star == nullptr) {
+            continue;
+        }
+        eng::Handle<eng::RectTransform> h = star;
+        const double amount = (i + 1) * m_rewardSoftForOneStar;
+        eng::TweenManager::Main()
+            .To([h] { return h ? h->transform().localScale().x : 1.0f; },
+                [h](float s) {
+                    if (h) {
+                        h->transform().SetLocalScale({s, s, 1.0f});
+                    }
+                },
+                1.0f, 0.4f)
+            .SetDelay(0.3f * static_cast<float>(i))
+            .SetEase(eng::Ease::OutBack)
+            .OnComplete([self, i, amount] {
+                MenuSounds::Star(i);
+                MenuSounds::Pop();
+                if (LevelCompleteLayout* layout = self.Get()) {
+                    if (eng::Text* prize = layout->_softPrize.Get()) {
+                        prize->text = std::to_string(LevelEndRules::RoundHalfEven(amount));
+                    }
+                }
+            })
+            .SetLink(star->gameObject().Id());
+    }
+    co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
+    if (m_shouldShowRoulette) {
+        FadeGroupTo(_softPrizeParent, 0.0f, 0.5f);
+    } else {
+        FadeGroupTo(_softPrizeParent, 0.0f, 0.3f);
+    }
+    co_await eng::WaitSeconds(0.3f);
+    SetShown(_softPrizeParent, false);
+}
+
+eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
+{
+    const auto& config = LumenoConfig::Current();
+    const bool bonus = m_currentLevelType == LevelType::Bonus;
+    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel())
+                                   : m_shouldShowRoulette;
+    if (bonus) {
+        SetShown(bonusNewFlowGroup, true);
+        if (eng::Text* text = softReward.Get()) {
+            text->text = "+" + std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft));
+        }
+        if (eng::Text* text = softMaximumReward.Get()) {
+            text->text = "/ " + std::to_string(config.bonusLevelsMaxCoins);
+        }
+        SetShown(rewardSoftGroup, false);
+    } else if (offered && IsRouletteOffered()) {
+        m_rouletteShown = true;
+        if (LevelCompletedRoulette* roulette = normalRoulette.Get()) {
+            roulette->CurrentMoneyText = rouletteNormalRewardText;
+            roulette->CurrentUnmultipliedReward = static_cast<int>(LevelEndRules::RoundHalfEven(m_rewardSoft));
+            roulette->Appear();
+        }
+        if (eng::Text* skip = rouleteSkipText.Get()) {
+            if (auto* localized = skip->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+                localized->SetVal1(std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft)));
+            }
+        }
+        SetShown(rewardSoftGroup, false);
+    } else if (offered && config.levelCompleteFlow.simpleMultiplierEnabled) {
+        if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
+            ScaleIn(eng::Handle<LevelCompleteMultiplyRewardButton>(multiply));
+        }
+    }
+    if (!bonus && !m_rouletteShown) {
+        ScaleIn(rewardSoftGroup);
+    }
+    co_await eng::WaitSeconds(offered ? config.nextAppearDelay : 0.6f);
+}
+
+void LevelCompleteLayout::HideButtons()
+{
+    for (eng::Button* b : {playNextButton.Get(), claimPlantButton.Get(), restartButton.Get(), greenhouseButton.Get()}) {
+        HideButton(b != nullptr ? &b->gameObject() : nullptr);
+    }
+    if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
+        HideButton(&multiply->gameObject());
+    }
+}
+
+std::function<void()> LevelCompleteLayout::Continuation()
+{
+    eng::Handle<LevelCompleteLayout> self = this;
+    const bool toGreenhouse = LevelFlow::PlantUnlocking();
+    return [self, toGreenhouse] {
+        if (LevelCompleteLayout* layout = self.Get()) {
+            if (toGreenhouse) {
+                layout->FlowerClick();
+            } else {
+                layout->NavigateToNextLevel();
+            }
+        }
+    };
+}
+
+void LevelCompleteLayout::RunContinuation()
+{
+    if (m_continuation) {
+        (*m_continuation)();
+    }
+}
+
+void LevelCompleteLayout::OnPlayNextButtonClick()
+{
+    if (m_way.chosen()) {
+        // A press once the coins are in may only start a way on that has not
+        // started yet (its first run was handed to a cup that never ended).
+        if (!m_oldFlow && m_isSoftCollected && m_continuation && !m_continuation->fired()) {
+            RunContinuation();
+        }
+        return;
+    }
+    m_way.TryChoose();
+    HideButtons();
+    std::function<void()> next;
+    if (m_oldFlow) {
+        eng::Handle<LevelCompleteLayout> self = this;
+        next = [self] {
+            if (LevelCompleteLayout* layout = self.Get()) {
+                layout->NavigateToNextLevel();
+            }
+        };
+    } else {
+        next = Continuation();
+    }
+    StartRoutine(CollectRewardAndChangeLevel(std::move(next), true));
+    MenuSounds::Click();
+    if (LevelCompletedRoulette* roulette = normalRoulette.Get()) {
+        roulette->StopRoulette();
+    }
+}
+
+void LevelCompleteLayout::OnClaimPlantClick()
+{
+    if (!m_way.TryChoose()) {
+        return;
+    }
+    HideButtons();
+    MenuSounds::Click();
+    eng::Handle<LevelCompleteLayout> self = this;
+    StartRoutine(CollectRewardAndChangeLevel(
+        [self] {
+            if (LevelCompleteLayout* layout = self.Get()) {
+                layout->FlowerClick();
+            }
+        },
+        true));
+}
+
+void LevelCompleteLayout::OnGreenhouseButtonClick()
+{
+    if (!m_way.TryChoose()) {
+        return;
+    }
+    HideButtons();
+    eng::Handle<LevelCompleteLayout> self = this;
+    StartRoutine(CollectRewardAndChangeLevel(
+        [self] {
+            if (LevelCompleteLayout* layout = self.Get()) {
+                layout->GreenhouseTransition();
+            }
+        },
+        true));
+    MenuSounds::Click();
+}
+
+void LevelCompleteLayout::OnRestartButtonClick()
+{
+    if (!m_way.TryChoose()) {
+        return;
+    }
+    HideButtons();
+    if (!LevelFlow::IsDisableAds()) {
+        LevelFlow::ShowInterstitial(kRestartInterstitial, nullptr);
+    }
+    FadeThen([] { LevelFlow::SendReplayLevel(); });
+    MenuSounds::Click();
+}
+
+void LevelCompleteLayout::OnMultiplyRewardClick()
+{
+    if (m_way.chosen()) {
+        return;
+    }
+    eng::Handle<LevelCompleteLayout> self = this;
+    if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
+        multiply->ShowRewarded([self] {
+            LevelCompleteLayout* layout = self.Get();
+            if (layout == nullptr || !layout->m_way.TryChoose()) {
+                return;
+            }
+            layout->HideButtons();
+            layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(
+                layout->Continuation(), static_cast<float>(layout->m_softRewardMultiplier)));
+        });
+    }
+    MenuSounds::Click();
+}
+
+void LevelCompleteLayout::OnMultiplyNormalRouletteClicked()
+{
+    if (m_way.chosen()) {
+        return;
+    }
+    if (LevelCompletedRoulette* roulette = normalRoulette.Get()) {
+        roulette->StopRoulette();
+    }
+    eng::Handle<LevelCompleteLayout> self = this;
+    if (RewardedVideoButton* button = multiplyNormalRouletteButton.Get()) {
+        button->ShowRewarded([self] {
+            LevelCompleteLayout* layout = self.Get();
+            if (layout == nullptr || !layout->m_way.TryChoose()) {
+                return;
+            }
+            layout->HideButtons();
+            const float multiplier =
+                layout->normalRoulette ? layout->normalRoulette->CurrentMultiplier() : 1.0f;
+            std::function<void()> next;
+            if (layout->m_oldFlow) {
+                next = [self] {
+                    if (LevelCompleteLayout* l = self.Get()) {
+                        l->NavigateToNextLevel();
+                    }
+                };
+            } else {
+                next = layout->Continuation();
+            }
+            layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(std::move(next), multiplier));
+        });
+    }
+    MenuSounds::Click();
+}
+
+eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void()> onComplete, bool changeData)
+{
+    m_continuation = std::make_shared<OneShot>(std::move(onComplete));
+    if (changeData) {
+        LevelFlow::IncrementCurrentAndUserLevel(true);
+    }
+    if (m_rewardSoft > 0.0) {
+        MenuSounds::WinCoins();
+        if (changeData) {
+            if (Data::DataModule* data = Core::Modules::DataModule()) {
+                data->PlayerData().AddSoftCurrency(m_rewardSoft, Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
+            }
+        }
+        co_await eng::WaitSeconds(kCoinFlySeconds);
+    }
+    std::weak_ptr<OneShot> continuation = m_continuation;
+    auto run = [continuation] {
+        if (auto c = continuation.lock()) {
+            (*c)();
+        }
+    };
+    // The cup hook is set only while the leaderboard is on and a competition runs.
+    if (m_currentLevelType != LevelType::Bonus) {
+        LevelFlow::RunAfterLeaderboardCup(run);
+    } else {
+        run();
+    }
+    if (m_oldFlow) {
+        co_return;
+    }
+    co_await eng::WaitSeconds(1.0f);
+    m_isSoftCollected = true;
+}
+
+eng::Routine LevelCompleteLayout::MultiplyRewardCollectAndChangeLevel(std::function<void()> onComplete,
+                                                                      float multiplier)
+{
+    m_rewardSoft *= multiplier;
+    if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
+        group->SetActive(true);
+        group->SetTextWithAnimation(m_rewardSoft, 2.0f);
+    }
+    LevelFlow::IncrementCurrentAndUserLevel(true);
+    if (Data::DataModule* data = Core::Modules::DataModule()) {
+        data->PlayerData().AddSoftCurrency(m_rewardSoft, Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
+    }
+    co_await eng::WaitSeconds(m_oldFlow ? 2.0f : 0.3f);
+    co_await CollectRewardAndChangeLevel(std::move(onComplete), false);
+}
+
+void LevelCompleteLayout::NavigateToNextLevel()
+{
+    FadeThen([] { LevelFlow::ShowInterstitial(kNextInterstitial, [] { LevelFlow::SendPlayNextLevel(); }); });
+}
+
+void LevelCompleteLayout::FlowerClick()
+{
+    LevelFlow::ShowInterstitial(kHomeInterstitial, [] { EnterGreenhouse(); });
+}
+
+void LevelCompleteLayout::GreenhouseTransition()
+{
+    FadeThen([] {
+        LevelFlow::ShowInterstitial(kHomeInterstitial, [] {
+            LevelFlow::TrackLevelToHome();
+            EnterGreenhouse();
+        });
+    });
+}
+
+void LevelCompleteLayout::ControllerDestroy()
+{
+    for (auto& [button, id] : m_clicks) {
+        if (eng::Button* b = button.Get()) {
+            b->onClick().Unsubscribe(id);
+        }
+    }
+    m_clicks.clear();
+    ReleaseLivePictures();
+    BaseLayout::ControllerDestroy();
+}
+
+void LevelCompleteLayout::OnDestroy()
+{
+    ReleaseLivePictures();
+}
+
+void LevelCompleteLayout::RemapReferences(const eng::ReferenceMap& map)
+{
+    BaseLayout::RemapReferences(map);
+}
+
+}  // namespace Game::MainMenu

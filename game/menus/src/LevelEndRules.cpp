@@ -1,0 +1,105 @@
+#include "game/menus/LevelEndRules.h"
+
+#include "game/core/LevelCompleteFlow.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/NumberParsing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Game::MainMenu {
+
+namespace LevelEndRules {
+
+double SoftRewardForStars(const Config::LumenoConfig& config, int stars)
+{
+    switch (stars) {
+    case 1:
+        return config.coinsFor1Star;
+    case 2:
+        return config.coinsFor2Star;
+    case 3:
+        return config.coinsFor3Star;
+    default:
+        return static_cast<double>(stars) * config.coinsFor1Star;
+    }
+}
+
+double SoftRewardForBonusLevel(const Config::LumenoConfig& config, int ballsCollected)
+{
+    return std::min(ballsCollected, config.bonusLevelsMaxCoins);
+}
+
+double LevelSoftReward(const Config::LumenoConfig& config, LevelType type, int stars, int ballsCollected)
+{
+    if (type == LevelType::Bonus) {
+        return SoftRewardForBonusLevel(config, ballsCollected);
+    }
+    return config.levelCompletionRewardEnabled ? SoftRewardForStars(config, stars) : 0.0;
+}
+
+bool IsMultiplierOffered(const Config::LevelCompleteFlow& flow, int userLevel)
+{
+    const int interval = flow.levelCompleteSoftRewardMultiplyButtonLevelInterval;
+    return flow.multiplierEnabled && interval != 0 &&
+           userLevel >= std::max(0, flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex) &&
+           userLevel % interval == 0;
+}
+
+bool IsRestartAllowedOnComplete(int userLevel, int stars)
+{
+    return userLevel + 1 > 5 && stars < 3;
+}
+
+bool IsHomeAllowed(int userLevel)
+{
+    return userLevel + 1 > 5;
+}
+
+bool IsReplayInterstitialAfterFail(const Config::LumenoConfig& config)
+{
+    return config.afterFailedInterstitialsEnabled == 1;
+}
+
+long long RoundHalfEven(double value)
+{
+    return static_cast<long long>(std::nearbyint(value));
+}
+
+std::string PercentText(float progress)
+{
+    const double clamped = std::clamp(static_cast<double>(progress), 0.0, 1.0);
+    return std::to_string(RoundHalfEven(clamped * 100.0)) + "%";
+}
+
+std::string PlusAmountText(double amount)
+{
+    return "+" + Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f,
+                                                          Core::NumberParsing::RoundingType::Default);
+}
+
+}  // namespace LevelEndRules
+
+bool OneShot::operator()()
+{
+    if (m_fired) {
+        return false;
+    }
+    m_fired = true;
+    if (m_action) {
+        m_action();
+    }
+    return true;
+}
+
+bool WayChosen::TryChoose()
+{
+    if (m_chosen) {
+        return false;
+    }
+    m_chosen = true;
+    return true;
+}
+
+}  // namespace Game::MainMenu

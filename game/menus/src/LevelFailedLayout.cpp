@@ -1,0 +1,390 @@
+#include "game/menus/LevelFailedLayout.h"
+
+#include "game/menus/ScreenBuilder.h"
+
+#include "MenuSounds.h"
+#include "ScreenFade.h"
+
+#include "game/core/AnimationBuilder.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/RewardedVideoButton.h"
+#include "game/core/ScreenFadeLayout.h"
+
+#include "eng/core/Log.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/routine/WaitSeconds.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <string>
+#include <utility>
+
+namespace Game::MainMenu {
+
+using Config::LumenoConfig;
+
+namespace {
+
+
+Core::I18n::LocalizedText* LocalizedOf(const eng::Handle<eng::Text>& text)
+{
+    return text ? text->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
+}
+
+
+}  // namespace
+
+LevelFailedLayout::LevelFailedLayout() : BaseLayout("Game.MainMenu.LevelFailedLayout") {}
+
+LevelFailedLayout::LevelFailedLayout(const LevelFailedLayout& other) : BaseLayout(other)
+{
+    m_newFlow = other.m_newFlow;
+}
+
+LevelFailedLayout::~LevelFailedLayout()
+{
+    ReleaseLivePicture();
+}
+
+LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool newFlow)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout");
+    LevelFailedLayout& layout =
+        newFlow ? root.AddComponent<LevelFailedLayoutNew>() : root.AddComponent<LevelFailedLayout>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    eng::SceneObject& title = ScreenBuilder::Column(panel, "Title", 8.0f);
+    layout._tittleGroup = &title.AddComponent<eng::CanvasGroup>();
+    ScreenBuilder::Label(title, "Header", "fail_panel_label_header", Look::kTitleSize, true);
+    layout.levelText = &ScreenBuilder::Label(title, "LevelText", "gameplay_label_level", Look::kBodySize);
+
+    // The finish pot's live picture.
+    eng::SceneObject& frame = ScreenBuilder::Column(panel, "PlantTextureParent");
+    ScreenBuilder::SetPreferredSize(frame, {360.0f, 300.0f});
+    eng::SceneObject& picture = eng::CreateUiObject(root.world(), "PlantTexture", &frame.transform());
+    eng::RectTransform::Ensure(picture).sizeDelta = {360.0f, 300.0f};
+    auto& raw = picture.AddComponent<eng::RawImage>();
+    raw.raycastTarget = false;
+    layout._plantTexture = &raw;
+    picture.SetActive(false);
+    if (!newFlow) {
+        frame.SetActive(false);
+    }
+
+    eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 20.0f);
+    layout._buttonGroup = &buttons.AddComponent<eng::CanvasGroup>();
+    RewardedVideoButton& skip = ScreenBuilder::RewardedButton(buttons, "SkipButton", "fail_panel_button_ads");
+    layout.rewardedSkipButton = &skip;
+    layout._rewardTittle = skip.gameObject().GetComponentInChildren<eng::Text>(true);
+    eng::Button& replay = ScreenBuilder::Button(buttons, "ReplayButton", "winscreen_button_restart",
+                                                ButtonStyle::Second);
+    layout.replayButton = &replay;
+    layout._restartTittle = replay.gameObject().GetComponentInChildren<eng::Text>(true);
+    eng::Text& icon = ScreenBuilder::Text(replay.gameObject(), "RestartIcon", "\u21BB", 56, true);
+    icon.color = eng::Color::White();
+    auto& iconRect = eng::RectTransform::Ensure(icon.gameObject());
+    iconRect.anchorMin = iconRect.anchorMax = {0.0f, 0.5f};
+    iconRect.sizeDelta = {80.0f, 80.0f};
+    iconRect.anchoredPosition = {64.0f, 0.0f};
+    layout._restartIcon = &icon.gameObject();
+    layout.greenhouseButton =
+        &ScreenBuilder::Button(buttons, "GreenhouseButton", "fail_panel_button_home", ButtonStyle::Quiet, 640.0f, 110.0f);
+    return layout;
+}
+
+void LevelFailedLayout::LayoutInit()
+{
+    eng::Handle<LevelFailedLayout> self = this;
+    auto bind = [this, self](const eng::Handle<eng::Button>& button, void (LevelFailedLayout::*handler)()) {
+        if (eng::Button* b = button.Get()) {
+            m_clicks.emplace_back(button, b->onClick().Subscribe([self, handler] {
+                if (LevelFailedLayout* layout = self.Get()) {
+                    (layout->*handler)();
+                }
+            }));
+        }
+    };
+    bind(replayButton, &LevelFailedLayout::OnReplayButtonClick);
+    bind(greenhouseButton, &LevelFailedLayout::OnGreenhouseButtonClick);
+    if (!m_newFlow) {
+        if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+            skip->SetRewardedListener(std::string(kSkipRewarded), [self] {
+                if (LevelFailedLayout* layout = self.Get()) {
+                    layout->OnSkipButtonClick();
+                }
+            });
+        }
+    } else {
+        if (eng::CanvasGroup* t = _tittleGroup.Get()) {
+            t->alpha = 0.0f;
+        }
+    }
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->gameObject().SetActive(false);
+    }
+    BaseLayout::LayoutInit();
+}
+
+void LevelFailedLayout::SetLevelLabel(LevelType type)
+{
+    Core::I18n::LocalizedText* label = LocalizedOf(levelText);
+    if (label == nullptr) {
+        return;
+    }
+    if (type == LevelType::DailyChallenge || type == LevelType::Bonus) {
+        label->SetKey("gameplay_label_challenge_level");
+        label->SetVal1(ChallengeDayLabel(LevelFlow::ChallengeLevelMonth(), LevelFlow::ChallengeLevelDay()));
+    } else if (type == LevelType::Normal) {
+        label->SetKey("gameplay_label_level");
+        label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
+    }
+}
+
+void LevelFailedLayout::ShowButton(eng::SceneObject* button, bool alphaIn)
+{
+    if (button == nullptr) {
+        return;
+    }
+    button->SetActive(true);
+    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*button), true);
+    if (alphaIn) {
+        AnimationBuilder::CreateAlphaAnimation(*button, true);
+    }
+}
+
+void LevelFailedLayout::OnTransitionIn()
+{
+    m_way.Reset();
+    const LevelType type = LevelFlow::CurrentLevelType();
+    const bool homeAllowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
+    if (!m_newFlow) {
+        BaseLayout::OnTransitionIn();
+        ShowButton(replayButton ? &replayButton->gameObject() : nullptr, true);
+        SetLevelLabel(type);
+        if (type == LevelType::Normal) {
+            ShowButton(rewardedSkipButton ? &rewardedSkipButton->gameObject() : nullptr, true);
+        } else if (type == LevelType::Riddle) {
+            if (LevelFlowHooks::Current().showRiddleLose) {
+                LevelFlowHooks::Current().showRiddleLose();
+            }
+        }
+        if (homeAllowed) {
+            ShowButton(greenhouseButton ? &greenhouseButton->gameObject() : nullptr, true);
+        } else if (greenhouseButton) {
+            greenhouseButton->gameObject().SetActive(false);
+        }
+        return;
+    }
+    eng::Handle<LevelFailedLayout> self = this;
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->SetRewardedListener(std::string(type == LevelType::Riddle ? kRiddleRetryRewarded : kSkipRewarded),
+                                  [self] {
+                                      if (LevelFailedLayout* layout = self.Get()) {
+                                          layout->OnSkipButtonClick();
+                                      }
+                                  });
+    }
+    SetUpLivePicture();
+    if (eng::CanvasGroup* group = _buttonGroup.Get()) {
+        group->alpha = 0.0f;
+    }
+    if (auto* reward = LocalizedOf(_rewardTittle)) {
+        reward->SetKey("fail_panel_button_ads");
+    }
+    if (auto* restart = LocalizedOf(_restartTittle)) {
+        restart->SetKey("winscreen_button_restart");
+    }
+    if (eng::CanvasGroup* group = layoutGroup()) {
+        group->alpha = 1.0f;
+    }
+    if (type == LevelType::Riddle) {
+        if (levelText) {
+            levelText->gameObject().SetActive(false);
+        }
+        if (eng::SceneObject* icon = _restartIcon.Get()) {
+            icon->SetActive(false);
+        }
+        if (auto* reward = LocalizedOf(_restartTittle)) {
+            reward->SetKey("levelshop_button_close");
+        }
+        if (auto* reward = LocalizedOf(_rewardTittle)) {
+            reward->SetKey("riddle_level_retry");
+        }
+        // The retry button stands beside close in the group that fades in.
+        if (rewardedSkipButton) {
+            rewardedSkipButton->gameObject().SetActive(true);
+        }
+    } else {
+        SetLevelLabel(type);
+        if (type == LevelType::Normal) {
+            ShowButton(rewardedSkipButton ? &rewardedSkipButton->gameObject() : nullptr, false);
+        }
+    }
+    if (replayButton) {
+        replayButton->gameObject().SetActive(false);
+    }
+    if (greenhouseButton) {
+        greenhouseButton->gameObject().SetActive(false);
+    }
+    StartRoutine(ShowAnimation());
+}
+
+eng::Routine LevelFailedLayout::ShowAnimation()
+{
+    const LevelType type = LevelFlow::CurrentLevelType();
+    co_await eng::WaitSeconds(0.5f);
+    co_await eng::WaitSeconds(0.8f);
+    if (type == LevelType::Normal) {
+        auto catDone = std::make_shared<bool>(false);
+        if (LevelFlowHooks::Current().catAppearanceAnimation) {
+            LevelFlowHooks::Current().catAppearanceAnimation([catDone] { *catDone = true; });
+            while (!*catDone) {
+                co_await eng::WaitSeconds(0.05f);
+            }
+        }
+        co_await eng::WaitSeconds(0.6f);
+    }
+    FadeGroupTo(_tittleGroup, 1.0f, 0.5f);
+    FadeGroupTo(_buttonGroup, 1.0f, 0.5f);
+    ShowButton(replayButton ? &replayButton->gameObject() : nullptr, false);
+    if (LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
+        ShowButton(greenhouseButton ? &greenhouseButton->gameObject() : nullptr, false);
+    }
+}
+
+void LevelFailedLayout::OnReplayButtonClick()
+{
+    if (!m_way.TryChoose()) {
+        return;
+    }
+    if (m_newFlow && LevelFlow::CurrentLevelType() == LevelType::Riddle) {
+        CloseRiddle();
+        return;
+    }
+    if (!LevelFlow::IsDisableAds() && LevelEndRules::IsReplayInterstitialAfterFail(LumenoConfig::Current())) {
+        LevelFlow::ShowInterstitial(kReplayInterstitial, nullptr);
+    }
+    LevelFlow::SendReplayLevel();
+    MenuSounds::Click();
+}
+
+void LevelFailedLayout::OnGreenhouseButtonClick()
+{
+    if (!m_way.TryChoose()) {
+        return;
+    }
+    FadeThen([] {
+        LevelFlow::TrackLevelToHome();
+        Events::GameStateEvents::GameStateEvents::SendEnterGalleryStateEvent();
+    });
+    MenuSounds::Click();
+}
+
+void LevelFailedLayout::OnSkipButtonClick()
+{
+    if (m_way.chosen()) {
+        return;
+    }
+    if (m_newFlow && LevelFlow::CurrentLevelType() == LevelType::Riddle) {
+        RestartRiddleClick();
+        return;
+    }
+    eng::Handle<LevelFailedLayout> self = this;
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->ShowRewarded([self] {
+            LevelFailedLayout* layout = self.Get();
+            if (layout == nullptr || !LevelFlow::MapModuleAlive() || !layout->m_way.TryChoose()) {
+                return;
+            }
+            LevelFlow::MarkSkipped();
+            LevelFlow::IncrementCurrentAndUserLevel(false);
+            LevelFlow::SendPlayNextLevel();
+        });
+    }
+    MenuSounds::Click();
+}
+
+void LevelFailedLayout::RestartRiddleClick()
+{
+    eng::Handle<LevelFailedLayout> self = this;
+    if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
+        skip->ShowRewarded([self] {
+            LevelFailedLayout* layout = self.Get();
+            if (layout == nullptr || !layout->m_way.TryChoose()) {
+                return;
+            }
+            LevelFlow::SendReplayLevel();
+        });
+    }
+    MenuSounds::Click();
+}
+
+void LevelFailedLayout::CloseRiddle()
+{
+    LevelFlow::ClearEventLevels();
+    MenuSounds::Click();
+    FadeThen([] { LevelFlow::ShowInterstitial(kNextInterstitial, [] { LevelFlow::SendPlayNextLevel(); }); });
+}
+
+void LevelFailedLayout::SetUpLivePicture()
+{
+    const LevelFlowHooks& hooks = LevelFlowHooks::Current();
+    eng::Camera* camera = hooks.plantTextureCamera ? hooks.plantTextureCamera() : nullptr;
+    eng::RawImage* image = _plantTexture.Get();
+    if (image == nullptr) {
+        return;
+    }
+    // Without the finish pot's camera the frame takes no room.
+    image->transform().parent()->gameObject().SetActive(camera != nullptr);
+    if (camera == nullptr) {
+        return;
+    }
+    // Made once: the screen may open several times in a level (extra balls).
+    if (!m_plantTarget) {
+        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
+        m_plantTarget = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
+    }
+    camera->targetTexture = m_plantTarget;
+    camera->gameObject().SetActive(true);
+    image->texture = m_plantTarget;
+    image->gameObject().SetActive(true);
+}
+
+void LevelFailedLayout::ReleaseLivePicture()
+{
+    if (m_plantTarget) {
+        m_plantTarget->Release();
+        m_plantTarget.reset();
+    }
+    if (eng::RawImage* image = _plantTexture.Get()) {
+        image->texture.reset();
+    }
+}
+
+void LevelFailedLayout::ControllerDestroy()
+{
+    BaseLayout::ControllerDestroy();
+    for (auto& [button, id] : m_clicks) {
+        if (eng::Button* b = button.Get()) {
+            b->onClick().Unsubscribe(id);
+        }
+    }
+    m_clicks.clear();
+    ReleaseLivePicture();
+}
+
+void LevelFailedLayout::OnDestroy()
+{
+    ReleaseLivePicture();
+}
+
+}  // namespace Game::MainMenu

@@ -1,0 +1,199 @@
+#include "game/menus/LevelFlowHooks.h"
+
+#include "game/menus/RewardedLayoutsQueue.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
+#include "game/level/MapTools.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Game::MainMenu {
+
+LevelFlowHooks& LevelFlowHooks::Current()
+{
+    static LevelFlowHooks hooks;
+    return hooks;
+}
+
+namespace LevelFlow {
+
+namespace {
+
+using Events::GameplayEvents::GameplayEvents;
+
+const LevelFlowHooks& H()
+{
+    return LevelFlowHooks::Current();
+}
+
+void Call(const std::function<void()>& f)
+{
+    if (f) {
+        f();
+    }
+}
+
+}  // namespace
+
+LevelType CurrentLevelType()
+{
+    return H().currentLevelType ? H().currentLevelType() : LevelType::Normal;
+}
+int StarsAmount()
+{
+    return H().starsAmount ? H().starsAmount() : Map::MapTools::StarsAmount;
+}
+bool PlantUnlocking()
+{
+    return H().plantUnlocking ? H().plantUnlocking() : Map::MapTools::PlantUnlocking;
+}
+int BallsCollected()
+{
+    return H().ballsCollected ? H().ballsCollected() : 0;
+}
+bool MapModuleAlive()
+{
+    return !H().mapModuleAlive || H().mapModuleAlive();
+}
+void MarkSkipped()
+{
+    if (H().markSkipped) {
+        H().markSkipped();
+        return;
+    }
+    Map::MapTools::Skipped = true;
+}
+void IncrementCurrentAndUserLevel(bool noAnalytics)
+{
+    if (H().incrementCurrentAndUserLevel) {
+        H().incrementCurrentAndUserLevel(noAnalytics);
+        return;
+    }
+    if (Data::DataModule* data = Core::Modules::DataModule()) {
+        data->PlayerData().SetUserLevel(data->PlayerData().UserLevel() + 1);
+    }
+}
+void SendPlayNextLevel()
+{
+    H().sendPlayNextLevel ? H().sendPlayNextLevel() : GameplayEvents::SendPlayNextLevelEvent();
+}
+void SendReplayLevel()
+{
+    H().sendReplayLevel ? H().sendReplayLevel() : GameplayEvents::SendReplayLevelEvent();
+}
+void SendSkipLevel()
+{
+    H().sendSkipLevel ? H().sendSkipLevel() : GameplayEvents::SendSkipLevelEvent();
+}
+void TrackLevelCompleted()
+{
+    Call(H().trackLevelCompleted);
+}
+void TrackLevelToHome()
+{
+    Call(H().trackLevelToHome);
+}
+float PlantProgressBefore()
+{
+    return H().plantProgressBefore ? H().plantProgressBefore() : 0.0f;
+}
+float PlantProgressAfter()
+{
+    return H().plantProgressAfter ? H().plantProgressAfter() : 0.0f;
+}
+int ChallengeLevelMonth()
+{
+    return H().challengeLevelMonth ? H().challengeLevelMonth() : Map::MapTools::ChallengeLevelMonth;
+}
+int ChallengeLevelDay()
+{
+    return H().challengeLevelDay ? H().challengeLevelDay() : Map::MapTools::ChallengeLevelDay;
+}
+double TimeLevelStarted()
+{
+    return H().timeLevelStarted ? H().timeLevelStarted() : static_cast<double>(Map::MapTools::TimeLevelStarted);
+}
+void ForceLevelCompleted()
+{
+    Call(H().forceLevelCompleted);
+}
+void GiveOneMoreCoin()
+{
+    Call(H().giveOneMoreCoin);
+}
+void ClearEventLevels()
+{
+    Call(H().clearEventLevels);
+}
+bool IsDisableAds()
+{
+    return H().isDisableAds && H().isDisableAds();
+}
+
+void ShowInterstitial(std::string_view placement, std::function<void()> done)
+{
+    if (IsDisableAds()) {
+        Call(done);
+        return;
+    }
+    // The ad layers promise one call; a second one must not walk on.
+    auto once = std::make_shared<bool>(false);
+    auto wrapped = [once, done = std::move(done)] {
+        if (*once) {
+            eng::LogWarning("menu", "An interstitial reported its end twice; the second is ignored");
+            return;
+        }
+        *once = true;
+        Call(done);
+    };
+    if (H().showInterstitial) {
+        H().showInterstitial(placement, std::move(wrapped));
+        return;
+    }
+    wrapped();
+}
+
+void RunAfterLeaderboardCup(std::function<void()> done)
+{
+    if (H().showLeaderboardCup) {
+        H().showLeaderboardCup(std::move(done));
+        return;
+    }
+    Call(done);
+}
+
+eng::Signal<>& PlayerInput()
+{
+    return H().playerInput != nullptr ? *H().playerInput : GameplayEvents::OnPlayerInput();
+}
+
+void ShowRewardedLayouts(std::function<void(bool)> done)
+{
+    if (H().rewardedLayoutsQueue) {
+        if (GameProcess::RewardedLayoutsQueue* queue = H().rewardedLayoutsQueue()) {
+            queue->TryShowRewardedLayoutsOnLevelComplete(std::move(done));
+            return;
+        }
+    }
+    if (done) {
+        done(false);
+    }
+}
+
+int UserLevel()
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? data->PlayerData().UserLevel() : 0;
+}
+
+}  // namespace LevelFlow
+
+}  // namespace Game::MainMenu

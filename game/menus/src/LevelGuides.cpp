@@ -1,0 +1,535 @@
+#include "game/menus/LevelGuides.h"
+
+#include "game/core/InputModule.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/level/MapTools.h"
+#include "game/level/TapToStartGate.h"
+#include "game/mechanisms/BallObject.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
+#include "eng/render/Ray.h"
+#include "eng/render/SpriteRenderer.h"
+#include "eng/routine/NextFrame.h"
+#include "eng/routine/WaitSeconds.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/Button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace Game::MainMenu::TutorialLayout {
+
+// ------------------------------------------------------------ stored data
+
+namespace {
+
+std::vector<std::string> Split(std::string_view text)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const std::size_t end = text.find(TutorialDataController::LevelInfoDivider, start);
+        names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+bool UsableName(std::string_view name)
+{
+    return !name.empty() && name.find(TutorialDataController::LevelInfoDivider) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string TutorialDataController::ConstructKey(std::string_view type)
+{
+    return std::string(PrefPrefix) + std::string(type);
+}
+
+std::vector<std::string> TutorialDataController::StoredLevels(std::string_view type)
+{
+    std::string text;
+    eng::SettingsStore::Main().GetStringInto(ConstructKey(type), text);
+    return Split(text);
+}
+
+bool TutorialDataController::NeedToShow(std::string_view type, std::string_view levelName)
+{
+    const int max = Config::LumenoConfig::Current().maxTutorialEncounters;
+    if (max <= 0 || !UsableName(levelName)) {
+        return false;
+    }
+    const std::vector<std::string> names = StoredLevels(type);
+    if (names.empty()) {
+        return true;
+    }
+    if (static_cast<int>(names.size()) >= max) {
+        return std::find(names.begin(), names.end(), levelName) != names.end();
+    }
+    return true;
+}
+
+void TutorialDataController::RegisterTutorShow(std::string_view type, std::string_view levelName)
+{
+    if (!UsableName(levelName)) {
+        eng::LogWarning("menu", "A level name that is empty or holds ';' is not stored for hints");
+        return;
+    }
+    std::string text;
+    eng::SettingsStore::Main().GetStringInto(ConstructKey(type), text);
+    const std::vector<std::string> names = Split(text);
+    if (std::find(names.begin(), names.end(), levelName) != names.end()) {
+        return;
+    }
+    text = text.empty() ? std::string(levelName) : text + LevelInfoDivider + std::string(levelName);
+    eng::SettingsStore::Main().SetString(ConstructKey(type), text);
+    eng::SettingsStore::Main().Flush();
+}
+
+// ------------------------------------------------------------ hint views
+
+void TutorialView::Show()
+{
+    m_visible = true;
+    gameObject().SetActive(true);
+}
+
+void TutorialView::Hide()
+{
+    m_visible = false;
+}
+
+void TutorialViewsManager::Init()
+{
+    m_tutors.clear();
+    s_current = this;
+}
+
+void TutorialViewsManager::OnDestroy()
+{
+    if (s_current.Get() == this) {
+        s_current = nullptr;
+    }
+}
+
+bool TutorialViewsManager::NeedToShow(std::string_view type)
+{
+    const std::string level = currentLevelName ? currentLevelName() : std::string();
+    if (!TutorialDataController::NeedToShow(type, level)) {
+        return false;
+    }
+    TutorialDataController::RegisterTutorShow(type, level);
+    return true;
+}
+
+void TutorialViewsManager::ShowTutor(eng::SceneObject& root, eng::Transform& target)
+{
+    auto it = std::find_if(m_tutors.begin(), m_tutors.end(),
+                           [&](const auto& entry) { return entry.first.Get() == &root && entry.second; });
+    if (it == m_tutors.end()) {
+        eng::SceneObject* view = nullptr;
+        if (eng::SceneObject* prefab = tutorialViewPrefab.Get()) {
+            view = &root.world().Instantiate(*prefab, &target);
+        } else {
+            view = &root.world().CreateObject("TutorialView");
+            view->transform().SetParent(&target, false);
+        }
+        view->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        TutorialView* component = view->GetComponent<TutorialView>();
+        if (component == nullptr) {
+            component = &view->AddComponent<TutorialView>();
+        }
+        m_tutors.emplace_back(&root, component);
+        it = m_tutors.end() - 1;
+    }
+    it->second->Show();
+}
+
+void TutorialViewsManager::HideTutor(eng::SceneObject& root)
+{
+    auto it = std::find_if(m_tutors.begin(), m_tutors.end(),
+                           [&](const auto& entry) { return entry.first.Get() == &root && entry.second; });
+    if (it == m_tutors.end()) {
+        eng::LogError("menu", "Hiding tutorial for not registered root: " + root.name());
+        return;
+    }
+    it->second->Hide();
+}
+
+TutorialInfoProvider* MechanismTutorialController::Provider() const
+{
+    return dynamic_cast<TutorialInfoProvider*>(tutorialInfoProvider.Get());
+}
+
+bool MechanismTutorialController::Wanted() const
+{
+    const TutorialInfoProvider* provider = Provider();
+    return provider != nullptr && provider->GetState() != targetValue;
+}
+
+void MechanismTutorialController::Start()
+{
+    TutorialViewsManager* manager = TutorialViewsManager::Current();
+    TutorialInfoProvider* provider = Provider();
+    if (manager == nullptr || provider == nullptr || !manager->NeedToShow(hintType)) {
+        return;
+    }
+    eng::Handle<MechanismTutorialController> self = this;
+    provider->RegisterStateSwitchListener([self] {
+        if (MechanismTutorialController* c = self.Get()) {
+            c->OnStateSwitch();
+        }
+    });
+    m_shown = Wanted();
+    if (m_shown) {
+        manager->ShowTutor(gameObject(), transform());
+    }
+}
+
+void MechanismTutorialController::OnStateSwitch()
+{
+    const bool wanted = Wanted();
+    if (wanted == m_shown) {
+        return;
+    }
+    m_shown = wanted;
+    if (TutorialViewsManager* manager = TutorialViewsManager::Current()) {
+        if (wanted) {
+            manager->ShowTutor(gameObject(), transform());
+        } else {
+            manager->HideTutor(gameObject());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- finger
+
+bool MovingFingerTutorial::IsPressed(float p)
+{
+    return !(p > 0.75f || p < 0.1f);
+}
+
+float MovingFingerTutorial::PathFraction(float p)
+{
+    if (p < 0.2f) {
+        return 0.0f;
+    }
+    return p >= 0.75f ? 1.0f : (p - 0.2f) / 0.55f;
+}
+
+void MovingFingerTutorial::Update()
+{
+    eng::SceneObject* start = StartPoint.Get();
+    eng::SceneObject* end = EndPoint.Get();
+    eng::SceneObject* fingerObject = Finger.Get();
+    if (start == nullptr || end == nullptr || fingerObject == nullptr) {
+        return;
+    }
+    const glm::vec3 a = start->transform().position();
+    const glm::vec3 b = end->transform().position();
+    const bool apart = glm::distance(glm::vec2(a), glm::vec2(b)) > DistanceToConsiderCompleted;
+    fingerObject->SetActive(apart);
+    eng::Transform* finger = &fingerObject->transform();
+    if (!apart) {
+        return;
+    }
+    progress = std::fmod(progress + eng::Time::deltaTime * Speed, 1.0f);
+    if (eng::SpriteRenderer* image = FingerImage.Get()) {
+        image->SetSprite(IsPressed(progress) ? PressedSprite : ReleasedSprite);
+    }
+    const float z = finger->position().z;
+    const glm::vec2 at = glm::mix(glm::vec2(a), glm::vec2(b), PathFraction(progress));
+    finger->SetPosition({at.x, at.y, z});
+}
+
+// ------------------------------------------------------------------ hand
+
+std::function<bool(float&)> TutorHandObject::lowestBallY = [](float& lowest) {
+    bool any = false;
+    for (const auto& ball : Map::MapTools::GetBalls()) {
+        if (const Mechanisms::BallObject* b = ball.Get()) {
+            const float y = b->transform().position().y;
+            lowest = any ? std::min(lowest, y) : y;
+            any = true;
+        }
+    }
+    return any;
+};
+
+glm::vec4 TutorHandObject::Bound(const std::vector<glm::vec3>& points)
+{
+    if (points.empty()) {
+        return glm::vec4(0.0f);
+    }
+    glm::vec4 b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const glm::vec3& p : points) {
+        b.x = std::min(b.x, p.x);
+        b.y = std::max(b.y, p.y);
+        b.z = std::max(b.z, p.x);
+        b.w = std::min(b.w, p.y);
+    }
+    return {b.x - 0.3f, b.y + 0.3f, b.z + 0.3f, b.w - 0.3f};
+}
+
+bool TutorHandObject::TouchHides(const glm::vec3& hit, const glm::vec4& bound, const std::vector<glm::vec3>& points)
+{
+    if (!(hit.x > bound.x && hit.x < bound.z && hit.y > bound.w && hit.y < bound.y)) {
+        return false;
+    }
+    return std::any_of(points.begin(), points.end(), [&](const glm::vec3& p) {
+        const glm::vec3 d = p - hit;
+        return glm::dot(d, d) <= 6.0f;
+    });
+}
+
+std::vector<glm::vec3> TutorHandObject::Points() const
+{
+    std::vector<glm::vec3> points;
+    for (const auto& point : _wayPoints) {
+        if (const eng::SceneObject* t = point.Get()) {
+            points.push_back(t->transform().position());
+        }
+    }
+    return points;
+}
+
+void TutorHandObject::Start()
+{
+    _isHide = false;
+    _tutorialBound = Bound(Points());
+    StartRoutine(WaitAndShow());
+}
+
+eng::Routine TutorHandObject::WaitAndShow()
+{
+    // The tap-to-start screen first: the hand waits while it is open.
+    while (Map::TapToStartGate::OverlayActive()) {
+        co_await eng::NextFrame();
+    }
+    const auto below = [](const eng::Handle<eng::SceneObject>& point) {
+        float lowest = 0.0f;
+        return point && lowestBallY && lowestBallY(lowest) && lowest < point->transform().position().y;
+    };
+    while (!below(_topPoint)) {
+        co_await eng::NextFrame();
+    }
+    const bool active = Config::LumenoConfig::Current().drawTutorialActive != 0;
+    if (active) {
+        ShowTutor();
+    }
+    while (!below(_bottomPoint) && !_isHide) {
+        co_await eng::NextFrame();
+    }
+    if (active) {
+        HideTutor();
+    }
+}
+
+void TutorHandObject::Update()
+{
+    if (_isHide) {
+        return;
+    }
+    const eng::TouchFeed& feed = eng::TouchFeed::Main();
+    if (feed.touchCount() == 0) {
+        return;
+    }
+    const eng::Camera* camera = eng::Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    const eng::Ray ray = camera->ScreenPointToRay(feed.touches()[0].position);
+    const eng::Plane plane({0.0f, 0.0f, -1.0f}, transform().position());
+    float distance = 0.0f;
+    if (plane.Raycast(ray, distance) && TouchHides(ray.GetPoint(distance), _tutorialBound, Points())) {
+        _isHide = true;
+    }
+}
+
+void TutorHandObject::ShowTutor()
+{
+    m_shown = true;
+    if (eng::SceneObject* hand = _hand.Get()) {
+        hand->SetActive(true);
+    }
+    m_loop.Stop();
+    m_loop = StartRoutine(HandLoop());
+}
+
+eng::Routine TutorHandObject::HandLoop()
+{
+    // Fade in, follow the way points (0.4 s each), fade out; 0.6 s + 0.4 s per segment a cycle.
+    while (true) {
+        const std::vector<glm::vec3> points = Points();
+        eng::SceneObject* hand = _hand.Get();
+        if (hand == nullptr || points.empty()) {
+            co_return;
+        }
+        hand->transform().SetPosition(points[0]);
+        if (eng::SpriteRenderer* sr = _handSR.Get()) {
+            sr->color.a = 1.0f;
+        }
+        co_await eng::WaitSeconds(0.3f);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            float t = 0.0f;
+            while (t < 0.4f) {
+                co_await eng::NextFrame();
+                t += eng::Time::deltaTime;
+                if (eng::SceneObject* h = _hand.Get()) {
+                    h->transform().SetPosition(glm::mix(points[i - 1], points[i], std::min(1.0f, t / 0.4f)));
+                }
+            }
+        }
+        if (eng::SpriteRenderer* sr = _handSR.Get()) {
+            sr->color.a = 0.0f;
+        }
+        co_await eng::WaitSeconds(0.3f);
+    }
+}
+
+void TutorHandObject::HideTutor()
+{
+    m_shown = false;
+    m_loop.Stop();
+    if (eng::SceneObject* hand = _hand.Get()) {
+        hand->SetActive(false);
+    }
+}
+
+}  // namespace Game::MainMenu::TutorialLayout
+
+namespace Game::MainMenu {
+
+using Core::Menu::LayoutNames;
+using Events::LayoutEvents::LayoutEvents;
+
+void WidgetTutorLayout::ShowWidgetTutor(WidgetType type)
+{
+    activeTutor = type;
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::WIDGET_TUTOR_LAYOUT, true);
+}
+
+void WidgetTutorLayout::LayoutInit()
+{
+    eng::Handle<WidgetTutorLayout> self = this;
+    for (const WidgetButtonData& entry : fakeButtons) {
+        if (eng::Button* fake = entry.fakeButton.Get()) {
+            m_clicks.emplace_back(entry.fakeButton, fake->onClick().Subscribe([self] {
+                if (WidgetTutorLayout* layout = self.Get()) {
+                    layout->FakeButtonClicked();
+                }
+            }));
+        }
+    }
+    BaseLayout::LayoutInit();
+}
+
+void WidgetTutorLayout::OnTransitionIn()
+{
+    if (auto* input = Core::Modules::InputModule()) {
+        input->PauseInput();
+        m_pausedInput = true;
+    }
+    m_current = -1;
+    for (std::size_t i = 0; i < fakeButtons.size(); ++i) {
+        const WidgetButtonData& entry = fakeButtons[i];
+        if (!entry.fakeButton || !entry.realButton) {
+            continue;
+        }
+        const bool match = entry.type == activeTutor;
+        if (eng::Transform* parent = entry.fakeButton->transform().parent()) {
+            parent->gameObject().SetActive(match);
+        }
+        if (match) {
+            m_current = static_cast<int>(i);
+        }
+    }
+    Follow();
+    BaseLayout::OnTransitionIn();
+}
+
+void WidgetTutorLayout::OnTransitionOut(std::function<void(bool)> request)
+{
+    BaseLayout::OnTransitionOut(std::move(request));
+    // Whatever paused the input when the tutor opened is undone as it closes.
+    if (m_pausedInput) {
+        m_pausedInput = false;
+        if (auto* input = Core::Modules::InputModule()) {
+            input->StartInput();
+        }
+    }
+}
+
+void WidgetTutorLayout::Follow()
+{
+    if (m_current < 0 || m_current >= static_cast<int>(fakeButtons.size())) {
+        return;
+    }
+    const WidgetButtonData& entry = fakeButtons[static_cast<std::size_t>(m_current)];
+    if (!entry.fakeButton || !entry.realButton) {
+        return;
+    }
+    eng::Transform* real = entry.realButton->transform().parent();
+    eng::Transform* fake = entry.fakeButton->transform().parent();
+    if (real == nullptr || fake == nullptr) {
+        return;
+    }
+    fake->SetPosition(real->position());
+    if (eng::SceneObject* h = hand.Get()) {
+        h->transform().SetPosition(real->position());
+    }
+}
+
+void WidgetTutorLayout::Update()
+{
+    if (IsLayoutActive()) {
+        Follow();
+    }
+}
+
+void WidgetTutorLayout::Hide()
+{
+    LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::WIDGET_TUTOR_LAYOUT, false);
+}
+
+void WidgetTutorLayout::FakeButtonClicked()
+{
+    Hide();
+    for (const WidgetButtonData& entry : fakeButtons) {
+        if (entry.type != activeTutor) {
+            continue;
+        }
+        if (entry.fakeButton && entry.realButton) {
+            entry.realButton->onClick().Send();
+        }
+        return;
+    }
+}
+
+void WidgetTutorLayout::ControllerDestroy()
+{
+    for (auto& [button, id] : m_clicks) {
+        if (eng::Button* b = button.Get()) {
+            b->onClick().Unsubscribe(id);
+        }
+    }
+    m_clicks.clear();
+    BaseLayout::ControllerDestroy();
+}
+
+}  // namespace Game::MainMenu

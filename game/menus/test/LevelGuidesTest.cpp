@@ -1,0 +1,189 @@
+#include "game/menus/LevelGuides.h"
+
+#include "game/core/LumenoConfig.h"
+#include "game/level/TapToStartGate.h"
+
+#include "eng/app/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Game::MainMenu::TutorialLayout;
+using Game::Config::LumenoConfig;
+
+namespace {
+
+class GuidesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::SettingsStore::Main().OpenInMemory();
+        LumenoConfig::SetCurrent(config);
+    }
+    void TearDown() override
+    {
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        LumenoConfig::SetCurrent(std::make_shared<LumenoConfig>());
+        TutorialViewsManager::currentLevelName = nullptr;
+        eng::SettingsStore::Main().OpenInMemory();
+        eng::Log::SetStderrEnabled(true);
+    }
+    std::shared_ptr<LumenoConfig> config = std::make_shared<LumenoConfig>();
+    eng::Engine engine;
+};
+
+std::string Stored(std::string_view type)
+{
+    std::string text;
+    eng::SettingsStore::Main().GetStringInto(TutorialDataController::ConstructKey(type), text);
+    return text;
+}
+
+// The first distinct levels get the hint, their replays again, others never;
+// names are compared whole, and a name that would break the list is refused.
+TEST_F(GuidesTest, HintLevelsAreCountedByWholeNames)
+{
+    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "L1"));  // switched off by default
+    config->maxTutorialEncounters = 2;
+    for (const char* level : {"L10", "L1"}) {
+        ASSERT_TRUE(TutorialDataController::NeedToShow("Magnet", level)) << level;
+        TutorialDataController::RegisterTutorShow("Magnet", level);
+    }
+    TutorialDataController::RegisterTutorShow("Magnet", "L1");  // a replay stores nothing
+    EXPECT_EQ(Stored("Magnet"), "L10;L1");
+    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "L3"));
+    EXPECT_TRUE(TutorialDataController::NeedToShow("Magnet", "L1"));
+    EXPECT_TRUE(TutorialDataController::NeedToShow("Glass", "L3"));  // counted per type
+
+    config->maxTutorialEncounters = 5;
+    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "a;b"));
+    TutorialDataController::RegisterTutorShow("Magnet", "a;b");
+    EXPECT_EQ(Stored("Magnet"), "L10;L1");
+}
+
+class FakeMechanism : public eng::Component, public TutorialInfoProvider {
+public:
+    ENG_COMPONENT(FakeMechanism)
+    bool GetState() const override { return state; }
+    void RegisterStateSwitchListener(std::function<void()> listener) override { listeners.push_back(listener); }
+    void Toggle()
+    {
+        state = !state;
+        for (auto& l : listeners) {
+            l();
+        }
+    }
+    bool state = false;
+    std::vector<std::function<void()>> listeners;
+};
+
+TEST_F(GuidesTest, AHintShowsWhileTheMechanismIsAwayFromItsTarget)
+{
+    config->maxTutorialEncounters = 1;
+    TutorialViewsManager::currentLevelName = [] { return std::string("Level_7"); };
+    auto& manager = eng::World::Main().CreateObject("Map").AddComponent<TutorialViewsManager>();
+    manager.Init();
+    eng::SceneObject& mechanism = eng::World::Main().CreateObject("Magnet");
+    auto& fake = mechanism.AddComponent<FakeMechanism>();
+    auto& controller = mechanism.AddComponent<MechanismTutorialController>();
+    controller.hintType = "Magnet";
+    controller.tutorialInfoProvider = &fake;
+    controller.targetValue = true;
+    engine.RunFrames(1, 0.02);
+    EXPECT_TRUE(controller.shown());
+    fake.Toggle();
+    EXPECT_FALSE(controller.shown());
+    fake.Toggle();
+    EXPECT_TRUE(controller.shown());
+    EXPECT_EQ(Stored("Magnet"), "Level_7");
+}
+
+TEST(MovingFingerTest, PressedInTheMiddleOfTheCycleAndAtTheEndsOfThePath)
+{
+    struct Case {
+        float progress;
+        bool pressed;
+        float fraction;
+    };
+    const Case cases[] = {{0.05f, false, 0.0f}, {0.1f, true, 0.0f}, {0.2f, true, 0.0f},
+                          {0.475f, true, 0.5f}, {0.75f, true, 1.0f}, {0.8f, false, 1.0f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MovingFingerTutorial::IsPressed(c.progress), c.pressed) << c.progress;
+        EXPECT_NEAR(MovingFingerTutorial::PathFraction(c.progress), c.fraction, 1e-5) << c.progress;
+    }
+}
+
+TEST(TutorHandTest, OnlyATouchNearThePathInsideTheBoundHidesTheHand)
+{
+    const std::vector<glm::vec3> path = {{0, 0, 0}, {4, 2, 0}};
+    const glm::vec4 bound = TutorHandObject::Bound(path);
+    EXPECT_FLOAT_EQ(bound.x, -0.3f);
+    EXPECT_FLOAT_EQ(bound.y, 2.3f);
+    EXPECT_FLOAT_EQ(bound.z, 4.3f);
+    EXPECT_FLOAT_EQ(bound.w, -0.3f);
+    EXPECT_TRUE(TutorHandObject::TouchHides({1, 1, 0}, bound, path));
+    const std::vector<glm::vec3> longPath = {{0, 0, 0}, {10, 0, 0}};
+    // Inside the bound, but 5 away from both way points.
+    EXPECT_FALSE(TutorHandObject::TouchHides({5, 0.1f, 0}, TutorHandObject::Bound(longPath), longPath));
+    EXPECT_FALSE(TutorHandObject::TouchHides({5, 1, 0}, bound, path));                          // outside
+}
+
+class OpenOverlay : public Game::Map::ITapToStartState {
+public:
+    bool IsActive() const override { return active; }
+    bool IsStartPin(const eng::SceneObject&) const override { return false; }
+    bool active = true;
+};
+
+// A level with a tap-to-start screen: the hand waits while the screen is
+// open, then shows when the first ball passes its top point.
+TEST_F(GuidesTest, TheHandShowsAfterTheTapToStartScreenClosed)
+{
+    OpenOverlay overlay;
+    Game::Map::TapToStartGate::Install(&overlay);
+    float ballY = 10.0f;
+    auto saved = TutorHandObject::lowestBallY;
+    TutorHandObject::lowestBallY = [&](float& y) {
+        y = ballY;
+        return true;
+    };
+    eng::World& world = eng::World::Main();
+    auto& hand = world.CreateObject("Guide").AddComponent<TutorHandObject>();
+    eng::SceneObject& top = world.CreateObject("Top");
+    top.transform().SetPosition({0, 5, 0});
+    eng::SceneObject& bottom = world.CreateObject("Bottom");
+    bottom.transform().SetPosition({0, -5, 0});
+    eng::SceneObject& handObject = world.CreateObject("Hand");
+    hand._topPoint = &top;
+    hand._bottomPoint = &bottom;
+    hand._hand = &handObject;
+    hand._wayPoints = {&top, &bottom};
+    ballY = 0.0f;  // already below the top point while the screen is open
+    engine.RunFrames(5, 0.02);
+    EXPECT_FALSE(hand.isShown());
+    overlay.active = false;
+    engine.RunFrames(2, 0.02);
+    EXPECT_TRUE(hand.isShown());
+    ballY = -6.0f;
+    engine.RunFrames(2, 0.02);
+    EXPECT_FALSE(hand.isShown());
+    Game::Map::TapToStartGate::Install(nullptr);
+    TutorHandObject::lowestBallY = saved;
+}
+
+}  // namespace

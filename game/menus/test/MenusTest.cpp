@@ -1,0 +1,561 @@
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelCompleteLayout.h"
+#include "game/menus/LevelCompleteWidgets.h"
+#include "game/menus/LevelEndRules.h"
+#include "game/menus/LevelFailedLayout.h"
+#include "game/menus/LevelFlowHooks.h"
+#include "game/menus/RewardedLayoutsQueue.h"
+#include "game/menus/SettingsLayout.h"
+
+#include "game/core/SoundModule.h"
+#include "eng/app/UrlOpener.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/Localization.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/core/RewardedAdsGate.h"
+
+#include "eng/app/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Screen.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UiInspector.h"
+#include "eng/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Game::MainMenu;
+using Events::LayoutEvents::LayoutEvents;
+using Game::Config::LumenoConfig;
+using Game::GameProcess::RewardedLayoutsQueue;
+
+namespace {
+
+std::shared_ptr<LumenoConfig> Config()
+{
+    return std::make_shared<LumenoConfig>();
+}
+
+TEST(LevelEndRulesTest, CoinsByStarsBonusCapAndSwitch)
+{
+    LumenoConfig config;
+    struct Case {
+        LevelType type;
+        int stars;
+        int balls;
+        bool enabled;
+        double coins;
+    };
+    const Case cases[] = {
+        {LevelType::Normal, 1, 0, true, 10}, {LevelType::Normal, 2, 0, true, 20},
+        {LevelType::Normal, 3, 0, true, 30}, {LevelType::Normal, 4, 0, true, 40},
+        {LevelType::Normal, 2, 0, false, 0}, {LevelType::Bonus, 0, 9, true, 9},
+        {LevelType::Bonus, 0, 40, false, 15},
+    };
+    for (const Case& c : cases) {
+        config.levelCompletionRewardEnabled = c.enabled;
+        EXPECT_EQ(LevelEndRules::LevelSoftReward(config, c.type, c.stars, c.balls), c.coins)
+            << static_cast<int>(c.type) << " " << c.stars << " " << c.balls;
+    }
+}
+
+TEST(LevelEndRulesTest, MultiplierRestartAndHomeGates)
+{
+    Game::Config::LevelCompleteFlow flow;
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 0));  // below the start index 1
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 2));
+    flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 0;
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 2;
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 5));
+    flow.multiplierEnabled = false;
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+
+    EXPECT_FALSE(LevelEndRules::IsRestartAllowedOnComplete(4, 2));  // level 5
+    EXPECT_TRUE(LevelEndRules::IsRestartAllowedOnComplete(5, 2));
+    EXPECT_FALSE(LevelEndRules::IsRestartAllowedOnComplete(9, 3));
+    EXPECT_FALSE(LevelEndRules::IsHomeAllowed(4));
+    EXPECT_TRUE(LevelEndRules::IsHomeAllowed(5));
+
+    LumenoConfig config;
+    for (int value : {0, 2}) {
+        config.afterFailedInterstitialsEnabled = value;
+        EXPECT_FALSE(LevelEndRules::IsReplayInterstitialAfterFail(config));
+    }
+    config.afterFailedInterstitialsEnabled = 1;
+    EXPECT_TRUE(LevelEndRules::IsReplayInterstitialAfterFail(config));
+}
+
+TEST(LevelEndRulesTest, PercentAndAmountTexts)
+{
+    EXPECT_EQ(LevelEndRules::PercentText(0.125f), "12%");
+    EXPECT_EQ(LevelEndRules::PercentText(0.375f), "38%");
+    EXPECT_EQ(LevelEndRules::PercentText(1.3f), "100%");
+    EXPECT_EQ(LevelEndRules::PercentText(-0.2f), "0%");
+    EXPECT_EQ(LevelEndRules::PlusAmountText(90), "+90");
+    EXPECT_EQ(LevelEndRules::PlusAmountText(1500), "+1.5K");
+}
+
+TEST(RouletteTest, CellsAndMultipliersAtTheirBoundaries)
+{
+    struct Case {
+        float x;
+        float multiplier;
+        int cell;
+    };
+    const Case cases[] = {{0, 5, 0}, {49.9f, 5, 0}, {50, 3, 1}, {-120, 3, -1}, {149.9f, 3, 1}, {150, 2, 2},
+                          {-150, 2, -2}, {10, 5, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelCompletedRoulette::MultiplierAt(c.x, 100.0f), c.multiplier) << c.x;
+        EXPECT_EQ(LevelCompletedRoulette::CellAt(c.x, 100.0f), c.cell) << c.x;
+    }
+}
+
+TEST(ChallengeDayLabelTest, InvariantMonthDayInUpperCase)
+{
+    Core::I18n::Localization::Reset();
+    EXPECT_EQ(ChallengeDayLabel(3, 5), "MARCH 05");
+}
+
+// ---------------------------------------------------------------- the queue
+
+class QueueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sub = LayoutEvents::OnSetLayoutActive().Subscribe(
+            [this](std::string_view name, bool state) { sent.push_back(std::string(name) + (state ? "+" : "-")); });
+    }
+    void TearDown() override
+    {
+        LayoutEvents::OnSetLayoutActive().Unsubscribe(m_sub);
+        RewardedLayoutsQueue::CurrentTests() = {};
+    }
+    std::vector<std::string> sent;
+    std::uint64_t m_sub = 0;
+};
+
+TEST_F(QueueTest, ChainsTheDueScreensInOrderAndReportsOnce)
+{
+    auto& tests = RewardedLayoutsQueue::CurrentTests();
+    tests.chestKeysCount = [] { return 3; };
+    tests.puzzlePictureIdReceived = [] { return 7; };
+    RewardedLayoutsQueue queue;
+    std::vector<bool> results;
+    queue.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
+    EXPECT_EQ(sent, (std::vector<std::string>{"ChestsLayout+"}));
+    LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", true);   // not a close
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);  // another screen
+    EXPECT_TRUE(results.empty());
+    LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", false);
+    EXPECT_EQ(sent.back(), "PuzzleCollectionLayout+");
+    LayoutEvents::SendSetLayoutActiveEvent("PuzzleCollectionLayout", false);
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_FALSE(queue.listening());
+    LayoutEvents::SendSetLayoutActiveEvent("PuzzleCollectionLayout", false);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(QueueTest, NothingDueOrOffersOffAnswersAtOnce)
+{
+    auto& tests = RewardedLayoutsQueue::CurrentTests();
+    RewardedLayoutsQueue empty;
+    std::vector<bool> results;
+    empty.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
+    tests.shouldShowNoAdsQuestion = tests.needShowBonusChest = tests.needShowLevelShop = tests.shouldShowWinStreak =
+        [] { return true; };
+    tests.isDisableOffers = [] { return true; };
+    RewardedLayoutsQueue off;
+    off.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(sent.empty());
+    tests.isDisableOffers = nullptr;
+    RewardedLayoutsQueue all;
+    all.AddRewardedLayouts();
+    EXPECT_EQ(std::vector<std::string>(all.layoutQueue().begin(), all.layoutQueue().end()),
+              (std::vector<std::string>{"NoAdsQuestionLayout", "BonusChestLayout", "LevelShopLayout",
+                                        "WinStreakLayout"}));
+}
+
+TEST_F(QueueTest, AQueueDestroyedMidChainNoLongerListens)
+{
+    RewardedLayoutsQueue::CurrentTests().chestKeysCount = [] { return 5; };
+    bool called = false;
+    {
+        RewardedLayoutsQueue queue;
+        queue.TryShowRewardedLayoutsOnLevelComplete([&](bool) { called = true; });
+        EXPECT_TRUE(queue.listening());
+    }
+    // The next level's screen of the same name closes: nothing dead is reached.
+    LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", false);
+    EXPECT_FALSE(called);
+}
+
+// ---------------------------------------------------------- screen flows
+
+// The gameplay scene's screens over a null-rendered 1080 x 1920 screen,
+// pressed through the real pointer path.
+class ScreensTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::Screen::width = 1080;
+        eng::Screen::height = 1920;
+        eng::SettingsStore::Main().OpenInMemory();
+        LumenoConfig::SetCurrent(config);
+        pointers.SetUiHitTester(&ui);
+        eng::UiInspector::UsePointerPath(&feed, &pointers);
+        data.ModuleInit();
+        Core::Modules::SetDataModule(&data);
+        auto& hooks = LevelFlowHooks::Current();
+        hooks.starsAmount = [this] { return stars; };
+        hooks.currentLevelType = [this] { return type; };
+        hooks.sendPlayNextLevel = [this] { log.push_back("next"); };
+        hooks.sendReplayLevel = [this] { log.push_back("replay"); };
+        hooks.forceLevelCompleted = [this] { log.push_back("complete"); };
+        hooks.giveOneMoreCoin = [this] { log.push_back("coin"); };
+        hooks.showInterstitial = [this](std::string_view placement, std::function<void()> done) {
+            log.push_back(std::string(placement));
+            if (done) {
+                done();
+            }
+        };
+        hooks.markSkipped = [this] { log.push_back("skipped"); };
+        Core::Ads::RewardedAdsGate::SetDisableAdsSwitch([] { return true; });
+    }
+    void TearDown() override
+    {
+        if (module) {
+            module->ModuleDestroy();
+            module.reset();
+        }
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        LevelFlowHooks::Current() = {};
+        Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
+        Core::Modules::SetDataModule(nullptr);
+        eng::UiInspector::UsePointerPath(nullptr, nullptr);
+        LumenoConfig::SetCurrent(std::make_shared<LumenoConfig>());
+        eng::SettingsStore::Main().OpenInMemory();
+        eng::Log::SetStderrEnabled(true);
+    }
+    void Start()
+    {
+        MainMenuModule::BuildScreens(eng::World::Main());
+        module = std::make_unique<MainMenuModule>();
+        module->ModuleInit();
+    }
+    void Frames(int n) { engine.RunFrames(n, 1.0 / 30.0); }
+    static bool Click(const std::string& path)
+    {
+        eng::RectTransform* element = eng::UiInspector::Find(path);
+        return element != nullptr && eng::UiInspector::Click(*element);
+    }
+    static bool Shown(const std::string& path) { return eng::UiInspector::Find(path) != nullptr; }
+    Game::Data::PlayerData& player() { return data.PlayerData(); }
+
+    std::shared_ptr<LumenoConfig> config = Config();
+    eng::Engine engine;
+    eng::UiSystem ui;
+    eng::TouchFeed feed;
+    eng::PointerSystem pointers{eng::World::Main(), feed};
+    Game::Data::DataModule data;
+    std::unique_ptr<MainMenuModule> module;
+    std::vector<std::string> log;
+    int stars = 2;
+    LevelType type = LevelType::Normal;
+};
+
+TEST_F(ScreensTest, RegistersTheConfiguredFlowAndOpensTheHudAfterOneSecond)
+{
+    config->levelCompleteFlow.newFlow = false;
+    Start();
+    EXPECT_NE(module->GetLayout("LevelCompleteLayoutOld"), nullptr);
+    EXPECT_NE(module->GetLayout("LevelFailedLayout"), nullptr);
+    EXPECT_EQ(module->GetLayout("LevelCompleteLayout"), nullptr);
+    EXPECT_EQ(module->GetLayout("LevelFailedLayoutNew"), nullptr);
+    EXPECT_EQ(module->GetActiveHudLayout(), module->GetLayout("GameActiveHudLayout"));
+    std::vector<std::string> opened;
+    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe(
+        [&](std::string_view name, bool state) { if (state) opened.emplace_back(name); });
+    Frames(27);
+    EXPECT_TRUE(opened.empty());
+    Frames(6);
+    EXPECT_EQ(opened, (std::vector<std::string>{"MainMenuLayout", "GameActiveHudLayout"}));
+    LayoutEvents::OnSetLayoutActive().Unsubscribe(sub);
+    // A second destroy through the registry is harmless.
+    module->ModuleDestroy();
+    module->ModuleDestroy();
+}
+
+TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
+{
+    Start();
+    player().SetUserLevel(2);
+    const double coins = player().SoftCurrency();
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Frames(30 * 9);
+    ASSERT_TRUE(Shown("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
+    EXPECT_FALSE(Shown("MainMenu/LevelCompleteLayout/Window/Buttons/LowerRow/RestartButton"));  // level 3
+    EXPECT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
+    Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton");  // ignored
+    Frames(90);
+    // A late press after the coins are in starts nothing again.
+    if (auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"))) {
+        EXPECT_TRUE(layout->isSoftCollected());
+        layout->OnPlayNextButtonClick();
+    }
+    Frames(5);
+    EXPECT_EQ(player().SoftCurrency(), coins + 20);
+    EXPECT_EQ(player().UserLevel(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
+}
+
+TEST_F(ScreensTest, RouletteTakesTheMarkedMultiplierOnce)
+{
+    config->rouletteOnNormalLevels = true;
+    stars = 3;
+    Start();
+    player().SetUserLevel(2);
+    const double coins = player().SoftCurrency();
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Frames(30 * 9);
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(Shown("MainMenu/LevelCompleteLayout/Window/Buttons/RouletteMultiplyButton"));
+    layout->normalRoulette->Slider->anchoredPosition.x = 10.0f;  // the centre: x5
+    layout->normalRoulette->StopRoulette();
+    EXPECT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/RouletteMultiplyButton"));
+    Frames(3);
+    EXPECT_FALSE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/RouletteSkipButton") && log.size() > 2);
+    Frames(30 * 5);
+    EXPECT_EQ(player().SoftCurrency(), coins + 150);
+    EXPECT_EQ(player().UserLevel(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
+}
+
+TEST_F(ScreensTest, LevelFailedFirstPressWins)
+{
+    Start();
+    player().SetUserLevel(7);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(30 * 3);
+    ASSERT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    ASSERT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/GreenhouseButton"));
+    EXPECT_TRUE(Click("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    Click("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton");
+    Click("MainMenu/LevelFailedLayoutNew/Window/Buttons/GreenhouseButton");
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_after_failed", "replay"}));
+}
+
+TEST_F(ScreensTest, LevelFailedSkipAdvancesWithoutInterstitial)
+{
+    Start();
+    player().SetUserLevel(1);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(30 * 3);
+    EXPECT_FALSE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/GreenhouseButton"));  // level 2
+    ASSERT_TRUE(Click("MainMenu/LevelFailedLayoutNew/Window/Buttons/SkipButton"));
+    Frames(3);
+    Click("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton");
+    EXPECT_EQ(log, (std::vector<std::string>{"skipped", "next"}));
+    EXPECT_EQ(player().UserLevel(), 2);
+}
+
+TEST_F(ScreensTest, BonusCoinDeclineCompletesWatchedGivesOneCoin)
+{
+    Start();
+    LayoutEvents::SendSetLayoutActiveEvent("BonusOneMoreCoinLayout", true);
+    Frames(20);
+    ASSERT_TRUE(Click("MainMenu/BonusOneMoreCoinLayout/Window/GetCoinButton"));
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"coin"}));
+    Frames(20);
+    EXPECT_FALSE(module->GetLayout("BonusOneMoreCoinLayout")->IsLayoutActive());
+    LayoutEvents::SendSetLayoutActiveEvent("BonusOneMoreCoinLayout", true);
+    Frames(20);
+    // Already answered in this level: nothing more happens.
+    Click("MainMenu/BonusOneMoreCoinLayout/Window/NoThanksButton");
+    EXPECT_EQ(log, (std::vector<std::string>{"coin"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SafeLinksTest, OnlyHttpsPagesOfTheListedSitesOpen)
+{
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://www.facebook.com/pinbloom", true},
+        {"HTTPS://facebook.com/", true},
+        {"http://www.facebook.com/pinbloom", false},
+        {"https://facebook.com.evil.example/x", false},
+        {"https://evilfacebook.com/", false},
+        {"file:///etc/passwd", false},
+        {"https://user@facebook.com/", false},
+        {"https://facebook.com/a b", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SafeLinks::Open(c.url, SafeLinks::kFacebookHosts), c.allowed) << c.url;
+    }
+    EXPECT_EQ(opened.size(), 2u);
+    eng::UrlOpener::SetLauncher(nullptr);
+}
+
+}  // namespace
+
+TEST_F(ScreensTest, SettingsSocialPaysOnceAndNotificationsSwitchIsStoredAndFollowed)
+{
+    config->socialFacebookFollowLink = "https://www.facebook.com/pinbloom";
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> events;
+    MenuServiceHooks::Current().sendBackendEvent = [&](std::string_view name) { events.emplace_back(name); };
+    MenuServiceHooks::Current().cancelNotifications = [&] { events.emplace_back("cancel"); };
+    MenuServiceHooks::Current().planNotifications = [&] { events.emplace_back("plan"); };
+    Start();
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Frames(20);
+    const double coins = player().SoftCurrency();
+    ASSERT_TRUE(Click("MainMenu/SettingsLayout/Window/Social/FacebookButton"));
+    Frames(2);
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Social/FacebookButton"));
+    EXPECT_EQ(player().SoftCurrency(), coins + 60);
+    EXPECT_FALSE(Shown("MainMenu/SettingsLayout/Window/Social/FacebookButton/Reward"));
+    EXPECT_TRUE(Shown("MainMenu/SettingsLayout/Window/Social/InstagramButton/Reward"));
+    EXPECT_EQ(opened.size(), 2u);
+
+    ASSERT_TRUE(SwitcherNotificationModel::Enabled());
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Notifications/Switch"));
+    Frames(12);
+    EXPECT_FALSE(SwitcherNotificationModel::Enabled());
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Notifications/Switch"));
+    EXPECT_TRUE(SwitcherNotificationModel::Enabled());
+    EXPECT_EQ(events, (std::vector<std::string>{"follow_facebook", "follow_facebook", "cancel", "plan"}));
+
+    const bool music = Game::Sound::SoundModule::IsOnMusic();
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Music/Switch"));
+    EXPECT_EQ(Game::Sound::SoundModule::IsOnMusic(), !music);
+    eng::UrlOpener::SetLauncher(nullptr);
+    MenuServiceHooks::Current() = {};
+}
+
+TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)
+{
+    config->androidAppURL = "https://play.google.com/store/apps/details?id=pinbloom";
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> marks;
+    MenuServiceHooks::Current().trackAppRate = [&](std::string_view mark) { marks.emplace_back(mark); };
+    Start();
+    for (int star : {2, 3}) {
+        RateAppLayout::currentRate = -1;
+        LayoutEvents::SendSetLayoutActiveEvent("RateAppLayout", true);
+        Frames(20);
+        ASSERT_TRUE(Click("MainMenu/RateAppLayout/Window/Stars/Star" + std::to_string(star)));
+        ASSERT_TRUE(Click("MainMenu/RateAppLayout/Window/SubmitButton"));
+        Frames(20);
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"3", "4"}));
+    EXPECT_EQ(opened.size(), 1u);
+    eng::UrlOpener::SetLauncher(nullptr);
+    MenuServiceHooks::Current() = {};
+    RateAppLayout::currentRate = -1;
+}
+
+TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
+{
+    player().SetUserLevel(4);  // level 5: settings shown, no home button
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateLevelText();
+    auto* label = hud->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>();
+    EXPECT_EQ(label->Key, "gameplay_label_level");
+    EXPECT_EQ(label->val1, "5");
+    EXPECT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
+    Frames(15);  // the settings button fades out over 0.4 s
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"));
+    ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    EXPECT_FALSE(hud->homeButtonActive());
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();  // changes nothing
+    EXPECT_TRUE(Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
+    Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton");
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
+}
+
+TEST_F(ScreensTest, TheLevelLabelOpensNoDebugPanelOutsideDebugBuilds)
+{
+    bool shown = false;
+    MenuServiceHooks::Current().showGameDebugPanel = [&] { shown = true; };
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    if (!MainMenuLayout::kDebugToolsBuilt) {
+        EXPECT_EQ(hud->levelText->gameObject().GetComponent<eng::Button>(), nullptr);
+    }
+    Click("MainMenu/MainMenuLayout/LevelBar/LevelText");
+    EXPECT_EQ(shown, MainMenuLayout::kDebugToolsBuilt);
+    MenuServiceHooks::Current() = {};
+}
+
+TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
+{
+    config->levelCompleteFlow.newFlow = false;
+    LevelFlowHooks::Current().plantUnlocking = [] { return true; };
+    Start();
+    player().SetUserLevel(6);
+    const double coins = player().SoftCurrency();
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+    Frames(30 * 5);
+    EXPECT_FALSE(Shown("MainMenu/LevelCompleteLayoutOld/Window/Buttons/NextButton"));
+    EXPECT_TRUE(Shown("MainMenu/LevelCompleteLayoutOld/Window/Buttons/LowerRow/GreenhouseButton"));
+    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton"));
+    Click("MainMenu/LevelCompleteLayoutOld/Window/Buttons/LowerRow/GreenhouseButton");
+    Frames(30 * 3);
+    EXPECT_EQ(player().SoftCurrency(), coins + 20);
+    EXPECT_EQ(player().UserLevel(), 7);
+    // The plant leads to the greenhouse without a fade.
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_home_after_complete"}));
+}

@@ -1,0 +1,253 @@
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelFlowHooks.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/Localization.h"
+#include "game/core/LocalizationData.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+
+#include "eng/app/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/render/Camera.h"
+#include "eng/render/MesaLeakSuppressions.h"
+#include "eng/render/PngWriter.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Screen.h"
+#include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/UiRenderPass.h"
+#include "eng/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The level-end screens drawn with OpenGL in a portrait and a wide window:
+// the panel stays whole and centred, the main button is green. With
+// PINBLOOM_SCREENSHOT_DIR set, each picture is written there as a PNG.
+namespace {
+
+using Game::MainMenu::LevelFlowHooks;
+using Game::MainMenu::LevelType;
+
+struct Size {
+    int width;
+    int height;
+    const char* name;
+};
+
+class MenuScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::WindowOptions options;
+        options.allowOffscreen = true;
+        options.hidden = true;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.resizable = false;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        eng::Screen::width = GetParam().width;
+        eng::Screen::height = GetParam().height;
+        render = std::make_unique<eng::RenderSystem>(window);
+        render->SetPresent(false);
+        ui = std::make_unique<eng::UiSystem>();
+        pass = std::make_unique<eng::UiRenderPass>(*ui, *render);
+        eng::SettingsStore::Main().OpenInMemory();
+        LoadTexts();
+        data.ModuleInit();
+        Core::Modules::SetDataModule(&data);
+        data.PlayerData().SetUserLevel(7);
+        LevelFlowHooks::Current().starsAmount = [] { return 2; };
+        LevelFlowHooks::Current().plantProgressBefore = [] { return 0.4f; };
+        LevelFlowHooks::Current().plantProgressAfter = [] { return 0.6f; };
+        // The level behind the screens: the game's mint background.
+        eng::SceneObject& camera = eng::World::Main().CreateObject("Main Camera");
+        camera.transform().SetPosition({0, 0, -10});
+        auto& cam = camera.AddComponent<eng::Camera>();
+        cam.orthographic = true;
+        cam.backgroundColor = eng::Color::FromHex(0xA9D8B8);
+        Game::MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
+        module = std::make_unique<Game::MainMenu::MainMenuModule>();
+        module->ModuleInit();
+    }
+    void TearDown() override
+    {
+        if (module) {
+            module->ModuleDestroy();
+        }
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        LevelFlowHooks::Current() = {};
+        Core::Modules::SetDataModule(nullptr);
+        Core::I18n::Localization::Reset();
+        pass.reset();
+        ui.reset();
+        render.reset();
+        window.Close();
+        eng::Screen::width = 540;
+        eng::Screen::height = 960;
+        eng::Log::SetStderrEnabled(true);
+    }
+    static void LoadTexts()
+    {
+        std::ifstream in(std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config" / "localization.json");
+        const auto json = nlohmann::json::parse(in);
+        static std::vector<OrlentaSpace::LocalizationData> texts;
+        texts = OrlentaSpace::LocalizationData::FromJsonArray(json.at("localization")).value_or(texts);
+        Core::I18n::Localization::Setup(&texts, "en", "en");
+    }
+    // The HUD opens after a second and closes at the first ball in the pot.
+    void CloseHud()
+    {
+        engine.RunFrames(36, 1.0 / 30.0);
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("MainMenuLayout", false);
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("GameActiveHudLayout", false);
+    }
+    // Runs the screen's sequence, then draws one frame and reads it back.
+    std::vector<std::uint8_t> Shoot(const std::string& name, double seconds)
+    {
+        engine.RunFrames(static_cast<int>(seconds * 30.0), 1.0 / 30.0);
+        ui->UpdateLayout();
+        pass->Submit();
+        render->RenderFrame(eng::World::Main());
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
+            eng::PngWriter::Write(std::filesystem::path(dir) / (name + "_" + GetParam().name + ".png"), rgba, w, h,
+                                  true);
+        }
+        return rgba;
+    }
+    glm::ivec4 At(const std::vector<std::uint8_t>& rgba, int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+    // The share of pixels in a row that are the main button's green.
+    double GreenShare(const std::vector<std::uint8_t>& rgba, int y) const
+    {
+        int green = 0;
+        for (int x = 0; x < GetParam().width; ++x) {
+            const glm::ivec4 c = At(rgba, x, y);
+            if (std::abs(c.r - 0x58) < 12 && std::abs(c.g - 0xC3) < 12 && std::abs(c.b - 0x5A) < 12) {
+                ++green;
+            }
+        }
+        return static_cast<double>(green) / GetParam().width;
+    }
+    // An x inside the left padding of a centred panel, whatever the window's shape.
+    int PanelPaddingX() const
+    {
+        const double scale = std::min(GetParam().width / 1080.0, GetParam().height / 1920.0);
+        return GetParam().width / 2 - static_cast<int>(400.0 * scale);
+    }
+    bool AnyRowIsGreen(const std::vector<std::uint8_t>& rgba) const
+    {
+        for (int y = 0; y < GetParam().height; y += 2) {
+            if (GreenShare(rgba, y) > 0.1) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    eng::Window window;
+    std::unique_ptr<eng::RenderSystem> render;
+    std::unique_ptr<eng::UiSystem> ui;
+    std::unique_ptr<eng::UiRenderPass> pass;
+    eng::Engine engine;
+    Game::Data::DataModule data;
+    std::unique_ptr<Game::MainMenu::MainMenuModule> module;
+};
+
+TEST_P(MenuScreensScreenshotTest, LevelCompleteShowsItsPanelAndTheGreenNextButton)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    const auto rgba = Shoot("level_complete", 9.0);
+    EXPECT_TRUE(AnyRowIsGreen(rgba));
+    // Inside the panel's padding it is white; the corner is the dimmed level.
+    const glm::ivec4 panel = At(rgba, PanelPaddingX(), GetParam().height / 2);
+    EXPECT_GT(panel.r, 230);
+    EXPECT_GT(panel.b, 230);
+    const glm::ivec4 corner = At(rgba, 2, 2);
+    EXPECT_LT(corner.g, 0xD8 - 40);
+}
+
+TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->rouletteOnNormalLevels = true;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    const auto rgba = Shoot("level_complete_roulette", 9.0);
+    EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded multiply button
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
+}
+
+TEST_P(MenuScreensScreenshotTest, LevelFailedShowsItsPanelAndButtons)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    const auto rgba = Shoot("level_failed", 3.0);
+    EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded skip
+    const glm::ivec4 panel = At(rgba, PanelPaddingX(), GetParam().height / 2);
+    EXPECT_GT(panel.r, 230);
+}
+
+TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)
+{
+    engine.RunFrames(36, 1.0 / 30.0);
+    if (auto* hud = dynamic_cast<Game::MainMenu::MainMenuLayout*>(module->GetLayout("MainMenuLayout"))) {
+        hud->UpdateLevelText();
+    }
+    module->GetActiveHudLayout()->OnMapLoaded();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("BonusOneMoreCoinLayout", true);
+    const auto rgba = Shoot("hud_and_one_more_coin", 1.5);
+    EXPECT_TRUE(AnyRowIsGreen(rgba));
+}
+
+TEST_P(MenuScreensScreenshotTest, SettingsAndRate)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    const auto settings = Shoot("settings", 1.0);
+    EXPECT_GT(At(settings, PanelPaddingX(), GetParam().height / 2).r, 230);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("RateAppLayout", true);
+    Shoot("rate", 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuScreensScreenshotTest,
+                         ::testing::Values(Size{540, 960, "portrait"}, Size{1280, 720, "wide"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
