@@ -32,6 +32,14 @@
 #include "game/mechanisms/pins/PinObjectResizer.h"
 #include "game/mechanisms/pins/SliderObject.h"
 #include "game/mechanisms/pins/SliderPinObject.h"
+#include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/bumpers/PinballBumper.h"
+#include "game/mechanisms/cannons/Cannons.h"
+#include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/movers/Movers.h"
+#include "game/mechanisms/movers/Rotators.h"
+#include "game/mechanisms/roulette/RouletteObject.h"
+#include "game/mechanisms/transport/Portals.h"
 
 #include "eng/anim/Animator.h"
 #include "eng/audio/AudioSource.h"
@@ -121,4 +129,44 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::BallsPot>("BallsPot");
     registry.Add<Game::Mechanisms::BonusLevelSphere>("BonusLevelSphere");
     registry.Add<Game::Mechanisms::OneTimeFakeSlopes>("OneTimeFakeSlopes");
+    // Rotators, switchers and movers.
+    registry.Add<Game::Mechanisms::TubeRotatingObject>("TubeRotatingObject");
+    registry.Add<Game::Mechanisms::MultipleObjectRotator>("MultipleObjectRotator");
+    registry.Add<Game::Mechanisms::Obj_Switcher>("Obj_Switcher");
+    registry.Add<Game::Mechanisms::Obj_Mill>("Obj_Mill");
+    registry.Add<Game::Mechanisms::SideMover>("SideMover");
+    registry.Add<Game::Mechanisms::RigidbodyCustomMover>("RigidbodyCustomMover");
+    registry.Add<Game::Mechanisms::MathObjectSideMover>("MathObjectSideMover");
+    registry.Add<Game::Mechanisms::Switcher>("Switcher");
+    registry.Add<Game::Mechanisms::SwitcherPlatform>("SwitcherPlatform");
+    registry.Add<Game::Mechanisms::SwitcherTube>("SwitcherTube");
+    // Portals, crossroads and trampolines.
+    registry.Add<Game::Mechanisms::PortalObject>("PortalObject");
+    registry.Add<Game::Mechanisms::PortalInputTrigger>("PortalInputTrigger");
+    registry.Add<Game::Mechanisms::CrossroadObject>("CrossroadObject");
+    registry.Add<Game::Mechanisms::CrossroadEnter>("CrossroadEnter");
+    registry.Add<Game::Mechanisms::TramplineMapObject>("TramplineMapObject");
+    // Cannons and air fans.
+    registry.Add<Game::Mechanisms::CannonObject>("CannonObject");
+    registry.Add<Game::Mechanisms::CannonTriggerInput>("CannonTriggerInput");
+    registry.Add<Game::Mechanisms::AirFan>("AirFan");
+    // Pinball bumpers.
+    registry.Add<Game::Mechanisms::PinballBumper>("PinballBumper");
+    registry.Add<Game::Mechanisms::PinballBumperView>("PinballBumperView");
+    // Bombs, converters and breakables.
+    registry.Add<Game::Mechanisms::Bomb>("Bomb");
+    registry.Add<Game::Mechanisms::BallsToBombConverter>("BallsToBombConverter");
+    registry.Add<Game::Mechanisms::BombToBallsConverter>("BombToBallsConverter");
+    registry.Add<Game::Mechanisms::DestructiblePlatformObject>("DestructiblePlatformObject");
+    registry.Add<Game::Mechanisms::PlankDestroyer>("PlankDestroyer");
+    registry.Add<Game::Mechanisms::BlenderFunnel>("BlenderFunnel");
+    // Math gates.
+    registry.Add<Game::Mechanisms::CollisionDetector>("CollisionDetector");
+    registry.Add<Game::Mechanisms::CollisionSoundPlayer>("CollisionSoundPlayer");
+    registry.Add<Game::Mechanisms::MultiplierEffectController>("MultiplierEffectController");
+    registry.Add<Game::Mechanisms::ComponentAddition>("ComponentAddition");
+    registry.Add<Game::Mechanisms::ComponentMultiplier>("ComponentMultiplier");
+    registry.Add<Game::Mechanisms::ComponentSubtraction>("ComponentSubtraction");
+    // Roulette wheel.
+    registry.Add<Game::Mechanisms::RouletteObject>("RouletteObject");
 }
