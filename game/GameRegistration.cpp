@@ -36,6 +36,7 @@
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/cannons/Cannons.h"
 #include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/movers/Movers.h"
 #include "game/mechanisms/movers/Rotators.h"
 #include "game/mechanisms/roulette/RouletteObject.h"
@@ -169,4 +170,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::ComponentSubtraction>("ComponentSubtraction");
     // Roulette wheel.
     registry.Add<Game::Mechanisms::RouletteObject>("RouletteObject");
+    // Water and liquids.
+    registry.Add<Game::Mechanisms::WaterDropObject>("WaterDropObject");
+    registry.Add<Game::Mechanisms::LevelWaterPot>("LevelWaterPot");
+    registry.Add<Game::Mechanisms::StandpipeObject>("StandpipeObject");
 }

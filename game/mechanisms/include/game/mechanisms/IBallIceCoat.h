@@ -10,6 +10,9 @@ public:
     // True while the coat holds (an active effect).
     virtual bool IsCoatActive() const = 0;
     virtual void BreakIce() = 0;
+    // A coated ball that floats is carried by liquid drops (and lava spares
+    // it); one that does not sinks through them untouched.
+    virtual bool ShouldFloatInLiquids() const { return false; }
 };
 
 }  // namespace Game::Mechanisms
