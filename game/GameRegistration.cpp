@@ -36,6 +36,7 @@
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/cannons/Cannons.h"
 #include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/ice/Ice.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/movers/Movers.h"
 #include "game/mechanisms/movers/Rotators.h"
@@ -174,4 +175,11 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::WaterDropObject>("WaterDropObject");
     registry.Add<Game::Mechanisms::LevelWaterPot>("LevelWaterPot");
     registry.Add<Game::Mechanisms::StandpipeObject>("StandpipeObject");
+    // Ice and electricity.
+    registry.Add<Game::Mechanisms::IceZone>("IceZone");
+    registry.Add<Game::Mechanisms::IceZoneEffect>("IceZoneEffect");
+    registry.Add<Game::Mechanisms::Icicle>("Icicle");
+    registry.Add<Game::Mechanisms::IcicleView>("IcicleView");
+    registry.Add<Game::Mechanisms::ElectricDischarger>("ElectricDischarger");
+    registry.Add<Game::Mechanisms::ElectricDischargerResizer>("ElectricDischargerResizer");
 }
