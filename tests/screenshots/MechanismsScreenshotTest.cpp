@@ -236,4 +236,85 @@ TEST_F(MechanismsScreenshotTest, ABowlAButtonAndATimeLapseClock)
     EXPECT_GT(px[2].b, px[2].r + 40);  // a blue ball in the bowl
 }
 
+TEST_F(MechanismsScreenshotTest, LavaWaterIceAndElectricity)
+{
+    // A basin of lava drops (glowing orange-red) beside one of translucent water.
+    Wall({-2.0f, -6.0f}, {3.4f, 0.5f});
+    Wall({2.0f, -6.0f}, {3.4f, 0.5f});
+    auto glow = eng::Material::Create("Unlit");
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            const float x = -3.4f + 0.55f * static_cast<float>(i) + 0.25f * static_cast<float>(row % 2);
+            const float y = -5.4f + 0.45f * static_cast<float>(row);
+            auto lava = eng::Material::Create("Unlit");
+            lava->SetColor(eng::Color::FromHex((i + row) % 2 == 0 ? 0xFF5A1F : 0xFFB02E));
+            Shape("Lava", eng::PrimitiveMeshes::Circle(20), lava, {x, y, 0.1f}, glm::vec3(0.62f));
+        }
+    }
+    auto water = eng::Material::Create("Unlit/Transparent");
+    water->SetColor(eng::Color(0x4F / 255.0f, 0xB3 / 255.0f, 0xE8 / 255.0f, 0.7f));
+    Shape("Water", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), water, {2.0f, -4.9f, -0.1f}, {3.2f, 1.4f, 0.1f});
+    Ball({2.0f, -4.6f}, 0x4CBF5C, 0.8f);  // floating in the water
+    // A ball in a pale cyan ice coat, under an ice zone.
+    auto ice = eng::Material::Create("Unlit/Transparent");
+    ice->SetColor(eng::Color(0xCF / 255.0f, 0xEF / 255.0f, 1.0f, 0.6f));
+    Shape("IceZone", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), ice, {-1.5f, 4.5f, 0.4f}, {3.5f, 1.6f, 0.1f});
+    Ball({1.5f, 4.5f}, 0x3C8DE0, 0.8f);
+    Shape("Coat", eng::PrimitiveMeshes::Circle(32), ice, {1.5f, 4.5f, -0.6f}, glm::vec3(1.15f));
+    // An electric discharger: two emitters and a bright beam between them.
+    auto metal = Lit(0x5B6270, 0x2E3440);
+    Shape("EmitterL", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {-3.0f, 0.5f, 0.2f}, {0.6f, 0.9f, 0.5f});
+    Shape("EmitterR", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {3.0f, 0.5f, 0.2f}, {0.6f, 0.9f, 0.5f});
+    auto spark = eng::Material::Create("Unlit");
+    spark->SetColor(eng::Color::FromHex(0x7DF9FF));
+    Shape("Beam", eng::PrimitiveMeshes::Quad(), spark, {0.0f, 0.5f, 0.1f}, {5.4f, 0.16f, 1.0f});
+    Shape("Beam2", eng::PrimitiveMeshes::Quad(), spark, {0.0f, 0.75f, 0.1f}, {5.4f, 0.06f, 1.0f}, 2.0f);
+    (void)glow;
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_lava_water_ice_electricity",
+                  {Px(-3.4f, -5.4f), Px(3.2f, -5.0f), Px(0.0f, 0.5f), Px(-2.5f, 4.5f)}, px);
+    EXPECT_GT(px[0].r, 230);  // lava glows orange-red
+    EXPECT_LT(px[0].b, 90);
+    EXPECT_GT(px[1].b, px[1].r + 40);  // water tints blue
+    EXPECT_GT(px[2].g, 220);           // the electric beam is bright cyan
+    EXPECT_GT(px[2].b, 220);
+    EXPECT_GT(px[3].b, 200);  // the ice zone is pale cyan over the mint
+}
+
+TEST_F(MechanismsScreenshotTest, BumpersBombsPortalsAndAGate)
+{
+    // Three pinball bumpers: a white rim around a face coloured by its rule.
+    const unsigned faces[] = {0x4CBF5C, 0xE8483B, 0xF7C531};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -2.8f + 2.8f * static_cast<float>(i);
+        Shape("BumperRim", eng::PrimitiveMeshes::Sphere(32, 16), Lit(0xFFFFFF, 0xC9CED6), {x, 5.5f, 0.3f},
+              {1.8f, 1.8f, 0.6f});
+        Shape("BumperFace", eng::PrimitiveMeshes::Circle(32), Lit(faces[i], faces[i]), {x, 5.5f, -0.2f},
+              glm::vec3(1.3f));
+    }
+    // A bomb: a dark glossy sphere with a short fuse.
+    Shape("Bomb", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0x3B3F4A, 0x16181D), {-2.0f, 1.5f, 0.0f}, glm::vec3(1.4f));
+    Shape("Fuse", eng::PrimitiveMeshes::Cylinder(12), Lit(0xC8693E, 0x8A4526), {-1.6f, 2.35f, -0.1f},
+          {0.14f, 0.25f, 0.14f}, -30.0f);
+    // A portal pair: violet rings, the exit turned.
+    Shape("PortalIn", eng::PrimitiveMeshes::Ring(0.7f, 40), Lit(0x9B5DE5, 0x5E3496), {2.0f, 1.5f, -0.2f},
+          glm::vec3(1.6f));
+    Shape("PortalOut", eng::PrimitiveMeshes::Ring(0.7f, 40), Lit(0x9B5DE5, 0x5E3496), {2.0f, -1.5f, -0.2f},
+          glm::vec3(1.6f));
+    // A "x3" gate: a translucent band between two posts.
+    Wall({-3.2f, -5.0f}, {0.4f, 1.4f});
+    Wall({3.2f, -5.0f}, {0.4f, 1.4f});
+    auto band = eng::Material::Create("Unlit/Transparent");
+    band->SetColor(eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f, 0.45f));
+    Shape("GateBand", eng::PrimitiveMeshes::Quad(), band, {0.0f, -5.0f, 0.1f}, {6.0f, 1.0f, 1.0f});
+    Ball({-1.0f, -3.5f}, 0xF78C2A, 0.8f);
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_bumpers_bombs_portals_gate",
+                  {Px(-2.8f, 5.5f), Px(-2.2f, 1.3f), Px(2.0f, 1.5f + 0.55f), Px(0.0f, -5.0f)}, px);
+    EXPECT_GT(px[0].g, px[0].r + 40);  // the add bumper's green face
+    EXPECT_LT(px[1].r, 110);           // the bomb is dark
+    EXPECT_GT(px[2].b, px[2].g + 40);  // a violet portal ring
+    EXPECT_GT(px[3].b, px[3].r + 40);  // the gate's blue band over the mint
+}
+
 }  // namespace
