@@ -118,7 +118,14 @@ void BackgroundLoaderModule::ModuleInit()
     _levels.clear();
     if (!m_hasSources) {
         const Config::LumenoConfig& config = Config::LumenoConfig::Current();
-        m_sources.playerData = ProfileOfDataModule;
+        m_sources.userLevel = [] {
+            const Data::PlayerData* player = ProfileOfDataModule();
+            return player != nullptr ? player->UserLevel() : 0;
+        };
+        m_sources.lastPlayedBonusLevel = [] {
+            const Data::PlayerData* player = ProfileOfDataModule();
+            return player != nullptr ? player->GetLastPlayedBonusLevelUserLevel() : -1;
+        };
         m_sources.bonusLevelName = BonusNameOfDataModule;
         m_sources.riddleLevelName = [](int index) { return RiddleNameFromConfig(0, index); };
         m_sources.assets = Loaders::LevelAssetSource::Main();
@@ -156,15 +163,9 @@ void BackgroundLoaderModule::ModuleDestroy()
     BaseNonMonoModule::ModuleDestroy();
 }
 
-Data::PlayerData* BackgroundLoaderModule::Player() const
-{
-    return m_sources.playerData ? m_sources.playerData() : nullptr;
-}
-
 int BackgroundLoaderModule::UserLevel() const
 {
-    const Data::PlayerData* player = Player();
-    return player != nullptr ? player->UserLevel() : 0;
+    return m_sources.userLevel ? m_sources.userLevel() : 0;
 }
 
 Loaders::LevelCallback BackgroundLoaderModule::Guarded(std::function<void(std::optional<LoadedLevelInfo>)> action)
@@ -205,8 +206,7 @@ void BackgroundLoaderModule::LoadLevels()
     eng::LogInfo(kChannel, "_start _playerData.UserLevel= " + std::to_string(UserLevel()) +
                            " preloadedLevelOffset = " + std::to_string(_levels.size()));
     const int n = NextLevelNumber();
-    const Data::PlayerData* player = Player();
-    const int lastPlayedBonus = player != nullptr ? player->GetLastPlayedBonusLevelUserLevel() : -1;
+    const int lastPlayedBonus = m_sources.lastPlayedBonusLevel ? m_sources.lastPlayedBonusLevel() : -1;
     if (m_sources.bonusLevelsEnabled && n != _lastBonusLevelInQueueUserLevel && n != lastPlayedBonus &&
         m_sources.bonusRules.NeedLoadBonusLevel(n)) {
         const std::string bonusName = m_sources.bonusLevelName ? m_sources.bonusLevelName(n) : std::string();

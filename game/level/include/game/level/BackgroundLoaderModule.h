@@ -14,10 +14,6 @@
 #include <memory>
 #include <optional>
 
-namespace Game::Data {
-class PlayerData;
-}
-
 namespace Game::BackgroundLoader {
 
 using LevelModule::Data::LevelType;
@@ -39,7 +35,9 @@ public:
     // Where the profile, the bonus names and the riddle pages come from; the
     // defaults read the data module and the configuration.
     struct Sources {
-        std::function<Data::PlayerData*()> playerData;
+        // The player's level and the level at which a bonus level was last played (-1: none).
+        std::function<int()> userLevel;
+        std::function<int()> lastPlayedBonusLevel;
         std::function<std::string(int userLevel)> bonusLevelName;
         // The riddle level at that index of the current page ("" for none).
         std::function<std::string(int index)> riddleLevelName;
@@ -83,7 +81,6 @@ public:
     std::string LevelNameForNumber(int levelNumber) const;
 
 private:
-    Data::PlayerData* Player() const;
     int UserLevel() const;
     void StartQueueLoad(const std::string& name, int levelNumber);
     void LoadByName(const std::string& name, Loaders::LevelCallback onLoaded);
