@@ -11,7 +11,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/WaiterModule.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/level/LevelsData.h"
 
-#include "eng/app/Random.h"
+#include "eng/core/Random.h"
 
 #include <cmath>
 #include <limits>
