@@ -54,6 +54,7 @@
 #include "eng/render/SpriteRenderer.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "game/level/LevelArea.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -121,4 +122,6 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::BallsPot>("BallsPot");
     registry.Add<Game::Mechanisms::BonusLevelSphere>("BonusLevelSphere");
     registry.Add<Game::Mechanisms::OneTimeFakeSlopes>("OneTimeFakeSlopes");
+    // The level flow (game/level).
+    Game::Level::RegisterLevelTypes(registry);
 }

@@ -10,6 +10,7 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/WaiterModule.h"
+#include "game/mechanisms/LayersController.h"
 
 #include "eng/core/Random.h"
 #include "eng/assets/AssetCatalogue.h"
@@ -139,6 +140,10 @@ void BackgroundLoaderModule::ModuleInit()
                 hard ? Analytics::FallbackLevelType::HardFallback : Analytics::FallbackLevelType::Fallback,
                 replaced, name);
         };
+    }
+    if (m_sources.assets.world != nullptr) {
+        // Level files name their physics layers.
+        Mechanisms::LayersController::InstallLayerNames(*m_sources.assets.world);
     }
     m_sources.assets.owner = m_alive;
     m_sources.assets.hasOwner = true;

@@ -2,6 +2,9 @@
 
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelLook.h"
+
+#include "eng/assets/AssetCatalogue.h"
 
 #include "eng/core/Log.h"
 #include "eng/scene/Prefab.h"
@@ -64,6 +67,9 @@ eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::Loade
         if (chunk == nullptr) {
             continue;
         }
+        if (const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue) {
+            LevelLook::Resolve(*chunk, *catalogue);
+        }
         float offset = 0.0f;
         sizes.push_back(Chunk::GetChunkSize(*chunk, offset));
         offsets.push_back(offset);
@@ -88,6 +94,10 @@ void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelIn
     } else if (!levelInfo.LevelChunks.empty() && levelInfo.LevelChunks.front() != nullptr) {
         eng::SceneObject* holder = m_mapHolder.Get();
         level = levelInfo.LevelChunks.front()->Instantiate(holder != nullptr ? &holder->transform() : nullptr);
+        const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue;
+        if (level != nullptr && catalogue != nullptr) {
+            LevelLook::Resolve(*level, *catalogue);
+        }
     }
     if (level == nullptr) {
         eng::LogError("level", "Level " + levelInfo.LevelName + " could not be built");

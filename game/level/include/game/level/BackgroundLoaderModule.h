@@ -71,6 +71,7 @@ public:
 
     const std::deque<LoadedLevelInfo>& Levels() const { return _levels; }
     const Data::LevelsData& LevelsList() const { return m_sources.levels; }
+    const Loaders::LevelAssetSource& Assets() const { return m_sources.assets; }
     bool IsLoading() const { return _levelIsLoading; }
     // The level number the next queue load would take.
     int NextLevelNumber() const;

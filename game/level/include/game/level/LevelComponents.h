@@ -80,6 +80,16 @@ public:
     StartTapType StartTap = StartTapType::TapOnPin;
 };
 
+}  // namespace Game::Map
+
+namespace eng {
+ENG_ENUM_NAMES(Game::Map::LevelTapOnSwitcher::StartTapType,
+               {"TapOnPin", Game::Map::LevelTapOnSwitcher::StartTapType::TapOnPin},
+               {"TapToStart", Game::Map::LevelTapOnSwitcher::StartTapType::TapToStart});
+}  // namespace eng
+
+namespace Game::Map {
+
 // The pot's trigger: a body on the active-ball layer that enters it is moved
 // to the non-active layer (so it is counted once) and reported.
 class CompleteTriggerListener : public eng::Component, public eng::CollisionHandler2D {
