@@ -4,9 +4,13 @@
 // name, and the next level by reloading the gameplay scene. The game boots
 // once per process, so each test runs in a process of its own (ctest runs
 // them so; run one test at a time when starting the binary by hand).
-#include "GameBootScenario.h"
 #include "GameRegistration.h"
 #include "TempDir.h"
+
+#include "app/boot/GameComposition.h"
+#include "app/boot/RecordingPlatforms.h"
+#include "platform/analytics/DependencyStatus.h"
+#include "platform/analytics/RecordingAnalyticsSdk.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
@@ -19,7 +23,11 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
 
+#include "eng/app/AppPaths.h"
+#include "eng/application/Application.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThreadQueue.h"
+#include "eng/scene/World.h"
 #include "eng/scene/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +64,32 @@ protected:
             GameplayEvents::OnLevelFailed().Subscribe([this] { outcomes.push_back("failed"); }),
             GameplayEvents::OnNotEnoughBalls().Subscribe([this] { outcomes.push_back("notEnough"); }),
         };
-        pbtest::GameBootScenario::Options options;
-        options.dataFolder = dir.Path();
-        game = std::make_unique<pbtest::GameBootScenario>(options);
-        ASSERT_TRUE(game->Start());
+        eng::AppPaths::SetReadOnlyDataPath(PINBLOOM_ASSETS_DIR);
+        eng::ApplicationOptions options;
+        options.headless = true;
+        options.dataDir = dir.Path().string();
+        options.seed = 7;
+        app = std::make_unique<eng::Application>(options);
+        ASSERT_TRUE(app->Start());
+        app->AttachScreen(nullptr);
+        Pinbloom::RecordingPlatforms platforms =
+            Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), Platform::FakeConsentSdk::Script{});
+        analytics = platforms.analytics;
+        Pinbloom::BootOptions boot;
+        boot.dataFolder = dir.Path();
+        boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
+        composition = std::make_unique<Pinbloom::GameComposition>(boot, std::move(platforms.set));
+        composition->Boot(eng::World::Main());
     }
     void TearDown() override
     {
-        game->Stop();
+        if (composition) {
+            composition->Detach();
+        }
+        if (app) {
+            app->Shutdown();
+        }
+        composition.reset();
         Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
         GameplayEvents::OnLevelComplete().Unsubscribe(m_gameplaySubscriptions[0]);
         GameplayEvents::OnLevelFailed().Unsubscribe(m_gameplaySubscriptions[1]);
@@ -71,11 +97,19 @@ protected:
         eng::Log::SetStderrEnabled(true);
     }
 
+    // Frames of 1/60 s; the analytics SDK's dependency check answers "available".
+    void RunFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            app->engine().RunFrame(1.0 / 60.0);
+            analytics->CompleteDependencyCheck(Platform::DependencyStatus::Available);
+        }
+    }
     // Runs frames until the level is set up (at most 30 s of game time).
     MapModule* WaitForLevel()
     {
         for (int frame = 0; frame < 1800; ++frame) {
-            game->RunFrames(1);
+            RunFrames(1);
             MapModule* map = MapModule::Instance();
             if (map != nullptr && map->IsMapLoaded()) {
                 return map;
@@ -89,7 +123,7 @@ protected:
             if (std::find(opened.begin(), opened.end(), layout) != opened.end()) {
                 return true;
             }
-            game->RunFrames(1);
+            RunFrames(1);
         }
         return false;
     }
@@ -117,7 +151,9 @@ protected:
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
 
     pbtest::TempDir dir;
-    std::unique_ptr<pbtest::GameBootScenario> game;
+    std::unique_ptr<eng::Application> app;
+    std::unique_ptr<Pinbloom::GameComposition> composition;
+    Platform::RecordingAnalyticsSdk* analytics = nullptr;
     std::vector<std::string> opened;
     std::vector<std::string> outcomes;
     std::uint64_t m_layoutSubscription = 0;
@@ -136,7 +172,7 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(balls, 12);
 
     // Nothing falls until the player acts.
-    game->RunFrames(60);
+    RunFrames(60);
     EXPECT_TRUE(outcomes.empty());
     GameplayEvents::SendOnPlayerInput();
     ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
@@ -169,9 +205,9 @@ TEST_F(LevelFlowTest, FailedWhenEveryBallDiesAndTheReplayBuildsTheSameLevel)
 {
     ASSERT_NE(WaitForLevel(), nullptr);
     GameplayEvents::SendOnPlayerInput();
-    game->RunFrames(2);
+    RunFrames(2);
     KillBalls(12);
-    game->RunFrames(30);
+    RunFrames(30);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
     EXPECT_NE(std::find(opened.begin(), opened.end(), "LevelFailedLayoutNew"), opened.end());
 
@@ -189,7 +225,7 @@ TEST_F(LevelFlowTest, NotEnoughBallsWhenTooFewReachThePot)
 {
     ASSERT_NE(WaitForLevel(), nullptr);
     GameplayEvents::SendOnPlayerInput();
-    game->RunFrames(2);
+    RunFrames(2);
     KillBalls(6);  // 6 of 12 left: the target is 8
     ASSERT_TRUE(RunUntilOpened("LevelFailedLayoutNew"));
     EXPECT_EQ(outcomes, (std::vector<std::string>{"notEnough"}));
