@@ -55,6 +55,7 @@
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "game/level/LevelArea.h"
+#include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -124,4 +125,9 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::OneTimeFakeSlopes>("OneTimeFakeSlopes");
     // The level flow (game/level).
     Game::Level::RegisterLevelTypes(registry);
+}
+
+void InstallGameLayerNames(eng::World& world)
+{
+    Game::Mechanisms::LayersController::InstallLayerNames(world);
 }

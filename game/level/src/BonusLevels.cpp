@@ -78,7 +78,8 @@ int BonusLevelRules::BonusIndexForUserLevel(int userLevel, int nameCount) const
 
 std::vector<std::string>& BonusLevelsDataBuilder::levelNames()
 {
-    static std::vector<std::string> names;
+    // The bonus levels the game ships, until a configuration names others.
+    static std::vector<std::string> names = {"Bonus_Level_1", "Bonus_Level_2"};
     return names;
 }
 

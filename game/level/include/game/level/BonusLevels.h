@@ -31,8 +31,9 @@ struct BonusLevelRules {
     int BonusIndexForUserLevel(int userLevel, int nameCount) const;
 };
 
-// The names of the bonus level assets (the configuration's "bonusLevels"
-// when it holds names; the last configured non-empty list otherwise).
+// The names of the bonus level assets: the configuration's "bonusLevels"
+// when it holds names, else the last configured non-empty list, else the
+// bonus levels the game ships.
 class BonusLevelsDataBuilder {
 public:
     static std::vector<std::string>& levelNames();
