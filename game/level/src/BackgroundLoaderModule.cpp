@@ -268,8 +268,8 @@ void BackgroundLoaderModule::OnQueueLoadFailed(int levelNumber)
     _levelIsLoading = false;
     eng::LogError(kChannel, "no level could be loaded for level number " + std::to_string(levelNumber) +
                                 "; retrying in " + std::to_string(static_cast<int>(kRetrySeconds)) + " s");
-    if (m_retryScheduled) {
-        return;
+    if (m_retryScheduled || Core::Waiter::WaiterModule::Instance() == nullptr) {
+        return;  // without the waiter, the next LoadLevels (a level start, CleanFirst) tries again
     }
     m_retryScheduled = true;
     std::weak_ptr<bool> alive = m_alive;

@@ -183,9 +183,30 @@ TEST_F(PreloadQueueTest, WithoutFallbacksALabelledLevelIsUsedAndNothingAtAllLoad
     EXPECT_EQ(module->Levels().front().LevelName, "H0");
     EXPECT_EQ(fallbacks.front(), "Nowhere->H0 (hard)");
 
-    // CleanFirst on an empty queue still tops it up.
+    // Nothing loads at all (no fallback, no labelled level): the load mark is
+    // cleared and the failure logged, so a later top-up tries again.
     module->ModuleDestroy();
     module.reset();
+    LevelTestAssets bare;
+    bare.AddLevel("L0");
+    eng::AssetCatalogue bareCatalogue{eng::MainThreadQueue::Main()};
+    ASSERT_TRUE(bare.Open(bareCatalogue));
+    BackgroundLoaderModule::Sources sources;
+    sources.assets.catalogue = &bareCatalogue;
+    sources.assets.world = &world;
+    sources.assets.registry = &registry;
+    sources.levels.levels = {"Nowhere", "L0"};
+    auto stuck = std::make_unique<BackgroundLoaderModule>(std::move(sources));
+    stuck->ModuleInit();
+    stuck->LoadLevels();
+    ASSERT_TRUE(LevelTestAssets::DrainUntil([&] { return !stuck->IsLoading(); }));
+    EXPECT_TRUE(stuck->Levels().empty());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.starts_with("no level could be loaded for level number 0");
+    }));
+    stuck->ModuleDestroy();
+
+    // CleanFirst on an empty queue still tops it up.
     BackgroundLoaderModule& fresh = Make({"L0", "L1"});
     fresh.CleanFirst();
     ASSERT_TRUE(Settled(2));
