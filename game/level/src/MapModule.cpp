@@ -2,6 +2,7 @@
 
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/CameraModule.h"
+#include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLoaders.h"
@@ -318,6 +319,17 @@ void MapModule::FinishSetup()
     MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
     MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
 
+    // The level's colour scheme recolours the shared role materials.
+    if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+        const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
+        ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
+                                              ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
+        if (const auto background = ColorSchemeSwitcher::BackgroundColor(); background && m_camera != nullptr) {
+            if (eng::Camera* camera = m_camera->camera()) {
+                camera->backgroundColor = *background;
+            }
+        }
+    }
     CreateLevelCamera();
 
     // Completion.

@@ -1,4 +1,9 @@
 #include "game/level/ColorSchemeRules.h"
+#include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/LevelLook.h"
+
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/render/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +50,24 @@ TEST(ColorSchemeRulesTest, NoConfigurationIndexesOutsideAList)
     EXPECT_EQ(rules.ChooseScheme(rules.CalculateSchemeFromLevel(5), available), 0);
     EXPECT_EQ(rules.ChooseScheme(3, {}), -1);
     EXPECT_EQ(rules.TextureTheme(3, 0), -1);
+}
+
+TEST(ColorSchemeRulesTest, TheChosenSchemeRecoloursEveryRendererOfARoleAtOnce)
+{
+    eng::AssetCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Initialize(PINBLOOM_ASSETS_DIR));
+    Game::Map::LevelLook::Reset();
+    const auto material = Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COLOR_0", catalogue);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COLOR_0", catalogue));  // one shared material
+
+    ColorSchemeRules rules;
+    rules.schemeNames = {"Color Scheme 1N", "Color Scheme 2N", "Color Scheme 3N", "Color Scheme 5N"};
+    using Game::LevelModule::Data::LevelType;
+    EXPECT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(LevelType::Normal, 2, rules, catalogue), "Color Scheme 2N");
+    const eng::Color blue = material->color();
+    EXPECT_GT(blue.b, blue.r);  // scheme 2 has blue balls
+    EXPECT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(LevelType::Bonus, 3, rules, catalogue), "Bonus Scheme 1");
+    EXPECT_GT(material->color().r, material->color().b);
+    Game::Map::LevelLook::Reset();
 }
