@@ -8,6 +8,8 @@
 #include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
+#include "game/level/StartPinChooser.h"
+#include "game/mechanisms/pins/PinObject.h"
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
@@ -390,6 +392,10 @@ void MapModule::FinishSetup()
     if (profile != nullptr) {
         Analytics::AnalyticsModule::LogLevelStarted(*profile);
     }
+    if (root != nullptr) {
+        Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
+        m_startPin = eng::Handle<eng::SceneObject>(pin != nullptr ? &pin->gameObject() : nullptr);
+    }
     TapToStartGate::Install(this);
     isMapLoaded = true;
     MapLoaded.Send();
@@ -452,6 +458,13 @@ void MapModule::UpdateCameraPos(bool force)
         }
     }
     const std::optional<float> framed = LevelCameraMath::FramedHeight(m_heights, m_group);
+    if (const eng::SceneObject* pin = m_startPin.Get(); m_tapToStartWaiting && pin != nullptr && !m_framing.target) {
+        // While the overlay waits, the camera looks at the start pin.
+        glm::vec3 position = m_camera->GetPosition();
+        position.y = pin->transform().position().y + 4.5f + 4.5f;
+        m_camera->SetPosition(position, true);
+        return;
+    }
     if (!framed && !m_framing.target) {
         return;
     }

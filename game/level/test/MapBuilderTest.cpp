@@ -1,5 +1,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/MapBuilder.h"
+#include "game/level/StartPinChooser.h"
+#include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/core/Log.h"
 #include "eng/render/MeshRenderer.h"
@@ -87,4 +89,27 @@ TEST_F(MapBuilderTest, ThePotSitsBelowTheLowestRendererOfTheLevel)
     decor.PositionObjects(level);
     EXPECT_NEAR(pot.transform().position().y, -9.0f - LevelDecor::kPotBelowLevel, 1e-4f);
     EXPECT_NEAR(shelf.transform().position().y, -2.0f + (-9.0f - LevelDecor::kPotBelowLevel) + 0.9f, 1e-4f);
+}
+
+TEST_F(MapBuilderTest, TheHighestMarkedPinStartsTheLevel)
+{
+    using Game::Mechanisms::PinObject;
+    eng::SceneObject& level = world.CreateObject("Level");
+    auto pin = [&](const char* name, float y, bool marked) -> PinObject& {
+        eng::SceneObject& o = world.CreateObject(name, &level.transform());
+        o.transform().SetPosition(glm::vec3(0.0f, y, 0.0f));
+        PinObject& p = o.AddComponent<PinObject>();
+        p.isStartPin = marked;
+        return p;
+    };
+    pin("Low", 3.0f, true);
+    PinObject& seven = pin("Seven", 7.0f, true);
+    PinObject& unmarked = pin("Top", 9.0f, false);
+    EXPECT_EQ(Game::Map::StartPinChooser::Choose(level), &seven);
+    seven.isStartPin = false;
+    level.transform().Find("Low")->gameObject().GetComponent<PinObject>()->isStartPin = false;
+    EXPECT_EQ(Game::Map::StartPinChooser::Choose(level), &unmarked);  // none marked: the highest
+    level.AddComponent<Game::Map::LevelTapOnSwitcher>().StartTap =
+        Game::Map::LevelTapOnSwitcher::StartTapType::TapToStart;
+    EXPECT_EQ(Game::Map::StartPinChooser::Choose(level), nullptr);
 }

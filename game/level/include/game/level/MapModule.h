@@ -74,7 +74,8 @@ public:
 
     // ITapToStartState
     bool IsActive() const override { return m_tapToStartWaiting; }
-    bool IsStartPin(const eng::SceneObject&) const override { return false; }
+    bool IsStartPin(const eng::SceneObject& pin) const override { return m_startPin.Get() == &pin; }
+    eng::SceneObject* StartPin() const { return m_startPin.Get(); }
 
     // Raised once the level is set up.
     eng::Signal<> MapLoaded;
@@ -129,6 +130,7 @@ private:
     std::uint64_t m_deathSubscription = 0;
     std::uint64_t m_triggerSubscription = 0;
     eng::Handle<eng::Component> m_trigger;
+    eng::Handle<eng::SceneObject> m_startPin;
 };
 
 }  // namespace Game::Map
