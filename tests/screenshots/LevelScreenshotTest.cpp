@@ -13,7 +13,6 @@
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
-#include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
