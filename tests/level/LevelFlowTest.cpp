@@ -4,13 +4,10 @@
 // name, and the next level by reloading the gameplay scene. The game boots
 // once per process, so each test runs in a process of its own (ctest runs
 // them so; run one test at a time when starting the binary by hand).
+#include "GameBootScenario.h"
 #include "GameRegistration.h"
 #include "TempDir.h"
 
-#include "app/boot/GameComposition.h"
-#include "app/boot/RecordingPlatforms.h"
-#include "platform/analytics/DependencyStatus.h"
-#include "platform/analytics/RecordingAnalyticsSdk.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
@@ -23,11 +20,7 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
 
-#include "eng/app/AppPaths.h"
-#include "eng/application/Application.h"
 #include "eng/core/Log.h"
-#include "eng/core/MainThreadQueue.h"
-#include "eng/scene/World.h"
 #include "eng/scene/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
@@ -64,32 +57,16 @@ protected:
             GameplayEvents::OnLevelFailed().Subscribe([this] { outcomes.push_back("failed"); }),
             GameplayEvents::OnNotEnoughBalls().Subscribe([this] { outcomes.push_back("notEnough"); }),
         };
-        eng::AppPaths::SetReadOnlyDataPath(PINBLOOM_ASSETS_DIR);
-        eng::ApplicationOptions options;
-        options.headless = true;
-        options.dataDir = dir.Path().string();
-        options.seed = 7;
-        app = std::make_unique<eng::Application>(options);
-        ASSERT_TRUE(app->Start());
-        app->AttachScreen(nullptr);
-        Pinbloom::RecordingPlatforms platforms =
-            Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), Platform::FakeConsentSdk::Script{});
-        analytics = platforms.analytics;
-        Pinbloom::BootOptions boot;
-        boot.dataFolder = dir.Path();
-        boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
-        composition = std::make_unique<Pinbloom::GameComposition>(boot, std::move(platforms.set));
-        composition->Boot(eng::World::Main());
+        pbtest::GameBootScenario::Options options;
+        options.dataFolder = dir.Path();
+        game = std::make_unique<pbtest::GameBootScenario>(options);
+        ASSERT_TRUE(game->Start());
     }
     void TearDown() override
     {
-        if (composition) {
-            composition->Detach();
+        if (game) {
+            game->Stop();
         }
-        if (app) {
-            app->Shutdown();
-        }
-        composition.reset();
         Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
         GameplayEvents::OnLevelComplete().Unsubscribe(m_gameplaySubscriptions[0]);
         GameplayEvents::OnLevelFailed().Unsubscribe(m_gameplaySubscriptions[1]);
@@ -97,14 +74,7 @@ protected:
         eng::Log::SetStderrEnabled(true);
     }
 
-    // Frames of 1/60 s; the analytics SDK's dependency check answers "available".
-    void RunFrames(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            app->engine().RunFrame(1.0 / 60.0);
-            analytics->CompleteDependencyCheck(Platform::DependencyStatus::Available);
-        }
-    }
+    void RunFrames(int frames) { game->RunFrames(frames); }
     // Runs frames until the level is set up (at most 30 s of game time).
     MapModule* WaitForLevel()
     {
@@ -151,9 +121,7 @@ protected:
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
 
     pbtest::TempDir dir;
-    std::unique_ptr<eng::Application> app;
-    std::unique_ptr<Pinbloom::GameComposition> composition;
-    Platform::RecordingAnalyticsSdk* analytics = nullptr;
+    std::unique_ptr<pbtest::GameBootScenario> game;
     std::vector<std::string> opened;
     std::vector<std::string> outcomes;
     std::uint64_t m_layoutSubscription = 0;

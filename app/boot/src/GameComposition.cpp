@@ -22,6 +22,8 @@
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
+#include "game/level/LevelArea.h"
+#include "game/level/LevelGameFacts.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
 #include "game/sdk/HelpShiftIngameManager.h"
@@ -127,7 +129,7 @@ void InitializeAssets(std::function<void()> done,
 GameComposition::GameComposition(BootOptions options, PlatformSet platforms)
     : m_options(std::move(options)),
       m_platforms(std::move(platforms)),
-      m_facts(std::make_unique<Game::Analytics::CoreGameFacts>())
+      m_facts(std::make_unique<Game::Level::LevelGameFacts>())
 {
 }
 
@@ -262,6 +264,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     // earlier one registered for the same scene module, record, scene or step.
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
+    Game::Level::LevelArea::Register(areas);
 }
 
 void GameComposition::InstallRecords()

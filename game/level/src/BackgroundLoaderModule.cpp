@@ -2,6 +2,7 @@
 
 #include "game/level/ChunkedLevelDefinition.h"
 #include "game/level/LevelKeys.h"
+#include "game/level/LevelList.h"
 #include "game/level/RandomMapGenerator.h"
 
 #include "game/analytics/AnalyticsModule.h"
@@ -130,7 +131,10 @@ void BackgroundLoaderModule::ModuleInit()
         m_sources.bonusLevelName = BonusNameOfDataModule;
         m_sources.riddleLevelName = [](int index) { return RiddleNameFromConfig(0, index); };
         m_sources.assets = Loaders::LevelAssetSource::Main();
-        m_sources.levels = Data::LevelsDataBuilder::BuildLevelsData(config);
+        // The list the profile built when it loaded, when it is the level flow's.
+        const Data::PlayerData* profile = ProfileOfDataModule();
+        const auto* list = profile != nullptr ? dynamic_cast<const Data::LevelList*>(&profile->GetLevelsData()) : nullptr;
+        m_sources.levels = list != nullptr ? list->Data() : Data::LevelsDataBuilder::BuildLevelsData(config);
         m_sources.bonusRules = Data::BonusLevelRules::FromConfig(config);
         m_sources.bonusLevelsEnabled = config.bonusLevelsEnabled == 1;
     }

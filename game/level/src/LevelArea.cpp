@@ -5,12 +5,12 @@
 #include "game/level/CompletePointView.h"
 #include "game/level/GameProcessModule.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelList.h"
 #include "game/level/MapModule.h"
 
 #include "game/core/CoreScenes.h"
-#include "game/core/CoreModules.h"
 #include "game/core/DataModule.h"
-#include "game/core/StartupHooks.h"
+#include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
@@ -47,26 +47,24 @@ void LevelArea::BuildGameplayScene(eng::World& world)
     world.CreateObject("MapModule").AddComponent<Map::MapModule>();
 }
 
-void LevelArea::Install(eng::World& world, Core::Startup::StartupHooks& hooks)
+void LevelArea::Register(Core::Startup::GameAreas& areas)
 {
-    world.RegisterScene(std::string(Core::CoreScenes::GameplaySceneName),
-                        [](eng::World& w, eng::Scene&) { BuildGameplayScene(w); });
-    Data::DataModule::SetRecordFactory(Data::DataModule::Record::BonusLevelsData,
-                                       [](const Data::DataModule&) { return std::make_unique<Data::BonusLevelsData>(); });
-    hooks.createBackgroundLoaderModule = [] {
+    using Core::Startup::SceneModuleSlot;
+    areas.SetSceneModule<GameProcess::GameProcessModule>(SceneModuleSlot::GameProcess, false);
+    areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
+                          [](eng::World& world, eng::Scene&) { BuildGameplayScene(world); });
+    areas.SetRecord(Data::DataModule::Record::BonusLevelsData,
+                    [](const Data::DataModule&) { return std::make_unique<Data::BonusLevelsData>(); });
+    areas.SetLevelList([] {
+        return std::make_shared<const Data::LevelList>(
+            Data::LevelsDataBuilder::BuildLevelsData(Config::LumenoConfig::Current()));
+    });
+    areas.startup.createBackgroundLoaderModule = [] {
         using Core::GlobalManager::GlobalManager;
         if (!GlobalManager::HasModule<BackgroundLoader::BackgroundLoaderModule>()) {
             GlobalManager::CreateModule<BackgroundLoader::BackgroundLoaderModule>(false, true);
         }
-        if (!GlobalManager::HasModule<GameProcess::GameProcessModule>()) {
-            Core::CoreModules::SetGameProcessModule(GlobalManager::CreateModule<GameProcess::GameProcessModule>(false, false));
-        }
     };
-}
-
-void LevelArea::Uninstall()
-{
-    Data::DataModule::SetRecordFactory(Data::DataModule::Record::BonusLevelsData, {});
 }
 
 }  // namespace Game::Level

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace Core::Startup {
-struct StartupHooks;
+class GameAreas;
 }
 namespace eng {
 class ComponentRegistry;
@@ -10,16 +10,11 @@ class World;
 
 namespace Game::Level {
 
-// How the level flow plugs into the game: the "Gameplay" scene's builder,
-// the bonus-level record, the background loader and the gameplay-scene
-// module (made in the background loader's start-up step, which runs before
-// the scene states are built, in place of the core's stand-in).
+// How the level flow plugs into the game: the gameplay state's module, the
+// "Gameplay" scene's builder, the bonus-level record, the level list the
+// profile reads and the background loader.
 struct LevelArea {
-    // Before the game boots: registers the scene on the world, the record's
-    // factory and the start-up step.
-    static void Install(eng::World& world, Core::Startup::StartupHooks& hooks);
-    // Removes the record's factory (the composition's end).
-    static void Uninstall();
+    static void Register(Core::Startup::GameAreas& areas);
     // The "Gameplay" scene: the menu container, the main camera and the map module.
     static void BuildGameplayScene(eng::World& world);
 };
