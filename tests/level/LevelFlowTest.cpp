@@ -5,7 +5,6 @@
 // once per process, so each test runs in a process of its own (ctest runs
 // them so; run one test at a time when starting the binary by hand).
 #include "GameBootScenario.h"
-#include "GameRegistration.h"
 #include "TempDir.h"
 
 
@@ -21,7 +20,6 @@
 #include "game/mechanisms/BallObject.h"
 
 #include "eng/core/Log.h"
-#include "eng/scene/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +38,6 @@ class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            RegisterGameComponentTypes(eng::ComponentRegistry::Main());
-            return true;
-        }();
-        (void)registered;
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         m_layoutSubscription = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
             [this](std::string_view name, bool active) {

@@ -271,12 +271,15 @@ void BackgroundLoaderModule::OnQueueLoadFailed(int levelNumber)
     // is not stuck, and try again a little later.
     _levelIsLoading = false;
     eng::LogError(kChannel, "no level could be loaded for level number " + std::to_string(levelNumber) +
-                                "; retrying in " + std::to_string(static_cast<int>(kRetrySeconds)) + " s");
+                                "; retrying in " + std::to_string(static_cast<int>(m_retrySeconds)) + " s");
     if (m_retryScheduled || Core::Waiter::WaiterModule::Instance() == nullptr) {
         return;  // without the waiter, the next LoadLevels (a level start, CleanFirst) tries again
     }
     m_retryScheduled = true;
     std::weak_ptr<bool> alive = m_alive;
+    const float wait = m_retrySeconds;
+    // Each failed retry waits twice as long (up to a minute).
+    m_retrySeconds = std::min(m_retrySeconds * 2.0f, kMaxRetrySeconds);
     Core::Waiter::WaiterModule::WaitSeconds(
         [this, alive] {
             if (alive.expired()) {
@@ -285,12 +288,13 @@ void BackgroundLoaderModule::OnQueueLoadFailed(int levelNumber)
             m_retryScheduled = false;
             LoadLevels();
         },
-        kRetrySeconds);
+        wait);
 }
 
 void BackgroundLoaderModule::LevelLoaded(LoadedLevelInfo levelInfo)
 {
     _levelIsLoading = false;
+    m_retrySeconds = kRetrySeconds;
     _levels.push_back(std::move(levelInfo));
     const LoadedLevelInfo& added = _levels.back();
     if (added.Type == LevelType::Bonus) {

@@ -29,8 +29,10 @@ namespace Loaders = LevelModule::Loaders;
 class BackgroundLoaderModule : public BaseControllers::BaseNonMonoModule {
 public:
     static constexpr int PreloadedLevelsCapacity = 2;
-    // Seconds before a queue load that found no level at all is tried again.
+    // Seconds before a queue load that found no level at all is tried again
+    // (doubling after each failed retry, up to kMaxRetrySeconds).
     static constexpr float kRetrySeconds = 2.0f;
+    static constexpr float kMaxRetrySeconds = 60.0f;
 
     // Where the profile, the bonus names and the riddle pages come from; the
     // defaults read the data module and the configuration.
@@ -106,6 +108,7 @@ private:
     bool _challengeLevelIsLoading = false;
     bool _riddleLevelIsLoading = false;
     bool m_retryScheduled = false;
+    float m_retrySeconds = kRetrySeconds;
 };
 
 }  // namespace Game::BackgroundLoader
