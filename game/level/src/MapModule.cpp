@@ -26,6 +26,7 @@
 #include "game/mechanisms/BigBall.h"
 #include "game/mechanisms/LayersController.h"
 
+#include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -199,6 +200,10 @@ void MapModule::Unsubscribe()
 void MapModule::ModuleDestroy()
 {
     Unsubscribe();
+    // Leaving a level ends any slow motion it started.
+    if (eng::Engine* engine = eng::Engine::Current(); engine != nullptr && m_initialised) {
+        engine->SetTimeScale(1.0f);
+    }
     m_alive = std::make_shared<bool>(true);
     m_builder.reset();
     if (TapToStartGate::Current() == this) {
