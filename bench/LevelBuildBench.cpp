@@ -3,12 +3,17 @@
 // the game's registration table, instantiated into a scene, its meshes and
 // shared materials resolved and its balls listed, then destroyed. The
 // program prints both costs and their ratio (the aim: 3 or less, and under
-// one frame of 16 ms).
+// one frame of 16 ms). Then it plays the first level on the whole game,
+// headless, from the start to the end of the completion animation, and
+// prints how many times faster than real time that ran (the aim: 200).
 
+#include "GameBootScenario.h"
 #include "GameRegistration.h"
 
+#include "game/core/GameplayEvents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLook.h"
+#include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallObject.h"
@@ -26,7 +31,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +70,54 @@ double MedianMicroseconds(int rounds, F&& f)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The first level on the whole game: frames of 1/60 s from the start (the
+// player's first input) to the end of the completion animation.
+int PlayFirstLevel()
+{
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("pinbloom-level-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    int result = 0;
+    {
+        pbtest::GameBootScenario::Options options;
+        options.dataFolder = data;
+        pbtest::GameBootScenario game(options);
+        if (!game.Start()) {
+            std::fprintf(stderr, "the game did not start\n");
+            return 1;
+        }
+        for (int frame = 0; frame < 1800; ++frame) {
+            game.RunFrames(1);
+            const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+            if (map != nullptr && map->IsMapLoaded()) {
+                break;
+            }
+        }
+        bool over = false;
+        const auto id = Events::GameplayEvents::GameplayEvents::OnCompleteAnimationOver().Subscribe([&] { over = true; });
+        Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
+        int frames = 0;
+        const auto start = Clock::now();
+        while (!over && frames < 60 * 60) {
+            game.RunFrames(1);
+            ++frames;
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        Events::GameplayEvents::GameplayEvents::OnCompleteAnimationOver().Unsubscribe(id);
+        if (!over) {
+            std::fprintf(stderr, "the first level did not complete\n");
+            result = 1;
+        } else {
+            const double gameSeconds = frames / 60.0;
+            std::printf("first level played:     %9.2f s of game time in %.3f s (%.0f times real time; aim: 200)\n",
+                        gameSeconds, wall, gameSeconds / wall);
+        }
+        game.Stop();
+    }
+    std::filesystem::remove_all(data);
+    return result;
 }
 
 }  // namespace
@@ -113,5 +169,5 @@ int main()
     std::printf("parse the JSON alone:   %9.1f us\n", parse);
     std::printf("build the level:        %9.1f us\n", build);
     std::printf("ratio build / parse:    %9.2f (aim: 3 or less; build under 16000 us)\n", build / parse);
-    return sink == 0 ? 1 : 0;
+    return sink == 0 ? 1 : PlayFirstLevel();
 }
