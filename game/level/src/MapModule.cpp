@@ -21,7 +21,11 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/level/LevelCameraView.h"
 #include "game/mechanisms/BallAmountModificator.h"
+#include "game/mechanisms/BallEffectController.h"
+#include "game/mechanisms/BallsController.h"
+#include "game/mechanisms/BallsShakeController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BigBall.h"
 #include "game/mechanisms/LayersController.h"
@@ -30,7 +34,10 @@
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
+#include "eng/physics/CameraView.h"
 #include "eng/physics/Physics2D.h"
+#include "eng/physics/Physics3D.h"
+#include "eng/render/Screen.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
@@ -103,6 +110,15 @@ void MapModule::ModuleInit()
     if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
         physics->SetGravity({0.0f, config.yGravity});
     }
+    // Per-level state of the balls and the sliders starts afresh.
+    Mechanisms::BallEffectController::ResetSlots();
+    LevelCameraView::ResetSliderLocks();
+    m_ballsController = std::make_unique<Mechanisms::BallsController>(Game::Views::BallViewDatabase{});
+    // The camera follows every listed ball; a ball the controller creates is
+    // listed by it, so the hook has nothing to add.
+    m_ballsController->followBall = [](BallObject&) {};
+    m_shakeController = std::make_unique<Mechanisms::BallsShakeController>();
+    m_shakeController->ControllerInit();
     Subscribe();
     m_initialised = true;
     BaseModule::ModuleInit();
@@ -200,6 +216,15 @@ void MapModule::Unsubscribe()
 void MapModule::ModuleDestroy()
 {
     Unsubscribe();
+    if (m_ballsController) {
+        m_ballsController->ControllerDestroy();
+        m_ballsController.reset();
+    }
+    if (m_shakeController) {
+        m_shakeController->ControllerDestroy();
+        m_shakeController.reset();
+    }
+    LevelCameraView::Clear();
     // Leaving a level ends any slow motion it started.
     if (eng::Engine* engine = eng::Engine::Current(); engine != nullptr && m_initialised) {
         engine->SetTimeScale(1.0f);
@@ -214,6 +239,13 @@ void MapModule::ModuleDestroy()
     }
     m_initialised = false;
     BaseModule::ModuleDestroy();
+}
+
+void MapModule::FixedUpdate()
+{
+    if (m_initialised) {
+        eng::Physics3D::Main().Simulate(eng::Time::fixedDeltaTime);
+    }
 }
 
 void MapModule::CreateLevel()
@@ -473,7 +505,9 @@ void MapModule::UpdateCameraPos(bool force)
     if (!framed && !m_framing.target) {
         return;
     }
-    if (framed && !m_locked && !m_framing.target) {
+    // A held slider pin keeps the camera at its height.
+    const bool held = LevelCameraView::CountSliderPinsLock() > 0;
+    if (framed && !held && !m_locked && !m_framing.target) {
         m_framing.lastPosY = *framed + m_framing.yOffset;
     }
     m_framing.parkAtPot = m_firstBallCollected && !m_locked;
@@ -492,6 +526,18 @@ void MapModule::ModuleUpdate()
     }
     if (m_cameraReady && !m_cameraPaused) {
         UpdateCameraPos(false);
+    }
+    // Stuck balls are shaken once the level has started (before, their
+    // bodies rest switched off, waiting for the start).
+    if (m_shakeController && m_tapStarted) {
+        m_shakeController->ControllerUpdate();
+    }
+    // The mechanisms turn screen points into level points through this view.
+    if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
+        const glm::vec3 position = camera->transform().position();
+        LevelCameraView::Set(eng::CameraView::Perspective(
+            position, position + camera->transform().forward(), camera->fieldOfView,
+            glm::vec2(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height))));
     }
     m_completion.Update(eng::Time::deltaTime);
     if (m_slidingUp) {

@@ -7,6 +7,8 @@
 
 #include "game/core/BaseModule.h"
 #include "game/level/TapToStartGate.h"
+#include "game/mechanisms/BallsController.h"
+#include "game/mechanisms/BallsShakeController.h"
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
@@ -26,6 +28,7 @@ class BackgroundLoaderModule;
 namespace Game::Map {
 class LevelDecor;
 }
+
 
 namespace Game::Map {
 
@@ -54,6 +57,8 @@ public:
     void ModuleInit() override;
     void ModuleUpdate() override;
     void ModuleDestroy() override;
+    // Steps the 3D bodies of the level (popped push pins) with the physics tick.
+    void FixedUpdate() override;
 
     // Empties the level's ball list and builds the queue's head (or the
     // first level to arrive).
@@ -104,6 +109,8 @@ private:
     eng::Handle<LevelDecor> m_decor;
     LevelComplete::LevelCompleteController m_completion;
     Core::MainCamera::CameraModule* m_camera = nullptr;
+    std::unique_ptr<Mechanisms::BallsController> m_ballsController;
+    std::unique_ptr<Mechanisms::BallsShakeController> m_shakeController;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     // Framing.
