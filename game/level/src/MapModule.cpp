@@ -86,6 +86,10 @@ MapModule::MapModule(const MapModule& other) : BaseModule(other), ITapToStartSta
 MapModule::~MapModule()
 {
     Unsubscribe();
+    // A module destroyed with its world, without ModuleDestroy, leaves no pointer behind.
+    if (TapToStartGate::Current() == this) {
+        TapToStartGate::Install(nullptr);
+    }
 }
 
 MapModule* MapModule::Instance()
