@@ -64,6 +64,8 @@
 #include "eng/render/SpriteRenderer.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "game/level/LevelArea.h"
+#include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -182,4 +184,11 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::IcicleView>("IcicleView");
     registry.Add<Game::Mechanisms::ElectricDischarger>("ElectricDischarger");
     registry.Add<Game::Mechanisms::ElectricDischargerResizer>("ElectricDischargerResizer");
+    // The level flow (game/level).
+    Game::Level::RegisterLevelTypes(registry);
+}
+
+void InstallGameLayerNames(eng::World& world)
+{
+    Game::Mechanisms::LayersController::InstallLayerNames(world);
 }

@@ -1,5 +1,9 @@
 #include "GameBootScenario.h"
 
+#include "GameRegistration.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/scene/ComponentRegistry.h"
+
 #include "platform/analytics/DependencyStatus.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 
@@ -32,6 +36,11 @@ bool GameBootScenario::Start()
         return false;
     }
     m_app->AttachScreen(nullptr);
+    // As the program does: the data-file types, checked against the catalogue.
+    if (eng::ComponentRegistry::Main().Find("MeshRenderer") == nullptr) {
+        RegisterGameComponentTypes(eng::ComponentRegistry::Main());
+    }
+    eng::ComponentRegistry::Main().SetAssetCatalogue(&eng::AssetCatalogue::Main());
 
     m_platforms = Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), m_options.consent);
     Pinbloom::BootOptions boot;

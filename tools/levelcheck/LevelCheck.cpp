@@ -47,6 +47,7 @@ Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
     registry.SetAssetCatalogue(&catalogue);
     eng::World world;
     world.SetComponentRegistry(registry);
+    InstallGameLayerNames(world);
 
     std::set<std::string> listed;
     for (const eng::AssetEntry& entry : catalogue.Entries()) {

@@ -36,7 +36,7 @@ class JsonLinesOutbox;
 }  // namespace Platform
 
 namespace Game::Analytics {
-class CoreGameFacts;
+class IGameFacts;
 }
 
 namespace Services {
@@ -133,7 +133,7 @@ private:
     BootOptions m_options;
     PlatformSet m_platforms;
     Core::Startup::GameAreas m_areas;
-    std::unique_ptr<Game::Analytics::CoreGameFacts> m_facts;
+    std::unique_ptr<Game::Analytics::IGameFacts> m_facts;
     std::unique_ptr<Services::Orlenta> m_orlenta;
     std::unique_ptr<Services::NotificationsModule> m_notificationsModule;
     std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>> m_packagedTexts;

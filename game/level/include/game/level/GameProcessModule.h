@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/core/BaseNonMonoModule.h"
+
+#include "eng/core/Object.h"
+#include "eng/core/Signal.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core::MainCamera {
+class CameraModule;
+}
+namespace Game::Map {
+class MapModule;
+}
+
+namespace Game::GameProcess {
+
+// The scene module of the gameplay state, initialised each time "Gameplay"
+// has loaded: it registers the scene's camera and map modules, has the map
+// build the level, answers the level's events (the level-end screens by
+// layout name, the banner left to the ads layer) and moves on to the next
+// level, a replay or a skip by reloading the gameplay scene.
+class GameProcessModule : public BaseControllers::BaseNonMonoModule {
+public:
+    GameProcessModule() : BaseNonMonoModule("Game.GameProcess.GameProcessModule") {}
+    ~GameProcessModule() override;
+
+    void ModuleInit() override;
+    void ModuleDestroy() override;
+
+    // Reloads the gameplay scene (the queue's head is built anew).
+    static void LoadLevel();
+
+    Map::MapModule* mapModule() const { return m_map.Get(); }
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void OnMapLoaded();
+    void OnLevelFailed();
+
+    Core::MainCamera::CameraModule* m_camera = nullptr;
+    eng::Handle<Map::MapModule> m_map;
+    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
+    std::uint64_t m_mapLoadedSubscription = 0;
+};
+
+}  // namespace Game::GameProcess

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Core::Startup {
+class GameAreas;
+}
+namespace eng {
+class ComponentRegistry;
+class World;
+}  // namespace eng
+
+namespace Game::Level {
+
+// How the level flow plugs into the game: the gameplay state's module, the
+// "Gameplay" scene's builder, the bonus-level record, the level list the
+// profile reads and the background loader.
+struct LevelArea {
+    static void Register(Core::Startup::GameAreas& areas);
+    // The "Gameplay" scene: the menu container, the main camera and the map module.
+    static void BuildGameplayScene(eng::World& world);
+};
+
+// The level flow's component types readable from level, chunk and decor files.
+void RegisterLevelTypes(eng::ComponentRegistry& registry);
+
+}  // namespace Game::Level

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "eng/render/Color.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class AssetCatalogue;
+class Material;
+class Mesh;
+class SceneObject;
+}  // namespace eng
+
+namespace Game::Map {
+
+// Gives the renderers of a built level their meshes and shared materials:
+// a mesh key names a catalogue entry of type "mesh" ({"primitive": "Cube"}),
+// a material key an entry of type "material" ({"shader": "Lit", "color":
+// [r, g, b, a]}), the material of one role shared by every object that
+// names it, so a colour scheme recolours them all at once. Unknown keys are
+// logged once and leave the renderer as it is. Main thread.
+class LevelLook {
+public:
+    static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<eng::Mesh> MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<eng::Material> MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    // Recolours the shared material of a role (a colour scheme); false when the role has none yet.
+    static bool SetRoleColor(std::string_view key, const eng::Color& color);
+    // Forgets every cached mesh and material (tests).
+    static void Reset();
+};
+
+}  // namespace Game::Map

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/level/LoadedLevelInfo.h"
+
+#include "eng/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+class SceneObject;
+class Transform;
+}  // namespace eng
+
+namespace Game::BackgroundLoader {
+class BackgroundLoaderModule;
+}
+
+namespace Game::Map::Builders {
+
+// Turns the head of the preload queue into a scene object under the map's
+// holder: a single level is instantiated; a chunked level's chunks are
+// stacked top-down in an object "Chunked Level" with ChunkOffset between them.
+class MapBuilder {
+public:
+    static constexpr float ChunkOffset = 1.0f;
+
+    struct LoadedLevelEntity {
+        eng::Handle<eng::SceneObject> Level;
+        LevelModule::Data::LoadedLevelInfo Info;
+    };
+    using LoadCompleted = std::function<void(const LoadedLevelEntity&)>;
+
+    MapBuilder(BackgroundLoader::BackgroundLoaderModule& loader, LoadCompleted onLoaded);
+    ~MapBuilder();
+    MapBuilder(const MapBuilder&) = delete;
+    MapBuilder& operator=(const MapBuilder&) = delete;
+
+    // Builds the queue's head now, or the first level that joins the queue;
+    // asks the queue to top itself up either way.
+    void BuildMap(eng::Transform& mapHolder);
+
+    // The centres of stacked chunks (sizes and centre offsets from Chunk::GetChunkSize):
+    // each chunk keeps ChunkOffset below the previous one's box, whatever its paddings.
+    static std::vector<float> StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets);
+
+private:
+    void OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo);
+    eng::SceneObject* ConstructChunkLevel(const LevelModule::Data::LoadedLevelInfo& levelInfo);
+
+    BackgroundLoader::BackgroundLoaderModule& m_loader;
+    LoadCompleted m_onLoaded;
+    eng::Handle<eng::SceneObject> m_mapHolder;
+    std::uint64_t m_subscription = 0;
+};
+
+}  // namespace Game::Map::Builders

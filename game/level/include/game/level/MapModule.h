@@ -1,0 +1,143 @@
+#pragma once
+
+#include "game/level/LevelCamera.h"
+#include "game/level/LevelCompleteController.h"
+#include "game/level/LoadedLevelInfo.h"
+#include "game/level/MapBuilder.h"
+
+#include "game/core/BaseModule.h"
+#include "game/level/TapToStartGate.h"
+#include "game/mechanisms/BallsController.h"
+#include "game/mechanisms/BallsShakeController.h"
+
+#include "eng/core/Object.h"
+#include "eng/core/Signal.h"
+#include "eng/scene/ComponentRegistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Core::MainCamera {
+class CameraModule;
+}
+namespace Game::BackgroundLoader {
+class BackgroundLoaderModule;
+}
+namespace Game::Map {
+class LevelDecor;
+}
+
+
+namespace Game::Map {
+
+using LevelModule::Data::LevelType;
+
+// The module component of the gameplay scene that owns the running level:
+// it builds the head of the preload queue, sets the level up (decor and pot,
+// attempts, balls, camera, completion, tap-to-start) and raises MapLoaded.
+// The gameplay scene is reloaded for every level, so one map module lives
+// for exactly one level. Main thread.
+class MapModule : public BaseControllers::BaseModule, public ITapToStartState {
+public:
+    ENG_COMPONENT(MapModule)
+    static void Describe(eng::TypeBuilder<MapModule>& t)
+    {
+        t.Field("levelDecorRef", &MapModule::levelDecorRef, std::string("LevelDecor"));
+    }
+
+    MapModule() : BaseModule("Game.Map.MapModule") {}
+    MapModule(const MapModule& other);
+    ~MapModule() override;
+
+    // The live map module, or null.
+    static MapModule* Instance();
+
+    void ModuleInit() override;
+    void ModuleUpdate() override;
+    void ModuleDestroy() override;
+    // Steps the 3D bodies of the level (popped push pins) with the physics tick.
+    void FixedUpdate() override;
+
+    // Empties the level's ball list and builds the queue's head (or the
+    // first level to arrive).
+    void CreateLevel();
+    // The level-start step: the tap-to-start overlay, or the start at once.
+    void RunMapAnimations();
+    // Starts the level: switches on the bodies of the active and simulated
+    // grey balls and closes the overlay. Runs at most once.
+    void CompleteTapStart();
+
+    bool IsMapLoaded() const { return isMapLoaded; }
+    LevelType CurrentLevelType() const { return m_levelType; }
+    std::string TryGetLoadedLevelName() const;
+    std::string TryGetLoadedLevelChunks() const;
+    eng::SceneObject* LevelRoot() const { return m_levelRoot.Get(); }
+    LevelComplete::LevelCompleteController& LevelCompleteController() { return m_completion; }
+    Core::MainCamera::CameraModule* Camera() const { return m_camera; }
+
+    // ITapToStartState
+    bool IsActive() const override { return m_tapToStartWaiting; }
+    bool IsStartPin(const eng::SceneObject& pin) const override { return m_startPin.Get() == &pin; }
+    eng::SceneObject* StartPin() const { return m_startPin.Get(); }
+
+    // Raised once the level is set up.
+    eng::Signal<> MapLoaded;
+
+    std::string levelDecorRef = "LevelDecor";
+    // Where the queue comes from (the registered background loader unless a test sets one).
+    BackgroundLoader::BackgroundLoaderModule* loader = nullptr;
+
+private:
+    void OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entity);
+    void OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor);
+    void FinishSetup();
+    void CreateLevelCamera();
+    void UpdateCameraPos(bool force);
+    void OnBallEntered(eng::SceneObject& ball);
+    void Subscribe();
+    void Unsubscribe();
+
+    bool isMapLoaded = false;
+    bool m_initialised = false;
+    LevelType m_levelType = LevelType::Normal;
+    std::unique_ptr<Builders::MapBuilder> m_builder;
+    LevelModule::Data::LoadedLevelInfo m_info;
+    eng::Handle<eng::SceneObject> m_levelRoot;
+    eng::Handle<eng::SceneObject> m_decorObject;
+    eng::Handle<LevelDecor> m_decor;
+    LevelComplete::LevelCompleteController m_completion;
+    Core::MainCamera::CameraModule* m_camera = nullptr;
+    std::unique_ptr<Mechanisms::BallsController> m_ballsController;
+    std::unique_ptr<Mechanisms::BallsShakeController> m_shakeController;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    // Framing.
+    std::vector<float> m_heights;
+    std::vector<float> m_group;
+    LevelCameraMath::Framing m_framing;
+    bool m_cameraReady = false;
+    bool m_cameraPaused = false;
+    bool m_firstBallCollected = false;
+    bool m_notEnoughBalls = false;
+
+    bool m_locked = false;
+    bool m_slidingUp = false;
+    bool m_slideStarted = false;
+    float m_slideUpTime = 0.0f;
+    float m_slideT = 0.0f;
+    glm::vec3 m_slideFrom{0.0f};
+    std::uint64_t m_changeAmountSubscription = 0;
+
+    bool m_tapToStartWaiting = false;
+    bool m_tapStarted = false;
+    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
+    std::uint64_t m_pauseSubscription = 0;
+    std::uint64_t m_deathSubscription = 0;
+    std::uint64_t m_triggerSubscription = 0;
+    eng::Handle<eng::Component> m_trigger;
+    eng::Handle<eng::SceneObject> m_startPin;
+};
+
+}  // namespace Game::Map

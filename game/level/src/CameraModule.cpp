@@ -1,0 +1,92 @@
+#include "game/level/CameraModule.h"
+
+#include "eng/core/Random.h"
+#include "eng/core/Time.h"
+#include "eng/render/Camera.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+
+namespace Core::MainCamera {
+
+void CameraModule::ModuleInit()
+{
+    m_camera = eng::Handle<eng::Camera>(eng::Camera::main());
+    Game::Map::CameraPositionController::Pose start;
+    if (eng::Camera* cam = m_camera.Get()) {
+        start.position = cam->transform().position();
+        start.rotation = Game::Map::LevelCameraMath::Rotation();
+        start.fov = cam->fieldOfView;
+    }
+    m_controller = std::make_unique<Game::Map::CameraPositionController>(start);
+    BaseNonMonoModule::ModuleInit();
+}
+
+void CameraModule::ModuleUpdate()
+{
+    if (!m_controller) {
+        return;
+    }
+    const glm::vec2 shake = m_controller->shakingTime() > 0.0f ? eng::Random::insideUnitCircle() : glm::vec2(0.0f);
+    m_controller->Update(eng::Time::deltaTime, eng::Time::timeScale, shake);
+    Apply();
+}
+
+void CameraModule::Apply()
+{
+    if (eng::Camera* cam = m_camera.Get()) {
+        const auto& pose = m_controller->pose();
+        cam->transform().SetPositionAndRotation(pose.position, pose.rotation);
+        cam->fieldOfView = pose.fov;
+    }
+}
+
+glm::vec3 CameraModule::GetPosition() const
+{
+    return m_controller ? m_controller->wanted() : glm::vec3(0.0f);
+}
+
+void CameraModule::SetPosition(const glm::vec3& position, bool force)
+{
+    if (!m_controller || m_camera.Get() == nullptr) {
+        return;
+    }
+    m_controller->SetPosition(position, force);
+    if (force) {
+        Apply();
+    }
+}
+
+void CameraModule::SetMoveSpeed(float speed, bool force)
+{
+    if (m_controller) {
+        m_controller->SetMoveSpeed(speed, force);
+    }
+}
+
+float CameraModule::GetMoveSpeed() const
+{
+    return m_controller ? m_controller->cameraMoveSpeed() : 0.0f;
+}
+
+void CameraModule::SetShakeTime(float seconds)
+{
+    if (m_controller) {
+        m_controller->SetShakeTime(seconds);
+    }
+}
+
+void CameraModule::SetCloseUpMode(const glm::vec3& target)
+{
+    if (!m_controller) {
+        return;
+    }
+    Game::Map::CameraPositionController::Pose aim;
+    const glm::quat rotation = m_controller->pose().rotation;
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    aim.position = target - forward * 27.0f + glm::vec3(0.0f, 5.25f, 0.0f) - glm::vec3(0.0f, 0.0f, 9.52f);
+    aim.rotation = glm::angleAxis(glm::radians(5.8f), glm::vec3(1.0f, 0.0f, 0.0f)) * rotation;
+    aim.fov = 45.0f;
+    m_controller->SetCloseUpMode(aim);
+}
+
+}  // namespace Core::MainCamera

@@ -1,0 +1,145 @@
+#include "game/level/GameProcessModule.h"
+
+#include "game/level/CameraModule.h"
+#include "game/level/LevelTools.h"
+#include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
+
+#include "game/analytics/AnalyticsModule.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameStateEvents.h"
+#include "game/core/GameplayEvents.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+
+#include "eng/core/Log.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+namespace Game::GameProcess {
+
+using Core::GlobalManager::GlobalManager;
+using Events::GameplayEvents::GameplayEvents;
+using Events::LayoutEvents::LayoutEvents;
+
+namespace {
+
+const Data::PlayerData* Profile()
+{
+    const Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? &data->PlayerData() : nullptr;
+}
+
+}  // namespace
+
+GameProcessModule::~GameProcessModule()
+{
+    Unsubscribe();
+}
+
+void GameProcessModule::LoadLevel()
+{
+    Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
+}
+
+void GameProcessModule::ModuleInit()
+{
+    m_camera = GlobalManager::CreateModule<Core::MainCamera::CameraModule>(true, true);
+    Map::MapModule* map = nullptr;
+    if (eng::SceneObject* holder = eng::World::Main().Find("MapModule")) {
+        map = holder->GetComponent<Map::MapModule>();
+    }
+    m_map = eng::Handle<Map::MapModule>(map);
+    if (map == nullptr) {
+        eng::LogError("level", "The gameplay scene has no MapModule");
+    } else {
+        GlobalManager::AddModule(map, true, true);
+    }
+    Subscribe();
+    if (map != nullptr) {
+        m_mapLoadedSubscription = map->MapLoaded.Subscribe([this] { OnMapLoaded(); });
+        map->CreateLevel();
+    }
+    BaseNonMonoModule::ModuleInit();
+}
+
+void GameProcessModule::Subscribe()
+{
+    auto on = [this](eng::Signal<>& signal, std::function<void()> handler) {
+        m_subscriptions.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+    };
+    on(GameplayEvents::OnCompleteAnimationOver(),
+       [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_COMPLETE_LAYOUT(), true); });
+    on(GameplayEvents::OnLevelFailed(), [this] { OnLevelFailed(); });
+    on(GameplayEvents::OnNotEnoughBalls(), [this] { OnLevelFailed(); });
+    on(GameplayEvents::OnAddBallsForComplete(),
+       [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_FAILED_LAYOUT(), false); });
+    on(GameplayEvents::OnFirstBallCollected(), [this] {
+        const Map::MapModule* map = m_map.Get();
+        if (map == nullptr || map->CurrentLevelType() != LevelModule::Data::LevelType::Riddle) {
+            // The in-level HUD closes as the first ball reaches the pot.
+            LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, false);
+        }
+    });
+    on(GameplayEvents::OnReplayLevel(), [] {
+        if (const Data::PlayerData* profile = Profile()) {
+            Analytics::AnalyticsModule::LogLevelRestarted(*profile);
+        }
+        LoadLevel();
+    });
+    on(GameplayEvents::OnSkipLevel(), [] {
+        Map::MapTools::Skipped = true;
+        Levels::LevelTools::IncrementCurrentAndUserLevel(false);
+        LoadLevel();
+    });
+    on(GameplayEvents::OnPlayNextLevel(), [] { LoadLevel(); });
+}
+
+void GameProcessModule::Unsubscribe()
+{
+    for (auto& [signal, id] : m_subscriptions) {
+        signal->Unsubscribe(id);
+    }
+    m_subscriptions.clear();
+    if (Map::MapModule* map = m_map.Get(); map != nullptr && m_mapLoadedSubscription != 0) {
+        map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
+    }
+    m_mapLoadedSubscription = 0;
+}
+
+void GameProcessModule::OnMapLoaded()
+{
+    if (Map::MapModule* map = m_map.Get()) {
+        map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
+        m_mapLoadedSubscription = 0;
+        map->RunMapAnimations();
+    }
+}
+
+void GameProcessModule::OnLevelFailed()
+{
+    LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, false);
+    LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_FAILED_LAYOUT(), true);
+    if (const Data::PlayerData* profile = Profile()) {
+        Analytics::AnalyticsModule::LogLevelFailed(*profile);
+    }
+}
+
+void GameProcessModule::ModuleDestroy()
+{
+    Unsubscribe();
+    if (Map::MapModule* map = m_map.Get()) {
+        GlobalManager::DestroyModule(map);
+    }
+    m_map = eng::Handle<Map::MapModule>();
+    if (m_camera != nullptr) {
+        GlobalManager::DestroyModule(m_camera);
+        m_camera = nullptr;
+    }
+    BaseNonMonoModule::ModuleDestroy();
+}
+
+}  // namespace Game::GameProcess

@@ -1,0 +1,70 @@
+#include "game/level/LevelArea.h"
+
+#include "game/level/BackgroundLoaderModule.h"
+#include "game/level/BonusLevels.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/GameProcessModule.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/LevelList.h"
+#include "game/level/MapModule.h"
+
+#include "game/core/CoreScenes.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameAreas.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/LayoutNames.h"
+#include "game/core/LumenoConfig.h"
+
+#include "eng/render/Camera.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/RectTransform.h"
+
+namespace Game::Level {
+
+void RegisterLevelTypes(eng::ComponentRegistry& registry)
+{
+    registry.Add<Map::Level>("Level");
+    registry.Add<Map::LevelBonus>("LevelBonus");
+    registry.Add<Map::Chunk>("Chunk");
+    registry.Add<Map::LevelCameraSettings>("LevelCameraSettings");
+    registry.Add<Map::LevelTapOnSwitcher>("LevelTapOnSwitcher");
+    registry.Add<Map::LevelDecor>("LevelDecor");
+    registry.Add<Map::CompleteTriggerListener>("CompleteTriggerListener");
+    registry.Add<LevelComplete::CompletePointView>("CompletePointView");
+}
+
+void LevelArea::BuildGameplayScene(eng::World& world)
+{
+    eng::SceneObject& menu = eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));
+    menu.AddComponent<eng::Canvas>();
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.fieldOfView = 40.0f;
+    cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
+    world.CreateObject("MapModule").AddComponent<Map::MapModule>();
+}
+
+void LevelArea::Register(Core::Startup::GameAreas& areas)
+{
+    using Core::Startup::SceneModuleSlot;
+    areas.SetSceneModule<GameProcess::GameProcessModule>(SceneModuleSlot::GameProcess, false);
+    areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
+                          [](eng::World& world, eng::Scene&) { BuildGameplayScene(world); });
+    areas.SetRecord(Data::DataModule::Record::BonusLevelsData,
+                    [](const Data::DataModule&) { return std::make_unique<Data::BonusLevelsData>(); });
+    areas.SetLevelList([] {
+        return std::make_shared<const Data::LevelList>(
+            Data::LevelsDataBuilder::BuildLevelsData(Config::LumenoConfig::Current()));
+    });
+    areas.startup.createBackgroundLoaderModule = [] {
+        using Core::GlobalManager::GlobalManager;
+        if (!GlobalManager::HasModule<BackgroundLoader::BackgroundLoaderModule>()) {
+            GlobalManager::CreateModule<BackgroundLoader::BackgroundLoaderModule>(false, true);
+        }
+    };
+}
+
+}  // namespace Game::Level

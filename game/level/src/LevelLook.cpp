@@ -1,0 +1,149 @@
+#include "game/level/LevelLook.h"
+
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/render/Material.h"
+#include "eng/render/Mesh.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/PrimitiveMeshes.h"
+#include "eng/scene/SceneObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace Game::Map {
+
+namespace {
+
+struct Cache {
+    std::map<std::string, std::shared_ptr<eng::Mesh>, std::less<>> meshes;
+    std::map<std::string, std::shared_ptr<eng::Material>, std::less<>> materials;
+};
+
+Cache& TheCache()
+{
+    static Cache cache;
+    return cache;
+}
+
+std::optional<nlohmann::json> ReadEntry(std::string_view key, std::string_view type,
+                                        const eng::AssetCatalogue& catalogue)
+{
+    const eng::AssetEntry* entry = catalogue.Find(key);
+    if (entry == nullptr || entry->type != type) {
+        eng::LogError("level", "no " + std::string(type) + " asset \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = catalogue.ReadBuiltIn(entry->file);
+    if (!text) {
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+        eng::LogError("level", entry->file + " is not a JSON object");
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::shared_ptr<eng::Mesh> Primitive(std::string_view name)
+{
+    if (name == "Cube") {
+        return eng::PrimitiveMeshes::Cube();
+    }
+    if (name == "Sphere") {
+        return eng::PrimitiveMeshes::Sphere();
+    }
+    if (name == "Quad") {
+        return eng::PrimitiveMeshes::Quad();
+    }
+    if (name == "Cylinder") {
+        return eng::PrimitiveMeshes::Cylinder();
+    }
+    if (name == "Circle") {
+        return eng::PrimitiveMeshes::Circle();
+    }
+    if (name == "RoundedBox") {
+        return eng::PrimitiveMeshes::RoundedBox();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Mesh> LevelLook::MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue)
+{
+    Cache& cache = TheCache();
+    if (auto it = cache.meshes.find(key); it != cache.meshes.end()) {
+        return it->second;
+    }
+    std::shared_ptr<eng::Mesh> mesh;
+    if (auto j = ReadEntry(key, "mesh", catalogue)) {
+        const auto primitive = j->find("primitive");
+        mesh = primitive != j->end() && primitive->is_string() ? Primitive(primitive->get<std::string>()) : nullptr;
+        if (mesh == nullptr) {
+            eng::LogError("level", "mesh asset \"" + std::string(key) + "\" names no known primitive");
+        }
+    }
+    cache.meshes.emplace(std::string(key), mesh);
+    return mesh;
+}
+
+std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue)
+{
+    Cache& cache = TheCache();
+    if (auto it = cache.materials.find(key); it != cache.materials.end()) {
+        return it->second;
+    }
+    std::shared_ptr<eng::Material> material;
+    if (auto j = ReadEntry(key, "material", catalogue)) {
+        const std::string shader = j->value("shader", std::string("Lit"));
+        material = eng::Material::Create(shader, std::string(key));
+        const auto color = j->find("color");
+        if (material != nullptr && color != j->end() && color->is_array() && color->size() == 4) {
+            bool numbers = true;
+            for (const auto& c : *color) {
+                numbers = numbers && c.is_number();
+            }
+            if (numbers) {
+                material->SetColor(eng::Color((*color)[0].get<float>(), (*color)[1].get<float>(),
+                                              (*color)[2].get<float>(), (*color)[3].get<float>()));
+            }
+        }
+    }
+    cache.materials.emplace(std::string(key), material);
+    return material;
+}
+
+bool LevelLook::SetRoleColor(std::string_view key, const eng::Color& color)
+{
+    Cache& cache = TheCache();
+    const auto it = cache.materials.find(key);
+    if (it == cache.materials.end() || it->second == nullptr) {
+        return false;
+    }
+    it->second->SetColor(color);
+    return true;
+}
+
+void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue)
+{
+    std::vector<eng::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers, true);
+    for (eng::MeshRenderer* renderer : renderers) {
+        if (renderer->mesh() == nullptr && !renderer->meshKey.empty()) {
+            renderer->SetMesh(MeshFor(renderer->meshKey, catalogue));
+        }
+        if (renderer->sharedMaterial() == nullptr && !renderer->materialKey.empty()) {
+            renderer->SetSharedMaterial(MaterialFor(renderer->materialKey, catalogue));
+        }
+    }
+}
+
+void LevelLook::Reset()
+{
+    TheCache() = Cache();
+}
+
+}  // namespace Game::Map

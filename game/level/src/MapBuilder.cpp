@@ -1,0 +1,112 @@
+#include "game/level/MapBuilder.h"
+
+#include "game/level/BackgroundLoaderModule.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/LevelLook.h"
+
+#include "eng/assets/AssetCatalogue.h"
+
+#include "eng/core/Log.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+
+namespace Game::Map::Builders {
+
+MapBuilder::MapBuilder(BackgroundLoader::BackgroundLoaderModule& loader, LoadCompleted onLoaded)
+    : m_loader(loader), m_onLoaded(std::move(onLoaded))
+{
+}
+
+MapBuilder::~MapBuilder()
+{
+    if (m_subscription != 0) {
+        m_loader.AssetSystemLoaded().Unsubscribe(m_subscription);
+    }
+}
+
+void MapBuilder::BuildMap(eng::Transform& mapHolder)
+{
+    m_mapHolder = eng::Handle<eng::SceneObject>(&mapHolder.gameObject());
+    if (const LevelModule::Data::LoadedLevelInfo* head = m_loader.TryGetFirstLevel()) {
+        const LevelModule::Data::LoadedLevelInfo copy = *head;
+        OnLevelLoaded(copy);
+    } else if (m_subscription == 0) {
+        m_subscription = m_loader.AssetSystemLoaded().Subscribe(
+            [this](const LevelModule::Data::LoadedLevelInfo& info) { OnLevelLoaded(info); });
+    }
+    m_loader.LoadLevels();
+}
+
+std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets)
+{
+    std::vector<float> y(sizes.size(), 0.0f);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i == 0) {
+            y[0] = -sizes[0] + offsets[0] - ChunkOffset;
+        } else {
+            // The previous chunk's box centre is its position without its offset.
+            y[i] = (y[i - 1] - offsets[i - 1]) - sizes[i - 1] * 0.5f - sizes[i] * 0.5f - ChunkOffset + offsets[i];
+        }
+    }
+    return y;
+}
+
+eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::LoadedLevelInfo& levelInfo)
+{
+    eng::SceneObject* holderObject = m_mapHolder.Get();
+    eng::Transform* holder = holderObject != nullptr ? &holderObject->transform() : nullptr;
+    eng::World& world = holderObject != nullptr ? holderObject->world() : eng::World::Main();
+    eng::SceneObject& level = world.CreateObject("Chunked Level", holder);
+    std::vector<eng::SceneObject*> chunks;
+    std::vector<float> sizes;
+    std::vector<float> offsets;
+    for (const auto& asset : levelInfo.LevelChunks) {
+        eng::SceneObject* chunk = asset != nullptr ? asset->Instantiate(&level.transform()) : nullptr;
+        if (chunk == nullptr) {
+            continue;
+        }
+        if (const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue) {
+            LevelLook::Resolve(*chunk, *catalogue);
+        }
+        float offset = 0.0f;
+        sizes.push_back(Chunk::GetChunkSize(*chunk, offset));
+        offsets.push_back(offset);
+        chunks.push_back(chunk);
+    }
+    const std::vector<float> y = StackPositions(sizes, offsets);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i]->transform().SetPosition(glm::vec3(0.0f, y[i], 0.0f));
+    }
+    return &level;
+}
+
+void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo)
+{
+    if (m_subscription != 0) {
+        m_loader.AssetSystemLoaded().Unsubscribe(m_subscription);
+        m_subscription = 0;
+    }
+    eng::SceneObject* level = nullptr;
+    if (levelInfo.IsChunked()) {
+        level = ConstructChunkLevel(levelInfo);
+    } else if (!levelInfo.LevelChunks.empty() && levelInfo.LevelChunks.front() != nullptr) {
+        eng::SceneObject* holder = m_mapHolder.Get();
+        level = levelInfo.LevelChunks.front()->Instantiate(holder != nullptr ? &holder->transform() : nullptr);
+        const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue;
+        if (level != nullptr && catalogue != nullptr) {
+            LevelLook::Resolve(*level, *catalogue);
+        }
+    }
+    if (level == nullptr) {
+        eng::LogError("level", "Level " + levelInfo.LevelName + " could not be built");
+    }
+    if (m_onLoaded) {
+        LoadCompleted callback = std::move(m_onLoaded);
+        m_onLoaded = nullptr;
+        callback(LoadedLevelEntity{eng::Handle<eng::SceneObject>(level), levelInfo});
+    }
+}
+
+}  // namespace Game::Map::Builders

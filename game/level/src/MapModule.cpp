@@ -1,0 +1,599 @@
+#include "game/level/MapModule.h"
+
+#include "game/level/BackgroundLoaderModule.h"
+#include "game/level/CameraModule.h"
+#include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/LevelLoaders.h"
+#include "game/level/LevelLook.h"
+#include "game/level/MapTools.h"
+#include "game/level/StartPinChooser.h"
+#include "game/mechanisms/pins/PinObject.h"
+
+#include "game/analytics/AnalyticsModule.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/MapEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/core/ScreenFadeLayout.h"
+#include "game/level/LevelCameraView.h"
+#include "game/mechanisms/BallAmountModificator.h"
+#include "game/mechanisms/BallEffectController.h"
+#include "game/mechanisms/BallsController.h"
+#include "game/mechanisms/BallsShakeController.h"
+#include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/BigBall.h"
+#include "game/mechanisms/LayersController.h"
+
+#include "eng/app/Engine.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/physics/CameraView.h"
+#include "eng/physics/Physics2D.h"
+#include "eng/physics/Physics3D.h"
+#include "eng/render/Screen.h"
+#include "eng/physics/Rigidbody2D.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+
+namespace Game::Map {
+
+using Events::GameplayEvents::GameplayEvents;
+using Mechanisms::BallObject;
+
+namespace {
+
+constexpr const char* kChannel = "level";
+constexpr const char* kTapToStartLayout = "TapToStartLayout";
+constexpr float kBonusDecorLift = 1.3f;
+constexpr float kSlideUpDelay = 0.6f;
+
+eng::Handle<MapModule>& InstanceSlot()
+{
+    static eng::Handle<MapModule> instance;
+    return instance;
+}
+
+Data::PlayerData* Profile()
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? &data->PlayerData() : nullptr;
+}
+
+void AddPlayedTime()
+{
+    if (Data::PlayerData* profile = Profile()) {
+        profile->AddGameplayTime(static_cast<float>(eng::Time::time) - MapTools::TimeLevelStarted);
+    }
+    MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
+}
+
+}  // namespace
+
+MapModule::MapModule(const MapModule& other) : BaseModule(other), ITapToStartState(), levelDecorRef(other.levelDecorRef)
+{
+    // A copy sets its own level up.
+}
+
+MapModule::~MapModule()
+{
+    Unsubscribe();
+    // A module destroyed with its world, without ModuleDestroy, leaves no pointer behind.
+    if (TapToStartGate::Current() == this) {
+        TapToStartGate::Install(nullptr);
+    }
+}
+
+MapModule* MapModule::Instance()
+{
+    return InstanceSlot().Get();
+}
+
+void MapModule::ModuleInit()
+{
+    InstanceSlot() = eng::Handle<MapModule>(this);
+    const Config::LumenoConfig& config = Config::LumenoConfig::Current();
+    if (loader == nullptr) {
+        loader = Core::Modules::BackgroundLoaderModule();
+    }
+    m_camera = Core::GlobalManager::GlobalManager::GetModule<Core::MainCamera::CameraModule>();
+    if (m_camera != nullptr) {
+        m_camera->SetMoveSpeed(1.5f, false);
+    }
+    Mechanisms::LayersController::InstallLayerNames(gameObject().world());
+    m_framing.yOffset = config.cameraYOffset;
+    m_framing.zDistance = config.cameraZDistance;
+    if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
+        physics->SetGravity({0.0f, config.yGravity});
+    }
+    // Per-level state of the balls and the sliders starts afresh.
+    Mechanisms::BallEffectController::ResetSlots();
+    LevelCameraView::ResetSliderLocks();
+    m_ballsController = std::make_unique<Mechanisms::BallsController>(Game::Views::BallViewDatabase{});
+    // The camera follows every listed ball; a ball the controller creates is
+    // listed by it, so the hook has nothing to add.
+    m_ballsController->followBall = [](BallObject&) {};
+    m_shakeController = std::make_unique<Mechanisms::BallsShakeController>();
+    m_shakeController->ControllerInit();
+    Subscribe();
+    m_initialised = true;
+    BaseModule::ModuleInit();
+}
+
+void MapModule::Subscribe()
+{
+    auto on = [this](eng::Signal<>& signal, std::function<void()> handler) {
+        m_subscriptions.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+    };
+    on(m_completion.firstBallCollected, [this] {
+        m_firstBallCollected = true;
+        if (m_camera != nullptr) {
+            m_camera->SetMoveSpeed(1.5f, true);
+        }
+        GameplayEvents::SendFirstBallCollectedEvent();
+    });
+    on(m_completion.levelComplete, [] {
+        MapTools::Completed = true;
+        GameplayEvents::SendLevelCompleteEvent();
+    });
+    on(m_completion.levelFailed, [] {
+        AddPlayedTime();
+        MapTools::Completed = false;
+        GameplayEvents::SendLevelFailedEvent();
+    });
+    on(m_completion.notEnoughBalls, [this] {
+        AddPlayedTime();
+        m_notEnoughBalls = true;
+        if (m_camera != nullptr) {
+            if (const eng::SceneObject* trigger = m_trigger.Get() != nullptr ? &m_trigger->gameObject() : nullptr) {
+                // Back off from the pot along the view line so that it sits low on the screen.
+                const glm::vec3 forward = LevelCameraMath::Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+                m_camera->SetPosition(trigger->transform().position() + forward * (m_framing.zDistance * 0.8f),
+                                      false);
+            }
+        }
+        GameplayEvents::SendNotEnoughBallsEvent();
+    });
+    on(m_completion.closeUp, [this] {
+        m_slideUpTime = 0.0f;
+        m_slidingUp = true;
+        if (m_camera == nullptr) {
+            return;
+        }
+        glm::vec3 target(0.0f);
+        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
+            const eng::SceneObject* aim = pot->particlesTarget.Get();
+            target = aim != nullptr ? aim->transform().position() : pot->transform().position();
+        }
+        m_camera->SetCloseUpMode(target);
+    });
+    on(m_completion.completeAnimationOver, [] { GameplayEvents::SendCompleteAnimationOverEvent(); });
+    m_changeAmountSubscription = m_completion.changeAmount.Subscribe([](float fraction) {
+        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
+            pot->SetCounter(LevelComplete::LevelCompleteController::CounterValue(fraction));
+        }
+    });
+    on(GameplayEvents::OnPlayerInput(), [this] {
+        if (m_tapToStartWaiting) {
+            CompleteTapStart();
+        }
+    });
+    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe(
+        [this](eng::SceneObject&) { m_completion.BallDeactivated(); });
+    m_pauseSubscription =
+        Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe([this](bool paused) { m_cameraPaused = paused; });
+}
+
+void MapModule::Unsubscribe()
+{
+    for (auto& [signal, id] : m_subscriptions) {
+        signal->Unsubscribe(id);
+    }
+    m_subscriptions.clear();
+    if (m_changeAmountSubscription != 0) {
+        m_completion.changeAmount.Unsubscribe(m_changeAmountSubscription);
+        m_changeAmountSubscription = 0;
+    }
+    if (m_deathSubscription != 0) {
+        Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
+        m_deathSubscription = 0;
+    }
+    if (m_pauseSubscription != 0) {
+        Events::MapEvents::MapEvents::OnPauseCameraMove().Unsubscribe(m_pauseSubscription);
+        m_pauseSubscription = 0;
+    }
+    if (auto* trigger = dynamic_cast<CompleteTriggerListener*>(m_trigger.Get()); trigger != nullptr &&
+                                                                                  m_triggerSubscription != 0) {
+        trigger->ballEntered.Unsubscribe(m_triggerSubscription);
+    }
+    m_triggerSubscription = 0;
+}
+
+void MapModule::ModuleDestroy()
+{
+    Unsubscribe();
+    if (m_ballsController) {
+        m_ballsController->ControllerDestroy();
+        m_ballsController.reset();
+    }
+    if (m_shakeController) {
+        m_shakeController->ControllerDestroy();
+        m_shakeController.reset();
+    }
+    LevelCameraView::Clear();
+    // Leaving a level ends any slow motion it started.
+    if (eng::Engine* engine = eng::Engine::Current(); engine != nullptr && m_initialised) {
+        engine->SetTimeScale(1.0f);
+    }
+    m_alive = std::make_shared<bool>(true);
+    m_builder.reset();
+    if (TapToStartGate::Current() == this) {
+        TapToStartGate::Install(nullptr);
+    }
+    if (InstanceSlot().Get() == this) {
+        InstanceSlot() = eng::Handle<MapModule>();
+    }
+    m_initialised = false;
+    BaseModule::ModuleDestroy();
+}
+
+void MapModule::FixedUpdate()
+{
+    if (m_initialised) {
+        eng::Physics3D::Main().Simulate(eng::Time::fixedDeltaTime);
+    }
+}
+
+void MapModule::CreateLevel()
+{
+    MapTools::ResetBallList();
+    if (loader == nullptr) {
+        eng::LogError(kChannel, "No background loader: the level cannot be built");
+        return;
+    }
+    m_builder = std::make_unique<Builders::MapBuilder>(
+        *loader, [this](const Builders::MapBuilder::LoadedLevelEntity& entity) { OnMapLoaded(entity); });
+    m_builder->BuildMap(transform());
+}
+
+std::string MapModule::TryGetLoadedLevelName() const
+{
+    return m_info.LevelName;
+}
+
+std::string MapModule::TryGetLoadedLevelChunks() const
+{
+    std::string joined;
+    for (const std::string& name : m_info.ChunkNames) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
+}
+
+void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entity)
+{
+    m_info = entity.Info;
+    // The parsed assets stay with the preload queue, which releases them.
+    m_info.LevelChunks.clear();
+    m_levelType = m_info.Type;
+    m_levelRoot = entity.Level;
+    LevelModule::Loaders::LevelAssetSource source =
+        loader != nullptr ? loader->Assets() : LevelModule::Loaders::LevelAssetSource::Main();
+    source.owner = m_alive;
+    source.hasOwner = true;
+    LevelModule::Loaders::LevelAssetLoad::Load(source, levelDecorRef,
+                                  [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
+}
+
+void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
+{
+    eng::SceneObject* root = m_levelRoot.Get();
+    if (decor == nullptr) {
+        eng::LogError(kChannel, "The level decor " + levelDecorRef + " could not be loaded; the level has no pot");
+    } else {
+        eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr;
+        m_decorObject = eng::Handle<eng::SceneObject>(decor->Instantiate(&transform()));
+        if (catalogue != nullptr) {
+            if (m_decorObject.Get() != nullptr) {
+                LevelLook::Resolve(*m_decorObject.Get(), *catalogue);
+            }
+            catalogue->Release(levelDecorRef);
+        }
+    }
+    eng::SceneObject* decorObject = m_decorObject.Get();
+    LevelDecor* levelDecor = decorObject != nullptr ? decorObject->GetComponent<LevelDecor>() : nullptr;
+    m_decor = eng::Handle<LevelDecor>(levelDecor);
+    if (levelDecor != nullptr && root != nullptr) {
+        levelDecor->PositionObjects(*root);
+        const auto* settings = root->GetComponent<LevelCameraSettings>();
+        if (settings != nullptr && !settings->SideCollidersEnabled) {
+            levelDecor->DisableSides();
+        }
+    }
+    if (m_levelType == LevelType::Bonus) {
+        if (decorObject != nullptr) {
+            glm::vec3 p = decorObject->transform().position();
+            p.y += kBonusDecorLift;
+            decorObject->transform().SetPosition(p);
+        }
+        if (Data::PlayerData* profile = Profile()) {
+            profile->OnBonusLevelStart();
+        }
+    }
+    FinishSetup();
+}
+
+void MapModule::FinishSetup()
+{
+    eng::SceneObject* root = m_levelRoot.Get();
+    Data::PlayerData* profile = Profile();
+    if (profile != nullptr) {
+        if (m_levelType == LevelType::DailyChallenge) {
+            profile->IncreaseLastChallengeLevelAttempts();
+        } else {
+            profile->IncreaseLastLevelAttempts();
+        }
+    }
+    if (root != nullptr) {
+        MapTools::FindBalls(root->transform());
+        // An active ball placed in the level is in play from the start.
+        for (const auto& handle : MapTools::GetBalls()) {
+            if (BallObject* ball = handle.Get(); ball != nullptr && ball->ballType == BallObject::BallState::ACTIVE &&
+                                                 ball->gameObject().activeInHierarchy()) {
+                ball->ballIsActive = true;
+                ball->alreadyActivated = true;
+            }
+        }
+    }
+    LevelComplete::CompletePointView* pot = nullptr;
+    CompleteTriggerListener* trigger = nullptr;
+    if (eng::SceneObject* decor = m_decorObject.Get()) {
+        pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
+        trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
+    }
+    MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
+    MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
+
+    // The level's colour scheme recolours the shared role materials.
+    if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+        const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
+        ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
+                                              ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
+        if (const auto background = ColorSchemeSwitcher::BackgroundColor(); background && m_camera != nullptr) {
+            if (eng::Camera* camera = m_camera->camera()) {
+                camera->backgroundColor = *background;
+            }
+        }
+    }
+    CreateLevelCamera();
+
+    // Completion.
+    const Config::LumenoConfig& config = Config::LumenoConfig::Current();
+    LevelComplete::LevelCompleteController::Setup setup;
+    setup.levelType = m_levelType;
+    setup.totalBallsOnLevelStart = MapTools::GetBallsAmount();
+    if (root != nullptr) {
+        if (const auto* level = root->GetComponent<Level>()) {
+            setup.maxBallCountOverride = level->OverrideMaxBallsCount;
+        }
+    }
+    setup.starsPercent = config.levelCompleteStarsPercent;
+    setup.newFlow = config.levelCompleteFlow.newFlow;
+    setup.balls.activeBallCount = [] {
+        int count = 0;
+        for (const auto& handle : MapTools::GetBalls()) {
+            const BallObject* ball = handle.Get();
+            count += ball != nullptr && ball->ballIsActive ? 1 : 0;
+        }
+        return count;
+    };
+    setup.balls.activeBallsSettled = [] {
+        for (const auto& handle : MapTools::GetBalls()) {
+            BallObject* ball = handle.Get();
+            eng::Rigidbody2D* body = ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr;
+            if (body != nullptr) {
+                const glm::vec2 v = body->velocity();
+                if (v.x * v.x + v.y * v.y > LevelComplete::LevelCompleteController::kSettledSpeedSquared) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    setup.balls.freezeActiveBalls = [] {
+        for (const auto& handle : MapTools::GetBalls()) {
+            BallObject* ball = handle.Get();
+            if (eng::Rigidbody2D* body = ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr) {
+                body->SetSimulated(false);
+            }
+        }
+    };
+    m_completion.CreateLevelCompleteListener(setup);
+    if (pot != nullptr) {
+        pot->SetCounter(0);
+    }
+    MapTools::Completed = false;
+    MapTools::Skipped = false;
+    MapTools::StarsAmount = 0;
+    m_trigger = eng::Handle<eng::Component>(trigger);
+    if (trigger != nullptr) {
+        m_triggerSubscription = trigger->ballEntered.Subscribe([this](eng::SceneObject& ball) { OnBallEntered(ball); });
+    } else {
+        eng::LogError(kChannel, "The level decor has no CompleteTrigger: no ball can be counted");
+    }
+
+    if (profile != nullptr) {
+        Analytics::AnalyticsModule::LogLevelStarted(*profile);
+    }
+    if (root != nullptr) {
+        Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
+        m_startPin = eng::Handle<eng::SceneObject>(pin != nullptr ? &pin->gameObject() : nullptr);
+    }
+    TapToStartGate::Install(this);
+    isMapLoaded = true;
+    MapLoaded.Send();
+    if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
+        fade->FadeOut(0.3f);
+    }
+}
+
+void MapModule::OnBallEntered(eng::SceneObject& object)
+{
+    BallObject* ball = object.GetComponent<BallObject>();
+    if (ball == nullptr) {
+        return;
+    }
+    if (ball->ballCoin == BallObject::BallCoin::Coin) {
+        ball->DeactivateBall();
+        return;
+    }
+    ball->DeactivateBallStilly();
+    m_completion.BallCounted();
+    MapTools::StarsAmount = m_completion.StarsAmount();
+}
+
+void MapModule::CreateLevelCamera()
+{
+    if (auto* pot = MapTools::CompletePoint.Get()) {
+        m_framing.minPositionY = pot->transform().position().y + LevelCameraMath::FinishCameraOffset;
+    }
+    if (eng::SceneObject* root = m_levelRoot.Get()) {
+        if (auto* settings = root->GetComponentInChildren<LevelCameraSettings>()) {
+            // The level settings' authored values are shifted once, as the levels were tuned with it.
+            m_framing.distanceFactor = 1.0f / (settings->fov + 0.2f);
+            m_framing.offsetZ = settings->offsetZ + 0.2f;
+            m_framing.offsetXY = settings->offsetXY - glm::vec2(0.0f, 2.5f);
+            m_locked = settings->isCameraLock;
+            if (const eng::SceneObject* target = settings->target.Get()) {
+                const glm::vec3 p = target->transform().position();
+                m_framing.target = glm::vec2(p.x, p.y);
+            }
+        }
+    }
+    if (m_camera != nullptr) {
+        m_camera->SetMoveSpeed(m_levelType == LevelType::Bonus ? 0.7f : 1.5f, false);
+    }
+    m_cameraReady = true;
+    UpdateCameraPos(true);
+}
+
+void MapModule::UpdateCameraPos(bool force)
+{
+    if (m_notEnoughBalls || m_camera == nullptr) {
+        return;
+    }
+    m_heights.clear();
+    for (const auto& handle : MapTools::GetBalls()) {
+        const BallObject* ball = handle.Get();
+        if (ball != nullptr && ball->gameObject().activeInHierarchy() &&
+            ball->gameObject().layer() == Mechanisms::LayersController::ActiveBallLayer) {
+            m_heights.push_back(ball->transform().position().y);
+        }
+    }
+    const std::optional<float> framed = LevelCameraMath::FramedHeight(m_heights, m_group);
+    if (const eng::SceneObject* pin = m_startPin.Get(); m_tapToStartWaiting && pin != nullptr && !m_framing.target) {
+        // While the overlay waits, the camera looks at the start pin.
+        glm::vec3 position = m_camera->GetPosition();
+        position.y = pin->transform().position().y + 4.5f + 4.5f;
+        m_camera->SetPosition(position, true);
+        return;
+    }
+    if (!framed && !m_framing.target) {
+        return;
+    }
+    // A held slider pin keeps the camera at its height.
+    const bool held = LevelCameraView::CountSliderPinsLock() > 0;
+    if (framed && !held && !m_locked && !m_framing.target) {
+        m_framing.lastPosY = *framed + m_framing.yOffset;
+    }
+    m_framing.parkAtPot = m_firstBallCollected && !m_locked;
+    bool parked = false;
+    const glm::vec3 position = LevelCameraMath::CameraPosition(m_framing, &parked);
+    if (parked) {
+        m_cameraPaused = true;
+    }
+    m_camera->SetPosition(position, force || m_tapToStartWaiting || m_locked);
+}
+
+void MapModule::ModuleUpdate()
+{
+    if (!m_initialised) {
+        return;
+    }
+    if (m_cameraReady && !m_cameraPaused) {
+        UpdateCameraPos(false);
+    }
+    // Stuck balls are shaken once the level has started (before, their
+    // bodies rest switched off, waiting for the start).
+    if (m_shakeController && m_tapStarted) {
+        m_shakeController->ControllerUpdate();
+    }
+    // The mechanisms turn screen points into level points through this view.
+    if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
+        const glm::vec3 position = camera->transform().position();
+        LevelCameraView::Set(eng::CameraView::Perspective(
+            position, position + camera->transform().forward(), camera->fieldOfView,
+            glm::vec2(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height))));
+    }
+    m_completion.Update(eng::Time::deltaTime);
+    if (m_slidingUp) {
+        // After 0.6 s the level rises by 20 t^3 while t runs to 1 in 0.25 s.
+        m_slideUpTime += eng::Time::deltaTime;
+        eng::SceneObject* root = m_levelRoot.Get();
+        if (root != nullptr && m_slideUpTime >= kSlideUpDelay) {
+            if (!m_slideStarted) {
+                m_slideStarted = true;
+                m_slideFrom = root->transform().localPosition();
+                m_slideT = 0.0f;
+            }
+            if (m_slideT < 1.0f) {
+                root->transform().SetLocalPosition(m_slideFrom + glm::vec3(0.0f, 20.0f * m_slideT * m_slideT * m_slideT, 0.0f));
+                m_slideT += eng::Time::deltaTime * 4.0f;
+            } else {
+                m_slidingUp = false;
+            }
+        }
+    }
+}
+
+void MapModule::RunMapAnimations()
+{
+    const Data::PlayerData* profile = Profile();
+    const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
+    const int disableLevel = Config::LumenoConfig::Current().tapToStartDisableLevel;
+    if (m_levelType == LevelType::Bonus || userLevel >= disableLevel) {
+        CompleteTapStart();
+        return;
+    }
+    m_tapToStartWaiting = true;
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kTapToStartLayout, true);
+}
+
+void MapModule::CompleteTapStart()
+{
+    if (m_tapStarted) {
+        return;
+    }
+    m_tapStarted = true;
+    for (const auto& handle : MapTools::GetBalls()) {
+        BallObject* ball = handle.Get();
+        if (ball != nullptr && (ball->ballType == BallObject::BallState::ACTIVE ||
+                                ball->ballType == BallObject::BallState::NON_ACTIVE_SIMULATED)) {
+            ball->ActivateRigidbody();
+        }
+    }
+    if (m_tapToStartWaiting) {
+        m_tapToStartWaiting = false;
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kTapToStartLayout, false);
+    }
+}
+
+}  // namespace Game::Map

@@ -1,0 +1,190 @@
+#include "game/level/LevelCompleteController.h"
+
+#include "eng/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Game::LevelComplete::LevelCompleteController;
+using Game::LevelModule::Data::LevelType;
+
+namespace {
+
+// A scripted level: balls in play, whether they still roll, and a record of
+// what the referee said when (game time, 60 frames a second).
+class ScriptedLevel {
+public:
+    ScriptedLevel(int balls, LevelType type = LevelType::Normal, int overrideCount = 0, bool newFlow = true)
+        : active(balls)
+    {
+        LevelCompleteController::Setup setup;
+        setup.levelType = type;
+        setup.totalBallsOnLevelStart = balls;
+        setup.maxBallCountOverride = overrideCount;
+        setup.newFlow = newFlow;
+        setup.balls.activeBallCount = [this] { return active; };
+        setup.balls.activeBallsSettled = [this] { return !rolling; };
+        setup.balls.freezeActiveBalls = [this] { frozen = true; };
+        auto note = [this](const char* what) { return [this, what] { events.push_back(Stamp(what)); }; };
+        referee.firstBallCollected.Subscribe(note("first"));
+        referee.levelComplete.Subscribe(note("complete"));
+        referee.levelFailed.Subscribe(note("failed"));
+        referee.notEnoughBalls.Subscribe(note("notEnough"));
+        referee.closeUp.Subscribe(note("closeUp"));
+        referee.completeAnimationOver.Subscribe(note("animationOver"));
+        referee.CreateLevelCompleteListener(setup);
+    }
+
+    std::string Stamp(const char* what) const
+    {
+        const int tenths = static_cast<int>(time * 10.0f + 0.5f);
+        return std::string(what) + "@" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    }
+    void Run(float seconds)
+    {
+        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            time += 1.0f / 60.0f;
+            referee.Update(1.0f / 60.0f);
+        }
+    }
+    void Count(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            --active;
+            referee.BallCounted();
+        }
+    }
+    void Die(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            --active;
+            referee.BallDeactivated();
+        }
+    }
+
+    LevelCompleteController referee;
+    int active;
+    bool rolling = false;
+    bool frozen = false;
+    float time = 0.0f;
+    std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+class LevelCompleteTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Log::SetStderrEnabled(false); }
+    void TearDown() override { eng::Log::SetStderrEnabled(true); }
+};
+
+}  // namespace
+
+TEST_F(LevelCompleteTest, CompleteWithThreeStars)
+{
+    ScriptedLevel level(10);
+    EXPECT_EQ(level.referee.GetBallsCountToFinish(), 7);
+    for (int i = 0; i < 9; ++i) {
+        level.Count();
+        level.Run(0.5f);  // each ball restarts the 1 s completion wait once the target is met
+    }
+    EXPECT_FALSE(level.referee.Completed());
+    level.Count();  // the last ball: none left in play, complete at once
+    level.Run(3.0f);
+    EXPECT_EQ(level.referee.StarsAmount(), 3);
+    EXPECT_TRUE(level.frozen);
+    EXPECT_EQ(level.events, (Events{"first@0.0", "closeUp@4.8", "complete@4.8", "animationOver@6.3"}));
+}
+
+TEST_F(LevelCompleteTest, TargetMetWithBallsStillRollingCompletesOneSecondAfterTheLastBall)
+{
+    ScriptedLevel level(40, LevelType::Normal, 30);
+    EXPECT_EQ(level.referee.GetBallsCountToFinish(), 21);
+    level.Count(24);  // 80% of the 30 the override names: two stars
+    level.rolling = true;
+    level.Run(0.9f);
+    level.Count();  // restarts the wait
+    level.Run(0.9f);
+    EXPECT_FALSE(level.referee.Completed());
+    level.Run(0.2f);
+    EXPECT_TRUE(level.referee.Completed());
+    EXPECT_EQ(level.referee.StarsAmount(), 2);
+    // The balls never settle: frozen at the cap, 2.3 s after completion (0.1 s ago).
+    level.Run(2.1f);
+    EXPECT_FALSE(level.frozen);
+    level.Run(0.2f);
+    EXPECT_TRUE(level.frozen);
+}
+
+TEST_F(LevelCompleteTest, NotEnoughBallsTwoAndAHalfSecondsAfterTheLastCountedBall)
+{
+    ScriptedLevel level(40);
+    EXPECT_EQ(level.referee.GetBallsCountToFinish(), 28);
+    level.Count(10);
+    level.Run(2.4f);
+    EXPECT_TRUE(level.events == Events{"first@0.0"});
+    level.Run(0.2f);
+    EXPECT_EQ(level.events, (Events{"first@0.0", "notEnough@2.5"}));
+    // A ball arriving afterwards is removed, not counted; nothing is sent again.
+    level.Count();
+    level.Run(3.0f);
+    EXPECT_EQ(level.referee.CompleteCounter(), 10);
+    EXPECT_EQ(level.events.size(), 2U);
+
+    // A riddle level waits for no timer, but says so at once when no ball is left.
+    ScriptedLevel riddle(40, LevelType::Riddle);
+    EXPECT_EQ(riddle.referee.GetBallsCountToFinish(), 38);
+    riddle.Count(10);
+    riddle.Run(5.0f);
+    EXPECT_EQ(riddle.events, (Events{"first@0.0"}));
+    riddle.Die(29);
+    riddle.Count();
+    EXPECT_EQ(riddle.events, (Events{"first@0.0", "notEnough@5.0"}));
+}
+
+TEST_F(LevelCompleteTest, FailedOnceWhenEveryBallDiesBeforeAnyReachesThePot)
+{
+    ScriptedLevel level(3);
+    level.Die(2);
+    EXPECT_TRUE(level.events.empty());
+    level.Die();
+    level.Run(0.5f);
+    level.Die();  // another death under the same conditions: not sent again
+    EXPECT_EQ(level.events, (Events{"failed@0.0"}));
+    EXPECT_TRUE(level.referee.IsFailed());
+
+    // In a bonus level deaths never fail, and the level completes like any other.
+    ScriptedLevel bonus(4, LevelType::Bonus);
+    bonus.Die(2);
+    bonus.Count(2);
+    bonus.Run(2.0f);
+    EXPECT_TRUE(bonus.referee.Completed());
+    EXPECT_EQ(bonus.events, (Events{"first@0.0", "closeUp@0.3", "complete@0.3", "animationOver@1.8"}));
+}
+
+TEST_F(LevelCompleteTest, TargetsStarsAndTheCounterStayDefinedForOddInput)
+{
+    const std::vector<float> defaults = {0.7f, 0.8f, 0.9f};
+    EXPECT_EQ(LevelCompleteController::ParseStarsPercent(""), defaults);
+    EXPECT_EQ(LevelCompleteController::ParseStarsPercent("abc"), defaults);
+    EXPECT_EQ(LevelCompleteController::ParseStarsPercent("0.5,7"), defaults);
+    EXPECT_EQ(LevelCompleteController::EvalStarsAmountForLevel(0.8f, {0.5f, 0.75f, 1.0f}), 2);
+    EXPECT_EQ(LevelCompleteController::EvalStarsAmountForLevel(0.4f, {0.5f, 0.75f, 1.0f}), 0);
+    // A target of 0 (one ball): the counter shows 100, not an undefined number.
+    EXPECT_EQ(LevelCompleteController::CounterValue(std::numeric_limits<float>::infinity()), 100);
+    EXPECT_EQ(LevelCompleteController::CounterValue(0.455f), 45);
+    ScriptedLevel single(1);
+    EXPECT_EQ(single.referee.GetBallsCountToFinish(), 0);
+    single.Count();
+    EXPECT_TRUE(single.referee.Completed());
+
+    // Forced completion sends the first ball once and completes once.
+    ScriptedLevel forced(5);
+    forced.referee.ForceLevelCompleted();
+    forced.referee.ForceLevelCompleted();
+    forced.Run(2.0f);
+    EXPECT_EQ(forced.events, (Events{"first@0.0", "closeUp@0.3", "complete@0.3", "animationOver@1.8"}));
+}

@@ -1,0 +1,194 @@
+// The road of one level, headless, on the whole game: boot, the gameplay
+// scene built from the head of the preload queue, tap-to-start, balls
+// falling into the pot, the outcome, the level-end screen asked for by
+// name, and the next level by reloading the gameplay scene. The game boots
+// once per process, so each test runs in a process of its own (ctest runs
+// them so; run one test at a time when starting the binary by hand).
+#include "GameBootScenario.h"
+#include "TempDir.h"
+
+
+#include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/level/BackgroundLoaderModule.h"
+#include "game/level/LevelTools.h"
+#include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
+#include "game/mechanisms/BallObject.h"
+
+#include "eng/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Events::GameplayEvents::GameplayEvents;
+using Game::Map::MapModule;
+using Game::Map::MapTools;
+using Game::LevelModule::Data::LevelType;
+
+namespace {
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+        m_layoutSubscription = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
+            [this](std::string_view name, bool active) {
+                if (active) {
+                    opened.emplace_back(name);
+                }
+            });
+        m_gameplaySubscriptions = {
+            GameplayEvents::OnLevelComplete().Subscribe([this] { outcomes.push_back("complete"); }),
+            GameplayEvents::OnLevelFailed().Subscribe([this] { outcomes.push_back("failed"); }),
+            GameplayEvents::OnNotEnoughBalls().Subscribe([this] { outcomes.push_back("notEnough"); }),
+        };
+        pbtest::GameBootScenario::Options options;
+        options.dataFolder = dir.Path();
+        game = std::make_unique<pbtest::GameBootScenario>(options);
+        ASSERT_TRUE(game->Start());
+    }
+    void TearDown() override
+    {
+        if (game) {
+            game->Stop();
+        }
+        Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
+        GameplayEvents::OnLevelComplete().Unsubscribe(m_gameplaySubscriptions[0]);
+        GameplayEvents::OnLevelFailed().Unsubscribe(m_gameplaySubscriptions[1]);
+        GameplayEvents::OnNotEnoughBalls().Unsubscribe(m_gameplaySubscriptions[2]);
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    void RunFrames(int frames) { game->RunFrames(frames); }
+    // Runs frames until the level is set up (at most 30 s of game time).
+    MapModule* WaitForLevel()
+    {
+        for (int frame = 0; frame < 1800; ++frame) {
+            RunFrames(1);
+            MapModule* map = MapModule::Instance();
+            if (map != nullptr && map->IsMapLoaded()) {
+                return map;
+            }
+        }
+        return nullptr;
+    }
+    bool RunUntilOpened(std::string_view layout, int maxFrames = 1200)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (std::find(opened.begin(), opened.end(), layout) != opened.end()) {
+                return true;
+            }
+            RunFrames(1);
+        }
+        return false;
+    }
+    // What the level-complete screen does with its next button.
+    void CollectAndPlayNext()
+    {
+        Game::Levels::LevelTools::IncrementCurrentAndUserLevel(true);
+        opened.clear();
+        outcomes.clear();
+        GameplayEvents::SendPlayNextLevelEvent();
+    }
+    // Kills the first n active balls of the level, as a trap would.
+    static void KillBalls(int n)
+    {
+        for (const auto& handle : MapTools::GetBalls()) {
+            if (n == 0) {
+                break;
+            }
+            if (auto* ball = handle.Get(); ball != nullptr && ball->ballIsActive) {
+                ball->DeactivateBall();
+                --n;
+            }
+        }
+    }
+    static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
+
+    pbtest::TempDir dir;
+    std::unique_ptr<pbtest::GameBootScenario> game;
+    std::vector<std::string> opened;
+    std::vector<std::string> outcomes;
+    std::uint64_t m_layoutSubscription = 0;
+    std::vector<std::uint64_t> m_gameplaySubscriptions;
+};
+
+}  // namespace
+
+TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
+{
+    MapModule* map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 1);
+    const int balls = static_cast<int>(MapTools::GetBalls().size());
+    EXPECT_EQ(balls, 12);
+
+    // Nothing falls until the player acts.
+    RunFrames(60);
+    EXPECT_TRUE(outcomes.empty());
+    GameplayEvents::SendOnPlayerInput();
+    ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"complete"}));
+    EXPECT_EQ(MapTools::StarsAmount, 3);
+    EXPECT_TRUE(MapTools::Completed);
+
+    // The next level in the queue is the bonus level (player level 1 plays a = 2); it starts at once.
+    CollectAndPlayNext();
+    EXPECT_EQ(UserLevel(), 1);
+    map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->CurrentLevelType(), LevelType::Bonus);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Bonus_Level_1");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 0);
+    KillBalls(2);  // deaths never fail a bonus level
+    ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"complete"}));
+
+    // A bonus level leaves the player's level; the normal level 1 follows.
+    CollectAndPlayNext();
+    EXPECT_EQ(UserLevel(), 1);
+    map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_54");
+    EXPECT_EQ(map->CurrentLevelType(), LevelType::Normal);
+}
+
+TEST_F(LevelFlowTest, FailedWhenEveryBallDiesAndTheReplayBuildsTheSameLevel)
+{
+    ASSERT_NE(WaitForLevel(), nullptr);
+    GameplayEvents::SendOnPlayerInput();
+    RunFrames(2);
+    KillBalls(12);
+    RunFrames(30);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "LevelFailedLayoutNew"), opened.end());
+
+    opened.clear();
+    outcomes.clear();
+    GameplayEvents::SendReplayLevelEvent();
+    MapModule* map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().GetLastLevelAttempts(), 2);
+    EXPECT_EQ(UserLevel(), 0);
+}
+
+TEST_F(LevelFlowTest, NotEnoughBallsWhenTooFewReachThePot)
+{
+    ASSERT_NE(WaitForLevel(), nullptr);
+    GameplayEvents::SendOnPlayerInput();
+    RunFrames(2);
+    KillBalls(6);  // 6 of 12 left: the target is 8
+    ASSERT_TRUE(RunUntilOpened("LevelFailedLayoutNew"));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"notEnough"}));
+    EXPECT_FALSE(MapTools::Completed);
+}

@@ -1,0 +1,162 @@
+// The first shipped level with its decor, drawn with OpenGL through the
+// level camera's framing and the constant-width lens, as the window shows
+// it at a phone's shape and at a wide shape. Skipped when no OpenGL 3.3
+// context opens; with PINBLOOM_SCREENSHOT_DIR set the pictures are kept.
+#include "GameRegistration.h"
+
+#include "game/level/LevelCamera.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/LevelLook.h"
+
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/render/Camera.h"
+#include "eng/render/Light.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/PngWriter.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Map::CameraConstantWidth;
+using Game::Map::LevelCameraMath;
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+class LevelScreenshotTest : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::WindowOptions options;
+        options.allowOffscreen = true;
+        options.hidden = true;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.resizable = false;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        render = std::make_unique<eng::RenderSystem>(window);
+        render->SetPresent(false);
+        RegisterGameComponentTypes(registry);
+        world.SetComponentRegistry(registry);
+        InstallGameLayerNames(world);
+        ASSERT_TRUE(catalogue.Initialize(PINBLOOM_ASSETS_DIR));
+        registry.SetAssetCatalogue(&catalogue);
+        world.RegisterScene("Gameplay", [](eng::World&, eng::Scene&) {});
+        world.LoadSceneNow("Gameplay");
+    }
+    void TearDown() override
+    {
+        world.Clear();
+        Game::Map::LevelLook::Reset();
+        render.reset();
+        window.Close();
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    eng::SceneObject* Build(const std::string& key)
+    {
+        const eng::AssetEntry* entry = catalogue.Find(key);
+        const auto text = entry != nullptr ? catalogue.ReadBuiltIn(entry->file) : std::nullopt;
+        if (!text) {
+            return nullptr;
+        }
+        prefabs.push_back(eng::Prefab::Load(*text, entry->file, world, registry));
+        eng::SceneObject* object = prefabs.back() != nullptr ? prefabs.back()->Instantiate() : nullptr;
+        if (object != nullptr) {
+            Game::Map::LevelLook::Resolve(*object, catalogue);
+        }
+        return object;
+    }
+
+    eng::Window window;
+    std::unique_ptr<eng::RenderSystem> render;
+    eng::ComponentRegistry registry;
+    eng::AssetCatalogue catalogue;
+    eng::World world;
+    std::vector<std::unique_ptr<eng::Prefab>> prefabs;
+};
+
+// Sums the pixels whose colour is near the reference (per channel).
+int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int tolerance)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (std::abs(rgba[i] - r) <= tolerance && std::abs(rgba[i + 1] - g) <= tolerance &&
+            std::abs(rgba[i + 2] - b) <= tolerance) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
+{
+    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* decorObject = Build("LevelDecor");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+
+    // The camera frames the balls as the level starts, with the lens keeping the level's width.
+    std::vector<float> heights;
+    std::vector<float> group;
+    for (eng::Transform* child : level->transform().children()) {
+        if (child->gameObject().name().starts_with("Ball")) {
+            heights.push_back(child->position().y);
+        }
+    }
+    LevelCameraMath::Framing framing;
+    framing.lastPosY = LevelCameraMath::FramedHeight(heights, group).value_or(0.0f) + framing.yOffset;
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing), LevelCameraMath::Rotation());
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+    const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+    camera.fieldOfView = CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    eng::SceneObject& sun = world.CreateObject("Sun");
+    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
+    sun.AddComponent<eng::Light>();
+
+    render->RenderFrame(world);
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
+    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
+        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_Level_1_2_") + GetParam().name + ".png"),
+                              rgba, width, height, true);
+    }
+    const int pixels = width * height;
+    // Mostly the mint background, with yellow balls, cream walls and the terracotta pot in view.
+    EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
+    EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 400);
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
+                         ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
