@@ -64,7 +64,8 @@
 #include "eng/render/SpriteRenderer.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
-#include "game/level/LevelArea.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/LevelComponents.h"
 #include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
@@ -184,8 +185,15 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::IcicleView>("IcicleView");
     registry.Add<Game::Mechanisms::ElectricDischarger>("ElectricDischarger");
     registry.Add<Game::Mechanisms::ElectricDischargerResizer>("ElectricDischargerResizer");
-    // The level flow (game/level).
-    Game::Level::RegisterLevelTypes(registry);
+    // The level flow: the level, chunk and decor roots and the pot.
+    registry.Add<Game::Map::Level>("Level");
+    registry.Add<Game::Map::LevelBonus>("LevelBonus");
+    registry.Add<Game::Map::Chunk>("Chunk");
+    registry.Add<Game::Map::LevelCameraSettings>("LevelCameraSettings");
+    registry.Add<Game::Map::LevelTapOnSwitcher>("LevelTapOnSwitcher");
+    registry.Add<Game::Map::LevelDecor>("LevelDecor");
+    registry.Add<Game::Map::CompleteTriggerListener>("CompleteTriggerListener");
+    registry.Add<Game::LevelComplete::CompletePointView>("CompletePointView");
 }
 
 void InstallGameLayerNames(eng::World& world)

@@ -24,18 +24,6 @@
 
 namespace Game::Level {
 
-void RegisterLevelTypes(eng::ComponentRegistry& registry)
-{
-    registry.Add<Map::Level>("Level");
-    registry.Add<Map::LevelBonus>("LevelBonus");
-    registry.Add<Map::Chunk>("Chunk");
-    registry.Add<Map::LevelCameraSettings>("LevelCameraSettings");
-    registry.Add<Map::LevelTapOnSwitcher>("LevelTapOnSwitcher");
-    registry.Add<Map::LevelDecor>("LevelDecor");
-    registry.Add<Map::CompleteTriggerListener>("CompleteTriggerListener");
-    registry.Add<LevelComplete::CompletePointView>("CompletePointView");
-}
-
 void LevelArea::BuildGameplayScene(eng::World& world)
 {
     eng::SceneObject& menu = eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));

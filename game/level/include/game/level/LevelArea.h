@@ -4,9 +4,8 @@ namespace Core::Startup {
 class GameAreas;
 }
 namespace eng {
-class ComponentRegistry;
 class World;
-}  // namespace eng
+}
 
 namespace Game::Level {
 
@@ -18,8 +17,5 @@ struct LevelArea {
     // The "Gameplay" scene: the menu container, the main camera and the map module.
     static void BuildGameplayScene(eng::World& world);
 };
-
-// The level flow's component types readable from level, chunk and decor files.
-void RegisterLevelTypes(eng::ComponentRegistry& registry);
 
 }  // namespace Game::Level
