@@ -1,11 +1,16 @@
 #include "game/core/LumenoConfig.h"
 
+#include "game/core/ConfigLinks.h"
+
 #include "ConfigJsonReader.h"
 #include "ConfigJsonWriter.h"
 
 #include "eng/core/Log.h"
 
 #include <nlohmann/json.hpp>
+
+#include <iterator>
+#include <string>
 
 namespace Game::Config {
 
@@ -44,7 +49,31 @@ bool LumenoConfig::Overlay(const nlohmann::json& gameConfig)
                                          ", not an object; the built-in defaults are kept"));
         return false;
     }
+    struct Link {
+        const char* name;
+        std::string LumenoConfig::*field;
+        ConfigLinks::Hosts hosts;
+    };
+    const Link links[] = {{"androidAppURL", &LumenoConfig::androidAppURL, ConfigLinks::kStoreHosts},
+                          {"socialFacebookFollowLink", &LumenoConfig::socialFacebookFollowLink,
+                           ConfigLinks::kFacebookHosts},
+                          {"socialInstagramFollowLink", &LumenoConfig::socialInstagramFollowLink,
+                           ConfigLinks::kInstagramHosts}};
+    std::string before[std::size(links)];
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        before[i] = this->*links[i].field;
+    }
     ConfigJsonReader::Read(gameConfig, *this, "game_config");
+    // A link the game would refuse to open is named now, when the answer is
+    // applied, and the value it replaced is kept.
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        std::string& value = this->*links[i].field;
+        if (!value.empty() && value != before[i] && !ConfigLinks::IsAllowed(value, links[i].hosts)) {
+            eng::LogWarning(kChannel, eng::Str("game_config.", links[i].name,
+                                               ": not an https page of its site; the previous value is kept"));
+            value = before[i];
+        }
+    }
     return true;
 }
 

@@ -104,9 +104,19 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
 {
     const OverlayCase cases[] = {
         {"a value of the right type replaces the default",
-         R"({"startInter": 9, "androidAppURL": "https://x"})",
-         [](const LumenoConfig& c) { return c.startInter == 9 && c.androidAppURL == "https://x"; }, "",
-         false},
+         R"({"startInter": 9, "androidAppURL": "https://play.google.com/store/apps/details?id=x"})",
+         [](const LumenoConfig& c) {
+             return c.startInter == 9 && c.androidAppURL == "https://play.google.com/store/apps/details?id=x";
+         },
+         "", false},
+        {"a link that is not https keeps the previous value and is named",
+         R"({"socialFacebookFollowLink": "http://facebook.com/pinbloom"})",
+         [](const LumenoConfig& c) { return c.socialFacebookFollowLink.empty(); },
+         "game_config.socialFacebookFollowLink: not an https page of its site", true},
+        {"a link to another site keeps the previous value and is named",
+         R"({"socialInstagramFollowLink": "https://instagram.com.evil.example/x", "androidAppURL": "file:///etc/passwd"})",
+         [](const LumenoConfig& c) { return c.socialInstagramFollowLink.empty() && c.androidAppURL.empty(); },
+         "game_config.androidAppURL: not an https page of its site", true},
         {"a missing key keeps the default and is listed", R"({"startInter": 9})",
          [](const LumenoConfig& c) { return c.coinsFor3Star == 30; }, "no value for", false},
         {"a text where a number belongs keeps the default", R"({"coinsFor1Star": "12"})",

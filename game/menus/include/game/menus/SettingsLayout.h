@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/BaseLayout.h"
+#include "game/core/ConfigLinks.h"
 
 #include "eng/core/Object.h"
 #include "eng/routine/RoutineSlot.h"
@@ -48,15 +49,15 @@ struct MenuServiceHooks {
 };
 
 // Links from the configuration are opened only when they are https:// on a
-// host of the list (the host itself or one of its subdomains), through the
-// engine's URL opener (never a shell). Refusals are logged.
+// host of the list (see Config::ConfigLinks), through the engine's URL opener
+// (never a shell). Refusals are logged.
 namespace SafeLinks {
-using Hosts = std::span<const std::string_view>;
+using Hosts = Game::Config::ConfigLinks::Hosts;
 bool IsAllowed(std::string_view url, Hosts hosts);
 bool Open(std::string_view url, Hosts hosts);
-inline constexpr std::array<std::string_view, 2> kFacebookHosts = {"facebook.com", "fb.com"};
-inline constexpr std::array<std::string_view, 1> kInstagramHosts = {"instagram.com"};
-inline constexpr std::array<std::string_view, 2> kStoreHosts = {"play.google.com", "apps.apple.com"};
+inline constexpr auto kFacebookHosts = Game::Config::ConfigLinks::kFacebookHosts;
+inline constexpr auto kInstagramHosts = Game::Config::ConfigLinks::kInstagramHosts;
+inline constexpr auto kStoreHosts = Game::Config::ConfigLinks::kStoreHosts;
 }  // namespace SafeLinks
 
 // Where a switch reads and writes its option.
