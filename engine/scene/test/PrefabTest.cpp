@@ -121,6 +121,9 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
         {R"({"version": 1, "root": {"id": "a", "children": [{"id": "a"}]}})",
          "f.json#/root/children/0/id: duplicate id"},
         {R"({"version": 1, "root": {"transform": {"position": [1, 2]}}})", "f.json#/root/transform/position"},
+        // Finite as a double, beyond what a float holds.
+        {R"({"version": 1, "root": {"components": [{"type": "Pin", "fields": {"label": "x", "speed": 1e300}}]}})",
+         "f.json#/root/components/0/fields/speed: expected a finite number"},
     };
     const std::size_t before = world.ObjectCount();
     for (const Case& c : cases) {

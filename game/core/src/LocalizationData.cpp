@@ -24,12 +24,12 @@ std::optional<std::vector<LocalizationData>> LocalizationData::FromJsonArray(con
         LocalizationData record;
         record.code = code->get<std::string>();
         auto read = [&](const char* name, std::string& field) {
-            const auto it = item.find(name);
-            if (it == item.end() || it->is_null()) {
+            const auto found = item.find(name);
+            if (found == item.end() || found->is_null()) {
                 return;
             }
-            if (it->is_string()) {
-                field = it->get<std::string>();
+            if (found->is_string()) {
+                field = found->get<std::string>();
             } else {
                 ++badTexts;
             }

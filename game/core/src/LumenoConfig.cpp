@@ -1,6 +1,7 @@
 #include "game/core/LumenoConfig.h"
 
 #include "game/core/ConfigLinks.h"
+#include "game/core/JsonNesting.h"
 
 #include "ConfigJsonReader.h"
 #include "ConfigJsonWriter.h"
@@ -79,6 +80,11 @@ bool LumenoConfig::Overlay(const nlohmann::json& gameConfig)
 
 bool LumenoConfig::OverlayFromConfigurationText(std::string_view text)
 {
+    if (JsonNestingDepth(text) > kMaxConfigNesting) {
+        eng::LogError(kChannel, eng::Str("The configuration nests arrays and objects deeper than ",
+                                         kMaxConfigNesting, " levels; the game_config defaults are kept"));
+        return false;
+    }
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         eng::LogError(kChannel,

@@ -1,3 +1,4 @@
+#include "game/core/JsonNesting.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/RemoteGameConfig.h"
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+using Game::Config::JsonNestingDepth;
 using Game::Config::LumenoConfig;
 using Game::Config::RemoteGameConfig;
 
@@ -204,8 +206,10 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
 
 TEST(LumenoConfigTest, UnreadableConfigurationChangesNothing)
 {
-    const char* texts[] = {"{not json", R"({"localization": []})", R"({"game_config": [1, 2]})", "[]"};
-    for (const char* text : texts) {
+    const std::string texts[] = {"{not json", R"({"localization": []})", R"({"game_config": [1, 2]})", "[]",
+                                 R"({"game_config": {"dailyBonus": )" + std::string(65, '[') +
+                                     std::string(65, ']') + "}}"};
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         eng::LogCapture log;
         LumenoConfig config;
@@ -238,4 +242,25 @@ TEST(LumenoConfigTest, CurrentIsTheInstalledRecordOrTheDefaults)
     EXPECT_EQ(LumenoConfig::Current().startInter, 8);
     LumenoConfig::SetCurrent(nullptr);
     EXPECT_EQ(LumenoConfig::Current().startInter, 5);
+}
+
+TEST(LumenoConfigTest, NestingDepthCountsBracketsOutsideStrings)
+{
+    const struct {
+        const char* text;
+        std::size_t depth;
+    } cases[] = {
+        {"", 0},
+        {"5", 0},
+        {"{}", 1},
+        {R"({"a": [1, {"b": []}], "c": {}})", 4},
+        {R"(["[[{", "\"[[", "\\"])", 1},
+        {"[[[", 3},
+        {"]]][", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JsonNestingDepth(c.text), c.depth);
+    }
+    EXPECT_EQ(JsonNestingDepth(std::string(100000, '[')), 100000u);
 }

@@ -1,5 +1,6 @@
 #include "game/sdk/OrlentaRemoteConfig.h"
 
+#include "game/core/JsonNesting.h"
 #include "platform/backend/ServiceUrlPolicy.h"
 
 #include "eng/core/AtomicFile.h"
@@ -91,6 +92,11 @@ std::string OrlentaRemoteConfig::FileName() const
 
 bool OrlentaRemoteConfig::ApplyDocument(std::string_view text, Source source, std::string_view logPrefix)
 {
+    if (Game::Config::JsonNestingDepth(text) > Game::Config::kMaxConfigNesting) {
+        eng::LogError(kChannel, eng::Str(logPrefix, "the document nests arrays and objects deeper than ",
+                                         Game::Config::kMaxConfigNesting, " levels"));
+        return false;
+    }
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     std::string error = document.is_discarded() ? "the text is not valid JSON" : CheckShape(document);
     const auto gameConfig = error.empty() ? document.find("game_config") : document.end();

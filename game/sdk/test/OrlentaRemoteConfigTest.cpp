@@ -68,6 +68,11 @@ TEST_F(OrlentaRemoteConfigTest, EachAnswerOfTheServerEitherAppliesAndSavesOrChan
         {"never answers", 200, kFreshBody, true, "1.3", kGoodCache, "Error: "},
         {"oversized", 200, std::string(4096, ' ') + kFreshBody, false, "1.3", kGoodCache,
          "Error: response too large"},
+        // Copying so deep a value would recurse once per level: refused before it is parsed.
+        {"nested too deep", 200,
+         R"({"version":"1.5","game_config":{"dailyBonus":)" + std::string(600, '[') + std::string(600, ']') +
+             "}}",
+         false, "1.3", kGoodCache, "deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,7 +150,9 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
             return "expected a number";
         }
         const double v = j.get<double>();
-        if (!std::isfinite(v)) {
+        // A double beyond the range of F would not convert (undefined
+        // behaviour, an infinity in practice): 1e300 for a float is refused too.
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<F>::max())) {
             return "expected a finite number";
         }
         out = static_cast<F>(v);

@@ -43,8 +43,9 @@ public:
     // false (and changes nothing) when the value is not a JSON object.
     virtual bool Overlay(const nlohmann::json& gameConfig);
     // Parses a whole configuration text and overlays its "game_config"
-    // object. Unreadable text or a missing object is logged and changes
-    // nothing; returns whether an object was overlaid.
+    // object. Unreadable text, text nested deeper than kMaxConfigNesting
+    // (JsonNesting.h) or a missing object is logged and changes nothing;
+    // returns whether an object was overlaid.
     bool OverlayFromConfigurationText(std::string_view text);
     // The record as a "game_config" object (every field, declaration order).
     virtual nlohmann::json ToJson() const;

@@ -25,9 +25,10 @@ namespace Services {
 // The configuration of this run: the saved copy of the last good server
 // answer (or the copy packaged with the game), then one request to the
 // configuration server. A document is applied whole or not at all: one that
-// is not JSON, has a key of the wrong type or has no "game_config" object
-// changes nothing, so the current configuration stays. Only a 200 answer that
-// applied cleanly replaces the saved copy, written atomically. Main thread only.
+// is not JSON, nests deeper than kMaxConfigNesting (game/core/JsonNesting.h),
+// has a key of the wrong type or has no "game_config" object changes
+// nothing, so the current configuration stays. Only a 200 answer that applied
+// cleanly replaces the saved copy, written atomically. Main thread only.
 class OrlentaRemoteConfig {
 public:
     enum class Source { LocalCopy, Packaged, Server };
