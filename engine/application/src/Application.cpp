@@ -87,6 +87,10 @@ int Application::RunHeadless()
     const int limit = m_options.frames.value_or(kDefaultHeadlessFrames);
     int frames = 0;
     while (frames < limit && !quitRequested()) {
+        // Headless frames are a fixed step however fast the machine is, so
+        // they also wait for the file reads asked so far: a run then sees the
+        // same completions in the same frames on a busy machine and an idle one.
+        AssetCatalogue::Main().WaitForReads(std::chrono::seconds(10));
         m_engine->RunFrame(1.0 / 60.0);
         ++frames;
     }
