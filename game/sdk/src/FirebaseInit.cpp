@@ -24,7 +24,7 @@ void FirebaseInit::Start()
 {
     eng::MainThreadQueue* queue = m_queue != nullptr ? m_queue : &eng::MainThreadQueue::Main();
     const eng::Handle<FirebaseInit> self(this);
-    // Runs on the SDK's thread: only hands the status on.
+    // May run on the SDK's own thread: only hands the status on.
     Analytics::AnalyticsPlatform::Current().AnalyticsSdk().CheckDependencies(
         [queue, self](Platform::DependencyStatus status) {
             queue->Post([self, status] {

@@ -48,25 +48,34 @@ DesktopAnalyticsSdk::~DesktopAnalyticsSdk()
 
 void DesktopAnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)> onChecked)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_checker.joinable()) {
-        eng::LogWarning(kChannel, "The analytics dependency check was started twice; the second is ignored");
-        return;
-    }
-    if (m_options.readiness == Readiness::Never || !onChecked) {
-        return;
-    }
-    const std::chrono::milliseconds delay =
-        m_options.readiness == Readiness::Delayed ? m_options.delay : std::chrono::milliseconds(0);
-    m_checker = std::thread([this, delay, onChecked = std::move(onChecked)] {
-        {
-            std::unique_lock wait(m_mutex);
-            if (m_stopWake.wait_for(wait, delay, [this] { return m_stopping; })) {
-                return;
-            }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_checkStarted) {
+            eng::LogWarning(kChannel, "The analytics dependency check was started twice; the second is ignored");
+            return;
         }
-        onChecked(DependencyStatus::Available);
-    });
+        m_checkStarted = true;
+        if (m_options.readiness == Readiness::Never || !onChecked) {
+            return;
+        }
+        if (m_options.readiness == Readiness::Delayed) {
+            const std::chrono::milliseconds delay = m_options.delay;
+            m_checker = std::thread([this, delay, onChecked = std::move(onChecked)] {
+                {
+                    std::unique_lock wait(m_mutex);
+                    if (m_stopWake.wait_for(wait, delay, [this] { return m_stopping; })) {
+                        return;
+                    }
+                }
+                onChecked(DependencyStatus::Available);
+            });
+            return;
+        }
+    }
+    // Ready at once: answered on the calling thread, so no thread that a busy
+    // machine schedules late stands between a start and its first events
+    // (callers post the answer to the main thread either way).
+    onChecked(DependencyStatus::Available);
 }
 
 void DesktopAnalyticsSdk::SetDebugLogLevel(bool debug)

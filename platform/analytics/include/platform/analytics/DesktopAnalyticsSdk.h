@@ -77,6 +77,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_stopWake;
     bool m_stopping = false;
+    bool m_checkStarted = false;
     std::thread m_checker;
 };
 
