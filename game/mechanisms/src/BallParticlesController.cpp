@@ -24,8 +24,8 @@ void SetUpBuiltInBurst(eng::ParticleSystem& p)
     p.looping = false;
     p.playOnAwake = false;
     p.startLifetime = {0.3f, 0.55f};
-    p.startSpeed = {1.4f, 2.8f};
-    p.startSize = {0.1f, 0.2f};
+    p.startSpeed = {2.0f, 3.6f};
+    p.startSize = {0.28f, 0.42f};
     p.startColor = eng::Color::FromHsv(0.0f, 0.8f, 1.0f);
     p.startColor2 = eng::Color::FromHsv(0.0f, 0.45f, 1.0f);
     p.randomColor = true;
@@ -37,7 +37,7 @@ void SetUpBuiltInBurst(eng::ParticleSystem& p)
     p.shape = eng::ParticleShape::Sphere;
     p.radius = 0.15f;
     p.sizeOverLifetimeEnabled = true;
-    p.sizeOverLifetime = eng::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    p.sizeOverLifetime = eng::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.25f);
 }
 
 }  // namespace
@@ -142,6 +142,8 @@ void BallParticlesController::Spawn(eng::SceneObject& ball)
         if (templ == nullptr) {
             continue;
         }
+        // Instances gone with their scene make room again.
+        std::erase_if(pool.instances, [](const eng::Handle<eng::ParticleSystem>& h) { return h.Get() == nullptr; });
         eng::ParticleSystem* system = nullptr;
         // A finished instance is replayed; else a new one while the pool has room; else the oldest.
         for (const auto& h : pool.instances) {
