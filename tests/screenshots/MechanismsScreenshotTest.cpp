@@ -1,17 +1,21 @@
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/BallParticlesController.h"
 
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/PngWriter.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -318,3 +322,52 @@ TEST_F(MechanismsScreenshotTest, BumpersBombsPortalsAndAGate)
 }
 
 }  // namespace
+
+TEST_F(MechanismsScreenshotTest, BallsInTheLevelsColoursAndADeathBurst)
+{
+    // The level's colour template: one child per ball colour.
+    eng::SceneObject& palette = world.CreateObject("BallColors");
+    const std::pair<unsigned, unsigned> colours[] = {{0xE8483B, 0x8C2A22}, {0x3C8DE0, 0x24548A}, {0x4CBF5C, 0x2D7337}};
+    for (const auto& [light, shadow] : colours) {
+        eng::SceneObject& c = world.CreateObject("Colour", &palette.transform());
+        c.AddComponent<eng::MeshRenderer>().SetSharedMaterial(Lit(light, shadow));
+    }
+    palette.SetActive(false);
+    colors.ControllerInit({&palette, nullptr, nullptr});
+    eng::Random::InitState(5);
+    Wall({0.0f, -3.0f}, {7.0f, 0.6f});
+    std::vector<BallObject*> balls;
+    for (int i = 0; i < 6; ++i) {
+        balls.push_back(&Ball({-2.5f + static_cast<float>(i), -2.2f}, 0xFFFFFF));
+        colors.ColorizeBall(*balls.back());
+    }
+    // A ball of the first colour dies high up: its burst flies out in its hue.
+    BallObject& dying = Ball({0.0f, 3.0f}, 0xFFFFFF);
+    colors.SetMaterialPropertyBlock(*colors.ballMaterials.front(), dying);
+    Game::Mechanisms::BallParticlesController particles;
+    particles.CreateDeactivationParticles(dying.gameObject());
+    dying.gameObject().SetActive(false);
+    eng::ParticleSystem* burst = particles.LastShown();
+    ASSERT_NE(burst, nullptr);
+    burst->SetRandomSeed(3);
+    burst->Stop(true);
+    burst->Play();
+    for (int i = 0; i < 10; ++i) {
+        burst->Simulate(0.02f);
+    }
+    ASSERT_GT(burst->particleCount(), 0);
+    const glm::vec3 p0 = burst->particles().front().position;
+
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_ball_colours_and_burst", {Px(p0.x, p0.y), Px(0.0f, 6.0f)}, px);
+    EXPECT_GT(px[0].r, px[0].g + 30);  // a red dot of the burst
+    EXPECT_GT(px[1].g, 200);           // the mint background
+    int red = 0, blue = 0, green = 0;
+    for (BallObject* b : balls) {
+        const eng::Color c = BallColorsController::ColorOf(*b);
+        red += c.r > 0.8f && c.g < 0.4f ? 1 : 0;
+        blue += c.b > 0.8f ? 1 : 0;
+        green += c.g > 0.7f && c.r < 0.4f ? 1 : 0;
+    }
+    EXPECT_EQ(red + blue + green, 6);  // only the level's colours
+}

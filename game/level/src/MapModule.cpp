@@ -37,12 +37,18 @@
 #include "eng/physics/CameraView.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Physics3D.h"
+#include "eng/render/Material.h"
 #include "eng/render/Screen.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Game::Map {
 
@@ -52,6 +58,7 @@ using Mechanisms::BallObject;
 namespace {
 
 constexpr const char* kChannel = "level";
+constexpr std::string_view kBallColorMaterial = "MATERIAL_BALL_COLOR_";
 constexpr const char* kTapToStartLayout = "TapToStartLayout";
 constexpr float kBonusDecorLift = 1.3f;
 constexpr float kSlideUpDelay = 0.6f;
@@ -367,6 +374,23 @@ void MapModule::FinishSetup()
         const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
         ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
                                               ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
+        // Balls coloured from now on take the level's ball colours (MATERIAL_BALL_COLOR_0, _1, ...)
+        // as the scheme left them; without any they keep the look guide's palette.
+        if (m_ballsController) {
+            std::vector<std::shared_ptr<eng::Material>> colours;
+            for (int i = 0;; ++i) {
+                const std::string key = std::string(kBallColorMaterial) + std::to_string(i);
+                if (!catalogue->CanLocate(key)) {
+                    break;
+                }
+                if (auto material = LevelLook::MaterialFor(key, *catalogue)) {
+                    colours.push_back(std::move(material));
+                }
+            }
+            if (!colours.empty()) {
+                m_ballsController->ballColorsController().ballMaterials = std::move(colours);
+            }
+        }
         if (const auto background = ColorSchemeSwitcher::BackgroundColor(); background && m_camera != nullptr) {
             if (eng::Camera* camera = m_camera->camera()) {
                 camera->backgroundColor = *background;

@@ -14,6 +14,7 @@
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/Texture2D.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 
 #include <cmath>
 #include <iterator>
@@ -49,14 +50,69 @@ void BallColorsController::Apply(BallObject& ball, const eng::Color& light, cons
     block.SetVector("_LCurvature", curvature);
     block.SetColor("_LightColor", light);
     block.SetColor("_ShadowColor", shadow);
+    // The ball's own (shared) material may be tinted: the block's colours are the whole look.
+    block.SetColor("_Color", eng::Color::White());
     ball.SetPropertyBlockBall(block);
+}
+
+namespace {
+
+std::shared_ptr<eng::Material> SharedMaterialOf(const eng::SceneObject* object)
+{
+    const auto* renderer = object != nullptr ? object->GetComponent<eng::MeshRenderer>() : nullptr;
+    return renderer != nullptr ? renderer->sharedMaterial() : nullptr;
+}
+
+}  // namespace
+
+void BallColorsController::ControllerInit(const Templates& templates)
+{
+    if (templates.ballColors != nullptr) {
+        ballMaterials.clear();
+        const eng::Transform& t = templates.ballColors->transform();
+        for (std::size_t i = 0; i < t.childCount(); ++i) {
+            if (const eng::Transform* child = t.GetChild(i)) {
+                if (auto m = SharedMaterialOf(&child->gameObject())) {
+                    ballMaterials.push_back(std::move(m));
+                }
+            }
+        }
+    }
+    if (auto m = SharedMaterialOf(templates.inactiveBall)) {
+        ballInactiveMaterial = std::move(m);
+    }
+    if (auto m = SharedMaterialOf(templates.simulatedBall)) {
+        ballSimulatedMaterial = std::move(m);
+    }
+}
+
+eng::Color BallColorsController::LightColorOf(const eng::Material& material)
+{
+    const eng::Color tint = material.color();
+    if (!material.HasProperty("_LightColor")) {
+        return tint;
+    }
+    const eng::Color light = material.GetColor("_LightColor");
+    return eng::Color(tint.r * light.r, tint.g * light.g, tint.b * light.b, tint.a);
+}
+
+eng::Color BallColorsController::ShadowColorOf(const eng::Material& material)
+{
+    if (!material.HasProperty("_ShadowColor")) {
+        return Shadow(LightColorOf(material));
+    }
+    const eng::Color tint = material.color();
+    const eng::Color shadow = material.GetColor("_ShadowColor");
+    return eng::Color(tint.r * shadow.r, tint.g * shadow.g, tint.b * shadow.b, tint.a);
 }
 
 void BallColorsController::SetMaterialPropertyBlock(const eng::Material& targetMaterial, BallObject& ball)
 {
     const bool white = UseWhiteBalls;
-    Apply(ball, white ? eng::Color::White() : targetMaterial.GetColor("_LightColor"),
-          white ? eng::Color::White() : targetMaterial.GetColor("_ShadowColor"), targetMaterial.GetVector("_Curvature"));
+    const glm::vec4 curvature =
+        targetMaterial.HasProperty("_Curvature") ? targetMaterial.GetVector("_Curvature") : glm::vec4(0.0f);
+    Apply(ball, white ? eng::Color::White() : LightColorOf(targetMaterial),
+          white ? eng::Color::White() : ShadowColorOf(targetMaterial), curvature);
 }
 
 void BallColorsController::ColorizeBall(BallObject& ball)
@@ -142,8 +198,8 @@ void BallColorsController::ColorizeActiveBallsFromPicture(Game::Map::PictureCont
 {
     const std::shared_ptr<eng::Texture2D> picture = pictureMarker.GetTexture2D();
     const eng::Material* base = ballMaterials.empty() ? nullptr : ballMaterials.front().get();
-    const eng::Color baseLight = base != nullptr ? base->GetColor("_LightColor") : eng::Color::FromHex(kPalette[2]);
-    const eng::Color baseShadow = base != nullptr ? base->GetColor("_ShadowColor") : Shadow(baseLight);
+    const eng::Color baseLight = base != nullptr ? LightColorOf(*base) : eng::Color::FromHex(kPalette[2]);
+    const eng::Color baseShadow = base != nullptr ? ShadowColorOf(*base) : Shadow(baseLight);
     const glm::vec4 curvature = base != nullptr ? base->GetVector("_Curvature") : glm::vec4(0.0f);
     eng::Physics3D* physics = eng::Physics3D::Of(pictureMarker.gameObject().world());
     ForEachBall([&](BallObject& b) {

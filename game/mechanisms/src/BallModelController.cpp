@@ -3,11 +3,24 @@
 #include "game/mechanisms/BallObject.h"
 
 #include "eng/core/Log.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 
 namespace Game::Mechanisms {
 
 BallModelController::BallModelController(Game::Views::BallViewDatabase database) : m_database(std::move(database)) {}
+
+void BallModelController::CopyModel(eng::SceneObject& target, const eng::SceneObject& model)
+{
+    auto* renderer = target.GetComponent<eng::MeshRenderer>();
+    const auto* source = model.GetComponent<eng::MeshRenderer>();
+    if (renderer == nullptr || source == nullptr) {
+        return;
+    }
+    renderer->SetMesh(source->mesh());
+    renderer->SetSharedMaterials(source->sharedMaterials());
+}
 
 bool BallModelController::SetupModel(BallObject& ball)
 {
@@ -19,6 +32,13 @@ bool BallModelController::SetupModel(BallObject& ball)
         if (view.ballType == wanted) {
             if (applyModel) {
                 applyModel(ball, view.ballTemplate);
+            } else if (const eng::SceneObject* model = findTemplate ? findTemplate(view.ballTemplate) : nullptr) {
+                CopyModel(ball.gameObject(), *model);
+                if (ball.transform().childCount() == 1) {
+                    if (eng::Transform* child = ball.transform().GetChild(0)) {
+                        CopyModel(child->gameObject(), *model);
+                    }
+                }
             }
             return true;
         }

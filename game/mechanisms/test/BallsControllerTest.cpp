@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "MechanismTestRig.h"
 
 #include "game/core/MapEvents.h"
@@ -6,12 +7,18 @@
 
 #include "eng/physics/MeshCollider3D.h"
 #include "eng/physics/Physics3D.h"
+#include "eng/core/Random.h"
 #include "eng/render/Material.h"
+#include "eng/render/MaterialPropertyBlock.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
+#include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/Texture2D.h"
 
 #include "eng/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,3 +178,189 @@ TEST_F(BallsControllerTest, ActiveBallsTakeThePictureColourBehindThemAndTheBaseC
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<eng::Material> LitMaterial(unsigned light, unsigned shadow)
+{
+    auto m = eng::Material::Create("Lit");
+    m->SetColor("_LightColor", eng::Color::FromHex(light));
+    m->SetColor("_ShadowColor", eng::Color::FromHex(shadow));
+    return m;
+}
+
+float HueOf(const eng::Color& c)
+{
+    float h = 0, s = 0, v = 0;
+    c.ToHsv(h, s, v);
+    return h;
+}
+
+}  // namespace
+
+TEST_F(BallsControllerTest, TheLevelTemplatesAndTheSchemeGiveTheBallColours)
+{
+    auto holder = [&](const std::string& name, std::shared_ptr<eng::Material> m) -> eng::SceneObject& {
+        eng::SceneObject& o = world().CreateObject(name);
+        if (m) {
+            o.AddComponent<eng::MeshRenderer>().SetSharedMaterial(std::move(m));
+        }
+        return o;
+    };
+    eng::SceneObject& colours = holder("BallColors", nullptr);
+    auto plain = eng::Material::Create("Lit");  // only a main colour: its shade is derived
+    plain->SetColor(eng::Color::FromHex(0x4CBF5C));
+    for (auto m : {LitMaterial(0xE8483B, 0x801010), plain}) {
+        holder("Colour", m).transform().SetParent(&colours.transform());
+    }
+    eng::SceneObject& inactive = holder("Inactive", LitMaterial(0x777777, 0x333333));
+    eng::SceneObject& simulated = holder("Simulated", LitMaterial(0xAAAAAA, 0x555555));
+    auto& colors = controller.ballColorsController();
+    colors.ControllerInit({&colours, &inactive, &simulated});
+    ASSERT_EQ(colors.ballMaterials.size(), 2u);
+    colors.simulatedVariants = {LitMaterial(0x123456, 0x010203)};  // the scheme's variants
+
+    BallObject& grey = MakeBall("Grey", 0, 0, BallObject::BallState::NON_ACTIVE);
+    BallObject& sim = MakeBall("Sim", 1, 0, BallObject::BallState::NON_ACTIVE_SIMULATED);
+    std::vector<BallObject*> active;
+    for (int i = 0; i < 20; ++i) {
+        active.push_back(&MakeBall("Active" + std::to_string(i), 2.0f + static_cast<float>(i), 0,
+                                   BallObject::BallState::ACTIVE));
+    }
+    MapTools::AddBall(eng::Handle<BallObject>(&grey));
+    MapTools::AddBall(eng::Handle<BallObject>(&sim));
+    for (BallObject* b : active) {
+        MapTools::AddBall(eng::Handle<BallObject>(b));
+    }
+    eng::Random::InitState(7);
+    controller.SetupBallColorAndScale(false);
+    auto hex = [](const BallObject& b) {
+        const eng::Color c = BallColorsController::ColorOf(b);
+        auto byte = [](float v) { return static_cast<unsigned>(std::lround(v * 255.0f)); };
+        return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    };
+    EXPECT_EQ(hex(grey), 0x777777u);
+    EXPECT_EQ(hex(sim), 0x123456u);
+    int red = 0, green = 0;
+    for (BallObject* b : active) {
+        red += hex(*b) == 0xE8483Bu ? 1 : 0;
+        green += hex(*b) == 0x4CBF5Cu ? 1 : 0;
+    }
+    EXPECT_EQ(red + green, 20);  // only the level's colours
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    const eng::Color shadow = active.front()->gameObject().GetComponent<eng::MeshRenderer>()->propertyBlock()->GetColor("_SColor");
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, 1.6f);  // a darker side, given or derived
+    colors.ColorizeAllBalls();  // the scheme's variants are for the level start only
+    EXPECT_EQ(hex(sim), 0xAAAAAAu);
+}
+
+TEST_F(BallsControllerTest, BurstsComeInTheBallsHueAtTheDocumentedRatesFromAPool)
+{
+    BallObject& ball = MakeBall("Ball", 1.5f, 2.5f, BallObject::BallState::ACTIVE);
+    controller.ballColorsController().ColorizeBall(ball, eng::Color::FromHex(0x3C8DE0));
+    auto& particles = controller.ballParticlesController();
+    auto draws = [&](int seed) {
+        eng::Random::InitState(seed);
+        std::int64_t before = particles.activationBursts;
+        for (int i = 0; i < 2000; ++i) {
+            particles.CreateActivationParticles(ball);
+        }
+        return particles.activationBursts - before;
+    };
+    const auto first = draws(11);
+    EXPECT_EQ(draws(11), first);  // the same seed, the same bursts
+    EXPECT_NEAR(static_cast<double>(first) / 2000.0, 0.3, 0.04);
+
+    particles.CreateDeactivationParticles(ball.gameObject());
+    EXPECT_EQ(particles.deathBursts, 1);
+    eng::ParticleSystem* shown = particles.LastShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform().position(), glm::vec3(1.5f, 2.5f, -3.0f));
+    EXPECT_TRUE(shown->isPlaying());
+    EXPECT_NEAR(HueOf(shown->startColor), HueOf(eng::Color::FromHex(0x3C8DE0)), 0.01f);
+    EXPECT_NEAR(HueOf(shown->startColor2), HueOf(eng::Color::FromHex(0x3C8DE0)), 0.01f);
+    EXPECT_LE(particles.InstanceCount(), Game::Mechanisms::BallParticlesController::kPoolPerTemplate);
+
+    // Once the bursts have played out, later ones replay the kept instances without allocating.
+    auto playOut = [&] {
+        for (eng::ParticleSystem* p : world().FindObjectsOfType<eng::ParticleSystem>(true)) {
+            p->Simulate(2.0f);
+        }
+    };
+    playOut();
+    const std::size_t made = particles.InstanceCount();
+    particles.CreateDeactivationParticles(ball.gameObject());
+    playOut();
+    const long before = pbtest::AllocationCount();
+    for (int i = 0; i < 50; ++i) {
+        particles.CreateDeactivationParticles(ball.gameObject());
+        shown = particles.LastShown();
+        shown->Simulate(2.0f);
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(particles.InstanceCount(), made);
+}
+
+TEST_F(BallsControllerTest, TheLevelsParticleTemplatesAreEachShownAndTakeTheHue)
+{
+    eng::SceneObject& templ = world().CreateObject("ActivationParticles");
+    for (int i = 0; i < 2; ++i) {
+        eng::SceneObject& child = world().CreateObject("Effect", &templ.transform());
+        auto& p = child.AddComponent<eng::ParticleSystem>();
+        p.looping = false;
+        p.startColor = eng::Color::FromHsv(0.0f, 0.5f, 0.8f);
+        p.startColor2 = eng::Color::FromHsv(0.0f, 0.9f, 0.4f);
+    }
+    templ.SetActive(false);
+    auto& particles = controller.ballParticlesController();
+    particles.ControllerInit(&templ);
+    BallObject& ball = MakeBall("Ball", 0, 0, BallObject::BallState::ACTIVE);
+    controller.ballColorsController().ColorizeBall(ball, eng::Color::FromHex(0x4CBF5C));
+    particles.CreateDeactivationParticles(ball.gameObject());
+    EXPECT_EQ(particles.InstanceCount(), 2u);
+    const eng::ParticleSystem* shown = particles.LastShown();
+    ASSERT_NE(shown, nullptr);
+    float h = 0, s = 0, v = 0;
+    shown->startColor2.ToHsv(h, s, v);
+    EXPECT_NEAR(h, HueOf(eng::Color::FromHex(0x4CBF5C)), 0.01f);
+    EXPECT_NEAR(s, 0.9f, 0.01f);  // saturation and value kept
+    EXPECT_NEAR(v, 0.4f, 0.01f);
+
+    // A material without a light colour leaves a colour alone; one with it gives its hue, opaque.
+    const eng::Color c(0.2f, 0.4f, 0.6f, 0.5f);
+    auto none = eng::Material::Create("Unlit");
+    EXPECT_EQ(Game::Mechanisms::BallParticlesController::ApplyMaterialHue(c, none.get()).a, 0.5f);
+    const eng::Color hued = Game::Mechanisms::BallParticlesController::ApplyMaterialHue(c, LitMaterial(0xE8483B, 0).get());
+    EXPECT_NEAR(HueOf(hued), HueOf(eng::Color::FromHex(0xE8483B)), 0.01f);
+    EXPECT_EQ(hued.a, 1.0f);
+}
+
+TEST_F(BallsControllerTest, ASkinsModelIsCopiedOntoTheBallAndItsOnlyChild)
+{
+    eng::SceneObject& striped = world().CreateObject("BallStriped");
+    auto mesh = eng::PrimitiveMeshes::Sphere(8, 6);
+    auto stripes = LitMaterial(0xFFFFFF, 0x888888);
+    striped.AddComponent<eng::MeshRenderer>(mesh, stripes);
+    auto& model = controller.ballModelController();
+    model.applyModel = nullptr;
+    model.findTemplate = [&](const std::string& key) { return key == "BallStriped" ? &striped : nullptr; };
+    model.activeBall = 7;
+    BallObject& one = MakeBall("One", 0, 0, BallObject::BallState::ACTIVE);
+    one.transform().SetLocalScale(glm::vec3(0.55f));
+    eng::SceneObject& shell = world().CreateObject("Shell", &one.transform());
+    shell.AddComponent<eng::MeshRenderer>();
+    BallObject& two = MakeBall("Two", 2, 0, BallObject::BallState::ACTIVE);
+    two.transform().SetLocalScale(glm::vec3(0.55f));
+    for (int i = 0; i < 2; ++i) {
+        world().CreateObject("Part", &two.transform()).AddComponent<eng::MeshRenderer>();
+    }
+    EXPECT_TRUE(model.SetupModel(one));
+    EXPECT_TRUE(model.SetupModel(two));
+    auto renderer = [](const eng::SceneObject& o) { return o.GetComponent<eng::MeshRenderer>(); };
+    EXPECT_EQ(renderer(one.gameObject())->mesh(), mesh);
+    EXPECT_EQ(renderer(one.gameObject())->sharedMaterial(), stripes);
+    EXPECT_EQ(renderer(shell)->mesh(), mesh);
+    EXPECT_EQ(renderer(two.gameObject())->mesh(), mesh);
+    EXPECT_EQ(renderer(two.transform().GetChild(0)->gameObject())->mesh(), nullptr);  // two children: left alone
+}

@@ -8,7 +8,8 @@
 
 namespace eng {
 class Material;
-}
+class SceneObject;
+}  // namespace eng
 namespace Game::Map::PictureController {
 class PictureMarker;
 }
@@ -41,6 +42,22 @@ public:
     std::shared_ptr<eng::Material> ballInactiveMaterial;
     std::shared_ptr<eng::Material> ballSimulatedMaterial;
     std::vector<std::shared_ptr<eng::Material>> simulatedVariants;
+
+    // The level's colour templates: one child per active colour (registry
+    // key 0), the grey waiting ball (5) and the grey simulated ball (6); each
+    // gives its renderer's shared material. A template not given keeps what
+    // is set.
+    struct Templates {
+        const eng::SceneObject* ballColors = nullptr;
+        const eng::SceneObject* inactiveBall = nullptr;
+        const eng::SceneObject* simulatedBall = nullptr;
+    };
+    void ControllerInit(const Templates& templates);
+    // A source material's lit and shadow colours as it draws them: its main
+    // colour times its "_LightColor" / "_ShadowColor" (a material without them:
+    // its main colour and a darker shade of it).
+    static eng::Color LightColorOf(const eng::Material& material);
+    static eng::Color ShadowColorOf(const eng::Material& material);
 
     void ColorizeBall(BallObject& ball);
     void ColorizeBall(BallObject& ball, const eng::Color& color);

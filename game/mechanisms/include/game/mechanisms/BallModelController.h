@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace eng {
 class SceneObject;
@@ -29,6 +30,14 @@ public:
     // Copies a skin's model onto a ball (the template key of the skin); not
     // set: only the chosen skin is remembered.
     std::function<void(BallObject&, const std::string& modelTemplate)> applyModel;
+
+    // Finds a skin's model template by its key (the level flow's prefabs);
+    // when set, and applyModel is not, the template's mesh and materials are
+    // copied onto the ball, and onto its only child when it has exactly one.
+    std::function<const eng::SceneObject*(const std::string& modelTemplate)> findTemplate;
+    // The ball's renderer takes the model's mesh and shared materials; a ball
+    // or model without a renderer is left as it is.
+    static void CopyModel(eng::SceneObject& target, const eng::SceneObject& model);
 
     // Re-reads the selected skin (after the shop changed it).
     void UpdateBallModels(std::int32_t selected) { activeBall = selected; }
