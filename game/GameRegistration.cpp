@@ -37,6 +37,7 @@
 #include "game/mechanisms/cannons/Cannons.h"
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/ice/Ice.h"
+#include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/movers/Movers.h"
 #include "game/mechanisms/movers/Rotators.h"
@@ -185,6 +186,10 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::IcicleView>("IcicleView");
     registry.Add<Game::Mechanisms::ElectricDischarger>("ElectricDischarger");
     registry.Add<Game::Mechanisms::ElectricDischargerResizer>("ElectricDischargerResizer");
+    // Ropes and their cutter.
+    registry.Add<Game::Map::BowlMovingHandlesObject>("BowlMovingHandlesObject");
+    registry.Add<Game::Map::RopeController>("RopeController");
+    registry.Add<Game::Map::BowlMovingHandleEditorSelect>("BowlMovingHandleEditorSelect");
     // The level flow: the level, chunk and decor roots and the pot.
     registry.Add<Game::Map::Level>("Level");
     registry.Add<Game::Map::LevelBonus>("LevelBonus");
