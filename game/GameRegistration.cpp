@@ -36,6 +36,7 @@
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/cannons/Cannons.h"
 #include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/ice/Ice.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
 #include "game/mechanisms/ropes/Ropes.h"
@@ -191,6 +192,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::BowlMovingHandlesObject>("BowlMovingHandlesObject");
     registry.Add<Game::Map::RopeController>("RopeController");
     registry.Add<Game::Map::BowlMovingHandleEditorSelect>("BowlMovingHandleEditorSelect");
+    // The breakable chain of the gates family.
+    registry.Add<Game::Mechanisms::Chain>("Chain");
     // The magnetic platform.
     registry.Add<Game::Map::MagneticPlatformObject>("MagneticPlatformObject");
     registry.Add<Game::Map::MagneticPlatformButtonObject>("MagneticPlatformButtonObject");
