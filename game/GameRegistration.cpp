@@ -36,7 +36,10 @@
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/cannons/Cannons.h"
 #include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/ice/Ice.h"
+#include "game/mechanisms/magnets/MagneticPlatform.h"
+#include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/movers/Movers.h"
 #include "game/mechanisms/movers/Rotators.h"
@@ -185,6 +188,20 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::IcicleView>("IcicleView");
     registry.Add<Game::Mechanisms::ElectricDischarger>("ElectricDischarger");
     registry.Add<Game::Mechanisms::ElectricDischargerResizer>("ElectricDischargerResizer");
+    // Ropes and their cutter.
+    registry.Add<Game::Map::BowlMovingHandlesObject>("BowlMovingHandlesObject");
+    registry.Add<Game::Map::RopeController>("RopeController");
+    registry.Add<Game::Map::BowlMovingHandleEditorSelect>("BowlMovingHandleEditorSelect");
+    // The breakable chain of the gates family.
+    registry.Add<Game::Mechanisms::Chain>("Chain");
+    // The magnetic platform.
+    registry.Add<Game::Map::MagneticPlatformObject>("MagneticPlatformObject");
+    registry.Add<Game::Map::MagneticPlatformButtonObject>("MagneticPlatformButtonObject");
+    registry.Add<Game::Map::MagneticPlatformForceField>("MagneticPlatformForceField");
+    registry.Add<Game::Map::MagneticPlatformMeshes>("MagneticPlatformMeshes");
+    registry.Add<Game::Map::MagneticPlatformArrows>("MagneticPlatformArrows");
+    registry.Add<Game::Map::MagneticPlatformArrow>("MagneticPlatformArrow");
+    registry.Add<Game::Map::MagneticPlatformParticles>("MagneticPlatformParticles");
     // The level flow: the level, chunk and decor roots and the pot.
     registry.Add<Game::Map::Level>("Level");
     registry.Add<Game::Map::LevelBonus>("LevelBonus");
