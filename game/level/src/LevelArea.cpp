@@ -26,8 +26,12 @@ namespace Game::Level {
 
 void LevelArea::BuildGameplayScene(eng::World& world)
 {
-    eng::SceneObject& menu = eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));
-    menu.AddComponent<eng::Canvas>();
+    // The screens' container, unless the screens were built into the scene first.
+    if (world.Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER) == nullptr) {
+        eng::SceneObject& menu =
+            eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));
+        menu.AddComponent<eng::Canvas>();
+    }
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 40.0f;
