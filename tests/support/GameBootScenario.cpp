@@ -1,5 +1,7 @@
 #include "GameBootScenario.h"
 
+#include "eng/render/RenderSystem.h"
+
 #include "GameRegistration.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -35,7 +37,11 @@ bool GameBootScenario::Start()
     if (!m_app->Start()) {
         return false;
     }
-    m_app->AttachScreen(nullptr);
+    m_app->AttachScreen(m_options.screen);
+    if (m_options.screen != nullptr && m_app->renderSystem() != nullptr) {
+        // The frame's picture stays readable until the next frame draws.
+        m_app->renderSystem()->SetPresent(false);
+    }
     // As the program does: the data-file types, checked against the catalogue.
     if (eng::ComponentRegistry::Main().Find("MeshRenderer") == nullptr) {
         RegisterGameComponentTypes(eng::ComponentRegistry::Main());
@@ -58,6 +64,9 @@ void GameBootScenario::RunFrames(int frames)
         // File reads run on the asset worker; waiting for them makes each
         // frame see the same completions however busy the machine is.
         eng::AssetCatalogue::Main().WaitForReads(std::chrono::seconds(10));
+        if (m_options.beforeFrame) {
+            m_options.beforeFrame();
+        }
         m_app->engine().RunFrame(1.0 / 60.0);
         m_platforms.analytics->CompleteDependencyCheck(Platform::DependencyStatus::Available);
     }

@@ -8,7 +8,12 @@
 #include "eng/application/Application.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+
+namespace eng {
+class Window;
+}
 
 namespace pbtest {
 
@@ -19,7 +24,8 @@ namespace pbtest {
 // RecordingPlatforms, and frames of a fixed 1/60 s in which the analytics
 // SDK's dependency check is answered "available" (in the frame after it was
 // asked). Stop (or the destructor) detaches the game and shuts the
-// application down. One at a time, on the main world.
+// application down. One at a time, on the main world. With a screen the
+// frames are drawn into it and the picture of the last one can be read.
 class GameBootScenario {
 public:
     struct Options {
@@ -28,6 +34,12 @@ public:
         Platform::FakeConsentSdk::Script consent;
         // The composition's window build (the stand-ins' screens are put up).
         bool window = false;
+        // Draws the game with OpenGL into this open window (not owned; it
+        // must outlive Stop); null: the null screen.
+        eng::Window* screen = nullptr;
+        // Called at the start of each frame, before the input phase (a
+        // scripted pointer's Advance).
+        std::function<void()> beforeFrame;
     };
 
     explicit GameBootScenario(Options options);

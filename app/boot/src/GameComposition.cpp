@@ -1,5 +1,6 @@
 #include "app/boot/GameComposition.h"
 
+#include "LevelScreensConnection.h"
 #include "OfflineStandIns.h"
 
 #include "game/analytics/AnalyticsMediator.h"
@@ -22,10 +23,7 @@
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
-#include "game/level/BackgroundLoaderModule.h"
 #include "game/level/LevelArea.h"
-#include "game/level/LevelTools.h"
-#include "game/level/MapModule.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
@@ -132,7 +130,8 @@ void InitializeAssets(std::function<void()> done,
 GameComposition::GameComposition(BootOptions options, PlatformSet platforms)
     : m_options(std::move(options)),
       m_platforms(std::move(platforms)),
-      m_facts(std::make_unique<Game::Level::LevelGameFacts>())
+      m_facts(std::make_unique<Game::Level::LevelGameFacts>()),
+      m_levelScreens(std::make_unique<LevelScreensConnection>())
 {
 }
 
@@ -268,6 +267,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
+    LevelScreensConnection::Register(areas);
 }
 
 void GameComposition::InstallRecords()
@@ -341,33 +341,7 @@ void GameComposition::InstallHooks()
             desk->ShowFaqs();
         }
     };
-    // What the level-end screens ask of the running level.
-    {
-        auto& flow = Game::MainMenu::LevelFlowHooks::Current();
-        flow.currentLevelType = [] {
-            const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
-            const int type = map != nullptr ? static_cast<int>(map->CurrentLevelType()) : 0;
-            return static_cast<Game::MainMenu::LevelType>(type);
-        };
-        flow.ballsCollected = [] {
-            Game::Map::MapModule* map = Game::Map::MapModule::Instance();
-            return map != nullptr ? map->LevelCompleteController().CompleteCounter() : 0;
-        };
-        flow.mapModuleAlive = [] { return Game::Map::MapModule::Instance() != nullptr; };
-        flow.incrementCurrentAndUserLevel = [](bool noAnalytics) {
-            Game::Levels::LevelTools::IncrementCurrentAndUserLevel(noAnalytics);
-        };
-        flow.forceLevelCompleted = [] {
-            if (Game::Map::MapModule* map = Game::Map::MapModule::Instance()) {
-                map->LevelCompleteController().ForceLevelCompleted();
-            }
-        };
-        flow.clearEventLevels = [] {
-            if (Game::BackgroundLoader::BackgroundLoaderModule* loader = Core::Modules::BackgroundLoaderModule()) {
-                loader->ClearEventLevels();
-            }
-        };
-    }
+    m_levelScreens->Install();
     // The menus' interstitials, each with the way on it holds back.
     Game::MainMenu::LevelFlowHooks::Current().showInterstitial = [](std::string_view placement,
                                                                     std::function<void()> done) {

@@ -40,6 +40,12 @@ GameProcessModule::~GameProcessModule()
     Unsubscribe();
 }
 
+GameProcessModule::Hooks& GameProcessModule::CurrentHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
 void GameProcessModule::LoadLevel()
 {
     Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
@@ -48,6 +54,9 @@ void GameProcessModule::LoadLevel()
 void GameProcessModule::ModuleInit()
 {
     m_camera = GlobalManager::CreateModule<Core::MainCamera::CameraModule>(true, true);
+    if (const Hooks& hooks = CurrentHooks(); hooks.createScreensModule) {
+        m_screens = hooks.createScreensModule();
+    }
     Map::MapModule* map = nullptr;
     if (eng::SceneObject* holder = eng::World::Main().Find("MapModule")) {
         map = holder->GetComponent<Map::MapModule>();
@@ -115,7 +124,11 @@ void GameProcessModule::OnMapLoaded()
     if (Map::MapModule* map = m_map.Get()) {
         map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
         m_mapLoadedSubscription = 0;
-        map->RunMapAnimations();
+        if (const Hooks& hooks = CurrentHooks(); hooks.mapLoaded) {
+            hooks.mapLoaded(*map);
+        } else {
+            map->RunMapAnimations();
+        }
     }
 }
 
@@ -135,6 +148,10 @@ void GameProcessModule::ModuleDestroy()
         GlobalManager::DestroyModule(map);
     }
     m_map = eng::Handle<Map::MapModule>();
+    if (m_screens != nullptr) {
+        GlobalManager::DestroyModule(m_screens);
+        m_screens = nullptr;
+    }
     if (m_camera != nullptr) {
         GlobalManager::DestroyModule(m_camera);
         m_camera = nullptr;

@@ -16,6 +16,7 @@
 #include "game/core/LumenoConfig.h"
 
 #include "eng/render/Camera.h"
+#include "eng/render/Light.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -26,12 +27,20 @@ namespace Game::Level {
 
 void LevelArea::BuildGameplayScene(eng::World& world)
 {
-    eng::SceneObject& menu = eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));
-    menu.AddComponent<eng::Canvas>();
+    // The screens' container, unless the screens were built into the scene first.
+    if (world.Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER) == nullptr) {
+        eng::SceneObject& menu =
+            eng::CreateUiObject(world, std::string(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER));
+        menu.AddComponent<eng::Canvas>();
+    }
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 40.0f;
     cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
+    // The level's lit materials need a sun; without one they draw black.
+    eng::SceneObject& sun = world.CreateObject("Directional Light");
+    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
+    sun.AddComponent<eng::Light>();
     world.CreateObject("MapModule").AddComponent<Map::MapModule>();
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
+#include "game/level/MapModule.h"
 #include "game/core/ScreenFadeLayout.h"
 
 #include "eng/core/Log.h"
@@ -35,6 +36,7 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
@@ -214,6 +216,46 @@ void PendingScreenLayout::ControllerDestroy()
 void PendingScreenLayout::Close()
 {
     LayoutEvents::SendSetLayoutActiveEvent(layoutName, false);
+}
+
+// ----------------------------------------------------------- tap to start
+
+TapToStartLayout& TapToStartLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::TAP_TO_START_LAYOUT), false);
+    auto& layout = root.AddComponent<TapToStartLayout>();
+    eng::SceneObject& overlay = eng::CreateUiObject(root.world(), "TapStartOverlay", &root.transform());
+    eng::RectTransform::Ensure(overlay).StretchToParent();
+    overlay.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.2f};
+    layout.tapStartOverlay = &overlay.AddComponent<eng::Button>();
+    eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "LabelBar", false, 260.0f);
+    eng::Text& label = ScreenBuilder::Label(bottom, "TapToStartText", "gameplay_label_tap_to_start", 64, true);
+    ScreenBuilder::SetPreferredSize(label.gameObject(), {760.0f, 120.0f});
+    label.color = eng::Color::White();
+    label.outlineColor = Look::kText;
+    label.outlineWidth = 3.0f;
+    label.raycastTarget = false;
+    return layout;
+}
+
+void TapToStartLayout::LayoutInit()
+{
+    m_click = OnClick(tapStartOverlay, this, &TapToStartLayout::OnOverlayClick);
+    BaseLayout::LayoutInit();
+}
+
+void TapToStartLayout::ControllerDestroy()
+{
+    Unclick(tapStartOverlay, m_click);
+    BaseLayout::ControllerDestroy();
+}
+
+void TapToStartLayout::OnOverlayClick()
+{
+    Map::MapModule* map = Map::MapModule::Instance();
+    if (map != nullptr && map->StartPin() == nullptr) {
+        map->CompleteTapStart();
+    }
 }
 
 // ----------------------------------------------------------------- HUD, top
@@ -601,10 +643,11 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     // Drawing order is scene order: the HUD at the bottom, popups over it,
     // the level-end screens on top.
     GameActiveHudLayout::Create(container);
+    TapToStartLayout::Create(container);
     MainMenuLayout::Create(container);
     for (const std::string& name : LayoutNamesInOrder(true)) {
         if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" || name == "BonusOneMoreCoinLayout" ||
-            name == "TapToStartLayout" || name == LayoutNames::MAIN_MENU_LAYOUT ||
+            name == LayoutNames::TAP_TO_START_LAYOUT || name == LayoutNames::MAIN_MENU_LAYOUT ||
             name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             continue;
         }
@@ -665,6 +708,8 @@ void MainMenuModule::ModuleInit()
             m_layouts->CreateLayout<BonusOneMoreCoinLayout>(root, name);
         } else if (name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             hud = m_layouts->CreateLayout<GameActiveHudLayout>(root, name);
+        } else if (name == LayoutNames::TAP_TO_START_LAYOUT) {
+            m_layouts->CreateLayout<TapToStartLayout>(root, name);
         } else if (name == LayoutNames::SETTINGS_LAYOUT) {
             m_layouts->CreateLayout<SettingsLayout>(root, name);
         } else if (name == LayoutNames::RATE_APP_LAYOUT) {
@@ -672,7 +717,7 @@ void MainMenuModule::ModuleInit()
         } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
             m_layouts->CreateLayout<WidgetTutorLayout>(root, name);
         } else {
-            // Screens of other areas (and the tap-to-start screen of the level flow).
+            // Screens of other areas.
             m_layouts->CreateLayout<Core::Menu::BaseLayout>(root, name);
         }
     }

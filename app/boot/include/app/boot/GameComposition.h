@@ -46,6 +46,8 @@ class Orlenta;
 
 namespace Pinbloom {
 
+class LevelScreensConnection;
+
 // The platform stand-ins the game runs on: the desktop ones in the app, fakes
 // in tests. The outbox (when there is one) is declared first so that it
 // outlives the SDKs that write into it.
@@ -134,6 +136,7 @@ private:
     PlatformSet m_platforms;
     Core::Startup::GameAreas m_areas;
     std::unique_ptr<Game::Analytics::IGameFacts> m_facts;
+    std::unique_ptr<LevelScreensConnection> m_levelScreens;
     std::unique_ptr<Services::Orlenta> m_orlenta;
     std::unique_ptr<Services::NotificationsModule> m_notificationsModule;
     std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>> m_packagedTexts;

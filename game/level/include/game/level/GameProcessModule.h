@@ -6,6 +6,7 @@
 #include "eng/core/Signal.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Core::MainCamera {
@@ -33,6 +34,18 @@ public:
     // Reloads the gameplay scene (the queue's head is built anew).
     static void LoadLevel();
 
+    // What an area above the level flow (the gameplay scene's screens) adds to
+    // each gameplay run; empty: nothing. Filled by the composition.
+    struct Hooks {
+        // Creates the screens' module right after the camera module; the
+        // module is destroyed with the level, before the scene reloads.
+        std::function<BaseControllers::BaseNonMonoModule*()> createScreensModule;
+        // Each built level (the map has loaded); it then runs the map's
+        // start animations (RunMapAnimations), which run at once without it.
+        std::function<void(Map::MapModule&)> mapLoaded;
+    };
+    static Hooks& CurrentHooks();
+
     Map::MapModule* mapModule() const { return m_map.Get(); }
 
 private:
@@ -42,6 +55,7 @@ private:
     void OnLevelFailed();
 
     Core::MainCamera::CameraModule* m_camera = nullptr;
+    BaseControllers::BaseNonMonoModule* m_screens = nullptr;
     eng::Handle<Map::MapModule> m_map;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
     std::uint64_t m_mapLoadedSubscription = 0;

@@ -68,6 +68,25 @@ private:
     std::uint64_t m_click = 0;
 };
 
+// The tap-to-start overlay: a translucent cover over a level that waits for
+// the player, with its label. In a level without a start pin a tap on the
+// cover ("TapStartOverlay") starts the level; with one, the pin's pull does
+// (the map module hears the player's input) and a tap on the cover does nothing.
+class TapToStartLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(TapToStartLayout)
+    TapToStartLayout() : BaseLayout("Game.MainMenu.TapToStartLayout") {}
+    static TapToStartLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void ControllerDestroy() override;
+    void OnOverlayClick();
+
+    eng::Handle<eng::Button> tapStartOverlay;
+
+private:
+    std::uint64_t m_click = 0;
+};
+
 // The level HUD's top layer: the level label, home (before the first input)
 // or replay (after it) from level 6 on, the settings button up to level 5,
 // and a rewarded skip. Home and replay are one way on each: the first press wins.

@@ -1,0 +1,196 @@
+// The whole game in an OpenGL window, played with the mouse through the real
+// pointer path: the first start, tap-to-start on level 1, the balls into the
+// pot, the level-complete screen, its next button, and level 2 (the bonus
+// level the queue puts next) starting. The gestures are scripted mouse
+// presses fed to the window's touch feed each frame, so the screens' hit
+// testing, the pointer system and the level's own input all answer them as
+// they answer a player. Skipped when no OpenGL 3.3 context opens; with
+// PINBLOOM_SCREENSHOT_DIR set the pictures of level 1 at its start and of the
+// level-complete screen are kept. The game boots once per process.
+#include "GameBootScenario.h"
+#include "TempDir.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/ScriptedPointer.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/PngWriter.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Map::MapModule;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class PlayRoadScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+        eng::Time::Reset();
+        eng::WindowOptions options;
+        options.allowOffscreen = true;
+        options.hidden = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.resizable = false;
+        options.vsync = false;
+        if (!window.Open(options)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        m_layoutSubscription = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
+            [this](std::string_view name, bool active) {
+                if (active) {
+                    opened.emplace_back(name);
+                }
+            });
+        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
+        pbtest::GameBootScenario::Options boot;
+        boot.dataFolder = dir.Path();
+        boot.window = true;
+        boot.screen = &window;
+        boot.beforeFrame = [this] { pointer->Advance(); };
+        game = std::make_unique<pbtest::GameBootScenario>(boot);
+        ASSERT_TRUE(game->Start());
+    }
+    void TearDown() override
+    {
+        if (game) {
+            game->Stop();
+        }
+        game.reset();
+        Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
+        window.Close();
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    // Runs frames until the level is set up (at most 30 s of game time).
+    MapModule* WaitForLevel()
+    {
+        for (int frame = 0; frame < 1800; ++frame) {
+            game->RunFrames(1);
+            MapModule* map = MapModule::Instance();
+            if (map != nullptr && map->IsMapLoaded()) {
+                return map;
+            }
+        }
+        return nullptr;
+    }
+    bool RunUntilOpened(std::string_view layout, int maxFrames = 1800)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (std::find(opened.begin(), opened.end(), layout) != opened.end()) {
+                return true;
+            }
+            game->RunFrames(1);
+        }
+        return false;
+    }
+    // Waits (at most 10 s) for the named screen element to show and take
+    // presses, then for its fade-in; null when it never does.
+    eng::RectTransform* WaitForElement(std::string_view name)
+    {
+        for (int frame = 0; frame < 600; ++frame) {
+            eng::RectTransform* element = eng::UiInspector::Find(name);
+            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
+                game->RunFrames(30);
+                return eng::UiInspector::Find(name);
+            }
+            game->RunFrames(1);
+        }
+        ADD_FAILURE() << "no active element " << name;
+        return nullptr;
+    }
+    // Presses the mouse at the centre of the element and lets the frames of
+    // the press and the release run.
+    void Tap(const eng::RectTransform& element)
+    {
+        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
+        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+        while (!pointer->idle()) {
+            game->RunFrames(1);
+        }
+    }
+    // The last frame's picture: checked to be drawn (not the empty screen) and kept when asked.
+    void Keep(const std::string& name)
+    {
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        ASSERT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        std::vector<std::uint32_t> colours;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 97) {
+            colours.push_back((std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2]);
+        }
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+        EXPECT_GT(colours.size(), 8U) << name << " looks empty";
+        if (const char* keep = std::getenv("PINBLOOM_SCREENSHOT_DIR"); keep != nullptr) {
+            eng::PngWriter::Write(std::filesystem::path(keep) / ("play_" + name + ".png"), rgba, w, h, true);
+        }
+    }
+    static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
+
+    eng::Window window;
+    pbtest::TempDir dir;
+    std::unique_ptr<eng::ScriptedPointer> pointer;
+    std::unique_ptr<pbtest::GameBootScenario> game;
+    std::vector<std::string> opened;
+    std::uint64_t m_layoutSubscription = 0;
+};
+
+}  // namespace
+
+TEST_F(PlayRoadScreenshotTest, LevelOneByMouseToTheNextLevel)
+{
+    MapModule* map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    ASSERT_TRUE(RunUntilOpened("MainMenuLayout"));  // the HUD, one second in
+    game->RunFrames(30);
+    Keep("level1_start");
+
+    // Nothing falls until the player taps the level's cover.
+    eng::RectTransform* cover = WaitForElement("TapStartOverlay");
+    ASSERT_NE(cover, nullptr);
+    Tap(*cover);
+    ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
+    EXPECT_TRUE(Game::Map::MapTools::Completed);
+    eng::RectTransform* next = WaitForElement("NextButton");
+    ASSERT_NE(next, nullptr);
+    Keep("level_complete");
+    opened.clear();
+    Tap(*next);
+    EXPECT_EQ(UserLevel(), 1);
+    for (int frame = 0; frame < 1800 && MapModule::Instance() == map; ++frame) {
+        game->RunFrames(1);
+    }
+    map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Bonus_Level_1");
+    game->RunFrames(30);
+    Keep("level2_start");
+}
