@@ -67,7 +67,9 @@
 #include "eng/render/SpriteRenderer.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "game/level/CameraEffects.h"
 #include "game/level/CompletePointView.h"
+#include "game/level/FinishPresentation.h"
 #include "game/level/LevelComponents.h"
 #include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
@@ -211,6 +213,13 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::LevelDecor>("LevelDecor");
     registry.Add<Game::Map::CompleteTriggerListener>("CompleteTriggerListener");
     registry.Add<Game::LevelComplete::CompletePointView>("CompletePointView");
+    registry.Add<Game::Map::TempFinishFlower>("TempFinishFlower");
+    registry.Add<Game::Map::FinishPlantHolder>("FinishPlantHolder");
+    registry.Add<Game::Map::MovingPlatformsAnimator>("MovingPlatformsAnimator");
+    registry.Add<Game::Map::SunDrop>("SunDrop");
+    registry.Add<Game::Map::FinishConfetti>("FinishConfetti");
+    registry.Add<Game::Map::CameraMotionBlur>("CameraMotionBlur");
+    registry.Add<Game::Map::CameraForWaterSetup>("CameraForWaterSetup");
 }
 
 void InstallGameLayerNames(eng::World& world)

@@ -50,6 +50,11 @@ void LevelCompleteController::CreateLevelCompleteListener(const Setup& setup)
     m_completeCounter = 0;
     m_stars = 0;
     m_completeEventSent = false;
+    m_firstBallEventSent = false;
+    m_isFailed = false;
+    m_failedSent = false;
+    m_confettiSent = false;
+    m_sinceComplete = 0.0f;
     m_wait = Wait::None;
     m_presentation = Presentation::None;
 }
@@ -198,6 +203,10 @@ void LevelCompleteController::Update(float deltaTime)
 {
     if (m_completeEventSent) {
         m_sinceComplete += deltaTime;
+        if (!m_setup.newFlow && !m_confettiSent && m_sinceComplete >= kOldFlowConfettiDelay) {
+            m_confettiSent = true;
+            confetti.Send();
+        }
     }
     if (m_wait != Wait::None) {
         m_waitLeft -= deltaTime;

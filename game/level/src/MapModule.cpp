@@ -2,7 +2,9 @@
 
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/CameraModule.h"
+#include "game/level/CameraEffects.h"
 #include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/FinishPresentation.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLoaders.h"
@@ -33,11 +35,14 @@
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/core/Time.h"
 #include "eng/physics/CameraView.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Physics3D.h"
+#include "eng/render/Camera.h"
 #include "eng/render/Material.h"
+#include "eng/render/RenderSystem.h"
 #include "eng/render/Screen.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/Prefab.h"
@@ -147,9 +152,19 @@ void MapModule::Subscribe()
         }
         GameplayEvents::SendFirstBallCollectedEvent();
     });
-    on(m_completion.levelComplete, [] {
+    on(m_completion.levelComplete, [this] {
         MapTools::Completed = true;
+        // Old flow: the plant grows in the pot 1.7 s after the event (the new
+        // level-complete screen grows it itself).
+        if (TempFinishFlower* flower = m_finishFlower.Get(); flower != nullptr && !m_completion.NewFlow()) {
+            flower->GrowFlower(1.7f);
+        }
         GameplayEvents::SendLevelCompleteEvent();
+    });
+    on(m_completion.confetti, [this] {
+        if (FinishConfetti* confetti = m_confetti.Get()) {
+            confetti->Show();
+        }
     });
     on(m_completion.levelFailed, [] {
         AddPlayedTime();
@@ -183,9 +198,16 @@ void MapModule::Subscribe()
         m_camera->SetCloseUpMode(target);
     });
     on(m_completion.completeAnimationOver, [] { GameplayEvents::SendCompleteAnimationOverEvent(); });
-    m_changeAmountSubscription = m_completion.changeAmount.Subscribe([](float fraction) {
+    m_changeAmountSubscription = m_completion.changeAmount.Subscribe([this](float fraction) {
+        const int counter = LevelComplete::LevelCompleteController::CounterValue(fraction);
         if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
-            pot->SetCounter(LevelComplete::LevelCompleteController::CounterValue(fraction));
+            pot->SetCounter(counter);
+        }
+        if (MovingPlatformsAnimator* platform = m_platform.Get()) {
+            platform->SetCounter(std::min(counter, 100));
+        }
+        if (TempFinishFlower* flower = m_finishFlower.Get()) {
+            flower->SetFillAmount(fraction);
         }
     });
     on(GameplayEvents::OnPlayerInput(), [this] {
@@ -367,6 +389,9 @@ void MapModule::FinishSetup()
         trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
     }
     MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
+    if (eng::SceneObject* decor = m_decorObject.Get()) {
+        SetupFinishPresentation(*decor);
+    }
     MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
 
     // The level's colour scheme recolours the shared role materials.
@@ -482,10 +507,90 @@ void MapModule::OnBallEntered(eng::SceneObject& object)
     ball->DeactivateBallStilly();
     m_completion.BallCounted();
     MapTools::StarsAmount = m_completion.StarsAmount();
+    ThrowSunDrop(object);
+}
+
+std::function<std::optional<MapModule::FinishPlantChoice>()>& MapModule::FinishPlantHook()
+{
+    static std::function<std::optional<FinishPlantChoice>()> hook;
+    return hook;
+}
+
+std::optional<MapModule::FinishPlantChoice> MapModule::ChooseFinishPlant(LevelType type)
+{
+    switch (type) {
+    case LevelType::Bonus:
+        return FinishPlantChoice{TempFinishFlower::kPlantBonusPig, 0};
+    case LevelType::DailyChallenge:
+    case LevelType::Riddle:
+        return FinishPlantChoice{TempFinishFlower::kPlantBonusPot, 0};
+    case LevelType::Normal:
+        break;
+    }
+    const auto& hook = FinishPlantHook();
+    return hook ? hook() : std::nullopt;
+}
+
+TempFinishFlower* MapModule::FinishFlower() const { return m_finishFlower.Get(); }
+MovingPlatformsAnimator* MapModule::FinishPlatform() const { return m_platform.Get(); }
+
+void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
+{
+    TempFinishFlower* flower = nullptr;
+    if (auto* holder = decor.GetComponentInChildren<FinishPlantHolder>(true)) {
+        if (const std::optional<FinishPlantChoice> choice = ChooseFinishPlant(m_levelType)) {
+            flower = holder->GetFlower(choice->plantType, choice->stage);
+        }
+    }
+    m_finishFlower = eng::Handle<TempFinishFlower>(flower);
+    auto* platform = decor.GetComponentInChildren<MovingPlatformsAnimator>(true);
+    if (platform != nullptr) {
+        platform->ControllerInit(m_levelType == LevelType::Bonus);
+        platform->SetFinishFlower(flower);
+    }
+    m_platform = eng::Handle<MovingPlatformsAnimator>(platform);
+    m_confetti = eng::Handle<FinishConfetti>(decor.GetComponentInChildren<FinishConfetti>(true));
+    m_lastSunDrop = -1.0e9;
+}
+
+void MapModule::ThrowSunDrop(const eng::SceneObject& ball)
+{
+    // A drop flies at most every 0.1 s and never in bonus levels; the
+    // platform's aim follows the counter only with a drop.
+    if (m_levelType == LevelType::Bonus || eng::Time::time - m_lastSunDrop < kSunDropInterval) {
+        return;
+    }
+    m_lastSunDrop = eng::Time::time;
+    auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+    if (MovingPlatformsAnimator* platform = m_platform.Get()) {
+        platform->Animate();
+    }
+    const eng::SceneObject* source = pot != nullptr ? pot->sunDrop.Get() : nullptr;
+    if (source == nullptr) {
+        return;
+    }
+    eng::SceneObject& drop = ball.world().Instantiate(*source, ball.transform().position(), glm::quat(1, 0, 0, 0));
+    if (auto* sun = drop.GetComponent<SunDrop>()) {
+        eng::SceneObject* aim = pot->particlesTarget.Get();
+        sun->Destination = eng::Handle<eng::SceneObject>(aim != nullptr ? aim : &pot->gameObject());
+        sun->AllowFly = true;
+        if (drop.activeSelf()) {
+            sun->Begin(eng::Random::Shared());  // enabled before its destination was set
+        } else {
+            drop.SetActive(true);
+        }
+    }
 }
 
 void MapModule::CreateLevelCamera()
 {
+    // The time lapse's motion blur draws in the window only.
+    if (const eng::RenderSystem* render = eng::RenderSystem::Current(); render != nullptr && !render->isHeadless()) {
+        if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;
+            camera != nullptr && camera->gameObject().GetComponent<CameraMotionBlur>() == nullptr) {
+            camera->gameObject().AddComponent<CameraMotionBlur>();
+        }
+    }
     if (auto* pot = MapTools::CompletePoint.Get()) {
         m_framing.minPositionY = pot->transform().position().y + LevelCameraMath::FinishCameraOffset;
     }

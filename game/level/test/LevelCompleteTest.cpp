@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
         referee.notEnoughBalls.Subscribe(note("notEnough"));
         referee.closeUp.Subscribe(note("closeUp"));
         referee.completeAnimationOver.Subscribe(note("animationOver"));
+        referee.confetti.Subscribe(note("confetti"));
         referee.CreateLevelCompleteListener(setup);
     }
 
@@ -187,4 +189,19 @@ TEST_F(LevelCompleteTest, TargetsStarsAndTheCounterStayDefinedForOddInput)
     forced.referee.ForceLevelCompleted();
     forced.Run(2.0f);
     EXPECT_EQ(forced.events, (Events{"first@0.0", "closeUp@0.3", "complete@0.3", "animationOver@1.8"}));
+}
+
+TEST_F(LevelCompleteTest, OldFlowRainsConfettiAndOpensTheScreenAfterThePresentation)
+{
+    // Old flow: confetti 1.5 s after the level-complete event, the screen
+    // 2.3 s later (3.8 s in all); the new flow shows no confetti.
+    ScriptedLevel old(2, LevelType::Normal, 0, false);
+    old.Count(2);
+    old.Run(5.0f);
+    EXPECT_EQ(old.events, (Events{"first@0.0", "complete@0.0", "closeUp@0.5", "confetti@1.5", "animationOver@3.8"}));
+
+    ScriptedLevel fresh(2);
+    fresh.Count(2);
+    fresh.Run(5.0f);
+    EXPECT_EQ(std::count(fresh.events.begin(), fresh.events.end(), std::string("confetti@1.5")), 0);
 }

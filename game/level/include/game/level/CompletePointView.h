@@ -15,10 +15,13 @@ public:
     static void Describe(eng::TypeBuilder<CompletePointView>& t)
     {
         t.Ref("particlesTarget", &CompletePointView::particlesTarget);
+        t.Ref("sunDrop", &CompletePointView::sunDrop);
     }
     void SetCounter(int value) { counter = value; }
 
     eng::Handle<eng::SceneObject> particlesTarget;
+    // The sun-drop template (switched off) a counted ball throws into the pot.
+    eng::Handle<eng::SceneObject> sunDrop;
     int counter = 0;
 };
 

@@ -38,6 +38,8 @@ public:
     static constexpr float kOldFlowCloseUpDelay = 0.2f;
     static constexpr float kAnimationOverDelayNew = 1.5f;
     static constexpr float kAnimationOverDelayOld = 3.8f;
+    // Old flow: the confetti comes this long after the level-complete event.
+    static constexpr float kOldFlowConfettiDelay = 1.5f;
     static constexpr float kSettledSpeedSquared = 0.5f;
 
     struct Setup {
@@ -75,6 +77,7 @@ public:
     int StarsAmount() const { return m_stars; }
     bool Completed() const { return m_completeEventSent; }
     bool IsFailed() const { return m_isFailed; }
+    bool NewFlow() const { return m_setup.newFlow; }
     // The pot counter shown for a fraction: 0..100 (an unbounded fraction shows 100).
     static int CounterValue(float fraction);
 
@@ -86,6 +89,8 @@ public:
     // The balls were frozen: slide the level up, fly the camera to the pot.
     eng::Signal<> closeUp;
     eng::Signal<> completeAnimationOver;
+    // Old flow only, once: the confetti starts to rain.
+    eng::Signal<> confetti;
     // The pot's fill fraction after every counted ball.
     eng::Signal<float> changeAmount;
 
@@ -108,6 +113,7 @@ private:
     bool m_completeEventSent = false;
     bool m_isFailed = false;
     bool m_failedSent = false;
+    bool m_confettiSent = false;
     Wait m_wait = Wait::None;
     float m_waitLeft = 0.0f;
     Presentation m_presentation = Presentation::None;

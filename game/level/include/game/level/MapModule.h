@@ -15,6 +15,8 @@
 #include "eng/scene/ComponentRegistry.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ class BackgroundLoaderModule;
 }
 namespace Game::Map {
 class LevelDecor;
+class TempFinishFlower;
+class MovingPlatformsAnimator;
+class FinishConfetti;
 }
 
 
@@ -85,6 +90,22 @@ public:
     // Raised once the level is set up.
     eng::Signal<> MapLoaded;
 
+    // The finish plant the pot shows: the piggy bank in bonus levels, the
+    // bonus pot in daily-challenge and riddle levels; in normal levels the
+    // next plant the levels unlock at its stage minus 1, which belongs to the
+    // greenhouse and comes through this hook (unset or none: no plant).
+    struct FinishPlantChoice {
+        int plantType = 0;
+        int stage = 0;
+    };
+    static std::function<std::optional<FinishPlantChoice>()>& FinishPlantHook();
+    static std::optional<FinishPlantChoice> ChooseFinishPlant(LevelType type);
+    // The plant shown in the pot, or null (the new level-complete screen grows it).
+    TempFinishFlower* FinishFlower() const;
+    MovingPlatformsAnimator* FinishPlatform() const;
+    // A counted ball throws a sun drop at most this often.
+    static constexpr float kSunDropInterval = 0.1f;
+
     std::string levelDecorRef = "LevelDecor";
     // Where the queue comes from (the registered background loader unless a test sets one).
     BackgroundLoader::BackgroundLoaderModule* loader = nullptr;
@@ -138,6 +159,14 @@ private:
     std::uint64_t m_triggerSubscription = 0;
     eng::Handle<eng::Component> m_trigger;
     eng::Handle<eng::SceneObject> m_startPin;
+
+    // The finish presentation of the decor.
+    void SetupFinishPresentation(eng::SceneObject& decor);
+    void ThrowSunDrop(const eng::SceneObject& ball);
+    eng::Handle<TempFinishFlower> m_finishFlower;
+    eng::Handle<MovingPlatformsAnimator> m_platform;
+    eng::Handle<FinishConfetti> m_confetti;
+    double m_lastSunDrop = -1.0e9;
 };
 
 }  // namespace Game::Map

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "eng/core/Random.h"
+#include "eng/render/Color.h"
+#include "eng/scene/Component.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/SceneObject.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The pot's small stage at the end of a level: the plant it grows (or the
+// bonus piggy bank that swells as the pot fills), the platform that sinks
+// with the fill, the sun drops that fly from counted balls into the pot and
+// the confetti of the old completion flow. All of it lives in the decor and
+// dies with the gameplay scene. Main thread only.
+namespace Game::Map {
+
+// One finish plant (or the bonus pig) in the pot's plant holder.
+class TempFinishFlower : public eng::Component {
+public:
+    ENG_COMPONENT(TempFinishFlower)
+    static void Describe(eng::TypeBuilder<TempFinishFlower>& t)
+    {
+        t.Field("isSkined", &TempFinishFlower::isSkined, false);
+        t.Field("isBonus", &TempFinishFlower::isBonus, false);
+        t.Field("plantType", &TempFinishFlower::plantType, 0);
+        t.Field("plantStage", &TempFinishFlower::plantStage, 0);
+        t.Ref("plantScale", &TempFinishFlower::plantScale);
+        t.Ref("particlesPotLight", &TempFinishFlower::particlesPotLight);
+    }
+
+    // The plant kinds of the bonus levels (the greenhouse's numbering).
+    static constexpr int kPlantBonusPig = 100;
+    static constexpr int kPlantBonusPot = 150;
+
+    // One step of the pig's growth: the growth level reached and its scale.
+    struct PigStep {
+        int growLevel = 0;
+        float scale = 1.0f;
+    };
+    // The first step (tested from the top) whose fill is exceeded while the
+    // growth level is at most the step's; none when no step applies.
+    static std::optional<PigStep> PigStepFor(float fill, int growLevel);
+
+    // Run when the holder shows this plant: a negative stage becomes 0; a
+    // plant with stage meshes shows the mesh of its stage.
+    void ControllerInit();
+    // The pot's fill fraction after a counted ball; the pig grows in steps.
+    void SetFillAmount(float fill);
+    // The plant grows one stage after the delay (the pig swells at once).
+    void GrowFlower(float delay);
+    // The full-pot effect on the plant.
+    void ShakePot();
+
+    void Update() override;
+
+    bool isSkined = false;
+    bool isBonus = false;
+    int plantType = 0;
+    int plantStage = 0;
+    eng::Handle<eng::SceneObject> plantScale;
+    // Switched on at the pot shake (stands for the pot-light particles).
+    eng::Handle<eng::SceneObject> particlesPotLight;
+    int growLevel = -1;
+    float pigScale = 1.0f;
+    int shakes = 0;
+
+private:
+    void GrowStageMeshes(int targetStage);
+    float m_growDelay = -1.0f;
+    int m_growTarget = 0;
+};
+
+// The plant holder placed in the pot at map load, with every finish plant
+// switched off.
+class FinishPlantHolder : public eng::Component {
+public:
+    ENG_COMPONENT(FinishPlantHolder)
+    static void Describe(eng::TypeBuilder<FinishPlantHolder>& t)
+    {
+        t.RefList("plants", &FinishPlantHolder::plants);
+    }
+    // Switches on every plant of the kind (in order) at the stage; returns
+    // the last of them, or none when no plant has the kind.
+    TempFinishFlower* GetFlower(int plantType, int stage);
+
+    std::vector<eng::Handle<eng::SceneObject>> plants;
+};
+
+// The platform under the plant: it sinks as the pot fills and, when the pot
+// is full, sets off the full-pot effect once.
+class MovingPlatformsAnimator : public eng::Component {
+public:
+    ENG_COMPONENT(MovingPlatformsAnimator)
+    static void Describe(eng::TypeBuilder<MovingPlatformsAnimator>& t)
+    {
+        t.Ref("plantPlatform", &MovingPlatformsAnimator::plantPlatform);
+        t.Ref("particlesHolder", &MovingPlatformsAnimator::particlesHolder);
+        t.Field("YOffset", &MovingPlatformsAnimator::YOffset, 1.99f);
+    }
+    static constexpr float kSpeed = 1.0f;
+
+    void ControllerInit(bool bonusLevel);
+    void SetFinishFlower(TempFinishFlower* flower);
+    void SetCounter(int percent);
+    // The aim follows the counter (run with each sun drop thrown).
+    void Animate();
+    void ForceSetFull();
+    // Moves the platform towards its aim by the game time passed.
+    void Step(float deltaTime);
+    void Update() override;
+
+    glm::vec3 Aim() const { return platformCurrentPosition; }
+
+    eng::Handle<eng::SceneObject> plantPlatform;
+    eng::Handle<eng::SceneObject> particlesHolder;
+    float YOffset = 1.99f;
+    int currentCounter = 0;
+    bool finishStep = false;
+
+private:
+    eng::Handle<TempFinishFlower> m_flower;
+    glm::vec3 platformInitialPosition{0.0f};
+    glm::vec3 platformCurrentPosition{0.0f};
+    glm::vec3 platformFinishPosition{0.0f};
+};
+
+// A drop that bursts away from a counted ball, waits until it may fly, then
+// flies into the pot, shrinks and destroys its object.
+class SunDrop : public eng::Component {
+public:
+    ENG_COMPONENT(SunDrop)
+    static void Describe(eng::TypeBuilder<SunDrop>& t)
+    {
+        t.Ref("Destination", &SunDrop::Destination);
+        t.Field("AllowFly", &SunDrop::AllowFly, true);
+        t.Field("AllowFlyDelay", &SunDrop::AllowFlyDelay, 0.0f);
+    }
+
+    // Sets the start, the burst target and the spin (from the generator).
+    void Begin(eng::RandomGenerator& random);
+    // Advances the flight; true once the drop has arrived (OnFinished called).
+    bool Step(float deltaTime);
+
+    void OnEnable() override;
+    void Update() override;
+
+    eng::Handle<eng::SceneObject> Destination;
+    bool AllowFly = true;
+    float AllowFlyDelay = 0.0f;
+    std::function<void()> OnFinished;
+    float rotation = 200.0f;
+    glm::vec3 startPos{0.0f};
+    glm::vec3 flyOffTarget{0.0f};
+    float progress = 0.0f;
+
+private:
+    bool m_finished = false;
+};
+
+// The confetti of the old completion flow (switched off until shown).
+class FinishConfetti : public eng::Component {
+public:
+    ENG_COMPONENT(FinishConfetti)
+    static void Describe(eng::TypeBuilder<FinishConfetti>& t) { t.Ref("confetti", &FinishConfetti::confetti); }
+    // Switches the confetti on; its pieces take the level's ball colours in
+    // turn (from BallColors; when it is unset or gives none, the pieces keep
+    // their materials' colours).
+    void Show();
+
+    eng::Handle<eng::SceneObject> confetti;
+    // The running level's ball colours; filled by the ball look.
+    static std::function<std::vector<eng::Color>()>& BallColors();
+};
+
+}  // namespace Game::Map

@@ -1,0 +1,349 @@
+#include "game/level/FinishPresentation.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/render/MaterialPropertyBlock.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/Renderer.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Game::Map {
+
+namespace {
+
+struct PigRow {
+    float fillAbove;
+    int atMost;
+    int level;
+    float scale;
+};
+
+constexpr std::array<PigRow, 11> kPigSteps{{
+    {0.975f, 9, 10, 1.45f},
+    {0.9f, 8, 9, 1.395f},
+    {0.8f, 7, 8, 1.345f},
+    {0.7f, 6, 7, 1.295f},
+    {0.6f, 5, 6, 1.25f},
+    {0.5f, 4, 5, 1.21f},
+    {0.4f, 3, 4, 1.17f},
+    {0.3f, 2, 3, 1.13f},
+    {0.2f, 1, 2, 1.09f},
+    {0.1f, 0, 1, 1.06f},
+    {0.025f, -1, 0, 1.03f},
+}};
+
+eng::MeshRenderer* StageRenderer(const eng::SceneObject& plant, int stage)
+{
+    const eng::Transform& root = plant.transform();
+    if (root.childCount() == 0 || stage < 0) {
+        return nullptr;
+    }
+    const eng::Transform* stages = root.GetChild(0);
+    if (stages == nullptr || static_cast<std::size_t>(stage) >= stages->childCount()) {
+        return nullptr;
+    }
+    const eng::Transform* child = stages->GetChild(static_cast<std::size_t>(stage));
+    return child != nullptr ? child->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
+}
+
+void SwitchStage(const eng::SceneObject& plant, int stage, bool on)
+{
+    if (eng::MeshRenderer* renderer = StageRenderer(plant, stage)) {
+        renderer->SetEnabled(on);
+        renderer->gameObject().SetActive(on || renderer->gameObject().activeSelf());
+    }
+}
+
+}  // namespace
+
+// --- TempFinishFlower -------------------------------------------------------
+
+std::optional<TempFinishFlower::PigStep> TempFinishFlower::PigStepFor(float fill, int growLevel)
+{
+    for (const PigRow& row : kPigSteps) {
+        if (fill > row.fillAbove && growLevel <= row.atMost) {
+            return PigStep{row.level, row.scale};
+        }
+    }
+    return std::nullopt;
+}
+
+void TempFinishFlower::ControllerInit()
+{
+    plantStage = std::max(plantStage, 0);
+    if (!isBonus && !isSkined && plantStage > 0) {
+        SwitchStage(gameObject(), plantStage, true);
+    }
+}
+
+void TempFinishFlower::SetFillAmount(float fill)
+{
+    if (!isBonus) {
+        return;
+    }
+    const std::optional<PigStep> step = PigStepFor(fill, growLevel);
+    if (!step) {
+        return;
+    }
+    growLevel = step->growLevel;
+    pigScale = step->scale;
+    // The swell settles at 0.8 of the step's scale.
+    if (eng::SceneObject* scaled = plantScale.Get()) {
+        scaled->transform().SetLocalScale(glm::vec3(0.8f * pigScale));
+    }
+}
+
+void TempFinishFlower::GrowFlower(float delay)
+{
+    if (isBonus) {
+        // The final swell ends back at the plant's own size.
+        if (eng::SceneObject* scaled = plantScale.Get()) {
+            scaled->transform().SetLocalScale(glm::vec3(1.0f));
+        }
+        return;
+    }
+    m_growTarget = plantStage;
+    m_growDelay = std::max(delay, 0.0f);
+    if (m_growDelay == 0.0f) {
+        m_growDelay = -1.0f;
+        GrowStageMeshes(m_growTarget);
+    }
+}
+
+void TempFinishFlower::GrowStageMeshes(int targetStage)
+{
+    if (isSkined) {
+        // A skinned plant grows by its animation: it shows the next stage.
+        plantStage = targetStage + 1;
+        return;
+    }
+    const eng::Transform& root = transform();
+    if (root.childCount() == 0) {
+        return;
+    }
+    const std::size_t stageCount = root.GetChild(0)->childCount();
+    if (targetStage > 0) {
+        SwitchStage(gameObject(), targetStage, false);
+    }
+    const bool isLast = static_cast<std::size_t>(targetStage) + 1 >= stageCount;
+    SwitchStage(gameObject(), isLast ? targetStage : targetStage + 1, true);
+}
+
+void TempFinishFlower::ShakePot()
+{
+    ++shakes;
+    if (eng::SceneObject* light = particlesPotLight.Get()) {
+        light->SetActive(true);
+    }
+}
+
+void TempFinishFlower::Update()
+{
+    if (m_growDelay < 0.0f) {
+        return;
+    }
+    m_growDelay -= eng::Time::deltaTime;
+    if (m_growDelay <= 0.0f) {
+        m_growDelay = -1.0f;
+        GrowStageMeshes(m_growTarget);
+    }
+}
+
+// --- FinishPlantHolder ------------------------------------------------------
+
+TempFinishFlower* FinishPlantHolder::GetFlower(int plantType, int stage)
+{
+    TempFinishFlower* last = nullptr;
+    for (const auto& handle : plants) {
+        eng::SceneObject* object = handle.Get();
+        TempFinishFlower* flower = object != nullptr ? object->GetComponent<TempFinishFlower>() : nullptr;
+        if (flower == nullptr || flower->plantType != plantType) {
+            continue;
+        }
+        object->SetActive(true);
+        flower->plantStage = stage;
+        flower->ControllerInit();
+        last = flower;
+    }
+    return last;
+}
+
+// --- MovingPlatformsAnimator ------------------------------------------------
+
+void MovingPlatformsAnimator::ControllerInit(bool bonusLevel)
+{
+    finishStep = false;
+    currentCounter = 0;
+    eng::SceneObject* platform = plantPlatform.Get();
+    platformInitialPosition = platform != nullptr ? platform->transform().position() : glm::vec3(0.0f);
+    platformCurrentPosition = platformInitialPosition;
+    platformFinishPosition = platformInitialPosition - glm::vec3(0.0f, YOffset, 0.0f);
+    if (bonusLevel) {
+        platformCurrentPosition = platformFinishPosition;
+        if (platform != nullptr) {
+            platform->transform().SetPosition(platformCurrentPosition);
+        }
+    }
+}
+
+void MovingPlatformsAnimator::SetFinishFlower(TempFinishFlower* flower)
+{
+    if (flower != nullptr && flower->isBonus) {
+        return;
+    }
+    m_flower = eng::Handle<TempFinishFlower>(flower);
+}
+
+void MovingPlatformsAnimator::SetCounter(int percent)
+{
+    finishStep = true;
+    currentCounter = percent;
+}
+
+void MovingPlatformsAnimator::Animate()
+{
+    platformCurrentPosition =
+        platformInitialPosition - glm::vec3(0.0f, YOffset * static_cast<float>(currentCounter) / 100.0f, 0.0f);
+}
+
+void MovingPlatformsAnimator::ForceSetFull()
+{
+    currentCounter = 100;
+    platformCurrentPosition = platformFinishPosition;
+    if (eng::SceneObject* platform = plantPlatform.Get()) {
+        platform->transform().SetPosition(platformCurrentPosition);
+    }
+}
+
+void MovingPlatformsAnimator::Step(float deltaTime)
+{
+    eng::SceneObject* platform = plantPlatform.Get();
+    if (platform == nullptr) {
+        return;
+    }
+    const glm::vec3 position = platform->transform().position();
+    const glm::vec3 toAim = platformCurrentPosition - position;
+    const float distance = glm::length(toAim);
+    const float move = kSpeed * std::max(deltaTime, 0.0f);
+    const glm::vec3 next = distance <= move ? platformCurrentPosition : position + toAim * (move / distance);
+    platform->transform().SetPosition(next);
+
+    if (currentCounter >= 99 && finishStep && next.y - platformFinishPosition.y < 0.1f) {
+        finishStep = false;
+        eng::SceneObject* holder = particlesHolder.Get();
+        if (holder != nullptr && !holder->activeSelf()) {
+            holder->SetActive(true);
+            if (TempFinishFlower* flower = m_flower.Get()) {
+                flower->ShakePot();
+            }
+        }
+    }
+}
+
+void MovingPlatformsAnimator::Update() { Step(eng::Time::deltaTime); }
+
+// --- SunDrop ----------------------------------------------------------------
+
+void SunDrop::Begin(eng::RandomGenerator& random)
+{
+    startPos = transform().position();
+    const eng::SceneObject* destination = Destination.Get();
+    const glm::vec3 goal = destination != nullptr ? destination->transform().position() : startPos;
+    const glm::vec3 away = goal - startPos + glm::vec3(0.0f, 1.0f, 0.0f);
+    const float length = glm::length(away);
+    flyOffTarget = startPos + (length > 0.0f ? away / length : glm::vec3(0.0f, 1.0f, 0.0f)) * 4.0f;
+    rotation = static_cast<float>(random.Range(200, 400));
+    if (random.value() > 0.5f) {
+        rotation = -rotation;
+    }
+    progress = 0.0f;
+    m_finished = false;
+}
+
+bool SunDrop::Step(float deltaTime)
+{
+    if (m_finished) {
+        return true;
+    }
+    eng::Transform& t = transform();
+    if (progress <= 1.0f) {
+        progress += deltaTime * 8.0f;
+        const float k = std::clamp(1.0f - (1.0f - progress) * (1.0f - progress), 0.0f, 1.0f);
+        t.SetPosition(startPos + (flyOffTarget - startPos) * k);
+    } else if (progress <= 2.0f) {
+        if (!AllowFly) {
+            rotation *= 0.95f;
+        } else if (AllowFlyDelay > 0.0f) {
+            AllowFlyDelay -= deltaTime;
+        } else {
+            progress += deltaTime * 3.0f;
+            const float p = std::min(progress - 1.0f, 1.0f);
+            const eng::SceneObject* destination = Destination.Get();
+            const glm::vec3 goal =
+                (destination != nullptr ? destination->transform().position() : flyOffTarget) -
+                glm::vec3(0.0f, 0.3f, 0.0f);
+            const float p2 = p * p;
+            const float p4 = p2 * p2;
+            t.SetPosition(glm::vec3(glm::mix(flyOffTarget.x, goal.x, p2), glm::mix(flyOffTarget.y, goal.y, p4),
+                                    glm::mix(flyOffTarget.z, goal.z, p4)));
+            if (progress > 1.75f) {
+                t.SetLocalScale(glm::vec3(std::max(2.0f - progress, 0.0f) * 4.0f));
+            }
+        }
+    } else {
+        m_finished = true;
+        if (OnFinished) {
+            OnFinished();
+        }
+        return true;
+    }
+    t.Rotate(glm::vec3(0.0f, 0.0f, rotation * deltaTime));
+    return false;
+}
+
+void SunDrop::OnEnable() { Begin(eng::Random::Shared()); }
+
+void SunDrop::Update()
+{
+    if (Step(eng::Time::deltaTime)) {
+        gameObject().world().Destroy(&gameObject());
+    }
+}
+
+// --- FinishConfetti ---------------------------------------------------------
+
+std::function<std::vector<eng::Color>()>& FinishConfetti::BallColors()
+{
+    static std::function<std::vector<eng::Color>()> colors;
+    return colors;
+}
+
+void FinishConfetti::Show()
+{
+    eng::SceneObject* pieces = confetti.Get();
+    if (pieces == nullptr) {
+        return;
+    }
+    pieces->SetActive(true);
+    const std::vector<eng::Color> colors = BallColors() ? BallColors()() : std::vector<eng::Color>{};
+    if (colors.empty()) {
+        return;
+    }
+    std::vector<eng::Renderer*> renderers;
+    pieces->GetComponentsInChildren(renderers, true);
+    std::size_t next = 0;
+    for (eng::Renderer* renderer : renderers) {
+        eng::MaterialPropertyBlock block;
+        renderer->GetPropertyBlock(block);
+        block.SetColor("_Color", colors[next % colors.size()]);
+        renderer->SetPropertyBlock(block);
+        ++next;
+    }
+}
+
+}  // namespace Game::Map

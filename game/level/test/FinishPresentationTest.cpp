@@ -1,0 +1,239 @@
+#include "game/level/FinishPresentation.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Random.h"
+#include "eng/core/Time.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/PrimitiveMeshes.h"
+#include "eng/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Game::Map::FinishConfetti;
+using Game::Map::FinishPlantHolder;
+using Game::Map::MovingPlatformsAnimator;
+using Game::Map::SunDrop;
+using Game::Map::TempFinishFlower;
+
+namespace {
+
+class FinishPresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        world.RegisterScene("Test", [](eng::World&, eng::Scene&) {});
+        world.LoadSceneNow("Test");
+    }
+    void TearDown() override
+    {
+        eng::Time::deltaTime = 0.0f;
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    // A plant whose first child holds `stages` stage meshes, all switched off.
+    TempFinishFlower& Plant(int stages, int plantType = 0)
+    {
+        eng::SceneObject& plant = world.CreateObject("Plant");
+        eng::SceneObject& meshes = world.CreateObject("Stages", &plant.transform());
+        for (int i = 0; i < stages; ++i) {
+            eng::SceneObject& stage = world.CreateObject("Stage", &meshes.transform());
+            stage.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cube(), nullptr).SetEnabled(false);
+        }
+        TempFinishFlower& flower = plant.AddComponent<TempFinishFlower>();
+        flower.plantType = plantType;
+        return flower;
+    }
+    static std::vector<bool> Shown(const TempFinishFlower& flower)
+    {
+        std::vector<bool> shown;
+        const eng::Transform* stages = flower.transform().GetChild(0);
+        for (std::size_t i = 0; i < stages->childCount(); ++i) {
+            shown.push_back(stages->GetChild(i)->gameObject().GetComponent<eng::MeshRenderer>()->enabled());
+        }
+        return shown;
+    }
+
+    eng::World world;
+};
+
+}  // namespace
+
+TEST_F(FinishPresentationTest, ThePigSwellsInStepsThatOnlyRise)
+{
+    TempFinishFlower& pig = Plant(0);
+    pig.isBonus = true;
+    eng::SceneObject& body = world.CreateObject("Body", &pig.transform());
+    pig.plantScale = eng::Handle<eng::SceneObject>(&body);
+
+    struct Case {
+        float fill;
+        int growLevel;
+        float scale;
+    };
+    // 0.02 is below every step; one call may jump several steps; a lower fill changes nothing.
+    for (const Case& c : {Case{0.02f, -1, 1.0f}, Case{0.03f, 0, 1.03f}, Case{0.15f, 1, 1.06f},
+                          Case{0.55f, 5, 1.21f}, Case{0.5f, 5, 1.21f}}) {
+        pig.SetFillAmount(c.fill);
+        EXPECT_EQ(pig.growLevel, c.growLevel) << c.fill;
+        EXPECT_FLOAT_EQ(pig.pigScale, c.scale) << c.fill;
+    }
+    EXPECT_NEAR(body.transform().localScale().x, 0.8f * 1.21f, 1e-5f);
+
+    // The last step needs a fill above 0.975.
+    EXPECT_FALSE(TempFinishFlower::PigStepFor(0.975f, 9).has_value());
+    EXPECT_EQ(TempFinishFlower::PigStepFor(0.975f, 5).value().growLevel, 9);
+    EXPECT_EQ(TempFinishFlower::PigStepFor(0.98f, 9).value().growLevel, 10);
+    EXPECT_FALSE(TempFinishFlower::PigStepFor(0.98f, 10).has_value());
+
+    // A plant that is not the pig does not swell.
+    TempFinishFlower& plant = Plant(2);
+    plant.SetFillAmount(1.0f);
+    EXPECT_EQ(plant.growLevel, -1);
+}
+
+TEST_F(FinishPresentationTest, APlantGrowsOneStageAfterItsDelayAndKeepsItsLastStage)
+{
+    TempFinishFlower& young = Plant(4);
+    young.plantStage = 1;
+    young.ControllerInit();
+    EXPECT_EQ(Shown(young), (std::vector<bool>{false, true, false, false}));
+    young.GrowFlower(1.7f);
+    eng::Time::deltaTime = 1.0f;
+    young.Update();
+    EXPECT_EQ(Shown(young), (std::vector<bool>{false, true, false, false}));
+    young.Update();
+    EXPECT_EQ(Shown(young), (std::vector<bool>{false, false, true, false}));
+
+    TempFinishFlower& grown = Plant(4);
+    grown.plantStage = 3;
+    grown.ControllerInit();
+    grown.GrowFlower(0.0f);
+    EXPECT_EQ(Shown(grown), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(FinishPresentationTest, TheHolderShowsEveryPlantOfTheKindAndReturnsTheLast)
+{
+    eng::SceneObject& holderObject = world.CreateObject("Holder");
+    FinishPlantHolder& holder = holderObject.AddComponent<FinishPlantHolder>();
+    TempFinishFlower& rose = Plant(3, 1);
+    TempFinishFlower& cactus = Plant(3, 2);
+    TempFinishFlower& cactusToo = Plant(3, 2);
+    for (TempFinishFlower* plant : {&rose, &cactus, &cactusToo}) {
+        plant->gameObject().SetActive(false);
+        holder.plants.emplace_back(&plant->gameObject());
+    }
+    EXPECT_EQ(holder.GetFlower(7, 0), nullptr);
+    cactus.plantStage = -4;
+    EXPECT_EQ(holder.GetFlower(2, -1), &cactusToo);
+    EXPECT_TRUE(cactus.gameObject().activeSelf());
+    EXPECT_EQ(cactus.plantStage, 0);  // a negative stage becomes 0
+    EXPECT_FALSE(rose.gameObject().activeSelf());
+}
+
+TEST_F(FinishPresentationTest, ThePlatformSinksWithTheThrownDropsAndShakesThePotOnce)
+{
+    eng::SceneObject& root = world.CreateObject("Platforms");
+    eng::SceneObject& platformObject = world.CreateObject("Platform", &root.transform());
+    platformObject.transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    eng::SceneObject& sparkles = world.CreateObject("Sparkles", &root.transform());
+    sparkles.SetActive(false);
+    MovingPlatformsAnimator& platform = root.AddComponent<MovingPlatformsAnimator>();
+    platform.plantPlatform = eng::Handle<eng::SceneObject>(&platformObject);
+    platform.particlesHolder = eng::Handle<eng::SceneObject>(&sparkles);
+    TempFinishFlower& plant = Plant(2);
+    platform.ControllerInit(false);
+    platform.SetFinishFlower(&plant);
+
+    platform.SetCounter(50);
+    EXPECT_FLOAT_EQ(platform.Aim().y, 2.0f);  // no drop thrown yet: the aim stays
+    platform.Animate();
+    EXPECT_NEAR(platform.Aim().y, 2.0f - 0.995f, 1e-5f);
+    platform.Step(0.5f);  // one unit per second
+    EXPECT_NEAR(platformObject.transform().position().y, 1.5f, 1e-5f);
+
+    platform.SetCounter(100);
+    platform.Animate();
+    for (int i = 0; i < 300; ++i) {
+        platform.Step(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(platformObject.transform().position().y, 0.01f, 1e-4f);
+    EXPECT_TRUE(sparkles.activeSelf());
+    EXPECT_EQ(plant.shakes, 1);
+    platform.SetCounter(100);
+    platform.Step(0.1f);
+    EXPECT_EQ(plant.shakes, 1);  // the effect fires once a level
+
+    // In a bonus level the platform starts sunk.
+    eng::SceneObject& bonusObject = world.CreateObject("BonusPlatform");
+    MovingPlatformsAnimator& bonus = bonusObject.AddComponent<MovingPlatformsAnimator>();
+    bonus.plantPlatform = eng::Handle<eng::SceneObject>(&bonusObject);
+    bonus.ControllerInit(true);
+    EXPECT_NEAR(bonusObject.transform().position().y, -1.99f, 1e-5f);
+}
+
+TEST_F(FinishPresentationTest, ASunDropBurstsAwayWaitsThenFliesIntoThePotOnce)
+{
+    eng::SceneObject& pot = world.CreateObject("Pot");
+    pot.transform().SetPosition(glm::vec3(3.0f, -5.0f, 0.0f));
+    eng::SceneObject& dropObject = world.CreateObject("SunDrop");
+    SunDrop& drop = dropObject.AddComponent<SunDrop>();
+    drop.Destination = eng::Handle<eng::SceneObject>(&pot);
+    drop.AllowFly = false;
+    int finished = 0;
+    drop.OnFinished = [&finished] { ++finished; };
+    eng::RandomGenerator random(7);
+    drop.Begin(random);
+    EXPECT_GE(std::abs(drop.rotation), 200.0f);
+    EXPECT_LT(std::abs(drop.rotation), 400.0f);
+    EXPECT_NEAR(glm::length(drop.flyOffTarget - drop.startPos), 4.0f, 1e-4f);
+
+    for (int i = 0; i < 9; ++i) {
+        drop.Step(1.0f / 60.0f);  // 0.15 s: the burst of 0.125 s is over
+    }
+    EXPECT_LT(glm::length(dropObject.transform().position() - drop.flyOffTarget), 0.05f);
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_FALSE(drop.Step(1.0f / 60.0f));  // held until it may fly
+    }
+    drop.AllowFly = true;
+    bool arrived = false;
+    for (int i = 0; i < 60 && !arrived; ++i) {
+        arrived = drop.Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_NEAR(dropObject.transform().position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(dropObject.transform().position().y, -5.3f, 1e-3f);
+    EXPECT_LT(dropObject.transform().localScale().x, 0.01f);
+    EXPECT_TRUE(drop.Step(1.0f / 60.0f));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(FinishPresentationTest, ConfettiTakesTheBallColoursInTurn)
+{
+    eng::SceneObject& holder = world.CreateObject("Confetti");
+    eng::SceneObject& pieces = world.CreateObject("Pieces", &holder.transform());
+    for (int i = 0; i < 3; ++i) {
+        world.CreateObject("Piece", &pieces.transform()).AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cube(),
+                                                                                         nullptr);
+    }
+    pieces.SetActive(false);
+    FinishConfetti& confetti = holder.AddComponent<FinishConfetti>();
+    confetti.confetti = eng::Handle<eng::SceneObject>(&pieces);
+    const eng::Color yellow(1.0f, 0.8f, 0.2f, 1.0f);
+    const eng::Color pink(1.0f, 0.4f, 0.6f, 1.0f);
+    FinishConfetti::BallColors() = [&] { return std::vector<eng::Color>{yellow, pink}; };
+    confetti.Show();
+    FinishConfetti::BallColors() = nullptr;
+
+    EXPECT_TRUE(pieces.activeSelf());
+    std::vector<eng::MeshRenderer*> renderers;
+    pieces.GetComponentsInChildren(renderers, true);
+    ASSERT_EQ(renderers.size(), 3u);
+    const eng::Color expected[] = {yellow, pink, yellow};
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        ASSERT_NE(renderers[i]->propertyBlock(), nullptr);
+        EXPECT_EQ(renderers[i]->propertyBlock()->GetColor("_Color"), expected[i]) << i;
+    }
+}
