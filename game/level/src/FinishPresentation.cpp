@@ -37,7 +37,8 @@ constexpr std::array<PigRow, 11> kPigSteps{{
     {0.025f, -1, 0, 1.03f},
 }};
 
-eng::MeshRenderer* StageRenderer(const eng::SceneObject& plant, int stage)
+// Child `stage` of the plant's first child (the stage meshes), or null.
+eng::SceneObject* StageObject(const eng::SceneObject& plant, int stage)
 {
     const eng::Transform& root = plant.transform();
     if (root.childCount() == 0 || stage < 0) {
@@ -48,14 +49,19 @@ eng::MeshRenderer* StageRenderer(const eng::SceneObject& plant, int stage)
         return nullptr;
     }
     const eng::Transform* child = stages->GetChild(static_cast<std::size_t>(stage));
-    return child != nullptr ? child->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
+    return child != nullptr ? &child->gameObject() : nullptr;
 }
 
+// Shows or hides a stage: its object, and its own mesh renderer when it has one.
 void SwitchStage(const eng::SceneObject& plant, int stage, bool on)
 {
-    if (eng::MeshRenderer* renderer = StageRenderer(plant, stage)) {
+    eng::SceneObject* object = StageObject(plant, stage);
+    if (object == nullptr) {
+        return;
+    }
+    object->SetActive(on);
+    if (eng::MeshRenderer* renderer = object->GetComponent<eng::MeshRenderer>()) {
         renderer->SetEnabled(on);
-        renderer->gameObject().SetActive(on || renderer->gameObject().activeSelf());
     }
 }
 
