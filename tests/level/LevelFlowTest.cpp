@@ -15,6 +15,7 @@
 #include "game/core/PlayerData.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/LevelTools.h"
+#include "game/level/FinishPresentation.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
@@ -140,6 +141,13 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(outcomes, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(MapTools::StarsAmount, 3);
     EXPECT_TRUE(MapTools::Completed);
+    // The pot's platform took the full counter; its aim moved with the one
+    // sun drop thrown (the twelve balls reach the pot within 0.1 s).
+    const Game::Map::MovingPlatformsAnimator* platform = map->FinishPlatform();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->currentCounter, 100);
+    ASSERT_NE(platform->plantPlatform.Get(), nullptr);
+    EXPECT_LT(platform->plantPlatform.Get()->transform().localPosition().y, -0.85f);
 
     // The next level in the queue is the bonus level (player level 1 plays a = 2); it starts at once.
     CollectAndPlayNext();
@@ -151,6 +159,11 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 0);
     KillBalls(2);  // deaths never fail a bonus level
     ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
+    // The bonus pot shows the piggy bank, which swelled as the pot filled.
+    const Game::Map::TempFinishFlower* pig = map->FinishFlower();
+    ASSERT_NE(pig, nullptr);
+    EXPECT_TRUE(pig->isBonus);
+    EXPECT_GE(pig->growLevel, 0);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"complete"}));
 
     // A bonus level leaves the player's level; the normal level 1 follows.

@@ -186,13 +186,13 @@ void MovingPlatformsAnimator::ControllerInit(bool bonusLevel)
     finishStep = false;
     currentCounter = 0;
     eng::SceneObject* platform = plantPlatform.Get();
-    platformInitialPosition = platform != nullptr ? platform->transform().position() : glm::vec3(0.0f);
+    platformInitialPosition = platform != nullptr ? platform->transform().localPosition() : glm::vec3(0.0f);
     platformCurrentPosition = platformInitialPosition;
     platformFinishPosition = platformInitialPosition - glm::vec3(0.0f, YOffset, 0.0f);
     if (bonusLevel) {
         platformCurrentPosition = platformFinishPosition;
         if (platform != nullptr) {
-            platform->transform().SetPosition(platformCurrentPosition);
+            platform->transform().SetLocalPosition(platformCurrentPosition);
         }
     }
 }
@@ -222,7 +222,7 @@ void MovingPlatformsAnimator::ForceSetFull()
     currentCounter = 100;
     platformCurrentPosition = platformFinishPosition;
     if (eng::SceneObject* platform = plantPlatform.Get()) {
-        platform->transform().SetPosition(platformCurrentPosition);
+        platform->transform().SetLocalPosition(platformCurrentPosition);
     }
 }
 
@@ -232,12 +232,12 @@ void MovingPlatformsAnimator::Step(float deltaTime)
     if (platform == nullptr) {
         return;
     }
-    const glm::vec3 position = platform->transform().position();
+    const glm::vec3 position = platform->transform().localPosition();
     const glm::vec3 toAim = platformCurrentPosition - position;
     const float distance = glm::length(toAim);
     const float move = kSpeed * std::max(deltaTime, 0.0f);
     const glm::vec3 next = distance <= move ? platformCurrentPosition : position + toAim * (move / distance);
-    platform->transform().SetPosition(next);
+    platform->transform().SetLocalPosition(next);
 
     if (currentCounter >= 99 && finishStep && next.y - platformFinishPosition.y < 0.1f) {
         finishStep = false;

@@ -92,7 +92,8 @@ public:
 };
 
 // The platform under the plant: it sinks as the pot fills and, when the pot
-// is full, sets off the full-pot effect once.
+// is full, sets off the full-pot effect once. It moves in its parent's space,
+// so the pot may move (the level slides up at completion) while it sinks.
 class MovingPlatformsAnimator : public eng::Component {
 public:
     ENG_COMPONENT(MovingPlatformsAnimator)
