@@ -4,6 +4,8 @@
 // context opens; with PINBLOOM_SCREENSHOT_DIR set the pictures are kept.
 #include "GameRegistration.h"
 
+#include "game/level/CompletePointView.h"
+#include "game/level/FinishPresentation.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLook.h"
@@ -155,6 +157,76 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
     EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 400);
     EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 400);
+}
+
+TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallColoursAndASunDrop)
+{
+    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* decorObject = Build("LevelDecor");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+    auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
+    ASSERT_NE(pot, nullptr);
+    const glm::vec3 potPosition = pot->transform().position();
+
+    // The level's sunflower grows from its second stage to its third; the pot
+    // is full, so the sparkles are on; the confetti rains in the ball colours.
+    auto* holder = decorObject->GetComponentInChildren<Game::Map::FinishPlantHolder>(true);
+    ASSERT_NE(holder, nullptr);
+    Game::Map::TempFinishFlower* plant = holder->GetFlower(4, 1);
+    ASSERT_NE(plant, nullptr);
+    plant->GrowFlower(0.0f);
+    auto* platform = decorObject->GetComponentInChildren<Game::Map::MovingPlatformsAnimator>(true);
+    ASSERT_NE(platform, nullptr);
+    platform->ControllerInit(false);
+    platform->SetFinishFlower(plant);
+    platform->ForceSetFull();
+    platform->SetCounter(100);
+    platform->Step(0.0f);
+    const std::vector<eng::Color> ballColors{eng::Color(0xE8 / 255.0f, 0x48 / 255.0f, 0x3B / 255.0f),
+                                             eng::Color(0xF7 / 255.0f, 0xC5 / 255.0f, 0x31 / 255.0f),
+                                             eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f),
+                                             eng::Color(0x9B / 255.0f, 0x5D / 255.0f, 0xE5 / 255.0f)};
+    Game::Map::FinishConfetti::BallColors() = [&] { return ballColors; };
+    decorObject->GetComponentInChildren<Game::Map::FinishConfetti>(true)->Show();
+    Game::Map::FinishConfetti::BallColors() = nullptr;
+    // A sun drop on its way into the pot.
+    ASSERT_NE(pot->sunDrop.Get(), nullptr);
+    eng::SceneObject& drop = world.Instantiate(*pot->sunDrop.Get(), potPosition + glm::vec3(-1.8f, 2.4f, -0.5f),
+                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    drop.SetActive(true);
+    Game::Map::LevelLook::Resolve(drop, catalogue);
+
+    // The camera closes up on the pot.
+    LevelCameraMath::Framing framing;
+    framing.lastPosY = potPosition.y + 2.0f;
+    framing.zDistance = -22.0f;
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing), LevelCameraMath::Rotation());
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+    const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+    camera.fieldOfView = CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    eng::SceneObject& sun = world.CreateObject("Sun");
+    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
+    sun.AddComponent<eng::Light>();
+
+    render->RenderFrame(world);
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
+    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
+        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_finish_") + GetParam().name + ".png"),
+                              rgba, width, height, true);
+    }
+    const int pixels = width * height;
+    // The green plant, the terracotta pot and confetti pieces in red and blue.
+    EXPECT_GT(CountNear(rgba, 0x5F, 0xAF, 0x4E, 50), pixels / 3000);
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 400);
+    EXPECT_GT(CountNear(rgba, 0xE8, 0x48, 0x3B, 60), pixels / 5000);
+    EXPECT_GT(CountNear(rgba, 0x3C, 0x8D, 0xE0, 60), pixels / 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
