@@ -68,6 +68,7 @@
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "game/level/CameraEffects.h"
+#include "game/level/StartPinChooser.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelComponents.h"
@@ -219,6 +220,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::SunDrop>("SunDrop");
     registry.Add<Game::Map::FinishConfetti>("FinishConfetti");
     registry.Add<Game::Map::CameraMotionBlur>("CameraMotionBlur");
+    registry.Add<Game::Map::StartPin>("StartPin");
     registry.Add<Game::Map::CameraForWaterSetup>("CameraForWaterSetup");
 }
 

@@ -485,6 +485,9 @@ void MapModule::FinishSetup()
     if (root != nullptr) {
         Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
         m_startPin = eng::Handle<eng::SceneObject>(pin != nullptr ? &pin->gameObject() : nullptr);
+        if (pin != nullptr && pin->gameObject().GetComponent<Game::Map::StartPin>() == nullptr) {
+            pin->gameObject().AddComponent<Game::Map::StartPin>();
+        }
     }
     TapToStartGate::Install(this);
     isMapLoaded = true;
@@ -584,6 +587,10 @@ void MapModule::ThrowSunDrop(const eng::SceneObject& ball)
 
 void MapModule::CreateLevelCamera()
 {
+    // The start pin's copies are drawn over the tap-to-start overlay only.
+    if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
+        camera->cullingMask &= ~(1u << Mechanisms::LayersController::StartPinLayer);
+    }
     // The time lapse's motion blur draws in the window only.
     if (const eng::RenderSystem* render = eng::RenderSystem::Current(); render != nullptr && !render->isHeadless()) {
         if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;

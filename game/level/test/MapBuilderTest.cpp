@@ -1,6 +1,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/MapBuilder.h"
 #include "game/level/StartPinChooser.h"
+#include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/core/Log.h"
@@ -112,4 +113,35 @@ TEST_F(MapBuilderTest, TheHighestMarkedPinStartsTheLevel)
     level.AddComponent<Game::Map::LevelTapOnSwitcher>().StartTap =
         Game::Map::LevelTapOnSwitcher::StartTapType::TapToStart;
     EXPECT_EQ(Game::Map::StartPinChooser::Choose(level), nullptr);
+}
+
+TEST_F(MapBuilderTest, TheStartPinsLookIsCopiedOntoTheStartPinLayerWithoutItsColliderOrPin)
+{
+    using Game::Mechanisms::PinObject;
+    eng::SceneObject& level = world.CreateObject("Level");
+    eng::SceneObject& latches = world.CreateObject("Latches", &level.transform());
+    Block(latches, 0.5f);
+    eng::SceneObject& pinObject = world.CreateObject("Pin", &level.transform());
+    PinObject& pin = pinObject.AddComponent<PinObject>();
+    pin.latchesHolder = eng::Handle<eng::SceneObject>(&latches);
+    eng::SceneObject& body = Block(pinObject, 2.0f);
+    Block(pinObject, 3.0f).SetActive(false);  // switched off: not copied
+
+    Game::Map::StartPin& marker = pinObject.AddComponent<Game::Map::StartPin>();
+    marker.Prepare();
+    marker.Prepare();  // once only
+    ASSERT_EQ(marker.copies.size(), 2u);
+    const eng::SceneObject* latchCopy = marker.copies[0].Get();
+    const eng::SceneObject* bodyCopy = marker.copies[1].Get();
+    ASSERT_NE(latchCopy, nullptr);
+    ASSERT_NE(bodyCopy, nullptr);
+    EXPECT_EQ(latchCopy->transform().parent(), &latches.transform());
+    EXPECT_EQ(bodyCopy->transform().parent(), &pinObject.transform());
+    EXPECT_EQ(bodyCopy->transform().position(), body.transform().position());
+    for (const eng::SceneObject* copy : {latchCopy, bodyCopy}) {
+        EXPECT_EQ(copy->layer(), Game::Mechanisms::LayersController::StartPinLayer);
+        ASSERT_NE(copy->GetComponent<eng::MeshRenderer>(), nullptr);
+        EXPECT_EQ(copy->GetComponent<eng::MeshRenderer>()->mesh(), eng::PrimitiveMeshes::Cube());
+        EXPECT_EQ(copy->GetComponent<PinObject>(), nullptr);
+    }
 }
