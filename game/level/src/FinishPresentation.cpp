@@ -329,14 +329,15 @@ std::function<std::vector<eng::Color>()>& FinishConfetti::BallColors()
     return colors;
 }
 
-void FinishConfetti::Show()
+void FinishConfetti::Show() { Show(BallColors() ? BallColors()() : std::vector<eng::Color>{}); }
+
+void FinishConfetti::Show(const std::vector<eng::Color>& colors)
 {
     eng::SceneObject* pieces = confetti.Get();
     if (pieces == nullptr) {
         return;
     }
     pieces->SetActive(true);
-    const std::vector<eng::Color> colors = BallColors() ? BallColors()() : std::vector<eng::Color>{};
     if (colors.empty()) {
         return;
     }

@@ -162,8 +162,23 @@ void MapModule::Subscribe()
         GameplayEvents::SendLevelCompleteEvent();
     });
     on(m_completion.confetti, [this] {
-        if (FinishConfetti* confetti = m_confetti.Get()) {
+        FinishConfetti* confetti = m_confetti.Get();
+        if (confetti == nullptr) {
+            return;
+        }
+        // The confetti rains in the level's ball colours.
+        std::vector<eng::Color> colors;
+        if (m_ballsController) {
+            for (const auto& material : m_ballsController->ballColorsController().ballMaterials) {
+                if (material) {
+                    colors.push_back(material->color());
+                }
+            }
+        }
+        if (colors.empty()) {
             confetti->Show();
+        } else {
+            confetti->Show(colors);
         }
     });
     on(m_completion.levelFailed, [] {

@@ -172,9 +172,11 @@ public:
     // turn (from BallColors; when it is unset or gives none, the pieces keep
     // their materials' colours).
     void Show();
+    // The same with the colours given (empty: the materials' colours stay).
+    void Show(const std::vector<eng::Color>& colors);
 
     eng::Handle<eng::SceneObject> confetti;
-    // The running level's ball colours; filled by the ball look.
+    // The ball colours Show() uses when none are given.
     static std::function<std::vector<eng::Color>()>& BallColors();
 };
 
