@@ -55,6 +55,7 @@ std::optional<std::string> ColorSchemeSwitcher::SetupColorScheme(LevelModule::Da
         chosen = normal.front();
     }
     if (chosen.empty()) {
+        eng::LogWarning("level", "no colour scheme fits this level; its materials keep their colours");
         return std::nullopt;
     }
     const eng::AssetEntry* entry = catalogue.Find(chosen);

@@ -1,5 +1,7 @@
 #include "game/menus/LevelEndRules.h"
 
+#include "game/level/GameLogicUtil.h"
+
 #include "game/core/LevelCompleteFlow.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/NumberParsing.h"
@@ -14,21 +16,12 @@ namespace LevelEndRules {
 
 double SoftRewardForStars(const Config::LumenoConfig& config, int stars)
 {
-    switch (stars) {
-    case 1:
-        return config.coinsFor1Star;
-    case 2:
-        return config.coinsFor2Star;
-    case 3:
-        return config.coinsFor3Star;
-    default:
-        return static_cast<double>(stars) * config.coinsFor1Star;
-    }
+    return GameProcess::GameLogicUtil::EvalSoftRewardForLevelCompletion(config, stars);
 }
 
 double SoftRewardForBonusLevel(const Config::LumenoConfig& config, int ballsCollected)
 {
-    return std::min(ballsCollected, config.bonusLevelsMaxCoins);
+    return GameProcess::GameLogicUtil::EvalSoftRewardForBonusLevel(config, ballsCollected);
 }
 
 double LevelSoftReward(const Config::LumenoConfig& config, LevelType type, int stars, int ballsCollected)
@@ -49,12 +42,12 @@ bool IsMultiplierOffered(const Config::LevelCompleteFlow& flow, int userLevel)
 
 bool IsRestartAllowedOnComplete(int userLevel, int stars)
 {
-    return userLevel + 1 > 5 && stars < 3;
+    return GameProcess::GameLogicUtil::IsRestartButtonAllowedOnLevelCompleteScreen(userLevel, stars);
 }
 
 bool IsHomeAllowed(int userLevel)
 {
-    return userLevel + 1 > 5;
+    return GameProcess::GameLogicUtil::IsHomeButtonAllowedOnGameScreen(userLevel);
 }
 
 bool IsReplayInterstitialAfterFail(const Config::LumenoConfig& config)
