@@ -14,6 +14,10 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/level/BackgroundLoaderModule.h"
+#include "game/level/CameraModule.h"
+#include "game/level/ColorSchemeSwitcher.h"
+#include "game/core/GlobalManager.h"
+#include "eng/render/Camera.h"
 #include "game/level/LevelTools.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/MapModule.h"
@@ -130,6 +134,12 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 1);
+    // The camera module drives the scene's camera, which took the scheme's background.
+    const auto* cameraModule = Core::GlobalManager::GlobalManager::GetModule<Core::MainCamera::CameraModule>();
+    ASSERT_NE(cameraModule, nullptr);
+    ASSERT_NE(cameraModule->camera(), nullptr);
+    ASSERT_TRUE(Game::Map::ColorSchemeSwitcher::BackgroundColor().has_value());
+    EXPECT_EQ(cameraModule->camera()->backgroundColor, *Game::Map::ColorSchemeSwitcher::BackgroundColor());
     const int balls = static_cast<int>(MapTools::GetBalls().size());
     EXPECT_EQ(balls, 12);
 

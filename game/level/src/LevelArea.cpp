@@ -34,6 +34,8 @@ void LevelArea::BuildGameplayScene(eng::World& world)
         menu.AddComponent<eng::Canvas>();
     }
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    // The camera module finds the level's camera by this tag.
+    cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 40.0f;
     cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
