@@ -1,0 +1,492 @@
+#!/usr/bin/env python3
+"""levelgen: compact level descriptions expanded into the game's level files.
+
+A description (tools/levelgen/levels/<Name>.lvl) is one entry a line:
+
+    level Level_7 label start=pin
+    wall -4,9 -4,2 -1.4,0.5          # a chain of wall segments
+    pin 0,4 len=5 dir=right start    # a pin pulled to the right
+    balls 0,5 cols=4 rows=3          # twelve balls above it
+
+and `levelgen.py --write` turns every description into assets/levels/<Name>.json
+(and adds its catalogue entry); `levelgen.py --check` expands them again and
+fails when a shipped file or a catalogue entry differs. README.md lists the
+entries.
+"""
+
+import argparse
+import json
+import math
+import os
+import shlex
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+BALL_GAP = 0.55          # centre distance of two balls in a grid
+BALL_SCALE = 0.5         # a ball object's scale (collider radius 0.5: world radius 0.25)
+WALL = 0.3               # default wall thickness
+
+
+class LevelError(Exception):
+    pass
+
+
+def num(v):
+    """Rounds to 4 decimals and writes whole numbers without a point."""
+    v = round(float(v), 4)
+    if v == 0:
+        return 0
+    return int(v) if v == int(v) else v
+
+
+def point(text, what):
+    try:
+        parts = [float(p) for p in text.split(",")]
+    except ValueError:
+        raise LevelError(f"{what}: expected x,y, got '{text}'")
+    if len(parts) != 2:
+        raise LevelError(f"{what}: expected x,y, got '{text}'")
+    return parts
+
+
+def pair(text, what):
+    return point(text, what)
+
+
+DIRS = {"up": 0, "left": 90, "down": 180, "right": -90}
+
+
+def direction(text, what):
+    if text in DIRS:
+        return DIRS[text]
+    try:
+        return float(text)
+    except ValueError:
+        raise LevelError(f"{what}: dir is up, down, left, right or degrees, got '{text}'")
+
+
+def transform(pos=None, rot=0.0, scale=None):
+    t = {}
+    if pos is not None:
+        t["position"] = [num(pos[0]), num(pos[1]), 0]
+    if rot:
+        t["rotation"] = [0, 0, num(rot)]
+    if scale is not None:
+        t["scale"] = [num(s) for s in scale]
+    return t
+
+
+def comp(type_, fields=None, id_=None):
+    c = {"type": type_}
+    if id_:
+        c["id"] = id_
+    if fields is not None:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, pos=None, rot=0.0, scale=None, layer=None, components=None, children=None, id_=None):
+    o = {"name": name}
+    if id_:
+        o["id"] = id_
+    if layer:
+        o["layer"] = layer
+    t = transform(pos, rot, scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(material, mesh_key="mesh_roundedbox"):
+    return comp("MeshRenderer", {"mesh": mesh_key, "material": material})
+
+
+def visual(name, pos, size, material, mesh_key="mesh_roundedbox", rot=0.0, depth=None):
+    """A child that only draws: a mesh scaled to size (w, h[, d])."""
+    d = depth if depth is not None else min(size[0], size[1], 1.0)
+    return obj(name, pos, rot, [size[0], size[1], d], components=[mesh(material, mesh_key)])
+
+
+class Level:
+    def __init__(self, source):
+        self.source = source
+        self.name = None
+        self.label = False
+        self.root_components = []
+        self.children = []
+        self.counts = {}
+        self.ids = set()
+
+    def auto(self, base, args):
+        if "name" in args:
+            return args.pop("name")
+        n = self.counts.get(base, 0) + 1
+        self.counts[base] = n
+        return f"{base}{n}"
+
+    def add(self, o):
+        self.children.append(o)
+        return o
+
+    def document(self):
+        root = {"name": self.name, "id": "level"}
+        if self.root_components:
+            root["components"] = self.root_components
+        root["children"] = self.children
+        return {"version": 2, "root": root}
+
+
+# ---- entries ---------------------------------------------------------------
+
+def e_level(lv, pos, args):
+    if lv.name is not None:
+        raise LevelError("only one 'level' entry")
+    if len(pos) < 1:
+        raise LevelError("level: a name is needed")
+    lv.name = pos[0]
+    flags = set(pos[1:])
+    unknown = flags - {"label", "bonus"}
+    if unknown:
+        raise LevelError(f"level: unknown flag {sorted(unknown)[0]}")
+    lv.label = "label" in flags
+    lv.root_components.append(comp("Level", {"OverrideMaxBallsCount": int(args.pop("balls", 0))}))
+    if "bonus" in flags:
+        lv.root_components.append(comp("LevelBonus"))
+    start = args.pop("start", None)
+    if start is not None:
+        if start not in ("pin", "tap"):
+            raise LevelError("level: start is pin or tap")
+        lv.root_components.append(comp("LevelTapOnSwitcher",
+                                       {"StartTap": "TapOnPin" if start == "pin" else "TapToStart"}))
+    if "camera" in args:
+        lock = args.pop("camera")
+        lv.root_components.append(comp("LevelCameraSettings", {"isCameraLock": lock == "lock"}))
+
+
+def segment(name, a, b, w, material, extra=None):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    if length <= 0:
+        raise LevelError(f"{name}: two equal points")
+    angle = math.degrees(math.atan2(dy, dx))
+    centre = [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2]
+    # Each segment reaches half a thickness past its ends so chained segments meet.
+    size = [length + w, w]
+    components = [mesh(material), comp("BoxCollider2D", {"size": [1, 1]})]
+    if extra:
+        components += extra
+    return obj(name, centre, angle, [num(size[0]), num(size[1]), 1], components=components)
+
+
+def e_wall(lv, pos, args):
+    w = float(args.pop("w", WALL))
+    material = args.pop("mat", "MATERIAL_PLATFORMS1")
+    pts = [point(p, "wall") for p in pos]
+    if len(pts) < 2:
+        raise LevelError("wall: at least two points")
+    base = lv.auto("Wall", args)
+    for i in range(len(pts) - 1):
+        name = base if len(pts) == 2 else f"{base}_{i + 1}"
+        lv.add(segment(name, pts[i], pts[i + 1], w, material))
+
+
+def e_box(lv, pos, args):
+    if len(pos) != 2:
+        raise LevelError("box: x,y w,h")
+    c = point(pos[0], "box")
+    size = pair(pos[1], "box size")
+    rot = float(args.pop("rot", 0))
+    material = args.pop("mat", "MATERIAL_PLATFORMS1")
+    name = lv.auto("Block", args)
+    lv.add(obj(name, c, rot, [size[0], size[1], 1],
+               components=[mesh(material), comp("BoxCollider2D", {"size": [1, 1]})]))
+
+
+def pin_object(lv, name, c, length, rot, start=False, touch_id=None):
+    touch = touch_id or f"{name}Touch"
+    fields = {"touchCollider": {"ref": touch}}
+    if start:
+        fields["isStartPin"] = True
+    half = length / 2
+    return obj(name, c, rot, layer="Key", components=[
+        comp("Rigidbody2D", {"bodyType": "Kinematic"}),
+        comp("BoxCollider2D", {"size": [0.24, num(length)]}),
+        comp("BoxCollider3D", {"size": [0.9, num(length + 0.8), 1], "center": [0, 0.4, 0]}, touch),
+        comp("PinObject", fields),
+    ], children=[
+        visual("Shaft", [0, 0], [0.2, length, 0.2], "MATERIAL_PIN"),
+        visual("Ring", [0, half + 0.22], [0.5, 0.5, 0.2], "MATERIAL_PIN_RING", "mesh_sphere"),
+        visual("Hole", [0, half + 0.22], [0.24, 0.24, 0.3], "MATERIAL_PIN_HOLE", "mesh_sphere"),
+    ])
+
+
+def e_pin(lv, pos, args):
+    if len(pos) < 1:
+        raise LevelError("pin: x,y")
+    c = point(pos[0], "pin")
+    flags = set(pos[1:])
+    if flags - {"start"}:
+        raise LevelError(f"pin: unknown flag {sorted(flags - {'start'})[0]}")
+    length = float(args.pop("len", 4))
+    rot = direction(args.pop("dir", "right"), "pin")
+    name = lv.auto("Pin", args)
+    lv.add(pin_object(lv, name, c, length, rot, "start" in flags))
+
+
+BALL_KINDS = {
+    "active": ("ActiveBall", "ACTIVE"),
+    "grey": ("NonActiveBall", "NON_ACTIVE"),
+    "sim": ("NonActiveBall", "NON_ACTIVE_SIMULATED"),
+}
+
+
+def ball_object(name, c, kind="active", colour=0, coin=False, scale=BALL_SCALE, big=False):
+    layer, state = BALL_KINDS[kind]
+    material = "MATERIAL_BALL_GREY" if kind != "active" else f"MATERIAL_BALL_COLOR_{colour}"
+    fields = {"ballType": state}
+    if coin:
+        fields["ballCoin"] = "Coin"
+    if big:
+        fields["ballKind"] = "BigBall"
+    body = {"bodyType": "Dynamic"}
+    if kind != "grey":
+        body["simulated"] = False
+    return obj(name, c, scale=[scale, scale, scale], layer=layer, components=[
+        comp("Rigidbody2D", body),
+        comp("CircleCollider2D", {"radius": 0.5}),
+        mesh(material, "mesh_sphere"),
+        comp("BallObject", fields),
+    ])
+
+
+def e_balls(lv, pos, args):
+    if len(pos) < 1:
+        raise LevelError("balls: x,y")
+    c = point(pos[0], "balls")
+    flags = set(pos[1:])
+    kind = "active"
+    for f in flags:
+        if f in BALL_KINDS:
+            kind = f
+        elif f != "coin":
+            raise LevelError(f"balls: unknown flag {f}")
+    cols = int(args.pop("cols", 4))
+    rows = int(args.pop("rows", 1))
+    gap = float(args.pop("gap", BALL_GAP))
+    colour = int(args.pop("colour", 0))
+    base = lv.auto("Balls", args)
+    x0 = c[0] - gap * (cols - 1) / 2
+    for r in range(rows):
+        # Odd rows sit a little to one side so a heap settles without standing towers.
+        shift = 0.02 if r % 2 else 0.0
+        for k in range(cols):
+            lv.add(ball_object(f"{base}_{r}_{k}", [x0 + k * gap + shift, c[1] + r * gap], kind, colour,
+                               "coin" in flags))
+
+
+def e_raw(lv, pos, args, text=None):
+    try:
+        o = json.loads(text)
+    except json.JSONDecodeError as e:
+        raise LevelError(f"raw: {e}")
+    if not isinstance(o, dict) or "name" not in o:
+        raise LevelError("raw: a scene object with a name")
+    lv.add(o)
+
+
+ENTRIES = {
+    "level": e_level,
+    "wall": e_wall,
+    "box": e_box,
+    "pin": e_pin,
+    "balls": e_balls,
+}
+
+
+def parse_line(line):
+    try:
+        words = shlex.split(line, comments=True)
+    except ValueError as e:
+        raise LevelError(str(e))
+    pos, args = [], {}
+    for w in words[1:]:
+        if "=" in w:
+            k, v = w.split("=", 1)
+            args[k] = v
+        else:
+            pos.append(w)
+    return words[0] if words else None, pos, args
+
+
+def expand(path):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    lv = Level(path)
+    for n, line in enumerate(lines, 1):
+        where = f"{os.path.relpath(path, REPO)}:{n}"
+        stripped = line.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        try:
+            if stripped.startswith("raw "):
+                e_raw(lv, [], {}, stripped[4:])
+                continue
+            kind, pos, args = parse_line(stripped)
+            if kind not in ENTRIES:
+                raise LevelError(f"unknown entry '{kind}'")
+            if kind != "level" and lv.name is None:
+                raise LevelError("the first entry is 'level NAME'")
+            ENTRIES[kind](lv, pos, args)
+            if args:
+                raise LevelError(f"{kind}: unknown field {sorted(args)[0]}")
+        except LevelError as e:
+            raise LevelError(f"{where}: {e}")
+    if lv.name is None:
+        raise LevelError(f"{os.path.relpath(path, REPO)}: no 'level' entry")
+    expected = os.path.splitext(os.path.basename(path))[0]
+    if lv.name != expected:
+        raise LevelError(f"{os.path.relpath(path, REPO)}: the level is named {lv.name}, the file {expected}")
+    return lv
+
+
+# ---- output ----------------------------------------------------------------
+
+def dump(v, indent=0, width=110):
+    """JSON with every value that fits on a line kept on one line."""
+    flat = json.dumps(v, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(v, (dict, list)) or not v:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(v, dict):
+        items = []
+        for k, x in v.items():
+            key = json.dumps(k)
+            inline = json.dumps(x, ensure_ascii=False)
+            body = inline if len(inline) + len(pad) + len(key) + 2 <= width else dump(x, indent + 1, width)
+            items.append(f"{pad}{key}: {body}")
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(x, indent + 1, width) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def render(lv):
+    return dump(lv.document()) + "\n"
+
+
+# ---- catalogue -------------------------------------------------------------
+
+def catalogue_path(assets):
+    return os.path.join(assets, "catalogue.json")
+
+
+def catalogue_problems(catalogue, lv):
+    for entry in catalogue["assets"]:
+        if entry.get("key") == lv.name:
+            if entry.get("file") != f"levels/{lv.name}.json" or entry.get("type") != "prefab":
+                return f"catalogue entry {lv.name} is not the prefab levels/{lv.name}.json"
+            has = "levelLabel" in entry.get("labels", [])
+            if has != lv.label:
+                return f"catalogue entry {lv.name} {'has' if has else 'lacks'} the label levelLabel"
+            return None
+    return f"catalogue has no entry {lv.name}"
+
+
+def catalogue_fix(catalogue, lv):
+    for entry in catalogue["assets"]:
+        if entry.get("key") == lv.name:
+            entry["type"] = "prefab"
+            entry["file"] = f"levels/{lv.name}.json"
+            labels = [l for l in entry.get("labels", []) if l != "levelLabel"]
+            if lv.label:
+                labels.append("levelLabel")
+            if labels:
+                entry["labels"] = labels
+            else:
+                entry.pop("labels", None)
+            return
+    entry = {"key": lv.name, "type": "prefab", "file": f"levels/{lv.name}.json"}
+    if lv.label:
+        entry["labels"] = ["levelLabel"]
+    catalogue["assets"].append(entry)
+
+
+# ---- main ------------------------------------------------------------------
+
+def sources(folder, only):
+    names = sorted(f for f in os.listdir(folder) if f.endswith(".lvl"))
+    if only:
+        names = [f for f in names if os.path.splitext(f)[0] in only]
+    return [os.path.join(folder, f) for f in names]
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    mode = p.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--write", action="store_true", help="write the level files and catalogue entries")
+    mode.add_argument("--check", action="store_true", help="fail when a shipped file differs from its source")
+    mode.add_argument("--print", action="store_true", help="print the expansion of the named levels")
+    p.add_argument("--sources", default=os.path.join(HERE, "levels"))
+    p.add_argument("--assets", default=os.path.join(REPO, "assets"))
+    p.add_argument("names", nargs="*", help="only these levels")
+    a = p.parse_args(argv)
+
+    faults = []
+    levels = []
+    for path in sources(a.sources, set(a.names)):
+        try:
+            levels.append(expand(path))
+        except LevelError as e:
+            faults.append(str(e))
+    with open(catalogue_path(a.assets), encoding="utf-8") as f:
+        catalogue = json.load(f)
+
+    changed_catalogue = False
+    for lv in levels:
+        text = render(lv)
+        target = os.path.join(a.assets, "levels", lv.name + ".json")
+        if a.print:
+            sys.stdout.write(text)
+            continue
+        if a.write:
+            old = None
+            if os.path.exists(target):
+                with open(target, encoding="utf-8") as f:
+                    old = f.read()
+            if old != text:
+                with open(target, "w", encoding="utf-8") as f:
+                    f.write(text)
+                print(f"wrote {os.path.relpath(target, REPO)}")
+            if catalogue_problems(catalogue, lv):
+                catalogue_fix(catalogue, lv)
+                changed_catalogue = True
+            continue
+        try:
+            with open(target, encoding="utf-8") as f:
+                shipped = f.read()
+        except OSError:
+            shipped = None
+        if shipped != text:
+            faults.append(f"{os.path.relpath(target, REPO)}: differs from its source "
+                          f"{os.path.relpath(lv.source, REPO)} (run tools/levelgen/levelgen.py --write)")
+        problem = catalogue_problems(catalogue, lv)
+        if problem:
+            faults.append(f"{os.path.relpath(catalogue_path(a.assets), REPO)}: {problem}")
+    if changed_catalogue:
+        with open(catalogue_path(a.assets), "w", encoding="utf-8") as f:
+            f.write(json.dumps(catalogue, indent=2, ensure_ascii=False) + "\n")
+        print("updated assets/catalogue.json")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    if a.check and not faults:
+        print(f"levelgen: {len(levels)} level files match their sources")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Bad descriptions are refused with the line and the reason; a good one expands as documented."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levelgen  # noqa: E402
+
+
+def expand(text, name="Level_T"):
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, name + ".lvl")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return levelgen.expand(path)
+
+
+class Refused(unittest.TestCase):
+    CASES = [
+        ("wall 0,0 1,1\n", "the first entry is 'level NAME'"),
+        ("level Level_T\nlevel Level_T\n", "only one 'level' entry"),
+        ("level Level_T\nwal 0,0 1,1\n", ":2: unknown entry 'wal'"),
+        ("level Level_T\nwall 0,0\n", "wall: at least two points"),
+        ("level Level_T\npin 0,x\n", "pin: expected x,y, got '0,x'"),
+        ("level Level_T\npin 0,0 dir=sideways\n", "dir is up, down, left, right or degrees"),
+        ("level Level_T\nballs 0,0 color=1\n", "balls: unknown field color"),
+        ("level Level_T\nraw [1]\n", "raw: a scene object with a name"),
+        ("level Level_U\n", "the level is named Level_U, the file Level_T"),
+        ("level Level_T start=soon\n", "level: start is pin or tap"),
+    ]
+
+    def test_each_fault_names_its_line_and_reason(self):
+        for text, message in self.CASES:
+            with self.subTest(text=text):
+                with self.assertRaises(levelgen.LevelError) as e:
+                    expand(text)
+                self.assertIn(message, str(e.exception))
+
+
+class Expanded(unittest.TestCase):
+    def test_pin_and_balls(self):
+        lv = expand("level Level_T label start=tap\npin 1,2 len=3 dir=left start\nballs 0,3 cols=2 rows=2 grey\n")
+        self.assertTrue(lv.label)
+        root = lv.document()["root"]
+        self.assertEqual([c["type"] for c in root["components"]], ["Level", "LevelTapOnSwitcher"])
+        pin = root["children"][0]
+        self.assertEqual((pin["name"], pin["layer"], pin["transform"]["rotation"]), ("Pin1", "Key", [0, 0, 90]))
+        fields = {c["type"]: c.get("fields") for c in pin["components"]}
+        self.assertEqual(fields["PinObject"], {"touchCollider": {"ref": "Pin1Touch"}, "isStartPin": True})
+        self.assertEqual(fields["BoxCollider2D"]["size"], [0.24, 3])
+        balls = root["children"][1:]
+        self.assertEqual(len(balls), 4)
+        self.assertEqual({b["layer"] for b in balls}, {"NonActiveBall"})
+        self.assertEqual(balls[0]["transform"]["position"], [-0.275, 3, 0])
+
+
+if __name__ == "__main__":
+    unittest.main()
