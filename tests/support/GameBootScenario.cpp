@@ -48,6 +48,9 @@ bool GameBootScenario::Start()
     }
     eng::ComponentRegistry::Main().SetAssetCatalogue(&eng::AssetCatalogue::Main());
 
+    if (m_options.beforeBoot) {
+        m_options.beforeBoot();
+    }
     m_platforms = Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), m_options.consent);
     Pinbloom::BootOptions boot;
     boot.dataFolder = m_options.dataFolder;

@@ -40,6 +40,10 @@ public:
         // Called at the start of each frame, before the input phase (a
         // scripted pointer's Advance).
         std::function<void()> beforeFrame;
+        // Called once the application has started (the stored settings are
+        // open) and before the game boots: a test or tool writes the state a
+        // returning player would have left there.
+        std::function<void()> beforeBoot;
     };
 
     explicit GameBootScenario(Options options);

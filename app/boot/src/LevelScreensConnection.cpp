@@ -4,11 +4,13 @@
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
+#include "game/core/DebugVariables.h"
 #include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/RewardedAdsGate.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/GameProcessModule.h"
 #include "game/level/LevelArea.h"
@@ -48,6 +50,7 @@ LevelScreensConnection::~LevelScreensConnection()
 {
     Game::MainMenu::LevelFlowHooks::Current() = {};
     RewardedLayoutsQueue::CurrentTests() = {};
+    Core::Ads::RewardedAdsGate::SetDisableAdsSwitch({});
     GameProcessModule::CurrentHooks() = {};
     Game::MainMenu::TutorialLayout::TutorialViewsManager::currentLevelName = nullptr;
 }
@@ -85,6 +88,7 @@ void LevelScreensConnection::Install()
     // The screens after a completed level: the economy, events and rooms
     // areas answer the tests once they exist; until then none is due.
     RewardedLayoutsQueue::Tests& tests = RewardedLayoutsQueue::CurrentTests();
+    tests.isDisableOffers = [] { return Core::Debug::DebugVariables::IsDisableOffers; };
     tests.runMapAnimations = [] {
         if (Game::Map::MapModule* map = Game::Map::MapModule::Instance()) {
             map->RunMapAnimations();
@@ -128,6 +132,8 @@ void LevelScreensConnection::Install()
         }
     };
     flow.rewardedLayoutsQueue = [this] { return m_rewardedQueue.get(); };
+    flow.isDisableAds = [] { return Core::Debug::DebugVariables::IsDisableAds; };
+    Core::Ads::RewardedAdsGate::SetDisableAdsSwitch([] { return Core::Debug::DebugVariables::IsDisableAds; });
 }
 
 }  // namespace Pinbloom

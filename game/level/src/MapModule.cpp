@@ -24,6 +24,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
 #include "game/level/LevelCameraView.h"
+#include "eng/input/PointerSystem.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/BallsController.h"
@@ -693,6 +694,9 @@ void MapModule::ModuleUpdate()
         LevelCameraView::Set(eng::CameraView::Perspective(
             position, position + camera->transform().forward(), camera->fieldOfView,
             glm::vec2(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height))));
+        // The pointer router picks the pins' and mechanisms' touch colliders
+        // through the same view; without it a touch reaches only the screens.
+        eng::PointerSystem::Main().SetCamera(*LevelCameraView::Current());
     }
     m_completion.Update(eng::Time::deltaTime);
     if (m_slidingUp) {

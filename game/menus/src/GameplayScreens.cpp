@@ -244,6 +244,17 @@ void TapToStartLayout::LayoutInit()
     BaseLayout::LayoutInit();
 }
 
+void TapToStartLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    const Map::MapModule* map = Map::MapModule::Instance();
+    if (eng::Button* overlay = tapStartOverlay.Get()) {
+        if (auto* image = overlay->gameObject().GetComponent<eng::Image>()) {
+            image->raycastTarget = map == nullptr || map->StartPin() == nullptr;
+        }
+    }
+}
+
 void TapToStartLayout::ControllerDestroy()
 {
     Unclick(tapStartOverlay, m_click);

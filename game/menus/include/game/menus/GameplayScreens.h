@@ -78,6 +78,10 @@ public:
     TapToStartLayout() : BaseLayout("Game.MainMenu.TapToStartLayout") {}
     static TapToStartLayout& Create(eng::SceneObject& container);
     void LayoutInit() override;
+    // With a start pin the overlay lets presses through, so that the pin
+    // under it can be pulled (the map's gate keeps every other mechanism
+    // refusing them); without one the overlay takes the tap that starts.
+    void OnTransitionIn() override;
     void ControllerDestroy() override;
     void OnOverlayClick();
 

@@ -1,0 +1,455 @@
+#include "LevelReplay.h"
+
+#include "GameBootScenario.h"
+
+#include "game/core/DebugVariables.h"
+#include "game/core/GameplayEvents.h"
+#include "game/core/LayoutEvents.h"
+#include "game/level/LevelCameraView.h"
+#include "game/level/LevelsData.h"
+#include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
+#include "game/mechanisms/pins/PinObject.h"
+
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/PointerClickHandler.h"
+#include "eng/input/PointerDownHandler.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/ScriptedPointer.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/physics/Collider3D.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pbtest {
+
+namespace {
+
+using Events::GameplayEvents::GameplayEvents;
+using Game::Map::MapModule;
+using json = nlohmann::ordered_json;
+
+constexpr int kFramesPerSecond = 60;
+// The longest the level flow may take to set a level up (game time).
+constexpr int kSetUpFrames = 60 * kFramesPerSecond;
+// After a completion: the level-complete screen has read the stars by then.
+constexpr int kAfterCompleteFrames = 3 * kFramesPerSecond;
+
+struct KindName {
+    ReplayInput::Kind kind;
+    const char* key;
+};
+constexpr KindName kKinds[] = {
+    {ReplayInput::Kind::Pull, "pull"},   {ReplayInput::Kind::Press, "press"}, {ReplayInput::Kind::Drag, "drag"},
+    {ReplayInput::Kind::TapUi, "tapUi"}, {ReplayInput::Kind::Tap, "tap"},
+};
+
+bool ReadVec2(const json& value, glm::vec2& out)
+{
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        return false;
+    }
+    out = glm::vec2(value[0].get<float>(), value[1].get<float>());
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+std::optional<ReplayInput> ReadInput(const json& entry, std::size_t index, std::string& error)
+{
+    const std::string where = "inputs[" + std::to_string(index) + "]";
+    if (!entry.is_object()) {
+        error = where + " is not an object";
+        return std::nullopt;
+    }
+    ReplayInput input;
+    const auto at = entry.find("at");
+    if (at == entry.end() || !at->is_number() || !std::isfinite(at->get<double>()) || at->get<double>() < 0.0 ||
+        at->get<double>() > 600.0) {
+        error = where + ".at must be a number of seconds from 0 to 600";
+        return std::nullopt;
+    }
+    input.at = at->get<double>();
+    int kinds = 0;
+    for (const KindName& k : kKinds) {
+        const auto it = entry.find(k.key);
+        if (it == entry.end()) {
+            continue;
+        }
+        ++kinds;
+        input.kind = k.kind;
+        if (k.kind == ReplayInput::Kind::Tap) {
+            if (!ReadVec2(*it, input.point)) {
+                error = where + ".tap must be a screen point [x, y]";
+                return std::nullopt;
+            }
+        } else if (!it->is_string() || it->get<std::string>().empty()) {
+            error = where + "." + k.key + " must name an object";
+            return std::nullopt;
+        } else {
+            input.target = it->get<std::string>();
+        }
+    }
+    if (kinds != 1) {
+        error = where + " needs exactly one of pull, press, drag, tapUi, tap";
+        return std::nullopt;
+    }
+    if (input.kind == ReplayInput::Kind::Drag) {
+        const auto by = entry.find("by");
+        if (by == entry.end() || !ReadVec2(*by, input.by)) {
+            error = where + ".by must be a world offset [x, y]";
+            return std::nullopt;
+        }
+        if (const auto frames = entry.find("frames"); frames != entry.end()) {
+            if (!frames->is_number_integer() || frames->get<int>() < 1 || frames->get<int>() > 600) {
+                error = where + ".frames must be a whole number from 1 to 600";
+                return std::nullopt;
+            }
+            input.frames = frames->get<int>();
+        }
+    }
+    return input;
+}
+
+// The screen point of an object a player would touch: its touch collider's
+// centre when it has one (a pin's own, else one on it or below it), else its
+// position.
+glm::vec3 TouchPoint(const eng::SceneObject& object)
+{
+    const eng::Collider3D* collider = nullptr;
+    if (const auto* pin = object.GetComponent<Game::Mechanisms::PinObject>()) {
+        collider = pin->touchCollider.Get();
+    }
+    if (collider == nullptr) {
+        collider = object.GetComponentInChildren<eng::Collider3D>();
+    }
+    if (collider == nullptr) {
+        return object.transform().position();
+    }
+    return collider->transform().TransformPoint(collider->center());
+}
+
+eng::SceneObject* FindTarget(eng::SceneObject& root, const std::string& path)
+{
+    if (eng::Transform* found = root.transform().Find(path)) {
+        return &found->gameObject();
+    }
+    // Else the first object of that name, depth first.
+    std::vector<eng::Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        eng::Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().name() == path) {
+            return &t->gameObject();
+        }
+        const auto& children = t->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+    return nullptr;
+}
+
+// The pins and pressable mechanisms of a level, by path from its root; the
+// pin the level chose to start it is "startPin".
+std::vector<ReplayTarget> ListTargets(eng::SceneObject& root, const eng::SceneObject* startPin)
+{
+    std::vector<ReplayTarget> targets;
+    struct Entry {
+        eng::Transform* t;
+        std::string path;
+    };
+    std::vector<Entry> stack;
+    for (auto it = root.transform().children().rbegin(); it != root.transform().children().rend(); ++it) {
+        stack.push_back({*it, (*it)->gameObject().name()});
+    }
+    while (!stack.empty()) {
+        Entry e = stack.back();
+        stack.pop_back();
+        eng::SceneObject& object = e.t->gameObject();
+        if (object.activeInHierarchy()) {
+            if (const auto* pin = object.GetComponent<Game::Mechanisms::PinObject>()) {
+                targets.push_back({e.path, &object == startPin || pin->isStartPin ? "startPin" : "pin"});
+            } else if (object.GetComponent<eng::PointerClickHandler>() != nullptr ||
+                       object.GetComponent<eng::PointerDownHandler>() != nullptr) {
+                targets.push_back({e.path, "press"});
+            }
+        }
+        const auto& children = e.t->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back({*it, e.path + "/" + (*it)->gameObject().name()});
+        }
+    }
+    return targets;
+}
+
+}  // namespace
+
+std::optional<Replay> Replay::Parse(const std::string& text, std::string& error)
+{
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    Replay replay;
+    const auto level = document.find("level");
+    if (level == document.end() || !level->is_string() || level->get<std::string>().empty()) {
+        error = "level must name a level";
+        return std::nullopt;
+    }
+    replay.level = level->get<std::string>();
+    const auto inputs = document.find("inputs");
+    if (inputs == document.end() || !inputs->is_array()) {
+        error = "inputs must be an array";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < inputs->size(); ++i) {
+        auto input = ReadInput((*inputs)[i], i, error);
+        if (!input) {
+            return std::nullopt;
+        }
+        replay.inputs.push_back(*input);
+    }
+    if (const auto expect = document.find("expect"); expect != document.end()) {
+        if (!expect->is_object()) {
+            error = "expect must be an object";
+            return std::nullopt;
+        }
+        if (const auto outcome = expect->find("outcome"); outcome != expect->end()) {
+            const std::string value = outcome->is_string() ? outcome->get<std::string>() : std::string();
+            if (value != "complete" && value != "failed" && value != "notEnough" && value != "none") {
+                error = "expect.outcome must be complete, failed, notEnough or none";
+                return std::nullopt;
+            }
+            replay.expectOutcome = value;
+        }
+        if (const auto stars = expect->find("minStars"); stars != expect->end()) {
+            if (!stars->is_number_integer() || stars->get<int>() < 0 || stars->get<int>() > 3) {
+                error = "expect.minStars must be 0 to 3";
+                return std::nullopt;
+            }
+            replay.expectMinStars = stars->get<int>();
+        }
+    }
+    std::stable_sort(replay.inputs.begin(), replay.inputs.end(),
+                     [](const ReplayInput& a, const ReplayInput& b) { return a.at < b.at; });
+    return replay;
+}
+
+std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto replay = Parse(text.str(), error);
+    if (!replay) {
+        error = file.string() + ": " + error;
+    }
+    return replay;
+}
+
+std::string Replay::ToJson() const
+{
+    json inputsJson = json::array();
+    for (const ReplayInput& input : inputs) {
+        json entry;
+        entry["at"] = std::round(input.at * 1000.0) / 1000.0;
+        for (const KindName& k : kKinds) {
+            if (k.kind != input.kind) {
+                continue;
+            }
+            if (input.kind == ReplayInput::Kind::Tap) {
+                entry[k.key] = {input.point.x, input.point.y};
+            } else {
+                entry[k.key] = input.target;
+            }
+        }
+        if (input.kind == ReplayInput::Kind::Drag) {
+            entry["by"] = {input.by.x, input.by.y};
+            entry["frames"] = input.frames;
+        }
+        inputsJson.push_back(entry);
+    }
+    json document;
+    document["level"] = level;
+    document["inputs"] = inputsJson;
+    document["expect"] = {{"outcome", expectOutcome}, {"minStars", expectMinStars}};
+    return document.dump(1) + "\n";
+}
+
+bool ReplayResult::Meets(const Replay& replay) const
+{
+    if (!levelBuilt || outcome != replay.expectOutcome) {
+        return false;
+    }
+    return outcome != "complete" || stars >= replay.expectMinStars;
+}
+
+std::vector<std::string> ListedLevels()
+{
+    return Game::Data::LevelsDataBuilder::BuiltIn().levels;
+}
+
+ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
+{
+    ReplayResult result;
+    eng::Log::SetStderrEnabled(options.log);
+    eng::Time::Reset();
+    const std::vector<std::string> listed = ListedLevels();
+    const auto listedAt = std::find(listed.begin(), listed.end(), replay.level);
+    if (listedAt == listed.end()) {
+        result.problems.push_back(replay.level + " is not in the built-in level list");
+        return result;
+    }
+    const int userLevel = static_cast<int>(listedAt - listed.begin());
+
+    std::vector<std::string> outcomes;
+    const std::uint64_t subscriptions[] = {
+        GameplayEvents::OnLevelComplete().Subscribe([&] { outcomes.emplace_back("complete"); }),
+        GameplayEvents::OnLevelFailed().Subscribe([&] { outcomes.emplace_back("failed"); }),
+        GameplayEvents::OnNotEnoughBalls().Subscribe([&] { outcomes.emplace_back("notEnough"); }),
+    };
+
+    eng::ScriptedPointer pointer(eng::TouchFeed::Main());
+    GameBootScenario::Options boot;
+    boot.dataFolder = options.dataFolder;
+    boot.beforeFrame = [&pointer] { pointer.Advance(); };
+    boot.beforeBoot = [userLevel] {
+        // A player who has finished the levels before this one; the bonus
+        // level of this number counts as played, so the queue starts with
+        // the level itself.
+        eng::SettingsStore::Main().SetInt("UserLevel", userLevel);
+        eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
+    };
+    Core::Debug::DebugVariables::IsDisableAds = true;
+    Core::Debug::DebugVariables::IsDisableOffers = true;
+    GameBootScenario game(boot);
+    if (!game.Start()) {
+        result.problems.emplace_back("the game did not start");
+    }
+
+    MapModule* map = nullptr;
+    for (int frame = 0; frame < kSetUpFrames && result.problems.empty(); ++frame) {
+        game.RunFrames(1);
+        map = MapModule::Instance();
+        if (map != nullptr && map->IsMapLoaded()) {
+            break;
+        }
+        map = nullptr;
+    }
+    eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+    if (root == nullptr) {
+        if (result.problems.empty()) {
+            result.problems.emplace_back("no level was set up within 60 s");
+        }
+    } else {
+        result.builtLevel = map->TryGetLoadedLevelName();
+        result.levelBuilt = result.builtLevel == replay.level;
+        if (!result.levelBuilt) {
+            result.problems.push_back("the game set up " + result.builtLevel + " instead");
+        }
+    }
+
+    if (result.levelBuilt) {
+        if (options.probe) {
+            result.targets = ListTargets(*root, map->StartPin());
+        }
+        const int lastInputFrame =
+            replay.inputs.empty() ? 0
+                                  : static_cast<int>(std::lround(replay.inputs.back().at * kFramesPerSecond));
+        const int endFrame = lastInputFrame + static_cast<int>(std::lround(options.settleSeconds * kFramesPerSecond));
+        std::size_t next = 0;
+        int completeAt = -1;
+        int frame = 0;
+        for (; frame <= endFrame; ++frame) {
+            if (frame == kFramesPerSecond * 2) {
+                result.tapToStart = map->IsActive();
+            }
+            while (next < replay.inputs.size() &&
+                   std::lround(replay.inputs[next].at * kFramesPerSecond) <= frame) {
+                const ReplayInput& input = replay.inputs[next++];
+                const eng::CameraView* camera = Game::Map::LevelCameraView::Current();
+                switch (input.kind) {
+                    case ReplayInput::Kind::Tap:
+                        pointer.Tap(input.point);
+                        break;
+                    case ReplayInput::Kind::TapUi: {
+                        eng::RectTransform* element = eng::UiInspector::Find(input.target);
+                        if (element == nullptr) {
+                            result.problems.push_back("no screen element " + input.target + " at " +
+                                                      std::to_string(input.at) + " s");
+                            break;
+                        }
+                        const eng::UiElementState state = eng::UiInspector::Inspect(*element);
+                        const eng::Rect rect = state.screenRect;
+                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: screen element ", input.target,
+                                                        state.interactable ? " (takes presses)" : " (takes no presses yet)"));
+                        pointer.Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+                        break;
+                    }
+                    case ReplayInput::Kind::Pull:
+                    case ReplayInput::Kind::Press:
+                    case ReplayInput::Kind::Drag: {
+                        eng::SceneObject* target = FindTarget(*root, input.target);
+                        if (target == nullptr || camera == nullptr) {
+                            result.problems.push_back("no object " + input.target + " at " +
+                                                      std::to_string(input.at) + " s");
+                            break;
+                        }
+                        const glm::vec3 from = TouchPoint(*target);
+                        const glm::vec3 screen = camera->WorldToScreenPoint(from);
+                        const eng::SceneObject* hit =
+                            eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
+                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (",
+                                                        screen.x, ", ", screen.y, ") under the pointer: ",
+                                                        hit != nullptr ? hit->name() : std::string("nothing")));
+                        if (input.kind == ReplayInput::Kind::Drag) {
+                            pointer.DragWorld(*camera, from, from + glm::vec3(input.by, 0.0f), input.frames);
+                        } else {
+                            pointer.TapWorld(*camera, from);
+                        }
+                        break;
+                    }
+                }
+            }
+            if (!outcomes.empty() && outcomes.front() != "complete") {
+                break;
+            }
+            if (!outcomes.empty() && completeAt < 0) {
+                completeAt = frame;
+            }
+            if (completeAt >= 0 && frame - completeAt >= kAfterCompleteFrames) {
+                break;
+            }
+            game.RunFrames(1);
+        }
+        result.seconds = static_cast<double>(completeAt >= 0 ? completeAt : frame) / kFramesPerSecond;
+        if (!outcomes.empty()) {
+            result.outcome = outcomes.front();
+        }
+        result.stars = result.outcome == "complete" ? Game::Map::MapTools::StarsAmount : 0;
+    }
+
+    game.Stop();
+    GameplayEvents::OnLevelComplete().Unsubscribe(subscriptions[0]);
+    GameplayEvents::OnLevelFailed().Unsubscribe(subscriptions[1]);
+    GameplayEvents::OnNotEnoughBalls().Unsubscribe(subscriptions[2]);
+    Core::Debug::DebugVariables::Reset();
+    return result;
+}
+
+}  // namespace pbtest

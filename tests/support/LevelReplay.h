@@ -1,0 +1,90 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pbtest {
+
+// One timed input of a replay. `at` is game time in seconds (frames of
+// 1/60 s) counted from the frame the level is set up. The target of pull,
+// press and drag is a path of object names from the level's root
+// ("Pins/Pin_2"), or else the first object of that name in the level.
+struct ReplayInput {
+    enum class Kind {
+        Pull,   // a tap on a pin (its touch collider), which pulls it
+        Press,  // a tap on a mechanism (its touch collider, else its position)
+        Drag,   // a press on the object, moved by `by` world units over `frames` frames
+        TapUi,  // a tap at the centre of the named screen element
+        Tap,    // a tap at a screen point (pixels from the lower-left corner)
+    };
+    double at = 0.0;
+    Kind kind = Kind::Tap;
+    std::string target;
+    glm::vec2 by{0.0f};
+    glm::vec2 point{0.0f};
+    int frames = 10;
+};
+
+// A recorded play of one level: which level, what the player does when,
+// and what must come of it. Stored as tests/replays/<level>.json
+// (docs/replays.md describes the format).
+struct Replay {
+    std::string level;
+    std::vector<ReplayInput> inputs;
+    std::string expectOutcome = "complete";  // "complete", "failed", "notEnough" or "none"
+    int expectMinStars = 1;
+
+    // Null and the reason in `error` when the text is not a replay.
+    static std::optional<Replay> Parse(const std::string& text, std::string& error);
+    static std::optional<Replay> Load(const std::filesystem::path& file, std::string& error);
+    std::string ToJson() const;
+};
+
+// A pointer target the player can act on, as the probe found it in the level.
+struct ReplayTarget {
+    std::string path;  // from the level's root
+    std::string kind;  // "pin", "startPin" or "press"
+};
+
+// What came of playing a replay.
+struct ReplayResult {
+    bool levelBuilt = false;       // the game set the asked level up
+    std::string builtLevel;        // what it set up instead, when it did not
+    std::string outcome = "none";  // the first of "complete", "failed", "notEnough"; "none" when none came
+    int stars = 0;
+    double seconds = 0.0;          // game time from the set-up to the outcome (or to the end)
+    bool tapToStart = false;       // the level waited behind the tap-to-start cover
+    std::vector<std::string> problems;  // inputs that found no target, and the like
+    std::vector<ReplayTarget> targets;  // the level's pins and mechanisms (when probed)
+
+    // The replay's expectation holds (for "complete": at least the stars).
+    bool Meets(const Replay& replay) const;
+};
+
+struct PlayOptions {
+    std::filesystem::path dataFolder;  // a fresh folder for this boot
+    // Seconds of game time to keep running after the last input when no outcome came.
+    double settleSeconds = 30.0;
+    // List the level's pins and mechanisms into the result.
+    bool probe = false;
+    // Keep the game's log on stderr.
+    bool log = false;
+};
+
+// Boots the whole game headless on the recording stand-ins (GameBootScenario)
+// as a player who has finished the levels before this one of the built-in
+// list, with the advertisement and offer debug switches on so that no
+// interstitial or offer screen comes between the player and the level, waits
+// for the level to be set up through the real level flow, and feeds the
+// inputs as mouse gestures through the real pointer path on the fixed-step
+// clock. The game boots once per process: call it once.
+ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options);
+
+// The names of the built-in level list, in order.
+std::vector<std::string> ListedLevels();
+
+}  // namespace pbtest

@@ -1,0 +1,422 @@
+// levelsolve: plays levels of the built-in list headless on the whole game,
+// and searches for a winning input.
+//   levelsolve LEVEL [--out DIR] [--jobs N] [--max-actions K]
+//       searches pin pulls and mechanism presses, their orders and timings,
+//       and writes DIR/LEVEL.json (default: the repository's tests/replays)
+//       with the first input that wins the level with at least one star
+//   levelsolve --play FILE          plays one replay; 0 when its expectation holds
+//   levelsolve --no-input LEVEL     10 s of game time without input; 0 when the level did not complete
+//   levelsolve --check DIR [--jobs N]
+//       every listed level: has DIR/<level>.json and does not complete without input
+//   levelsolve --list               the built-in level list
+// Every play boots the game in a process of its own (the game boots once per
+// process); the search and the check start this program again for each play.
+// Exit codes: 0 success, 1 failure, 2 wrong usage.
+
+#include "LevelReplay.h"
+#include "TempDir.h"
+
+#include <nlohmann/json.hpp>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using pbtest::Replay;
+using pbtest::ReplayInput;
+using pbtest::ReplayResult;
+
+constexpr double kNoInputSeconds = 10.0;
+
+std::string Self()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("levelsolve") : exe.string();
+}
+
+json ResultJson(const ReplayResult& r)
+{
+    json targets = json::array();
+    for (const auto& t : r.targets) {
+        targets.push_back({{"path", t.path}, {"kind", t.kind}});
+    }
+    return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
+            {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
+            {"problems", r.problems},     {"targets", targets}};
+}
+
+ReplayResult ResultFromJson(const json& j)
+{
+    ReplayResult r;
+    r.levelBuilt = j.value("levelBuilt", false);
+    r.builtLevel = j.value("builtLevel", "");
+    r.outcome = j.value("outcome", "none");
+    r.stars = j.value("stars", 0);
+    r.seconds = j.value("seconds", 0.0);
+    r.tapToStart = j.value("tapToStart", false);
+    r.problems = j.value("problems", std::vector<std::string>{});
+    for (const json& t : j.value("targets", json::array())) {
+        r.targets.push_back({t.value("path", ""), t.value("kind", "")});
+    }
+    return r;
+}
+
+std::string Describe(const ReplayResult& r)
+{
+    std::string text = r.outcome;
+    if (r.outcome == "complete") {
+        text += ", " + std::to_string(r.stars) + " star(s)";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, " after %.2f s", r.seconds);
+    text += seconds;
+    for (const std::string& p : r.problems) {
+        text += "; " + p;
+    }
+    return text;
+}
+
+// Plays in this process and writes the result as JSON to resultFile (when given).
+int PlayHere(const Replay& replay, double settleSeconds, bool probe, const std::string& resultFile, bool log)
+{
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    options.settleSeconds = settleSeconds;
+    options.probe = probe;
+    options.log = log;
+    const ReplayResult result = PlayReplay(replay, options);
+    if (!resultFile.empty()) {
+        std::ofstream(resultFile) << ResultJson(result).dump() << "\n";
+    }
+    return result.Meets(replay) ? 0 : 1;
+}
+
+// One play in a child process of this program.
+struct Child {
+    pid_t pid = -1;
+    fs::path replayFile;
+    fs::path resultFile;
+};
+
+Child StartChild(const fs::path& folder, int index, const Replay& replay, double settleSeconds, bool probe)
+{
+    Child child;
+    child.replayFile = folder / ("candidate_" + std::to_string(index) + ".json");
+    child.resultFile = folder / ("result_" + std::to_string(index) + ".json");
+    std::ofstream(child.replayFile) << replay.ToJson();
+    std::vector<std::string> args = {Self(), "--play-child", child.replayFile.string(), child.resultFile.string(),
+                                     std::to_string(settleSeconds), probe ? "probe" : "-"};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&child.pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        child.pid = -1;
+    }
+    return child;
+}
+
+std::optional<ReplayResult> FinishChild(const Child& child)
+{
+    if (child.pid < 0) {
+        return std::nullopt;
+    }
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    std::ifstream in(child.resultFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const json j = json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        ReplayResult crashed;
+        crashed.problems.push_back("the play ended without a result (exit status " + std::to_string(status) + ")");
+        return crashed;
+    }
+    return ResultFromJson(j);
+}
+
+// Plays the replays, at most `jobs` at a time, and returns their results in order.
+std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, double settleSeconds, bool probe)
+{
+    pbtest::TempDir folder;
+    std::vector<ReplayResult> results(replays.size());
+    std::size_t next = 0;
+    while (next < replays.size()) {
+        std::vector<std::pair<std::size_t, Child>> running;
+        for (int j = 0; j < jobs && next < replays.size(); ++j, ++next) {
+            running.emplace_back(next, StartChild(folder.Path(), static_cast<int>(next), replays[next], settleSeconds,
+                                                  probe));
+        }
+        for (auto& [index, child] : running) {
+            auto result = FinishChild(child);
+            if (!result) {
+                result = ReplayResult{};
+                result->problems.emplace_back("could not start " + Self());
+            }
+            results[index] = *result;
+        }
+    }
+    return results;
+}
+
+ReplayInput Action(double at, const pbtest::ReplayTarget& target)
+{
+    ReplayInput input;
+    input.at = at;
+    input.kind = target.kind == "press" ? ReplayInput::Kind::Press : ReplayInput::Kind::Pull;
+    input.target = target.path;
+    return input;
+}
+
+// Every ordered choice of up to maxActions distinct targets, shortest first.
+void Orders(const std::vector<pbtest::ReplayTarget>& targets, std::size_t maxActions,
+            std::vector<std::vector<std::size_t>>& out)
+{
+    std::vector<std::vector<std::size_t>> layer{{}};
+    out.push_back({});
+    for (std::size_t k = 1; k <= maxActions && k <= targets.size(); ++k) {
+        std::vector<std::vector<std::size_t>> nextLayer;
+        for (const auto& order : layer) {
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                if (std::find(order.begin(), order.end(), t) == order.end()) {
+                    auto longer = order;
+                    longer.push_back(t);
+                    nextLayer.push_back(longer);
+                }
+            }
+        }
+        out.insert(out.end(), nextLayer.begin(), nextLayer.end());
+        layer = std::move(nextLayer);
+    }
+}
+
+int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_t maxActions)
+{
+    Replay probe;
+    probe.level = level;
+    const ReplayResult probed = PlayAll({probe}, 1, 3.0, true).front();
+    if (!probed.levelBuilt) {
+        std::printf("levelsolve: %s: %s\n", level.c_str(), Describe(probed).c_str());
+        return 1;
+    }
+    std::vector<pbtest::ReplayTarget> pins;
+    std::optional<pbtest::ReplayTarget> startPin;
+    for (const auto& t : probed.targets) {
+        // Without the cover the start pin is a pin like the others.
+        if (t.kind == "startPin" && probed.tapToStart) {
+            startPin = t;
+        } else {
+            pins.push_back(t);
+        }
+    }
+    std::printf("levelsolve: %s: %zu pin(s) and mechanism(s)%s%s\n", level.c_str(), pins.size(),
+                probed.tapToStart ? ", behind the tap-to-start cover" : "", startPin ? ", a start pin" : "");
+    for (const auto& t : probed.targets) {
+        std::printf("  %s (%s)\n", t.path.c_str(), t.kind.c_str());
+    }
+
+    std::vector<std::vector<std::size_t>> orders;
+    Orders(pins, maxActions, orders);
+    constexpr double kFirstAction = 2.0;
+    const double gaps[] = {1.0, 2.5, 0.3, 5.0};
+    std::vector<Replay> candidates;
+    for (const double gap : gaps) {
+        for (const auto& order : orders) {
+            Replay candidate;
+            candidate.level = level;
+            double at = kFirstAction;
+            if (startPin) {
+                candidate.inputs.push_back(Action(at, *startPin));
+                at += gap;
+            } else if (probed.tapToStart) {
+                ReplayInput tap;
+                tap.at = at;
+                tap.kind = ReplayInput::Kind::TapUi;
+                tap.target = "TapStartOverlay";
+                candidate.inputs.push_back(tap);
+                at += gap;
+            }
+            for (const std::size_t t : order) {
+                candidate.inputs.push_back(Action(at, pins[t]));
+                at += gap;
+            }
+            if (!candidate.inputs.empty() || gap == gaps[0]) {
+                candidates.push_back(std::move(candidate));
+            }
+        }
+    }
+    std::printf("levelsolve: %zu candidate(s), %d at a time\n", candidates.size(), jobs);
+    for (std::size_t from = 0; from < candidates.size(); from += static_cast<std::size_t>(jobs)) {
+        const std::size_t to = std::min(candidates.size(), from + static_cast<std::size_t>(jobs));
+        const std::vector<Replay> batch(candidates.begin() + static_cast<long>(from),
+                                        candidates.begin() + static_cast<long>(to));
+        const std::vector<ReplayResult> results = PlayAll(batch, jobs, 30.0, false);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            std::printf("  candidate %zu (%zu input(s)): %s\n", from + i, batch[i].inputs.size(),
+                        Describe(results[i]).c_str());
+            if (results[i].Meets(batch[i])) {
+                fs::create_directories(outDir);
+                const fs::path file = outDir / (level + ".json");
+                std::ofstream(file) << batch[i].ToJson();
+                std::printf("levelsolve: %s won with %d star(s); wrote %s\n", level.c_str(), results[i].stars,
+                            file.c_str());
+                return 0;
+            }
+        }
+    }
+    std::printf("levelsolve: %s: no candidate won; write the replay by hand (docs/replays.md)\n", level.c_str());
+    return 1;
+}
+
+int Check(const fs::path& dir, int jobs)
+{
+    const std::vector<std::string> levels = pbtest::ListedLevels();
+    int failures = 0;
+    std::vector<Replay> plays;
+    for (const std::string& level : levels) {
+        if (!fs::exists(dir / (level + ".json"))) {
+            std::printf("FAIL %s: no replay %s\n", level.c_str(), (dir / (level + ".json")).c_str());
+            ++failures;
+        }
+        Replay none;
+        none.level = level;
+        none.expectOutcome = "none";
+        plays.push_back(none);
+    }
+    const std::vector<ReplayResult> results = PlayAll(plays, jobs, kNoInputSeconds, false);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ReplayResult& r = results[i];
+        const bool ok = r.levelBuilt && r.outcome != "complete" && r.problems.empty();
+        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(), Describe(r).c_str());
+        failures += ok ? 0 : 1;
+    }
+    std::printf("levelsolve: %zu listed level(s), %d failure(s)\n", levels.size(), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: levelsolve LEVEL [--out DIR] [--jobs N] [--max-actions K]\n"
+                 "       levelsolve --play FILE [--log]\n"
+                 "       levelsolve --no-input LEVEL\n"
+                 "       levelsolve --check DIR [--jobs N]\n"
+                 "       levelsolve --list\n");
+    return 2;
+}
+
+std::optional<int> Number(const std::string& text, int low, int high)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    return value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return Usage();
+    }
+    const std::string& mode = args[0];
+    if (mode == "--play-child" && args.size() == 5) {
+        std::string error;
+        const auto replay = Replay::Load(args[1], error);
+        if (!replay) {
+            std::fprintf(stderr, "levelsolve: %s\n", error.c_str());
+            return 2;
+        }
+        return PlayHere(*replay, std::atof(args[3].c_str()), args[4] == "probe", args[2], false);
+    }
+    if (mode == "--list" && args.size() == 1) {
+        for (const std::string& level : pbtest::ListedLevels()) {
+            std::printf("%s\n", level.c_str());
+        }
+        return 0;
+    }
+    if (mode == "--play" && (args.size() == 2 || (args.size() == 3 && args[2] == "--log"))) {
+        std::string error;
+        const auto replay = Replay::Load(args[1], error);
+        if (!replay) {
+            std::printf("levelsolve: %s\n", error.c_str());
+            return 1;
+        }
+        const ReplayResult result = PlayAll({*replay}, 1, 30.0, false).front();
+        const bool ok = result.Meets(*replay);
+        std::printf("%s %s: %s (expected %s", ok ? "ok  " : "FAIL", args[1].c_str(), Describe(result).c_str(),
+                    replay->expectOutcome.c_str());
+        if (replay->expectOutcome == "complete") {
+            std::printf(" with at least %d star(s)", replay->expectMinStars);
+        }
+        std::printf(")\n");
+        if (args.size() == 3) {
+            // Once more in this process, with the game's log on stderr.
+            return PlayHere(*replay, 30.0, false, "", true);
+        }
+        return ok ? 0 : 1;
+    }
+    if (mode == "--no-input" && args.size() == 2) {
+        Replay none;
+        none.level = args[1];
+        const ReplayResult result = PlayAll({none}, 1, kNoInputSeconds, false).front();
+        const bool ok = result.levelBuilt && result.outcome != "complete" && result.problems.empty();
+        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", args[1].c_str(), Describe(result).c_str());
+        return ok ? 0 : 1;
+    }
+    int jobs = 4;
+    fs::path out = fs::path(PINBLOOM_SOURCE_DIR) / "tests" / "replays";
+    std::size_t maxActions = 4;
+    std::string subject;
+    for (std::size_t i = mode == "--check" ? 2 : 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--jobs" && hasValue) {
+            const auto n = Number(args[++i], 1, 64);
+            if (!n) {
+                return Usage();
+            }
+            jobs = *n;
+        } else if (args[i] == "--out" && hasValue) {
+            out = args[++i];
+        } else if (args[i] == "--max-actions" && hasValue) {
+            const auto n = Number(args[++i], 0, 6);
+            if (!n) {
+                return Usage();
+            }
+            maxActions = static_cast<std::size_t>(*n);
+        } else {
+            return Usage();
+        }
+    }
+    if (mode == "--check") {
+        return args.size() >= 2 ? Check(args[1], jobs) : Usage();
+    }
+    if (mode.starts_with("--")) {
+        return Usage();
+    }
+    return Solve(mode, out, jobs, maxActions);
+}
