@@ -72,6 +72,7 @@
 #include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelObjects.h"
 #include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
@@ -222,6 +223,10 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::CameraMotionBlur>("CameraMotionBlur");
     registry.Add<Game::Map::StartPin>("StartPin");
     registry.Add<Game::Map::CameraForWaterSetup>("CameraForWaterSetup");
+    // Level objects: chest-key spots, the puzzle piece, extra failure conditions.
+    registry.Add<Game::Map::ChestKeyObject>("ChestKeyObject");
+    registry.Add<Game::Map::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");
+    registry.Add<Game::Map::LevelFailedAdditionalConditions>("LevelFailedAdditionalConditions");
 }
 
 void InstallGameLayerNames(eng::World& world)

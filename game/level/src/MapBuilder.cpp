@@ -3,10 +3,16 @@
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLook.h"
+#include "game/level/LevelObjects.h"
+
+#include "game/core/ConfigUtils.h"
+#include "game/core/FeatureRecords.h"
+#include "game/core/LumenoConfig.h"
 
 #include "eng/assets/AssetCatalogue.h"
 
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
@@ -24,6 +30,48 @@ MapBuilder::~MapBuilder()
     if (m_subscription != 0) {
         m_loader.AssetSystemLoaded().Unsubscribe(m_subscription);
     }
+}
+
+bool MapBuilder::IsChestKeyOffered(int userLevel)
+{
+    const Config::LumenoConfig& config = Config::LumenoConfig::Current();
+    const Data::IChestKeysRecord& keys = Data::FeatureRecords::ChestKeysData();
+    return userLevel > keys.LastLevelChestKey() &&
+           Config::ConfigUtils::IsTargetLevelIndexReachedForIntervalConfig(config.chestKeyFirstLevels, userLevel) &&
+           config.KeysEnabled() && keys.ChestKeysCount() < 3;
+}
+
+void MapBuilder::LeaveOneChestKey(eng::SceneObject& levelRoot, bool offered, eng::RandomGenerator& random)
+{
+    const std::vector<ChestKeyObject*> keys = levelRoot.GetComponentsInChildren<ChestKeyObject>(true);
+    if (keys.empty()) {
+        return;
+    }
+    ChestKeyObject* kept = offered ? keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))] : nullptr;
+    for (ChestKeyObject* key : keys) {
+        if (key != kept) {
+            key->DisableAll();
+        }
+    }
+    if (kept != nullptr) {
+        kept->gameObject().SetActive(true);
+    }
+}
+
+eng::SceneObject* MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(eng::SceneObject& levelRoot,
+                                                                 const eng::SceneObject& pieceTemplate,
+                                                                 eng::RandomGenerator& random)
+{
+    const std::vector<ChestKeyObject*> keys = levelRoot.GetComponentsInChildren<ChestKeyObject>(true);
+    if (keys.empty()) {
+        return nullptr;
+    }
+    for (ChestKeyObject* key : keys) {
+        key->DisableAll();
+    }
+    const ChestKeyObject* spot = keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))];
+    return &levelRoot.world().Instantiate(pieceTemplate, spot->transform().position(), glm::quat(1, 0, 0, 0),
+                                          spot->transform().parent());
 }
 
 void MapBuilder::BuildMap(eng::Transform& mapHolder)

@@ -10,11 +10,21 @@
 #include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
+#include "game/level/LevelKeys.h"
+#include "game/level/LevelObjects.h"
+#include "game/level/PictureMarker.h"
 #include "game/level/StartPinChooser.h"
+#include "game/level/TemplateController.h"
+#include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/bumpers/PinballBumper.h"
+#include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/ice/Ice.h"
+#include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutEvents.h"
@@ -43,9 +53,11 @@
 #include "eng/physics/Physics3D.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Screen.h"
 #include "eng/physics/Rigidbody2D.h"
+#include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
@@ -65,6 +77,9 @@ namespace {
 
 constexpr const char* kChannel = "level";
 constexpr std::string_view kBallColorMaterial = "MATERIAL_BALL_COLOR_";
+constexpr const char* kInactiveBallMaterial = "MATERIAL_BALL_INACTIVE";
+constexpr const char* kSimulatedBallMaterial = "MATERIAL_BALL_SIMULATED";
+constexpr const char* kViewDatabases = "ViewDatabases";
 constexpr const char* kTapToStartLayout = "TapToStartLayout";
 constexpr float kBonusDecorLift = 1.3f;
 constexpr float kSlideUpDelay = 0.6f;
@@ -103,6 +118,10 @@ MapModule::~MapModule()
     if (TapToStartGate::Current() == this) {
         TapToStartGate::Install(nullptr);
     }
+    if (InstanceSlot().Get() == this || InstanceSlot().Get() == nullptr) {
+        Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
+        Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
+    }
 }
 
 MapModule* MapModule::Instance()
@@ -122,18 +141,56 @@ void MapModule::ModuleInit()
         m_camera->SetMoveSpeed(1.5f, false);
     }
     Mechanisms::LayersController::InstallLayerNames(gameObject().world());
+    RegisterTemplates();
     m_framing.yOffset = config.cameraYOffset;
     m_framing.zDistance = config.cameraZDistance;
+    // The scene's liquid renderer, when the scene has one.
+    if (auto* water = gameObject().world().FindObjectOfType<IWaterController>(true)) {
+        m_water = eng::Handle<eng::Component>(dynamic_cast<eng::Component*>(water));
+        water->ControllerInit();
+    }
     if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
         physics->SetGravity({0.0f, config.yGravity});
     }
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
-    m_ballsController = std::make_unique<Mechanisms::BallsController>(Game::Views::BallViewDatabase{});
+    // The ball skins of the shipped view databases; the selected skin comes
+    // from the ball records.
+    Game::Views::BallViewDatabase skins;
+    if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+        const eng::AssetEntry* entry = catalogue->Find(kViewDatabases);
+        if (const auto text = entry != nullptr ? catalogue->ReadBuiltIn(entry->file) : std::nullopt) {
+            const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+            if (doc.is_object() && doc.contains("balls")) {
+                skins = Game::Views::BallViewDatabase::FromJson(doc["balls"]);
+            } else {
+                eng::LogError(kChannel, "The view databases hold no ball skins");
+            }
+        }
+    }
+    m_ballsController = std::make_unique<Mechanisms::BallsController>(std::move(skins));
     // The camera follows every listed ball; a ball the controller creates is
     // listed by it, so the hook has nothing to add.
     m_ballsController->followBall = [](BallObject&) {};
+    m_ballsController->ballColorsController().ControllerInit(
+        {TemplateController::GetTemplate(TemplateKeys::BALL_TEMPLATES),
+         TemplateController::GetTemplate(TemplateKeys::BALL_INACTIVE),
+         TemplateController::GetTemplate(TemplateKeys::BALL_SIMULATED)});
+    m_ballsController->ballParticlesController().ControllerInit(
+        TemplateController::GetTemplate(TemplateKeys::BALL_ACTIVATION_PARTICLES));
+    m_ballsController->ballModelController().findTemplate = [this](const std::string& key) {
+        return ModelTemplate(key);
+    };
+    // Ball effects show only while a level is loaded, and never in bonus levels.
+    Mechanisms::BallEffectController::EffectsAllowed() = [] {
+        const MapModule* map = Instance();
+        return map != nullptr && map->LevelRoot() != nullptr && map->CurrentLevelType() != LevelType::Bonus;
+    };
+    Mechanisms::BallEffectController::FindEffectTemplate() = [](const std::string& key) -> const eng::SceneObject* {
+        MapModule* map = Instance();
+        return map != nullptr ? map->ModelTemplate(key) : nullptr;
+    };
     m_shakeController = std::make_unique<Mechanisms::BallsShakeController>();
     m_shakeController->ControllerInit();
     Subscribe();
@@ -265,6 +322,13 @@ void MapModule::Unsubscribe()
 void MapModule::ModuleDestroy()
 {
     Unsubscribe();
+    WireBallController(nullptr);
+    if (auto* water = dynamic_cast<IWaterController*>(m_water.Get())) {
+        water->ControllerDestroy();
+    }
+    m_water = eng::Handle<eng::Component>();
+    Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
+    Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
     if (m_ballsController) {
         m_ballsController->ControllerDestroy();
         m_ballsController.reset();
@@ -280,6 +344,8 @@ void MapModule::ModuleDestroy()
     }
     m_alive = std::make_shared<bool>(true);
     m_builder.reset();
+    m_models.clear();
+    TemplateController::Clear();
     if (TapToStartGate::Current() == this) {
         TapToStartGate::Install(nullptr);
     }
@@ -330,6 +396,9 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     m_info.LevelChunks.clear();
     m_levelType = m_info.Type;
     m_levelRoot = entity.Level;
+    if (eng::SceneObject* root = m_levelRoot.Get()) {
+        SetupKeysAndPieces(*root);
+    }
     LevelModule::Loaders::LevelAssetSource source =
         loader != nullptr ? loader->Assets() : LevelModule::Loaders::LevelAssetSource::Main();
     source.owner = m_alive;
@@ -409,35 +478,27 @@ void MapModule::FinishSetup()
         SetupFinishPresentation(*decor);
     }
     MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
+    // A picture in the level gives the balls their colours (and keeps their sizes).
+    auto* picture = root != nullptr ? root->GetComponentInChildren<PictureController::PictureMarker>() : nullptr;
+    m_picture = eng::Handle<PictureController::PictureMarker>(picture);
+    if (m_ballsController) {
+        m_ballsController->ballModelController().bonusLevel = m_levelType == LevelType::Bonus;
+    }
+    WireBallController(m_ballsController.get());
 
     // The level's colour scheme recolours the shared role materials.
     if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
         const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
         ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
                                               ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
-        // Balls coloured from now on take the level's ball colours (MATERIAL_BALL_COLOR_0, _1, ...)
-        // as the scheme left them; without any they keep the look guide's palette.
-        if (m_ballsController) {
-            std::vector<std::shared_ptr<eng::Material>> colours;
-            for (int i = 0;; ++i) {
-                const std::string key = std::string(kBallColorMaterial) + std::to_string(i);
-                if (!catalogue->CanLocate(key)) {
-                    break;
-                }
-                if (auto material = LevelLook::MaterialFor(key, *catalogue)) {
-                    colours.push_back(std::move(material));
-                }
-            }
-            if (!colours.empty()) {
-                m_ballsController->ballColorsController().ballMaterials = std::move(colours);
-            }
-        }
         if (const auto background = ColorSchemeSwitcher::BackgroundColor(); background && m_camera != nullptr) {
             if (eng::Camera* camera = m_camera->camera()) {
                 camera->backgroundColor = *background;
             }
         }
     }
+    // The scheme is applied at once, so its callback runs here.
+    SetupModels();
     CreateLevelCamera();
 
     // Completion.
@@ -495,6 +556,15 @@ void MapModule::FinishSetup()
         eng::LogError(kChannel, "The level decor has no CompleteTrigger: no ball can be counted");
     }
 
+    if (auto* water = dynamic_cast<IWaterController*>(m_water.Get())) {
+        water->CheckWater(false);
+    }
+    if (PictureController::PictureMarker* marker = m_picture.Get()) {
+        if (m_ballsController) {
+            m_ballsController->ApplyBallsColorsFromPicture(*marker);
+        }
+        marker->gameObject().SetActive(false);
+    }
     if (profile != nullptr) {
         Analytics::AnalyticsModule::LogLevelStarted(*profile);
     }
@@ -511,6 +581,122 @@ void MapModule::FinishSetup()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(0.3f);
     }
+}
+
+void MapModule::RegisterTemplates()
+{
+    // The level scene's templates, inactive under the module: the colours of
+    // active balls (the catalogue's MATERIAL_BALL_COLOR_0, _1, ..., which the
+    // colour scheme recolours in place) and the two grey balls. The
+    // particles keep their built-in burst.
+    TemplateController::Clear();
+    const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr;
+    if (catalogue == nullptr) {
+        return;
+    }
+    eng::World& world = gameObject().world();
+    eng::SceneObject& holder = world.CreateObject("Templates");
+    holder.transform().SetParent(&transform(), false);
+    holder.SetActive(false);
+    m_templates = eng::Handle<eng::SceneObject>(&holder);
+    auto addTemplate = [&](const std::string& name, const std::string& material, eng::Transform& parent) {
+        std::shared_ptr<eng::Material> shared = LevelLook::MaterialFor(material, *catalogue);
+        if (shared == nullptr) {
+            return static_cast<eng::SceneObject*>(nullptr);
+        }
+        eng::SceneObject& object = world.CreateObject(name);
+        object.transform().SetParent(&parent, false);
+        object.AddComponent<eng::MeshRenderer>().SetSharedMaterial(std::move(shared));
+        return &object;
+    };
+    eng::SceneObject& colours = world.CreateObject("BallColors");
+    colours.transform().SetParent(&holder.transform(), false);
+    for (int i = 0;; ++i) {
+        const std::string key = std::string(kBallColorMaterial) + std::to_string(i);
+        if (!catalogue->CanLocate(key)) {
+            break;
+        }
+        addTemplate(key, key, colours.transform());
+    }
+    if (colours.transform().childCount() > 0) {
+        TemplateController::AddTemplate(TemplateKeys::BALL_TEMPLATES, &colours);
+    }
+    if (catalogue->CanLocate(kInactiveBallMaterial)) {
+        TemplateController::AddTemplate(TemplateKeys::BALL_INACTIVE,
+                                        addTemplate("NonActiveBall", kInactiveBallMaterial, holder.transform()));
+    }
+    if (catalogue->CanLocate(kSimulatedBallMaterial)) {
+        TemplateController::AddTemplate(TemplateKeys::BALL_SIMULATED,
+                                        addTemplate("SimulatedBall", kSimulatedBallMaterial, holder.transform()));
+    }
+}
+
+const eng::SceneObject* MapModule::ModelTemplate(const std::string& key)
+{
+    if (const auto it = m_models.find(key); it != m_models.end()) {
+        return it->second != nullptr ? it->second->root() : nullptr;
+    }
+    std::shared_ptr<const eng::Prefab>& slot = m_models[key];
+    eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr;
+    const eng::ComponentRegistry* registry = loader != nullptr ? loader->Assets().registry : nullptr;
+    const eng::AssetEntry* entry = catalogue != nullptr ? catalogue->Find(key) : nullptr;
+    if (entry == nullptr || entry->type != "prefab" || registry == nullptr) {
+        eng::LogError(kChannel, "No model template " + LevelModule::LevelKeys::ForLog(key));
+        return nullptr;
+    }
+    const auto text = catalogue->ReadBuiltIn(entry->file);
+    std::string error;
+    std::unique_ptr<eng::Prefab> prefab =
+        text ? eng::Prefab::Load(*text, entry->file, gameObject().world(), *registry, &error) : nullptr;
+    if (prefab == nullptr || prefab->root() == nullptr) {
+        eng::LogError(kChannel, "The model template " + LevelModule::LevelKeys::ForLog(key) + " is unreadable: " + error);
+        return nullptr;
+    }
+    LevelLook::Resolve(*prefab->root(), *catalogue);
+    slot = std::shared_ptr<const eng::Prefab>(std::move(prefab));
+    return slot->root();
+}
+
+void MapModule::SetupKeysAndPieces(eng::SceneObject& root)
+{
+    const Data::PlayerData* profile = Profile();
+    const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
+    if (m_levelType == LevelType::Normal && Data::FeatureRecords::PuzzleCollectionData().ShouldGivePuzzlePieceOnLevel()) {
+        if (const eng::SceneObject* piece = ModelTemplate(puzzlePieceLevelObject)) {
+            Builders::MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(root, *piece, eng::Random::Shared());
+        } else {
+            Builders::MapBuilder::LeaveOneChestKey(root, false, eng::Random::Shared());
+        }
+        return;
+    }
+    Builders::MapBuilder::LeaveOneChestKey(root, Builders::MapBuilder::IsChestKeyOffered(userLevel),
+                                           eng::Random::Shared());
+}
+
+void MapModule::SetupModels()
+{
+    if (m_ballsController) {
+        m_ballsController->SetupBallColorAndScale(m_picture.Get() == nullptr);
+    }
+}
+
+void MapModule::WireBallController(Mechanisms::BallsController* controller)
+{
+    eng::SceneObject* root = m_levelRoot.Get();
+    if (root == nullptr) {
+        return;
+    }
+    auto wire = [&](auto* sample) {
+        using T = std::remove_pointer_t<decltype(sample)>;
+        for (T* mechanism : root->GetComponentsInChildren<T>(true)) {
+            mechanism->ballController = controller;
+        }
+    };
+    wire(static_cast<Mechanisms::BombToBallsConverter*>(nullptr));
+    wire(static_cast<Mechanisms::Icicle*>(nullptr));
+    wire(static_cast<Mechanisms::MathGateBase*>(nullptr));
+    wire(static_cast<Mechanisms::PinballBumper*>(nullptr));
+    wire(static_cast<Mechanisms::StandpipeObject*>(nullptr));
 }
 
 void MapModule::OnBallEntered(eng::SceneObject& object)

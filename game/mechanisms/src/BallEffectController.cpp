@@ -1,5 +1,11 @@
 #include "game/mechanisms/BallEffectController.h"
 
+#include "game/core/FeatureRecords.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+
 #include <algorithm>
 
 namespace Game::Mechanisms {
@@ -14,17 +20,79 @@ std::vector<eng::Handle<BallEffectController>>& BallEffectController::Slots()
     return slots;
 }
 
+std::function<bool()>& BallEffectController::EffectsAllowed()
+{
+    static std::function<bool()> allowed;
+    return allowed;
+}
+
+std::function<const eng::SceneObject*(const std::string&)>& BallEffectController::FindEffectTemplate()
+{
+    static std::function<const eng::SceneObject*(const std::string&)> find;
+    return find;
+}
+
 void BallEffectController::Init()
 {
+    if (const auto& allowed = EffectsAllowed(); allowed && !allowed()) {
+        return;
+    }
     auto& slots = Slots();
     std::erase_if(slots, [](const eng::Handle<BallEffectController>& h) { return !h.IsAlive(); });
-    if (HasSlot() || slots.size() >= kMaxSlots) {
+    if (m_effect.Get() == nullptr) {
+        m_effect = eng::Handle<eng::SceneObject>(FindEffectChild());
+    }
+    if (HasSlot()) {
+        return;
+    }
+    if (slots.size() >= kMaxSlots) {
+        // A ball copied with its effect shows it only with a slot of its own.
+        if (eng::SceneObject* effect = m_effect.Get()) {
+            effect->SetActive(false);
+        }
         return;
     }
     slots.emplace_back(this);
+    SpawnEffect();
+}
+
+eng::SceneObject* BallEffectController::FindEffectChild() const
+{
+    const eng::Transform& t = transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        if (eng::Transform* child = t.GetChild(i); child != nullptr && child->gameObject().name() == kEffectObjectName) {
+            return &child->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+void BallEffectController::SpawnEffect()
+{
+    if (m_effect.Get() != nullptr) {
+        m_effect->SetActive(true);
+        return;
+    }
+    const std::string effect = Game::Data::FeatureRecords::BallEffectsData().ActiveEffectTemplate();
+    const auto& find = FindEffectTemplate();
+    const eng::SceneObject* model = !effect.empty() && find ? find(effect) : nullptr;
+    if (model != nullptr) {
+        eng::SceneObject& copy = gameObject().world().Instantiate(*model, &transform());
+        copy.SetName(kEffectObjectName);
+        copy.SetActive(true);
+        m_effect = eng::Handle<eng::SceneObject>(&copy);
+    }
 }
 
 void BallEffectController::Deactivate()
+{
+    FreeSlot();
+    if (eng::SceneObject* effect = m_effect.Get()) {
+        effect->SetActive(false);
+    }
+}
+
+void BallEffectController::FreeSlot()
 {
     auto& slots = Slots();
     const eng::Handle<BallEffectController> self(this);

@@ -1,5 +1,6 @@
 #include "game/mechanisms/BallModelController.h"
 
+#include "game/core/FeatureRecords.h"
 #include "game/mechanisms/BallObject.h"
 
 #include "eng/core/Log.h"
@@ -9,7 +10,15 @@
 
 namespace Game::Mechanisms {
 
-BallModelController::BallModelController(Game::Views::BallViewDatabase database) : m_database(std::move(database)) {}
+BallModelController::BallModelController(Game::Views::BallViewDatabase database)
+    : activeBall(Game::Data::FeatureRecords::BallsData().ActiveBall()), m_database(std::move(database))
+{
+}
+
+void BallModelController::UpdateBallModels()
+{
+    activeBall = Game::Data::FeatureRecords::BallsData().ActiveBall();
+}
 
 void BallModelController::CopyModel(eng::SceneObject& target, const eng::SceneObject& model)
 {
@@ -43,7 +52,7 @@ bool BallModelController::SetupModel(BallObject& ball)
             return true;
         }
     }
-    eng::LogWarning("Balls", eng::Str("Can't find ball type: ", wanted));
+    eng::LogError("Balls", eng::Str("Can't find ball type: ", wanted));
     return false;
 }
 

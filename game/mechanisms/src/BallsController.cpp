@@ -111,6 +111,7 @@ void BallsController::ApplyBallsColorsFromPicture(Game::Map::PictureController::
 
 void BallsController::UpdateBallsModel()
 {
+    m_model.UpdateBallModels();
     for (const auto& h : Game::Map::MapTools::GetBalls()) {
         BallObject* b = h.Get();
         if (b != nullptr && b->ballType == BallObject::BallState::ACTIVE && b->ballCoin != BallObject::BallCoin::Coin) {

@@ -12,6 +12,9 @@ class SceneObject;
 class Transform;
 }  // namespace eng
 
+namespace eng {
+class RandomGenerator;
+}
 namespace Game::BackgroundLoader {
 class BackgroundLoaderModule;
 }
@@ -43,6 +46,20 @@ public:
     // The centres of stacked chunks (sizes and centre offsets from Chunk::GetChunkSize):
     // each chunk keeps ChunkOffset below the previous one's box, whatever its paddings.
     static std::vector<float> StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets);
+
+    // Whether this level offers a chest key: the player's level is above the
+    // last key's, it is a target of chestKeyFirstLevels, keys are enabled
+    // and the player holds fewer than 3.
+    static bool IsChestKeyOffered(int userLevel);
+    // Every chest key under the level (switched-off ones too): when offered,
+    // one drawn at random is switched on and the others off; otherwise all off.
+    static void LeaveOneChestKey(eng::SceneObject& levelRoot, bool offered, eng::RandomGenerator& random);
+    // Switches every chest key off and puts a copy of the piece in the place
+    // of one drawn at random (unrotated, under its parent); a level without
+    // keys gets no piece (null).
+    static eng::SceneObject* SpawnPuzzlePieceInsteadOfChestKeys(eng::SceneObject& levelRoot,
+                                                                const eng::SceneObject& pieceTemplate,
+                                                                eng::RandomGenerator& random);
 
 private:
     void OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@ class CameraModule;
 }
 namespace Game::BackgroundLoader {
 class BackgroundLoaderModule;
+}
+namespace eng {
+class Prefab;
+}
+namespace Game::Map::PictureController {
+class PictureMarker;
 }
 namespace Game::Map {
 class LevelDecor;
@@ -50,6 +57,7 @@ public:
     static void Describe(eng::TypeBuilder<MapModule>& t)
     {
         t.Field("levelDecorRef", &MapModule::levelDecorRef, std::string("LevelDecor"));
+        t.Field("puzzlePieceLevelObject", &MapModule::puzzlePieceLevelObject, std::string("PuzzlePiece"));
     }
 
     MapModule() : BaseModule("Game.Map.MapModule") {}
@@ -107,11 +115,26 @@ public:
     static constexpr float kSunDropInterval = 0.1f;
 
     std::string levelDecorRef = "LevelDecor";
+    // The catalogue key of the puzzle piece put in place of a chest key.
+    std::string puzzlePieceLevelObject = "PuzzlePiece";
+
+    // The colour-scheme callback: the balls' first look (sizes unless the
+    // level has a picture, colours, skins).
+    void SetupModels();
+    // A model template of the catalogue (a skin, an effect, the puzzle
+    // piece), read once per level and kept until the module goes; null when
+    // it is missing or unreadable (logged).
+    const eng::SceneObject* ModelTemplate(const std::string& key);
+    Mechanisms::BallsController* BallsController() const { return m_ballsController.get(); }
     // Where the queue comes from (the registered background loader unless a test sets one).
     BackgroundLoader::BackgroundLoaderModule* loader = nullptr;
 
 private:
     void OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entity);
+    void RegisterTemplates();
+    void SetupKeysAndPieces(eng::SceneObject& root);
+    // Hands the level's ball look to the mechanisms that make balls (null: none).
+    void WireBallController(Mechanisms::BallsController* controller);
     void OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor);
     void FinishSetup();
     void CreateLevelCamera();
@@ -133,6 +156,10 @@ private:
     std::unique_ptr<Mechanisms::BallsController> m_ballsController;
     std::unique_ptr<Mechanisms::BallsShakeController> m_shakeController;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    eng::Handle<eng::SceneObject> m_templates;
+    std::map<std::string, std::shared_ptr<const eng::Prefab>> m_models;
+    eng::Handle<eng::Component> m_water;
+    eng::Handle<PictureController::PictureMarker> m_picture;
 
     // Framing.
     std::vector<float> m_heights;

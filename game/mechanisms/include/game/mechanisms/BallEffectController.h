@@ -5,15 +5,24 @@
 #include "eng/scene/ComponentRegistry.h"
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
+
+namespace eng {
+class SceneObject;
+}
 
 namespace Game::Mechanisms {
 
 // The player's timed ball effect on one ball. The level shows effects on at
 // most kMaxSlots balls at once: Init takes a slot for this ball (once),
 // Deactivate gives it back. Every way a ball leaves play must call
-// Deactivate, or the level runs out of slots. The shop's effect records
-// decide what is shown; this keeps the slot accounting the balls rely on.
+// Deactivate, or the level runs out of slots. Init does nothing while the
+// level flow's gate says no (no level loaded, a bonus level); with a slot it
+// puts a copy of the running effect's model (the effects record's template,
+// found through FindEffectTemplate) under the ball, once. What effects exist
+// and how long they run is the effects shop's.
 class BallEffectController : public eng::Component {
 public:
     ENG_COMPONENT(BallEffectController)
@@ -27,13 +36,32 @@ public:
     void Deactivate();
     bool HasSlot() const;
 
+    // The effect model put under this ball, or null.
+    eng::SceneObject* EffectObject() const { return m_effect.Get(); }
+
     static std::size_t UsedSlots();
+    // Whether effects may be shown now (the level flow's: a level is loaded
+    // and it is not a bonus level); unset: always.
+    static std::function<bool()>& EffectsAllowed();
+    // The model of an effect by its template key; unset or null: no model.
+    static std::function<const eng::SceneObject*(const std::string&)>& FindEffectTemplate();
     // A new level starts with every slot free.
     static void ResetSlots();
 
-    void OnDestroy() override { Deactivate(); }
+    BallEffectController() = default;
+    // A copy finds its effect object among its own children (see Init).
+    BallEffectController(const BallEffectController& other) : eng::Component(other) {}
+
+    void OnDestroy() override { FreeSlot(); }
+
+    // The name of the effect object under a ball.
+    static constexpr const char* kEffectObjectName = "BallEffect";
 
 private:
+    void SpawnEffect();
+    void FreeSlot();
+    eng::SceneObject* FindEffectChild() const;
+    eng::Handle<eng::SceneObject> m_effect;
     static std::vector<eng::Handle<BallEffectController>>& Slots();
 };
 

@@ -22,6 +22,7 @@ class BallModelController {
 public:
     static constexpr std::int32_t kBonusCoin = 1000;
 
+    // Takes the skin the player selected from the ball records.
     explicit BallModelController(Game::Views::BallViewDatabase database);
 
     // The skin the player selected (from the shop's ball records).
@@ -39,7 +40,8 @@ public:
     // or model without a renderer is left as it is.
     static void CopyModel(eng::SceneObject& target, const eng::SceneObject& model);
 
-    // Re-reads the selected skin (after the shop changed it).
+    // Re-reads the selected skin from the ball records (after the shop changed it).
+    void UpdateBallModels();
     void UpdateBallModels(std::int32_t selected) { activeBall = selected; }
     // False when the ball keeps its model (too small, or no such skin).
     bool SetupModel(BallObject& ball);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "eng/core/Signal.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Game::Data {
+
+// What the level flow and the balls read of saved records that belong to
+// later areas (the shops, the chest keys, the puzzle collection, the win
+// streak). Each area's record implements its interface and is installed with
+// GameAreas::SetRecord; until then the data module holds a placeholder and
+// FeatureRecords answers with the default record below, which behaves as if
+// the feature were not there. Main thread only.
+
+// The ball skin the player selected (BallsData); default 0, the plain ball.
+class ISelectedBallSkin {
+public:
+    virtual ~ISelectedBallSkin() = default;
+    virtual std::int32_t ActiveBall() const = 0;
+};
+
+// The player's chest keys (ChestKeysData with the key group's last level);
+// default: no keys held, none ever collected (-1).
+class IChestKeysRecord {
+public:
+    virtual ~IChestKeysRecord() = default;
+    virtual int ChestKeysCount() const = 0;
+    virtual int LastLevelChestKey() const = 0;
+};
+
+// Whether this normal level hands out a puzzle piece (PuzzleCollectionData);
+// default: never.
+class IPuzzleCollectionRecord {
+public:
+    virtual ~IPuzzleCollectionRecord() = default;
+    virtual bool ShouldGivePuzzlePieceOnLevel() const = 0;
+};
+
+// The win streak (WinStreakData); default: no streak, nothing to lose.
+class IWinStreakRecord {
+public:
+    virtual ~IWinStreakRecord() = default;
+    // A normal level completed and not skipped.
+    virtual void LevelCompleted() = 0;
+    // A failed level: true when the streak had progress, which is now lost
+    // and the win-streak screen is to be shown.
+    virtual bool LevelFailed() = 0;
+};
+
+// The player's timed ball effect (BallEffectsData); default: none. The
+// template key names the effect's model in the catalogue.
+class IBallEffectsRecord {
+public:
+    virtual ~IBallEffectsRecord() = default;
+    // Empty when no effect is running (none chosen, paused or expired).
+    virtual std::string ActiveEffectTemplate() const = 0;
+};
+
+class FeatureRecords {
+public:
+    // The installed record, or the default one while a placeholder stands.
+    static const ISelectedBallSkin& BallsData();
+    static const IChestKeysRecord& ChestKeysData();
+    static const IPuzzleCollectionRecord& PuzzleCollectionData();
+    static IWinStreakRecord& WinStreakData();
+    static const IBallEffectsRecord& BallEffectsData();
+
+    // Raised once when the win-streak screen closes: true when the player
+    // kept the streak (and skips the level), false when it was let go.
+    static eng::Signal<bool>& OnWinStreakLayoutClose();
+};
+
+}  // namespace Game::Data

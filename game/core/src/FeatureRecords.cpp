@@ -1,0 +1,73 @@
+#include "game/core/FeatureRecords.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/Modules.h"
+
+namespace Game::Data {
+
+namespace {
+
+struct DefaultSkin final : ISelectedBallSkin {
+    std::int32_t ActiveBall() const override { return 0; }
+};
+struct DefaultChestKeys final : IChestKeysRecord {
+    int ChestKeysCount() const override { return 0; }
+    int LastLevelChestKey() const override { return -1; }
+};
+struct DefaultPuzzle final : IPuzzleCollectionRecord {
+    bool ShouldGivePuzzlePieceOnLevel() const override { return false; }
+};
+struct DefaultWinStreak final : IWinStreakRecord {
+    void LevelCompleted() override {}
+    bool LevelFailed() override { return false; }
+};
+struct DefaultEffects final : IBallEffectsRecord {
+    std::string ActiveEffectTemplate() const override { return {}; }
+};
+
+template <class I, class D>
+I& Installed(DataModule::Record record)
+{
+    static D fallback;
+    if (const DataModule* data = Core::Modules::DataModule()) {
+        if (I* installed = data->GetAs<I>(record)) {
+            return *installed;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace
+
+const ISelectedBallSkin& FeatureRecords::BallsData()
+{
+    return Installed<ISelectedBallSkin, DefaultSkin>(DataModule::Record::BallsData);
+}
+
+const IChestKeysRecord& FeatureRecords::ChestKeysData()
+{
+    return Installed<IChestKeysRecord, DefaultChestKeys>(DataModule::Record::ChestKeysData);
+}
+
+const IPuzzleCollectionRecord& FeatureRecords::PuzzleCollectionData()
+{
+    return Installed<IPuzzleCollectionRecord, DefaultPuzzle>(DataModule::Record::PuzzleCollectionData);
+}
+
+IWinStreakRecord& FeatureRecords::WinStreakData()
+{
+    return Installed<IWinStreakRecord, DefaultWinStreak>(DataModule::Record::WinStreakData);
+}
+
+const IBallEffectsRecord& FeatureRecords::BallEffectsData()
+{
+    return Installed<IBallEffectsRecord, DefaultEffects>(DataModule::Record::BallEffectsData);
+}
+
+eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()
+{
+    static eng::Signal<bool> signal;
+    return signal;
+}
+
+}  // namespace Game::Data
