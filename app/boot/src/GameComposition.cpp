@@ -23,6 +23,8 @@
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
+#include "game/level/GameProcessModule.h"
+#include "game/level/MapModule.h"
 #include "game/level/LevelArea.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/sdk/AdsModule.h"
@@ -342,6 +344,11 @@ void GameComposition::InstallHooks()
         }
     };
     m_levelScreens->Install();
+    // The level flow's banner and rate-us moments reach the ads module here.
+    auto& process = Game::GameProcess::GameProcessModule::CurrentHooks();
+    process.showBanner = [] { Game::Ads::AdsModule::ShowBanner(); };
+    process.hideBanner = [] { Game::Ads::AdsModule::HideBanner(); };
+    process.onRateUsShow = [] { Game::Ads::AdsModule::OnRateUsShow(); };
     // The menus' interstitials, each with the way on it holds back.
     Game::MainMenu::LevelFlowHooks::Current().showInterstitial = [](std::string_view placement,
                                                                     std::function<void()> done) {

@@ -6,14 +6,18 @@
 #include "game/level/MapTools.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/core/ConfigUtils.h"
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/WaiterModule.h"
 
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
@@ -27,11 +31,14 @@ using Events::LayoutEvents::LayoutEvents;
 
 namespace {
 
-const Data::PlayerData* Profile()
+Data::PlayerData* Profile()
 {
     const Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? &data->PlayerData() : nullptr;
 }
+
+// The rate-us screen opens this long after the level scene's start.
+constexpr float kRateUsDelay = 0.4f;
 
 }  // namespace
 
@@ -72,6 +79,10 @@ void GameProcessModule::ModuleInit()
         m_mapLoadedSubscription = map->MapLoaded.Subscribe([this] { OnMapLoaded(); });
         map->CreateLevel();
     }
+    // The banner shows again whenever the gameplay scene reloads.
+    m_reloadSubscription = Events::GameStateEvents::GameStateEvents::OnReloadState().Subscribe([] { ShowBanner(); });
+    ShowBanner();
+    CheckRateUs();
     BaseNonMonoModule::ModuleInit();
 }
 
@@ -86,7 +97,19 @@ void GameProcessModule::Subscribe()
     on(GameplayEvents::OnNotEnoughBalls(), [this] { OnLevelFailed(); });
     on(GameplayEvents::OnAddBallsForComplete(),
        [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_FAILED_LAYOUT(), false); });
+    on(GameplayEvents::OnPlayerInput(), [] {
+        if (Config::LumenoConfig::Current().isBannerAtGameplay) {
+            ShowBanner();
+        } else {
+            HideBanner();
+        }
+    });
     on(GameplayEvents::OnFirstBallCollected(), [this] {
+        if (Config::LumenoConfig::Current().isBannerAtFinish) {
+            ShowBanner();
+        } else {
+            HideBanner();
+        }
         const Map::MapModule* map = m_map.Get();
         if (map == nullptr || map->CurrentLevelType() != LevelModule::Data::LevelType::Riddle) {
             // The in-level HUD closes as the first ball reaches the pot.
@@ -117,6 +140,51 @@ void GameProcessModule::Unsubscribe()
         map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
     }
     m_mapLoadedSubscription = 0;
+    if (m_reloadSubscription != 0) {
+        Events::GameStateEvents::GameStateEvents::OnReloadState().Unsubscribe(m_reloadSubscription);
+        m_reloadSubscription = 0;
+    }
+    UnsubscribeWinStreak();
+}
+
+void GameProcessModule::UnsubscribeWinStreak()
+{
+    if (m_winStreakSubscription != 0) {
+        Data::FeatureRecords::OnWinStreakLayoutClose().Unsubscribe(m_winStreakSubscription);
+        m_winStreakSubscription = 0;
+    }
+}
+
+void GameProcessModule::ShowBanner()
+{
+    if (const Hooks& hooks = CurrentHooks(); hooks.showBanner) {
+        hooks.showBanner();
+    }
+}
+
+void GameProcessModule::HideBanner()
+{
+    if (const Hooks& hooks = CurrentHooks(); hooks.hideBanner) {
+        hooks.hideBanner();
+    }
+}
+
+void GameProcessModule::CheckRateUs()
+{
+    Data::PlayerData* profile = Profile();
+    if (profile == nullptr || !Config::ConfigUtils::IsTimeToShowRateUs(*profile)) {
+        return;
+    }
+    profile->OnRateUsShown();
+    const Hooks& hooks = CurrentHooks();
+    if (hooks.onRateUsShow) {
+        hooks.onRateUsShow();
+    }
+    if (hooks.isDisableOffers && hooks.isDisableOffers()) {
+        return;
+    }
+    Core::Waiter::WaiterModule::WaitSeconds(
+        [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::RATE_APP_LAYOUT, true); }, kRateUsDelay);
 }
 
 void GameProcessModule::OnMapLoaded()
@@ -135,10 +203,31 @@ void GameProcessModule::OnMapLoaded()
 void GameProcessModule::OnLevelFailed()
 {
     LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, false);
-    LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_FAILED_LAYOUT(), true);
+    if (Data::FeatureRecords::WinStreakData().LevelFailed()) {
+        // The streak had progress: the win-streak screen asks first.
+        UnsubscribeWinStreak();
+        m_winStreakSubscription = Data::FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) {
+            UnsubscribeWinStreak();
+            if (kept) {
+                Map::MapTools::Skipped = true;
+                Levels::LevelTools::IncrementCurrentAndUserLevel(false);
+                GameplayEvents::SendPlayNextLevelEvent();
+            } else {
+                OpenLevelFailedLayout();
+            }
+        });
+        LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::WIN_STREAK_LAYOUT, true);
+    } else {
+        OpenLevelFailedLayout();
+    }
     if (const Data::PlayerData* profile = Profile()) {
         Analytics::AnalyticsModule::LogLevelFailed(*profile);
     }
+}
+
+void GameProcessModule::OpenLevelFailedLayout()
+{
+    LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_FAILED_LAYOUT(), true);
 }
 
 void GameProcessModule::ModuleDestroy()

@@ -6,6 +6,7 @@
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 
@@ -22,6 +23,9 @@ void LevelTools::IncrementCurrentAndUserLevel(bool noAnalytics)
     const auto type = map != nullptr ? map->CurrentLevelType() : LevelModule::Data::LevelType::Normal;
     if (profile != nullptr) {
         if (type == LevelModule::Data::LevelType::Normal) {
+            if (!Map::MapTools::Skipped) {
+                Data::FeatureRecords::WinStreakData().LevelCompleted();
+            }
             profile->SetUserLevel(profile->UserLevel() + 1);
             profile->ResetLastLevelAttempts();
         } else if (type == LevelModule::Data::LevelType::DailyChallenge) {

@@ -21,8 +21,10 @@ namespace Game::GameProcess {
 // The scene module of the gameplay state, initialised each time "Gameplay"
 // has loaded: it registers the scene's camera and map modules, has the map
 // build the level, answers the level's events (the level-end screens by
-// layout name, the banner left to the ads layer) and moves on to the next
-// level, a replay or a skip by reloading the gameplay scene.
+// layout name, the banner) and moves on to the next
+// level, a replay or a skip by reloading the gameplay scene. The banner and
+// the rate-us prompt go through the hooks the ads layer fills; the win
+// streak through its record.
 class GameProcessModule : public BaseControllers::BaseNonMonoModule {
 public:
     GameProcessModule() : BaseNonMonoModule("Game.GameProcess.GameProcessModule") {}
@@ -43,6 +45,13 @@ public:
         // Each built level (the map has loaded); it then runs the map's
         // start animations (RunMapAnimations), which run at once without it.
         std::function<void(Map::MapModule&)> mapLoaded;
+        // The ads module's banner (shown, hidden) and its moment of the
+        // rate-us prompt; empty: no banner.
+        std::function<void()> showBanner;
+        std::function<void()> hideBanner;
+        std::function<void()> onRateUsShow;
+        // The debug switch that keeps offers (the rate-us screen) away; empty: off.
+        std::function<bool()> isDisableOffers;
     };
     static Hooks& CurrentHooks();
 
@@ -53,12 +62,19 @@ private:
     void Unsubscribe();
     void OnMapLoaded();
     void OnLevelFailed();
+    void OpenLevelFailedLayout();
+    void UnsubscribeWinStreak();
+    static void ShowBanner();
+    static void HideBanner();
+    void CheckRateUs();
 
     Core::MainCamera::CameraModule* m_camera = nullptr;
     BaseControllers::BaseNonMonoModule* m_screens = nullptr;
     eng::Handle<Map::MapModule> m_map;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
     std::uint64_t m_mapLoadedSubscription = 0;
+    std::uint64_t m_reloadSubscription = 0;
+    std::uint64_t m_winStreakSubscription = 0;
 };
 
 }  // namespace Game::GameProcess
