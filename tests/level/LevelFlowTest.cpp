@@ -21,10 +21,14 @@
 #include "game/level/LevelTools.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/MapModule.h"
+#include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
+#include "game/level/TemplateController.h"
 #include "game/mechanisms/BallObject.h"
 
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,20 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(cameraModule->camera()->backgroundColor, *Game::Map::ColorSchemeSwitcher::BackgroundColor());
     const int balls = static_cast<int>(MapTools::GetBalls().size());
     EXPECT_EQ(balls, 12);
+    // The level's balls took their first look: a size drawn from 0.4..0.6
+    // and a colour from the level's colour templates.
+    ASSERT_NE(Game::Map::TemplateController::GetTemplate(Game::Map::TemplateKeys::BALL_TEMPLATES), nullptr);
+    ASSERT_NE(Game::Map::TemplateController::GetTemplate(Game::Map::TemplateKeys::BALL_INACTIVE), nullptr);
+    float smallest = 1.0f;
+    float largest = 0.0f;
+    for (const auto& handle : MapTools::GetBalls()) {
+        const float scale = handle.Get()->transform().localScale().x;
+        smallest = std::min(smallest, scale);
+        largest = std::max(largest, scale);
+    }
+    EXPECT_GE(smallest, 0.4f);
+    EXPECT_LE(largest, 0.6f);
+    EXPECT_LT(smallest, largest);
 
     // Nothing falls until the player acts.
     RunFrames(60);
@@ -167,6 +185,15 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(map->CurrentLevelType(), LevelType::Bonus);
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Bonus_Level_1");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 0);
+    // Every big enough ball of a bonus level wears the coin skin.
+    const auto coin = Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COIN", eng::AssetCatalogue::Main());
+    ASSERT_NE(coin, nullptr);
+    int coins = 0;
+    for (const auto& handle : MapTools::GetBalls()) {
+        const auto* renderer = handle.Get()->gameObject().GetComponent<eng::MeshRenderer>();
+        coins += renderer != nullptr && renderer->sharedMaterial() == coin ? 1 : 0;
+    }
+    EXPECT_GT(coins, 0);
     KillBalls(2);  // deaths never fail a bonus level
     ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
     // The bonus pot shows the piggy bank, which swelled as the pot filled.

@@ -8,6 +8,7 @@
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/ConfigUtils.h"
 #include "game/core/DataModule.h"
+#include "game/core/DebugVariables.h"
 #include "game/core/FeatureRecords.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
@@ -180,7 +181,7 @@ void GameProcessModule::CheckRateUs()
     if (hooks.onRateUsShow) {
         hooks.onRateUsShow();
     }
-    if (hooks.isDisableOffers && hooks.isDisableOffers()) {
+    if (Core::Debug::DebugVariables::IsDisableOffers) {
         return;
     }
     Core::Waiter::WaiterModule::WaitSeconds(

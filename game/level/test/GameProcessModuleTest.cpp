@@ -8,6 +8,7 @@
 #include "game/level/MapTools.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/DebugVariables.h"
 #include "game/core/FeatureRecords.h"
 #include "game/core/GameAreas.h"
 #include "game/core/GameStateEvents.h"
@@ -138,7 +139,7 @@ TEST_F(GameProcessModuleTest, TheRateUsPromptIsMarkedOnceAtItsLevelAndOffersCanK
 {
     Configure(false, false, 0);
     eng::LogCapture log;
-    GameProcessModule::CurrentHooks().isDisableOffers = [] { return true; };
+    Core::Debug::DebugVariables::IsDisableOffers = true;
     module.ModuleInit();
     EXPECT_TRUE(Profile().IsRateUsShown());
     EXPECT_EQ(rateUsShows, 1);
@@ -146,6 +147,7 @@ TEST_F(GameProcessModuleTest, TheRateUsPromptIsMarkedOnceAtItsLevelAndOffersCanK
     module.ModuleInit();  // the next level: already shown
     EXPECT_EQ(rateUsShows, 1);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "RateAppLayout"), 0);
+    Core::Debug::DebugVariables::Reset();
 }
 
 TEST_F(GameProcessModuleTest, AFailureWithAStreakToLoseAsksTheWinStreakScreenFirst)

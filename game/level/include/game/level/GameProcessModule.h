@@ -50,8 +50,6 @@ public:
         std::function<void()> showBanner;
         std::function<void()> hideBanner;
         std::function<void()> onRateUsShow;
-        // The debug switch that keeps offers (the rate-us screen) away; empty: off.
-        std::function<bool()> isDisableOffers;
     };
     static Hooks& CurrentHooks();
 
