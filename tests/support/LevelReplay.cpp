@@ -2,7 +2,9 @@
 
 #include "GameBootScenario.h"
 
+#include "game/core/CoreScenes.h"
 #include "game/core/DebugVariables.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/level/LevelCameraView.h"
@@ -19,7 +21,9 @@
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/Collider3D.h"
+#include "eng/scene/Scene.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 #include "eng/scene/Transform.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
@@ -304,10 +308,19 @@ std::vector<std::string> ListedLevels()
     return Game::Data::LevelsDataBuilder::BuiltIn().levels;
 }
 
-Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous, int maxFrames)
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous, int maxFrames,
+                                        bool playFromGreenhouse)
 {
+    bool playPressed = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
         game.RunFrames(1);
+        const eng::Scene* scene = eng::World::Main().activeScene();
+        if (playFromGreenhouse && !playPressed && scene != nullptr &&
+            scene->name() == Core::CoreScenes::GallerySceneName) {
+            // What the greenhouse's play button does.
+            playPressed = true;
+            Events::GameStateEvents::GameStateEvents::SendEnterGameplayStateEvent();
+        }
         MapModule* map = MapModule::Instance();
         if (map != nullptr && map != previous && map->IsMapLoaded() && map->LevelRoot() != nullptr) {
             return map;
@@ -446,7 +459,7 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     GameBootScenario game(boot);
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
-    } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames)) {
+    } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
         result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, {});
     } else {
         result.problems.emplace_back("no level was set up within 60 s");

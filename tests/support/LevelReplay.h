@@ -95,9 +95,11 @@ struct PlayOptions {
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options);
 
 // Runs frames of a booted game until a level other than `previous` is set
-// up (at most maxFrames); null when none was.
+// up (at most maxFrames); null when none was. With playFromGreenhouse, a
+// start in the greenhouse (a player from level 20 on) goes on to the level
+// as the greenhouse's play button does.
 Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous,
-                                        int maxFrames);
+                                        int maxFrames, bool playFromGreenhouse = false);
 
 // Plays the replay's inputs on the level the game has just set up, with a
 // pointer advanced by the game's frames, until its outcome (3 s after a
