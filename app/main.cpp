@@ -4,6 +4,8 @@
 
 #include "GameRegistration.h"
 
+#include "game/debug/LevelTesters.h"
+
 #include "platform/notifications/DesktopNotificationService.h"
 
 #include "eng/app/AppEvents.h"
@@ -27,6 +29,7 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +49,42 @@ struct GameHooks {
     std::function<void()> boot;
     std::function<void()> detach;
 };
+
+// The level checks of the headless program: which one runs.
+enum class LevelCheck { None, Levels, Chunks };
+
+// The longest a level check may run, in frames of 1/60 s (30 minutes of game time).
+constexpr int kLevelCheckFrameLimit = 30 * 60 * 60;
+
+// Runs the level check headless: the check's object is added to the persistent
+// scene once the game has booted, and frames run until it has finished (or
+// --frames, or the limit). Exits 1 when any name failed or the check did not finish.
+int RunLevelCheck(eng::Application& app, LevelCheck check, const GameHooks& game)
+{
+    app.AttachScreen(nullptr);
+    game.boot();
+    eng::SceneObject& host = eng::World::Main().CreateObject(check == LevelCheck::Levels ? "LevelsTester"
+                                                                                          : "ChunksLoaderTest");
+    if (check == LevelCheck::Levels) {
+        host.AddComponent<Game::Debug::LevelsTester>();
+    } else {
+        host.AddComponent<Game::Debug::ChunksLoaderTest>();
+    }
+    const Game::Debug::LevelCheckReport& report = Game::Debug::LevelCheckReport::Current();
+    const int limit = app.options().frames.value_or(kLevelCheckFrameLimit);
+    int frames = 0;
+    while (frames < limit && !report.finished && !app.quitRequested()) {
+        eng::AssetCatalogue::Main().WaitForReads(std::chrono::seconds(10));
+        app.engine().RunFrame(1.0 / 60.0);
+        ++frames;
+    }
+    const char* name = check == LevelCheck::Levels ? "LevelsTester" : "ChunksLoaderTest";
+    std::printf("%s: %d loaded, %d failed%s (%d frames)\n", name, report.loaded, report.failures,
+                report.finished ? "" : ", did not finish", frames);
+    game.detach();
+    app.Shutdown();
+    return report.finished && report.failures == 0 ? 0 : 1;
+}
 
 // Reads the picture of the frame just drawn (before it is presented) and writes it as a PNG.
 bool WriteScreenshot(eng::RenderSystem& render, const std::string& path)
@@ -232,6 +271,8 @@ int main(int argc, char** argv)
     std::string screenshot;
     int seed = 0;
     bool listNotifications = false;
+    bool levelsTester = false;
+    bool chunksLoaderTest = false;
     std::string openedFrom;
     cli.add_flag("--headless", options.headless, "run without a window and audio, frames of a fixed 1/60 s");
     // A whole number from 0 up; anything else is named as not a number.
@@ -250,10 +291,19 @@ int main(int argc, char** argv)
     cli.add_flag("--list-notifications", listNotifications, "print the planned notifications and exit");
     auto* openedOpt = cli.add_option("--opened-from-notification", openedFrom,
                                      "start as if opened from the notification with this data");
+    cli.add_flag("--levels-tester", levelsTester,
+                 "with --headless: load every listed level, chunk, bonus level and the decor, then exit");
+    cli.add_flag("--chunks-loader-test", chunksLoaderTest,
+                 "with --headless: load and stack the generated levels of seeds 1 to 1000, then exit");
     cli.set_version_flag("--version", eng::AppInfo::Version());
     CLI11_PARSE(cli, argc, argv);
     if (*framesOpt) {
         options.frames = frames;
+    }
+    LevelCheck check = levelsTester ? LevelCheck::Levels : chunksLoaderTest ? LevelCheck::Chunks : LevelCheck::None;
+    if (check != LevelCheck::None && (!options.headless || (levelsTester && chunksLoaderTest))) {
+        std::fprintf(stderr, "pinbloom: --levels-tester or --chunks-loader-test runs one check, with --headless\n");
+        return 2;
     }
     if (*dataOpt) {
         options.dataDir = dataDir;
@@ -299,5 +349,8 @@ int main(int argc, char** argv)
             composition->Detach();
         }
     };
+    if (check != LevelCheck::None) {
+        return RunLevelCheck(app, check, game);
+    }
     return options.headless ? RunHeadless(app, screenshot, game) : RunWindow(app, screenshot, game);
 }

@@ -7,13 +7,21 @@
 // they answer a player. Skipped when no OpenGL 3.3 context opens; with
 // PINBLOOM_SCREENSHOT_DIR set the pictures of level 1 at its start and of the
 // level-complete screen are kept. The game boots once per process.
+//
+// The long road plays the first twenty levels of the built-in list (or all
+// of them when fewer are listed) from the first start with their recorded
+// replays (tests/replays), the bonus levels the queue puts between them, and
+// the level-complete screen's next button after each; the pictures of the
+// first ten levels at their start are kept as road_level<N>_start.png.
 #include "GameBootScenario.h"
+#include "LevelReplay.h"
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/level/LevelType.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 
@@ -193,4 +201,46 @@ TEST_F(PlayRoadScreenshotTest, LevelOneByMouseToTheNextLevel)
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Bonus_Level_1");
     game->RunFrames(30);
     Keep("level2_start");
+}
+
+TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStart)
+{
+    const std::vector<std::string> listed = pbtest::ListedLevels();
+    const std::size_t count = std::min<std::size_t>(20, listed.size());
+    MapModule* map = nullptr;
+    std::size_t played = 0;
+    int bonusLevels = 0;
+    while (played < count) {
+        map = pbtest::WaitForLevelSetUp(*game, map, 1800);
+        ASSERT_NE(map, nullptr) << "no level set up after " << played << " level(s)";
+        const std::string name = map->TryGetLoadedLevelName();
+        opened.clear();
+        if (map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Bonus) {
+            // Bonus levels start at once and fill the pot without the player.
+            ASSERT_LT(++bonusLevels, 10) << "bonus level after bonus level";
+            ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout", 1800)) << name << " did not complete";
+        } else {
+            ASSERT_EQ(name, listed[played]) << "the queue left the list";
+            std::string error;
+            const auto replay =
+                pbtest::Replay::Load(std::filesystem::path(PINBLOOM_REPLAYS_DIR) / (name + ".json"), error);
+            ASSERT_TRUE(replay.has_value()) << error;
+            const int levelNumber = static_cast<int>(played) + 1;
+            const pbtest::ReplayResult result =
+                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, [&](int frame) {
+                    // The level drawn before the first gesture (the replays start at 2 s or later).
+                    if (frame == 90 && levelNumber <= 10) {
+                        Keep("road_level" + std::to_string(levelNumber) + "_start");
+                    }
+                });
+            ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome << ", " << result.stars
+                                               << " star(s)" << (result.problems.empty() ? "" : ", ")
+                                               << (result.problems.empty() ? "" : result.problems.front());
+            ++played;
+        }
+        eng::RectTransform* next = WaitForElement("NextButton");
+        ASSERT_NE(next, nullptr) << "after " << name;
+        Tap(*next);
+    }
+    EXPECT_EQ(UserLevel(), static_cast<int>(count));
 }

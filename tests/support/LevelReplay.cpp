@@ -2,7 +2,9 @@
 
 #include "GameBootScenario.h"
 
+#include "game/core/CoreScenes.h"
 #include "game/core/DebugVariables.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/level/LevelCameraView.h"
@@ -19,7 +21,9 @@
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/Collider3D.h"
+#include "eng/scene/Scene.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 #include "eng/scene/Transform.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
@@ -304,6 +308,128 @@ std::vector<std::string> ListedLevels()
     return Game::Data::LevelsDataBuilder::BuiltIn().levels;
 }
 
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous, int maxFrames,
+                                        bool playFromGreenhouse)
+{
+    bool playPressed = false;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        game.RunFrames(1);
+        const eng::Scene* scene = eng::World::Main().activeScene();
+        if (playFromGreenhouse && !playPressed && scene != nullptr &&
+            scene->name() == Core::CoreScenes::GallerySceneName) {
+            // What the greenhouse's play button does.
+            playPressed = true;
+            Events::GameStateEvents::GameStateEvents::SendEnterGameplayStateEvent();
+        }
+        MapModule* map = MapModule::Instance();
+        if (map != nullptr && map != previous && map->IsMapLoaded() && map->LevelRoot() != nullptr) {
+            return map;
+        }
+    }
+    return nullptr;
+}
+
+ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
+                         const Replay& replay, double settleSeconds, bool probe,
+                         const std::function<void(int frame)>& onFrame)
+{
+    ReplayResult result;
+    result.builtLevel = map.TryGetLoadedLevelName();
+    result.levelBuilt = result.builtLevel == replay.level;
+    if (!result.levelBuilt) {
+        result.problems.push_back("the game set up " + result.builtLevel + " instead");
+        return result;
+    }
+    eng::SceneObject* root = map.LevelRoot();
+    if (probe) {
+        result.targets = ListTargets(*root, map.StartPin());
+    }
+    std::vector<std::string> outcomes;
+    const std::uint64_t subscriptions[] = {
+        GameplayEvents::OnLevelComplete().Subscribe([&] { outcomes.emplace_back("complete"); }),
+        GameplayEvents::OnLevelFailed().Subscribe([&] { outcomes.emplace_back("failed"); }),
+        GameplayEvents::OnNotEnoughBalls().Subscribe([&] { outcomes.emplace_back("notEnough"); }),
+    };
+    const int lastInputFrame =
+        replay.inputs.empty() ? 0 : static_cast<int>(std::lround(replay.inputs.back().at * kFramesPerSecond));
+    const int endFrame = lastInputFrame + static_cast<int>(std::lround(settleSeconds * kFramesPerSecond));
+    std::size_t next = 0;
+    int completeAt = -1;
+    int frame = 0;
+    for (; frame <= endFrame; ++frame) {
+        if (frame == kFramesPerSecond * 2) {
+            result.tapToStart = map.IsActive();
+        }
+        if (onFrame) {
+            onFrame(frame);
+        }
+        while (next < replay.inputs.size() && std::lround(replay.inputs[next].at * kFramesPerSecond) <= frame) {
+            const ReplayInput& input = replay.inputs[next++];
+            const eng::CameraView* camera = Game::Map::LevelCameraView::Current();
+            switch (input.kind) {
+                case ReplayInput::Kind::Tap:
+                    pointer.Tap(input.point);
+                    break;
+                case ReplayInput::Kind::TapUi: {
+                    eng::RectTransform* element = eng::UiInspector::Find(input.target);
+                    if (element == nullptr) {
+                        result.problems.push_back("no screen element " + input.target + " at " +
+                                                  std::to_string(input.at) + " s");
+                        break;
+                    }
+                    const eng::UiElementState state = eng::UiInspector::Inspect(*element);
+                    const eng::Rect rect = state.screenRect;
+                    eng::LogInfo("replay", eng::Str("at ", input.at, " s: screen element ", input.target,
+                                                    state.interactable ? " (takes presses)" : " (takes no presses yet)"));
+                    pointer.Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+                    break;
+                }
+                case ReplayInput::Kind::Pull:
+                case ReplayInput::Kind::Press:
+                case ReplayInput::Kind::Drag: {
+                    eng::SceneObject* target = FindTarget(*root, input.target);
+                    if (target == nullptr || camera == nullptr) {
+                        result.problems.push_back("no object " + input.target + " at " + std::to_string(input.at) +
+                                                  " s");
+                        break;
+                    }
+                    const glm::vec3 from = TouchPoint(*target);
+                    const glm::vec3 screen = camera->WorldToScreenPoint(from);
+                    const eng::SceneObject* hit = eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
+                    eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (", screen.x,
+                                                    ", ", screen.y, ") under the pointer: ",
+                                                    hit != nullptr ? hit->name() : std::string("nothing")));
+                    if (input.kind == ReplayInput::Kind::Drag) {
+                        pointer.DragWorld(*camera, from, from + glm::vec3(input.by, 0.0f), input.frames);
+                    } else {
+                        pointer.TapWorld(*camera, from);
+                    }
+                    break;
+                }
+            }
+        }
+        if (!outcomes.empty() && outcomes.front() != "complete") {
+            break;
+        }
+        if (!outcomes.empty() && completeAt < 0) {
+            completeAt = frame;
+        }
+        if (completeAt >= 0 && frame - completeAt >= kAfterCompleteFrames) {
+            break;
+        }
+        game.RunFrames(1);
+    }
+    result.seconds = static_cast<double>(completeAt >= 0 ? completeAt : frame) / kFramesPerSecond;
+    if (!outcomes.empty()) {
+        result.outcome = outcomes.front();
+    }
+    result.stars = result.outcome == "complete" ? Game::Map::MapTools::StarsAmount : 0;
+    GameplayEvents::OnLevelComplete().Unsubscribe(subscriptions[0]);
+    GameplayEvents::OnLevelFailed().Unsubscribe(subscriptions[1]);
+    GameplayEvents::OnNotEnoughBalls().Unsubscribe(subscriptions[2]);
+    return result;
+}
+
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
 {
     ReplayResult result;
@@ -316,13 +442,6 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
         return result;
     }
     const int userLevel = static_cast<int>(listedAt - listed.begin());
-
-    std::vector<std::string> outcomes;
-    const std::uint64_t subscriptions[] = {
-        GameplayEvents::OnLevelComplete().Subscribe([&] { outcomes.emplace_back("complete"); }),
-        GameplayEvents::OnLevelFailed().Subscribe([&] { outcomes.emplace_back("failed"); }),
-        GameplayEvents::OnNotEnoughBalls().Subscribe([&] { outcomes.emplace_back("notEnough"); }),
-    };
 
     eng::ScriptedPointer pointer(eng::TouchFeed::Main());
     GameBootScenario::Options boot;
@@ -340,114 +459,12 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     GameBootScenario game(boot);
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
-    }
-
-    MapModule* map = nullptr;
-    for (int frame = 0; frame < kSetUpFrames && result.problems.empty(); ++frame) {
-        game.RunFrames(1);
-        map = MapModule::Instance();
-        if (map != nullptr && map->IsMapLoaded()) {
-            break;
-        }
-        map = nullptr;
-    }
-    eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
-    if (root == nullptr) {
-        if (result.problems.empty()) {
-            result.problems.emplace_back("no level was set up within 60 s");
-        }
+    } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
+        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, {});
     } else {
-        result.builtLevel = map->TryGetLoadedLevelName();
-        result.levelBuilt = result.builtLevel == replay.level;
-        if (!result.levelBuilt) {
-            result.problems.push_back("the game set up " + result.builtLevel + " instead");
-        }
+        result.problems.emplace_back("no level was set up within 60 s");
     }
-
-    if (result.levelBuilt) {
-        if (options.probe) {
-            result.targets = ListTargets(*root, map->StartPin());
-        }
-        const int lastInputFrame =
-            replay.inputs.empty() ? 0
-                                  : static_cast<int>(std::lround(replay.inputs.back().at * kFramesPerSecond));
-        const int endFrame = lastInputFrame + static_cast<int>(std::lround(options.settleSeconds * kFramesPerSecond));
-        std::size_t next = 0;
-        int completeAt = -1;
-        int frame = 0;
-        for (; frame <= endFrame; ++frame) {
-            if (frame == kFramesPerSecond * 2) {
-                result.tapToStart = map->IsActive();
-            }
-            while (next < replay.inputs.size() &&
-                   std::lround(replay.inputs[next].at * kFramesPerSecond) <= frame) {
-                const ReplayInput& input = replay.inputs[next++];
-                const eng::CameraView* camera = Game::Map::LevelCameraView::Current();
-                switch (input.kind) {
-                    case ReplayInput::Kind::Tap:
-                        pointer.Tap(input.point);
-                        break;
-                    case ReplayInput::Kind::TapUi: {
-                        eng::RectTransform* element = eng::UiInspector::Find(input.target);
-                        if (element == nullptr) {
-                            result.problems.push_back("no screen element " + input.target + " at " +
-                                                      std::to_string(input.at) + " s");
-                            break;
-                        }
-                        const eng::UiElementState state = eng::UiInspector::Inspect(*element);
-                        const eng::Rect rect = state.screenRect;
-                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: screen element ", input.target,
-                                                        state.interactable ? " (takes presses)" : " (takes no presses yet)"));
-                        pointer.Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
-                        break;
-                    }
-                    case ReplayInput::Kind::Pull:
-                    case ReplayInput::Kind::Press:
-                    case ReplayInput::Kind::Drag: {
-                        eng::SceneObject* target = FindTarget(*root, input.target);
-                        if (target == nullptr || camera == nullptr) {
-                            result.problems.push_back("no object " + input.target + " at " +
-                                                      std::to_string(input.at) + " s");
-                            break;
-                        }
-                        const glm::vec3 from = TouchPoint(*target);
-                        const glm::vec3 screen = camera->WorldToScreenPoint(from);
-                        const eng::SceneObject* hit =
-                            eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
-                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (",
-                                                        screen.x, ", ", screen.y, ") under the pointer: ",
-                                                        hit != nullptr ? hit->name() : std::string("nothing")));
-                        if (input.kind == ReplayInput::Kind::Drag) {
-                            pointer.DragWorld(*camera, from, from + glm::vec3(input.by, 0.0f), input.frames);
-                        } else {
-                            pointer.TapWorld(*camera, from);
-                        }
-                        break;
-                    }
-                }
-            }
-            if (!outcomes.empty() && outcomes.front() != "complete") {
-                break;
-            }
-            if (!outcomes.empty() && completeAt < 0) {
-                completeAt = frame;
-            }
-            if (completeAt >= 0 && frame - completeAt >= kAfterCompleteFrames) {
-                break;
-            }
-            game.RunFrames(1);
-        }
-        result.seconds = static_cast<double>(completeAt >= 0 ? completeAt : frame) / kFramesPerSecond;
-        if (!outcomes.empty()) {
-            result.outcome = outcomes.front();
-        }
-        result.stars = result.outcome == "complete" ? Game::Map::MapTools::StarsAmount : 0;
-    }
-
     game.Stop();
-    GameplayEvents::OnLevelComplete().Unsubscribe(subscriptions[0]);
-    GameplayEvents::OnLevelFailed().Unsubscribe(subscriptions[1]);
-    GameplayEvents::OnNotEnoughBalls().Unsubscribe(subscriptions[2]);
     Core::Debug::DebugVariables::Reset();
     return result;
 }

@@ -3,11 +3,21 @@
 #include <glm/vec2.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace eng {
+class ScriptedPointer;
+}
+namespace Game::Map {
+class MapModule;
+}
+
 namespace pbtest {
+
+class GameBootScenario;
 
 // One timed input of a replay. `at` is game time in seconds (frames of
 // 1/60 s) counted from the frame the level is set up. The target of pull,
@@ -83,6 +93,22 @@ struct PlayOptions {
 // inputs as mouse gestures through the real pointer path on the fixed-step
 // clock. The game boots once per process: call it once.
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options);
+
+// Runs frames of a booted game until a level other than `previous` is set
+// up (at most maxFrames); null when none was. With playFromGreenhouse, a
+// start in the greenhouse (a player from level 20 on) goes on to the level
+// as the greenhouse's play button does.
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous,
+                                        int maxFrames, bool playFromGreenhouse = false);
+
+// Plays the replay's inputs on the level the game has just set up, with a
+// pointer advanced by the game's frames, until its outcome (3 s after a
+// completion) or settleSeconds after the last input. onFrame (may be
+// empty) is called at the start of each frame with the frame's number from
+// the set-up. The level must be the replay's, else nothing is played.
+ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
+                         const Replay& replay, double settleSeconds, bool probe,
+                         const std::function<void(int frame)>& onFrame);
 
 // The names of the built-in level list, in order.
 std::vector<std::string> ListedLevels();

@@ -31,12 +31,19 @@ void MeasureLeaves(const eng::Transform& t, float& bottom, float& top)
 
 }  // namespace
 
+bool Chunk::LeafBounds(const eng::SceneObject& chunk, float& bottom, float& top)
+{
+    bottom = std::numeric_limits<float>::max();
+    top = -std::numeric_limits<float>::max();
+    MeasureLeaves(chunk.transform(), bottom, top);
+    return bottom <= top;
+}
+
 float Chunk::GetChunkSize(const eng::SceneObject& chunk, float& offsetY)
 {
-    float bottom = std::numeric_limits<float>::max();
-    float top = -std::numeric_limits<float>::max();
-    MeasureLeaves(chunk.transform(), bottom, top);
-    if (bottom > top) {
+    float bottom = 0.0f;
+    float top = 0.0f;
+    if (!LeafBounds(chunk, bottom, top)) {
         // No measurable renderer: an authoring error. Measured as 0 so that
         // the chunks below keep finite positions.
         eng::LogError("level", "Chunk " + chunk.name() + " has no renderer to measure; its height is taken as 0");

@@ -101,22 +101,28 @@ std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes, c
     return y;
 }
 
-eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::LoadedLevelInfo& levelInfo)
+eng::SceneObject* MapBuilder::InstantiateLevel(const eng::Prefab& asset, eng::Transform* holder,
+                                              const eng::AssetCatalogue* catalogue)
 {
-    eng::SceneObject* holderObject = m_mapHolder.Get();
-    eng::Transform* holder = holderObject != nullptr ? &holderObject->transform() : nullptr;
-    eng::World& world = holderObject != nullptr ? holderObject->world() : eng::World::Main();
+    eng::SceneObject* level = asset.Instantiate(holder);
+    if (level != nullptr && catalogue != nullptr) {
+        LevelLook::Resolve(*level, *catalogue);
+    }
+    return level;
+}
+
+eng::SceneObject* MapBuilder::StackChunks(eng::World& world, eng::Transform* holder,
+                                          const std::vector<std::shared_ptr<const eng::Prefab>>& assets,
+                                          const eng::AssetCatalogue* catalogue)
+{
     eng::SceneObject& level = world.CreateObject("Chunked Level", holder);
     std::vector<eng::SceneObject*> chunks;
     std::vector<float> sizes;
     std::vector<float> offsets;
-    for (const auto& asset : levelInfo.LevelChunks) {
-        eng::SceneObject* chunk = asset != nullptr ? asset->Instantiate(&level.transform()) : nullptr;
+    for (const auto& asset : assets) {
+        eng::SceneObject* chunk = asset != nullptr ? InstantiateLevel(*asset, &level.transform(), catalogue) : nullptr;
         if (chunk == nullptr) {
             continue;
-        }
-        if (const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue) {
-            LevelLook::Resolve(*chunk, *catalogue);
         }
         float offset = 0.0f;
         sizes.push_back(Chunk::GetChunkSize(*chunk, offset));
@@ -130,6 +136,14 @@ eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::Loade
     return &level;
 }
 
+eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::LoadedLevelInfo& levelInfo)
+{
+    eng::SceneObject* holderObject = m_mapHolder.Get();
+    eng::Transform* holder = holderObject != nullptr ? &holderObject->transform() : nullptr;
+    eng::World& world = holderObject != nullptr ? holderObject->world() : eng::World::Main();
+    return StackChunks(world, holder, levelInfo.LevelChunks, m_loader.Assets().catalogue);
+}
+
 void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo)
 {
     if (m_subscription != 0) {
@@ -141,11 +155,8 @@ void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelIn
         level = ConstructChunkLevel(levelInfo);
     } else if (!levelInfo.LevelChunks.empty() && levelInfo.LevelChunks.front() != nullptr) {
         eng::SceneObject* holder = m_mapHolder.Get();
-        level = levelInfo.LevelChunks.front()->Instantiate(holder != nullptr ? &holder->transform() : nullptr);
-        const eng::AssetCatalogue* catalogue = m_loader.Assets().catalogue;
-        if (level != nullptr && catalogue != nullptr) {
-            LevelLook::Resolve(*level, *catalogue);
-        }
+        level = InstantiateLevel(*levelInfo.LevelChunks.front(), holder != nullptr ? &holder->transform() : nullptr,
+                                 m_loader.Assets().catalogue);
     }
     if (level == nullptr) {
         eng::LogError("level", "Level " + levelInfo.LevelName + " could not be built");

@@ -45,6 +45,9 @@ public:
     // the paddings) and the vertical offset of its centre. A chunk without a
     // measurable renderer measures 0 (plus its paddings) and is logged.
     static float GetChunkSize(const eng::SceneObject& chunk, float& offsetY);
+    // The world bottom and top of the chunk's leaf renderers, without the
+    // paddings; false when it has no measurable renderer.
+    static bool LeafBounds(const eng::SceneObject& chunk, float& bottom, float& top);
 };
 
 // Per-level framing overrides.

@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace eng {
+class AssetCatalogue;
+class Prefab;
 class SceneObject;
 class Transform;
+class World;
 }  // namespace eng
 
 namespace eng {
@@ -60,6 +64,17 @@ public:
     static eng::SceneObject* SpawnPuzzlePieceInsteadOfChestKeys(eng::SceneObject& levelRoot,
                                                                 const eng::SceneObject& pieceTemplate,
                                                                 eng::RandomGenerator& random);
+
+    // What the builder makes of loaded assets, also used by the headless
+    // level checks: a level instantiated under the holder with its look
+    // resolved, and chunks instantiated and stacked under a new "Chunked
+    // Level" object (each chunk a child of it, in order from the top).
+    // Null when the level could not be instantiated.
+    static eng::SceneObject* InstantiateLevel(const eng::Prefab& asset, eng::Transform* holder,
+                                              const eng::AssetCatalogue* catalogue);
+    static eng::SceneObject* StackChunks(eng::World& world, eng::Transform* holder,
+                                         const std::vector<std::shared_ptr<const eng::Prefab>>& chunks,
+                                         const eng::AssetCatalogue* catalogue);
 
 private:
     void OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo);
