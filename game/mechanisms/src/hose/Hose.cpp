@@ -429,6 +429,7 @@ void HoseController::UpdateMesh()
     }
     const eng::Transform& local = renderer->transform();
     auto& vertices = m_mesh->EditVertices();
+    auto& normals = m_mesh->EditNormals();
     auto& uv = m_mesh->EditUv();
     const std::size_t rows = vertices.size() / kMeshAcross;
     const float length = spline->Length();
@@ -441,9 +442,13 @@ void HoseController::UpdateMesh()
         spline->EvaluateAt(f, p, t);
         const glm::vec2 normal(-t.y, t.x);
         for (int c = 0; c < kMeshAcross; ++c) {
+            const std::size_t k = r * kMeshAcross + static_cast<std::size_t>(c);
             const glm::vec2 w = glm::vec2(p) + normal * (across[c] * m_halfWidth);
-            vertices[r * kMeshAcross + static_cast<std::size_t>(c)] = local.InverseTransformPoint({w, z});
-            uv[r * kMeshAcross + static_cast<std::size_t>(c)] = {f * length, 0.5f + 0.5f * across[c]};
+            vertices[k] = local.InverseTransformPoint({w, z});
+            // Facing the viewer (-z) and leaning out at the sides: a round tube.
+            normals[k] = local.InverseTransformDirection(
+                glm::normalize(glm::vec3(normal * (0.8f * across[c]), -0.6f)));
+            uv[k] = {f * length, 0.5f + 0.5f * across[c]};
         }
     }
     m_mesh->Apply();
