@@ -14,11 +14,13 @@
 #include "eng/render/Mesh.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/SpriteRenderer.h"
+#include "eng/scene/BezierSpline.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Spline.h"
 #include "eng/scene/Transform.h"
 
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -360,6 +362,7 @@ void HoseController::BezierAll()
     if (n < 3) {
         return;
     }
+    const eng::BezierSpline& world = spline->WorldCurve();
     for (std::size_t i = 1; i + 1 < n; ++i) {
         HoseSegment* segment = bones[i].Get();
         eng::Rigidbody2D* body = segment != nullptr ? segment->Rig.Get() : nullptr;
@@ -368,7 +371,7 @@ void HoseController::BezierAll()
         }
         glm::vec3 p;
         glm::vec3 t;
-        spline->EvaluateAt(static_cast<float>(i) / static_cast<float>(n - 1), p, t);
+        world.EvaluateAt(static_cast<float>(i) / static_cast<float>(n - 1), p, t);
         body->MovePosition({p.x, p.y});
         body->MoveRotation(std::atan2(t.y, t.x) * kRadToDeg + 90.0f);
     }
@@ -427,27 +430,29 @@ void HoseController::UpdateMesh()
         !renderer->gameObject().activeInHierarchy()) {
         return;
     }
-    const eng::Transform& local = renderer->transform();
+    // World to the renderer's space, taken once for the whole strip.
+    const glm::mat4 toLocal = renderer->transform().worldToLocalMatrix();
+    const float z = renderer->transform().position().z;
+    const eng::BezierSpline& world = spline->WorldCurve();
     auto& vertices = m_mesh->EditVertices();
     auto& normals = m_mesh->EditNormals();
     auto& uv = m_mesh->EditUv();
     const std::size_t rows = vertices.size() / kMeshAcross;
-    const float length = spline->Length();
+    const float length = world.Length();
     const float across[kMeshAcross] = {-1.0f, -(1.0f - kWallShare), 1.0f - kWallShare, 1.0f};
-    const float z = local.position().z;
     for (std::size_t r = 0; r < rows; ++r) {
         const float f = rows > 1 ? static_cast<float>(r) / static_cast<float>(rows - 1) : 0.0f;
         glm::vec3 p;
         glm::vec3 t;
-        spline->EvaluateAt(f, p, t);
+        world.EvaluateAt(f, p, t);
         const glm::vec2 normal(-t.y, t.x);
         for (int c = 0; c < kMeshAcross; ++c) {
             const std::size_t k = r * kMeshAcross + static_cast<std::size_t>(c);
             const glm::vec2 w = glm::vec2(p) + normal * (across[c] * m_halfWidth);
-            vertices[k] = local.InverseTransformPoint({w, z});
+            vertices[k] = glm::vec3(toLocal * glm::vec4(w, z, 1.0f));
             // Facing the viewer (-z) and leaning out at the sides: a round tube.
-            normals[k] = local.InverseTransformDirection(
-                glm::normalize(glm::vec3(normal * (0.8f * across[c]), -0.6f)));
+            normals[k] = glm::normalize(
+                glm::vec3(toLocal * glm::vec4(normal * (0.8f * across[c]), -0.6f, 0.0f)));
             uv[k] = {f * length, 0.5f + 0.5f * across[c]};
         }
     }
