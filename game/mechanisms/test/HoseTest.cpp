@@ -194,11 +194,25 @@ TEST_F(HoseTest, AReleaseSeatsWithinSnapDistanceAndTurnsAtTheGivenSpeed)
     EXPECT_NEAR(std::fmod(BodyB().rotation() + 360.0f, 360.0f), 180.0f, 1e-3f);
     handB->isActive = false;
 
-    // With no socket chosen yet, a release leaves the handle kinematic where it is.
+    // Already aligned with no turning speed at all: it stays put (no 0 / 0).
+    handB->rotationSpeed = 0.0f;
+    handB->isActive = true;
+    Frames(1);
+    EXPECT_NEAR(std::fmod(BodyB().rotation() + 360.0f, 360.0f), 180.0f, 1e-3f);
+    handB->isActive = false;
+
+    // Without sockets a dragged handle turns to none, and with no socket
+    // chosen a release leaves it kinematic where it is.
     handA->currentTarget = nullptr;
     handA->targets.clear();
+    const glm::vec2 held = Pos(handA);
+    handA->targetPos = held;
+    handA->isActive = true;
+    Frames(2);
     handA->OnEndDrag(eng::PointerEventData{});
+    EXPECT_EQ(handA->currentTarget.Get(), nullptr);
     EXPECT_EQ(handA->rig2D.Get()->bodyType(), eng::BodyType2D::Kinematic);
+    EXPECT_EQ(Pos(handA), held);
 }
 
 }  // namespace
