@@ -106,8 +106,14 @@ void HoseTick(benchmark::State& state, bool hoseOn)
     world.SetComponentRegistry(eng::ComponentRegistry::Main());
 }
 
-void BM_HoseLevelTick(benchmark::State& state) { HoseTick(state, true); }
-void BM_HoseLevelTickWithoutHose(benchmark::State& state) { HoseTick(state, false); }
+void BM_HoseLevelTick(benchmark::State& state)
+{
+    HoseTick(state, true);
+}
+void BM_HoseLevelTickWithoutHose(benchmark::State& state)
+{
+    HoseTick(state, false);
+}
 BENCHMARK(BM_HoseLevelTick);
 BENCHMARK(BM_HoseLevelTickWithoutHose);
 

@@ -438,15 +438,16 @@ TEST_F(MechanismsScreenshotTest, AHoseSeatedOnTwoSocketsCarriesABall)
     spring.SetDistance(6.0f);
     eng::SceneObject& bones = world.CreateObject("Bones", &root.transform());
     for (int i = 1; i <= 10; ++i) {
-        HoseSegmentAt(world, "Segment", &bones.transform(), {glm::mix(top, bottom, i / 11.0f), 0.0f}, 0.0f, nullptr);
+        HoseSegmentAt(world, "Segment", &bones.transform(), {glm::mix(top, bottom, i / 11.0f), 0.0f}, 0.0f,
+                      nullptr);
     }
     eng::SceneObject& curveObject = world.CreateObject("Curve", &root.transform());
     auto& curve = curveObject.AddComponent<eng::Spline>();
     curve.points = {{top, 0.0f}, {bottom, 0.0f}};
     curve.handles = {{1, 0, 0}, {1, 0, 0}};
     curve.follow = {&a.gameObject(), &b.gameObject()};
-    eng::SceneObject& tube = Shape("Tube", std::make_shared<eng::Mesh>("Hose"), Lit(0xFFFFFF, 0xC9BBA8), {0, 0, 0.3f},
-                                   glm::vec3(1.0f), 0.0f, &root.transform());
+    eng::SceneObject& tube = Shape("Tube", std::make_shared<eng::Mesh>("Hose"), Lit(0xFFFFFF, 0xC9BBA8),
+                                   {0, 0, 0.3f}, glm::vec3(1.0f), 0.0f, &root.transform());
     hose.curve = &curve;
     hose.handA = &a;
     hose.handB = &b;
@@ -460,12 +461,12 @@ TEST_F(MechanismsScreenshotTest, AHoseSeatedOnTwoSocketsCarriesABall)
 
     // Sockets: grey rounded mounts; the handles: brushed metal nozzles across the tube's ends.
     for (glm::vec2 at : {top, bottom, glm::vec2(4.2f, 1.5f)}) {
-        Shape("Socket", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0x8A8F98, 0x5B6270), {at, 0.6f},
-              {1.6f, 1.2f, 0.4f});
+        Shape("Socket", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0x8A8F98, 0x5B6270),
+              {at, 0.6f}, {1.6f, 1.2f, 0.4f});
     }
     for (glm::vec2 at : {top, bottom}) {
-        Shape("Nozzle", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xC9CED6, 0x7D8693), {at, -0.3f},
-              {1.25f, 0.55f, 0.5f});
+        Shape("Nozzle", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xC9CED6, 0x7D8693),
+              {at, -0.3f}, {1.25f, 0.55f, 0.5f});
     }
     // A ledge of balls waiting above the top opening, one on its way through,
     // and the cream cup the bottom opening pours into.
@@ -489,7 +490,7 @@ TEST_F(MechanismsScreenshotTest, AHoseSeatedOnTwoSocketsCarriesABall)
                   {Px(middle.x, middle.y), Px(middle.x + across.x, middle.y + across.y), Px(0.0f, 8.0f)}, px);
     EXPECT_GT(px[0].r, 200);  // the tube is warm cream
     EXPECT_GT(px[0].r, px[0].b + 15);
-    EXPECT_LT(px[1].r, px[0].r);  // with darker walls
-    EXPECT_GT(px[2].g, 200);      // the mint background around it
+    EXPECT_LT(px[1].r, px[0].r);                          // with darker walls
+    EXPECT_GT(px[2].g, 200);                              // the mint background around it
     EXPECT_EQ(hose.TubeMesh()->vertexCount(), 45u * 4u);  // 12 segments: 4 rows per gap and one more
 }

@@ -6,8 +6,8 @@
 
 #include "AllocationCounter.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <numbers>

@@ -36,7 +36,10 @@ constexpr int kMeshAcross = 4;
 // The share of the half width drawn as the darker wall at each side.
 constexpr float kWallShare = 0.3f;
 
-float ZAngle(const eng::Transform& t) { return t.eulerAngles().z; }
+float ZAngle(const eng::Transform& t)
+{
+    return t.eulerAngles().z;
+}
 
 }  // namespace
 
@@ -70,7 +73,8 @@ void HoseSegment::UpdateColliders()
     if (left == nullptr || right == nullptr) {
         return;
     }
-    const auto stretch = [](eng::EdgeCollider2D& wall, const eng::SceneObject* end, const eng::SceneObject* neighbour) {
+    const auto stretch = [](eng::EdgeCollider2D& wall, const eng::SceneObject* end,
+                            const eng::SceneObject* neighbour) {
         if (end == nullptr || neighbour == nullptr) {
             return;
         }
@@ -288,14 +292,17 @@ void HoseController::CollectTargetsAndBones()
     }
 }
 
-void HoseController::Start() { SetUp(); }
+void HoseController::Start()
+{
+    SetUp();
+}
 
 void HoseController::SetUp()
 {
-    if (m_setUp) {
+    if (m_run.setUp) {
         return;
     }
-    m_setUp = true;
+    m_run.setUp = true;
     if (bones.empty()) {
         CollectTargetsAndBones();
     }
@@ -314,9 +321,10 @@ void HoseController::SetUp()
             const eng::Transform& own = spring->transform();
             const glm::vec2 from(own.TransformPoint({spring->anchor(), 0.0f}));
             const eng::Rigidbody2D* other = spring->connectedBody();
-            const glm::vec2 to = other != nullptr
-                                     ? glm::vec2(other->transform().TransformPoint({spring->connectedAnchor(), 0.0f}))
-                                     : spring->connectedAnchor();
+            const glm::vec2 to =
+                other != nullptr
+                    ? glm::vec2(other->transform().TransformPoint({spring->connectedAnchor(), 0.0f}))
+                    : spring->connectedAnchor();
             s = glm::length(to - from);
         }
     } else {
@@ -389,11 +397,12 @@ void HoseController::BuildMesh()
         const eng::SceneObject* l = s != nullptr ? s->LeftPoint.Get() : nullptr;
         const eng::SceneObject* r = s != nullptr ? s->RightPoint.Get() : nullptr;
         if (l != nullptr && r != nullptr) {
-            m_halfWidth = 0.5f * glm::length(glm::vec2(l->transform().position() - r->transform().position()));
+            m_run.halfWidth =
+                0.5f * glm::length(glm::vec2(l->transform().position() - r->transform().position()));
             break;
         }
     }
-    m_mesh = std::make_shared<eng::Mesh>("Hose");
+    m_run.mesh = std::make_shared<eng::Mesh>("Hose");
     const std::size_t rows = kMeshRowsPerGap * (bones.size() - 1) + 1;
     const std::size_t v = rows * kMeshAcross;
     std::vector<std::uint32_t> triangles;
@@ -407,18 +416,18 @@ void HoseController::BuildMesh()
     }
     const eng::Color wall = eng::Color::FromHex(0xD9C7B0);
     const eng::Color inside = eng::Color::FromHex(0xF5EBDD);
-    auto& colors = m_mesh->EditColors();
+    auto& colors = m_run.mesh->EditColors();
     colors.resize(v);
     for (std::size_t k = 0; k < v; ++k) {
         const std::size_t c = k % kMeshAcross;
         colors[k] = (c == 0 || c + 1 == kMeshAcross) ? wall : inside;
     }
-    m_mesh->EditVertices().assign(v, glm::vec3(0.0f));
-    m_mesh->EditNormals().assign(v, glm::vec3(0.0f, 0.0f, -1.0f));
-    m_mesh->EditUv().assign(v, glm::vec2(0.0f));
-    m_mesh->EditTriangles() = std::move(triangles);
-    m_mesh->Apply();
-    renderer->SetMesh(m_mesh);
+    m_run.mesh->EditVertices().assign(v, glm::vec3(0.0f));
+    m_run.mesh->EditNormals().assign(v, glm::vec3(0.0f, 0.0f, -1.0f));
+    m_run.mesh->EditUv().assign(v, glm::vec2(0.0f));
+    m_run.mesh->EditTriangles() = std::move(triangles);
+    m_run.mesh->Apply();
+    renderer->SetMesh(m_run.mesh);
     UpdateMesh();
 }
 
@@ -426,7 +435,7 @@ void HoseController::UpdateMesh()
 {
     eng::MeshRenderer* renderer = hoseMesh.Get();
     eng::Spline* spline = math.Get();
-    if (m_mesh == nullptr || renderer == nullptr || spline == nullptr ||
+    if (m_run.mesh == nullptr || renderer == nullptr || spline == nullptr ||
         !renderer->gameObject().activeInHierarchy()) {
         return;
     }
@@ -434,9 +443,9 @@ void HoseController::UpdateMesh()
     const glm::mat4 toLocal = renderer->transform().worldToLocalMatrix();
     const float z = renderer->transform().position().z;
     const eng::BezierSpline& world = spline->WorldCurve();
-    auto& vertices = m_mesh->EditVertices();
-    auto& normals = m_mesh->EditNormals();
-    auto& uv = m_mesh->EditUv();
+    auto& vertices = m_run.mesh->EditVertices();
+    auto& normals = m_run.mesh->EditNormals();
+    auto& uv = m_run.mesh->EditUv();
     const std::size_t rows = vertices.size() / kMeshAcross;
     const float length = world.Length();
     const float across[kMeshAcross] = {-1.0f, -(1.0f - kWallShare), 1.0f - kWallShare, 1.0f};
@@ -448,15 +457,15 @@ void HoseController::UpdateMesh()
         const glm::vec2 normal(-t.y, t.x);
         for (int c = 0; c < kMeshAcross; ++c) {
             const std::size_t k = r * kMeshAcross + static_cast<std::size_t>(c);
-            const glm::vec2 w = glm::vec2(p) + normal * (across[c] * m_halfWidth);
+            const glm::vec2 w = glm::vec2(p) + normal * (across[c] * m_run.halfWidth);
             vertices[k] = glm::vec3(toLocal * glm::vec4(w, z, 1.0f));
             // Facing the viewer (-z) and leaning out at the sides: a round tube.
-            normals[k] = glm::normalize(
-                glm::vec3(toLocal * glm::vec4(normal * (0.8f * across[c]), -0.6f, 0.0f)));
+            normals[k] =
+                glm::normalize(glm::vec3(toLocal * glm::vec4(normal * (0.8f * across[c]), -0.6f, 0.0f)));
             uv[k] = {f * length, 0.5f + 0.5f * across[c]};
         }
     }
-    m_mesh->Apply();
+    m_run.mesh->Apply();
 }
 
 }  // namespace Game::Mechanisms

@@ -119,7 +119,7 @@ public:
     float MaxLength() const { return maxLength; }
     float MinLength() const { return minLength; }
     const std::vector<eng::Handle<eng::SceneObject>>& Targets() const { return targets; }
-    const std::shared_ptr<eng::Mesh>& TubeMesh() const { return m_mesh; }
+    const std::shared_ptr<eng::Mesh>& TubeMesh() const { return m_run.mesh; }
 
     // The authoring step: sockets from under `targetsRoot` (not the root,
     // not objects with a sprite), segments from handle A, `bonesRoot` and
@@ -135,9 +135,16 @@ private:
     void BuildMesh();
     void UpdateMesh();
 
-    bool m_setUp = false;
-    std::shared_ptr<eng::Mesh> m_mesh;
-    float m_halfWidth = 0.0f;
+    // What the running hose made; a copy of the component starts afresh.
+    struct Runtime {
+        bool setUp = false;
+        std::shared_ptr<eng::Mesh> mesh;
+        float halfWidth = 0.0f;
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
+    };
+    Runtime m_run;
 };
 
 }  // namespace Game::Mechanisms
