@@ -446,8 +446,10 @@ TEST_F(MechanismsScreenshotTest, AHoseSeatedOnTwoSocketsCarriesABall)
     curve.points = {{top, 0.0f}, {bottom, 0.0f}};
     curve.handles = {{1, 0, 0}, {1, 0, 0}};
     curve.follow = {&a.gameObject(), &b.gameObject()};
-    eng::SceneObject& tube = Shape("Tube", std::make_shared<eng::Mesh>("Hose"), Lit(0xFFFFFF, 0xC9BBA8),
-                                   {0, 0, 0.3f}, glm::vec3(1.0f), 0.0f, &root.transform());
+    // The tube's renderer has no material: the hose gives it its own look.
+    eng::SceneObject& tube = world.CreateObject("Tube", &root.transform());
+    tube.transform().SetLocalPosition({0, 0, 0.3f});
+    tube.AddComponent<eng::MeshRenderer>();
     hose.curve = &curve;
     hose.handA = &a;
     hose.handB = &b;

@@ -11,6 +11,7 @@
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/physics/SpringJoint2D.h"
 #include "eng/render/Color.h"
+#include "eng/render/Material.h"
 #include "eng/render/Mesh.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/SpriteRenderer.h"
@@ -35,6 +36,21 @@ constexpr int kMeshRowsPerGap = 4;
 constexpr int kMeshAcross = 4;
 // The share of the half width drawn as the darker wall at each side.
 constexpr float kWallShare = 0.3f;
+
+// The tube's look when its renderer has no material of its own: lit white,
+// so that the strip's vertex colours (cream, darker walls) show, shading to
+// a warm grey away from the light.
+const std::shared_ptr<eng::Material>& TubeMaterial()
+{
+    static const std::shared_ptr<eng::Material> material = [] {
+        auto m = eng::Material::Create("Lit");
+        m->SetColor("_LightColor", eng::Color::FromHex(0xFFFFFF));
+        m->SetColor("_ShadowColor", eng::Color::FromHex(0xC9BBA8));
+        m->SetColor(eng::Color::White());
+        return m;
+    }();
+    return material;
+}
 
 float ZAngle(const eng::Transform& t)
 {
@@ -428,6 +444,9 @@ void HoseController::BuildMesh()
     m_run.mesh->EditTriangles() = std::move(triangles);
     m_run.mesh->Apply();
     renderer->SetMesh(m_run.mesh);
+    if (renderer->sharedMaterial() == nullptr) {
+        renderer->SetSharedMaterial(TubeMaterial());
+    }
     UpdateMesh();
 }
 
