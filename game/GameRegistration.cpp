@@ -39,6 +39,7 @@
 #include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/ice/Ice.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
+#include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/movers/Movers.h"
@@ -67,6 +68,7 @@
 #include "eng/render/SpriteRenderer.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/Spline.h"
 #include "game/level/CameraEffects.h"
 #include "game/level/StartPinChooser.h"
 #include "game/level/CompletePointView.h"
@@ -101,6 +103,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<eng::BoxCollider3D>("BoxCollider3D");
     registry.Add<eng::SphereCollider3D>("SphereCollider3D");
     registry.Add<eng::MeshCollider3D>("MeshCollider3D");
+    registry.Add<eng::Spline>("Spline");
     // Engine: animation, audio, world-space UI.
     registry.Add<eng::Animator>("Animator");
     registry.Add<eng::AudioSource>("AudioSource");
@@ -196,6 +199,10 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::BowlMovingHandlesObject>("BowlMovingHandlesObject");
     registry.Add<Game::Map::RopeController>("RopeController");
     registry.Add<Game::Map::BowlMovingHandleEditorSelect>("BowlMovingHandleEditorSelect");
+    // The hose and its handles.
+    registry.Add<Game::Mechanisms::HoseController>("HoseController");
+    registry.Add<Game::Mechanisms::HoseSegment>("HoseSegment");
+    registry.Add<Game::Mechanisms::HoseHandleController>("HoseHandleController");
     // The breakable chain of the gates family.
     registry.Add<Game::Mechanisms::Chain>("Chain");
     // The magnetic platform.

@@ -1,13 +1,18 @@
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallParticlesController.h"
+#include "game/mechanisms/hose/Hose.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/physics/EdgeCollider2D.h"
+#include "eng/physics/Rigidbody2D.h"
+#include "eng/physics/SpringJoint2D.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
+#include "eng/render/Mesh.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
 #include "eng/render/PngWriter.h"
@@ -15,6 +20,7 @@
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Spline.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 
@@ -370,4 +376,123 @@ TEST_F(MechanismsScreenshotTest, BallsInTheLevelsColoursAndADeathBurst)
         green += c.g > 0.7f && c.r < 0.4f ? 1 : 0;
     }
     EXPECT_EQ(red + blue + green, 6);  // only the level's colours
+}
+
+namespace {
+
+// A segment of a hose wall: wall ends 0.45 to either side, their switched-off
+// wall pieces, and a kinematic body unless it rides on a handle's.
+Game::Mechanisms::HoseSegment& HoseSegmentAt(eng::World& world, const char* name, eng::Transform* parent,
+                                             glm::vec3 position, float angle, eng::Rigidbody2D* rig)
+{
+    eng::SceneObject& o = world.CreateObject(name, parent);
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+    auto& segment = o.AddComponent<Game::Mechanisms::HoseSegment>();
+    if (rig == nullptr) {
+        rig = &o.AddComponent<eng::Rigidbody2D>();
+        rig->SetBodyType(eng::BodyType2D::Kinematic);
+    }
+    segment.Rig = rig;
+    for (float side : {-0.45f, 0.45f}) {
+        eng::SceneObject& end = world.CreateObject("WallEnd", &o.transform());
+        end.transform().SetLocalPosition({side, 0.0f, 0.0f});
+        eng::SceneObject& wall = world.CreateObject("Wall", &end.transform());
+        wall.SetActive(false);
+        auto& edge = wall.AddComponent<eng::EdgeCollider2D>();
+        edge.SetPoints(std::vector<glm::vec2>{{0, 0}, {0, 1}});
+        (side < 0 ? segment.LeftPoint : segment.RightPoint) = &end;
+        (side < 0 ? segment.LeftCollider : segment.RightCollider) = &edge;
+    }
+    return segment;
+}
+
+}  // namespace
+
+// The hose as the game builds it: its tube drawn by the hose from its curve
+// between a handle seated on the top socket and one seated on the bottom
+// socket, a ball on its way through and a free socket to the right.
+TEST_F(MechanismsScreenshotTest, AHoseSeatedOnTwoSocketsCarriesABall)
+{
+    using Game::Mechanisms::HoseController;
+    using Game::Mechanisms::HoseHandleController;
+    eng::SceneObject& root = world.CreateObject("Hose");
+    auto& hose = root.AddComponent<HoseController>();
+    const glm::vec2 top{-2.4f, 5.0f};
+    const glm::vec2 bottom{2.4f, -4.0f};
+    auto handle = [&](const char* name, glm::vec2 at) -> HoseHandleController& {
+        eng::SceneObject& o = world.CreateObject(name, &root.transform());
+        o.transform().SetLocalPosition({at, 0.0f});
+        o.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+        auto& body = o.AddComponent<eng::Rigidbody2D>();
+        body.SetBodyType(eng::BodyType2D::Kinematic);
+        auto& h = o.AddComponent<HoseHandleController>();
+        h.rig2D = &body;
+        HoseSegmentAt(world, "HandleSegment", &o.transform(), {0, 0, 0}, -90.0f, &body);
+        return h;
+    };
+    HoseHandleController& a = handle("HandleA", top);
+    HoseHandleController& b = handle("HandleB", bottom);
+    auto& spring = b.gameObject().AddComponent<eng::SpringJoint2D>();
+    spring.SetAutoConfigureDistance(false);
+    spring.SetDistance(6.0f);
+    eng::SceneObject& bones = world.CreateObject("Bones", &root.transform());
+    for (int i = 1; i <= 10; ++i) {
+        HoseSegmentAt(world, "Segment", &bones.transform(), {glm::mix(top, bottom, i / 11.0f), 0.0f}, 0.0f,
+                      nullptr);
+    }
+    eng::SceneObject& curveObject = world.CreateObject("Curve", &root.transform());
+    auto& curve = curveObject.AddComponent<eng::Spline>();
+    curve.points = {{top, 0.0f}, {bottom, 0.0f}};
+    curve.handles = {{1, 0, 0}, {1, 0, 0}};
+    curve.follow = {&a.gameObject(), &b.gameObject()};
+    // The tube's renderer has no material: the hose gives it its own look.
+    eng::SceneObject& tube = world.CreateObject("Tube", &root.transform());
+    tube.transform().SetLocalPosition({0, 0, 0.3f});
+    tube.AddComponent<eng::MeshRenderer>();
+    hose.curve = &curve;
+    hose.handA = &a;
+    hose.handB = &b;
+    hose.bonesRoot = &bones;
+    hose.hoseMesh = tube.GetComponent<eng::MeshRenderer>();
+    hose.tangentMultiplier = 0.35f;
+    hose.SetUp();
+    for (int i = 0; i < 3; ++i) {
+        hose.FixedUpdate();
+    }
+
+    // Sockets: grey rounded mounts; the handles: brushed metal nozzles across the tube's ends.
+    for (glm::vec2 at : {top, bottom, glm::vec2(4.2f, 1.5f)}) {
+        Shape("Socket", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0x8A8F98, 0x5B6270),
+              {at, 0.6f}, {1.6f, 1.2f, 0.4f});
+    }
+    for (glm::vec2 at : {top, bottom}) {
+        Shape("Nozzle", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xC9CED6, 0x7D8693),
+              {at, -0.3f}, {1.25f, 0.55f, 0.5f});
+    }
+    // A ledge of balls waiting above the top opening, one on its way through,
+    // and the cream cup the bottom opening pours into.
+    Wall({-4.0f, 6.2f}, {2.6f, 0.5f}, -12.0f);
+    Ball({-4.6f, 6.9f}, 0xE8483B, 0.6f);
+    Ball({-3.9f, 6.75f}, 0xF7C531, 0.6f);
+    glm::vec3 p;
+    glm::vec3 t;
+    curve.EvaluateAt(0.55f, p, t);
+    Ball(glm::vec2(p), 0x3C8DE0, 0.6f);
+    Wall({1.0f, -7.2f}, {0.5f, 2.0f});
+    Wall({3.8f, -7.2f}, {0.5f, 2.0f});
+    Wall({2.4f, -8.2f}, {3.3f, 0.5f});
+    Ball({2.3f, -7.6f}, 0x4CBF5C, 0.6f);
+
+    curve.EvaluateAt(0.3f, p, t);
+    const glm::vec2 middle(p);
+    const glm::vec2 across = glm::vec2(-t.y, t.x) * 0.42f;
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_hose",
+                  {Px(middle.x, middle.y), Px(middle.x + across.x, middle.y + across.y), Px(0.0f, 8.0f)}, px);
+    EXPECT_GT(px[0].r, 200);  // the tube is warm cream
+    EXPECT_GT(px[0].r, px[0].b + 15);
+    EXPECT_LT(px[1].r, px[0].r);                          // with darker walls
+    EXPECT_GT(px[2].g, 200);                              // the mint background around it
+    EXPECT_EQ(hose.TubeMesh()->vertexCount(), 45u * 4u);  // 12 segments: 4 rows per gap and one more
 }

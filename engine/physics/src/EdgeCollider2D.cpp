@@ -6,9 +6,9 @@
 
 namespace eng {
 
-void EdgeCollider2D::SetPoints(std::vector<glm::vec2> points)
+void EdgeCollider2D::SetPoints(std::span<const glm::vec2> points)
 {
-    m_points = std::move(points);
+    m_points.assign(points.begin(), points.end());
     ShapeChanged();
 }
 

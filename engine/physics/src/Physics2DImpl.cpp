@@ -92,6 +92,44 @@ void WakeTouching(b2Body* body)
     }
 }
 
+// New shapes start touching what they overlap at the next step, but Box2D
+// updates no contact between bodies that are all asleep or static: a
+// trigger switched on over a sleeping ball would never see it. So the
+// dynamic bodies overlapping new fixtures are woken, and the fixtures' own
+// body with them.
+void WakeOverlapping(b2Body* body, const std::vector<b2Fixture*>& fixtures)
+{
+    struct Waker final : b2QueryCallback {
+        const b2Body* self = nullptr;
+        bool found = false;
+        bool ReportFixture(b2Fixture* fixture) override
+        {
+            b2Body* other = fixture->GetBody();
+            if (other != self) {
+                found = true;
+                if (other->GetType() == b2_dynamicBody && !other->IsAwake()) {
+                    other->SetAwake(true);
+                }
+            }
+            return true;
+        }
+    };
+    Waker waker;
+    waker.self = body;
+    b2World* world = body->GetWorld();
+    for (const b2Fixture* f : fixtures) {
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            if (!body->IsEnabled()) {
+                return;
+            }
+            world->QueryAABB(&waker, f->GetAABB(child));
+        }
+    }
+    if (waker.found && body->GetType() == b2_dynamicBody && !body->IsAwake()) {
+        body->SetAwake(true);
+    }
+}
+
 // Transform::hierarchyVersion, inlined for the loops that run every step.
 std::uint64_t HierarchyVersion(const Transform& transform)
 {
@@ -490,6 +528,7 @@ void Physics2DImpl::CreateFixtures(Collider2D& c)
         }
         st.fixtures.push_back(st.body->CreateFixture(&fd));
     }
+    WakeOverlapping(st.body, st.fixtures);
 }
 
 void Physics2DImpl::RebuildFixtures(Collider2D& c)

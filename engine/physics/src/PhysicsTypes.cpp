@@ -132,8 +132,8 @@ void CapsuleCollider2D::Describe(TypeBuilder<CapsuleCollider2D>& t)
 void EdgeCollider2D::Describe(TypeBuilder<EdgeCollider2D>& t)
 {
     DescribeCollider2D(t);
-    t.Property<std::vector<glm::vec2>>(
-        "points", [](EdgeCollider2D& c, std::vector<glm::vec2> p) { c.SetPoints(std::move(p)); });
+    t.Property<std::vector<glm::vec2>>("points",
+                                       [](EdgeCollider2D& c, std::vector<glm::vec2> p) { c.SetPoints(p); });
     t.Property("edgeRadius", &EdgeCollider2D::edgeRadius, &EdgeCollider2D::SetEdgeRadius).Range(0, 1e4);
 }
 

@@ -34,8 +34,11 @@ void SpringJoint2D::Build(detail::JointBuild& build) const
 {
     b2DistanceJointDef& def = detail::StartDistanceJoint(build, m_autoConfigureDistance, m_distance);
     if (m_frequency > 0.0f) {
+        // No upper limit in effect (a million units), but a finite one: Box2D's limit bias is
+        // the distance to the limit per step, which overflows for the largest
+        // float and turns into NaN when neither body is dynamic (no mass).
         def.minLength = 0.0f;
-        def.maxLength = b2_maxFloat;
+        def.maxLength = 1.0e6f;
         b2LinearStiffness(def.stiffness, def.damping, m_frequency, m_dampingRatio, build.bodyA, build.bodyB);
     } else {
         // No frequency: a stiff rod.

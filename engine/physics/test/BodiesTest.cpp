@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "PhysicsScene.h"
 #include "eng/physics/DistanceJoint2D.h"
 #include "eng/physics/EdgeCollider2D.h"
@@ -157,7 +158,7 @@ TEST_P(InPlaceTest, ResizingKeepsRestingContacts)
     PhysicsScene s;
     auto& ground = s.world.CreateObject("ground");
     auto& edge = ground.AddComponent<eng::EdgeCollider2D>();
-    edge.SetPoints({{-5, 0}, {0, 0}, {5, 0}});
+    edge.SetPoints(std::vector<glm::vec2>{{-5, 0}, {0, 0}, {5, 0}});
     edge.SetEdgeRadius(0.1f);
     s.Record(ground);
     auto& ball = s.Ball("ball", {0.5f, 0.6f});
@@ -176,9 +177,15 @@ TEST_P(InPlaceTest, ResizingKeepsRestingContacts)
             case Reshape::Scale:
                 ball.transform().SetLocalScale({k, k, 1});
                 break;
-            case Reshape::EdgePoints:
-                edge.SetPoints({{-5, 0}, {0, 0.002f * static_cast<float>(i)}, {5, 0}});
+            case Reshape::EdgePoints: {
+                // As many points as before: copied into the collider's own
+                // storage (nothing allocated) and reshaped in place at the step.
+                const std::array<glm::vec2, 3> points{{{-5, 0}, {0, 0.002f * static_cast<float>(i)}, {5, 0}}};
+                const long before = pbtest::AllocationCount();
+                edge.SetPoints(points);
+                EXPECT_EQ(pbtest::AllocationCount() - before, 0) << "step " << i;
                 break;
+            }
         }
         s.Step();
     }
@@ -262,6 +269,29 @@ TEST_P(JointTest, HoldsToTheWorldUntilSwitchedOff)
 INSTANTIATE_TEST_SUITE_P(Kinds, JointTest,
                          ::testing::Values(JointKind::Hinge, JointKind::Distance, JointKind::Spring,
                                            JointKind::Fixed));
+
+// A spring whose bodies both turn kinematic (a held end of a hose on its
+// spring) leaves them where they are moved, with finite poses.
+TEST(Bodies, ASpringBetweenTwoKinematicBodiesStaysFinite)
+{
+    PhysicsScene s;
+    auto& top = s.Ball("top", {0, 4}, 0.25f, BodyType2D::Kinematic);
+    auto& end = s.Ball("end", {0, -1}, 0.25f);
+    auto& spring = end.AddComponent<eng::SpringJoint2D>();
+    spring.SetConnectedBody(top.GetComponent<eng::Rigidbody2D>());
+    spring.SetAutoConfigureDistance(false);
+    spring.SetDistance(5.0f);
+    spring.SetSpring(1.5f, 0.7f);
+    s.Step(10);
+    auto& held = *end.GetComponent<eng::Rigidbody2D>();
+    held.SetBodyType(BodyType2D::Kinematic);
+    held.SetVelocity({0, 0});
+    held.SetPosition({4, -3});
+    s.Step(10);
+    EXPECT_NEAR(Pos(end).x, 4.0f, 1e-5f);
+    EXPECT_NEAR(Pos(end).y, -3.0f, 1e-5f);
+    EXPECT_NEAR(Pos(top).y, 4.0f, 1e-5f);
+}
 
 TEST(Bodies, HingeMotorAndJointsBetweenBodiesSurviveABodyLeaving)
 {

@@ -297,3 +297,48 @@ TEST(ContactEvents, APairAtRestRaisesNoStaysUntilABodyWakes)
 }
 
 }  // namespace
+
+enum class TriggerCase { BodyAsleepWhenTheTriggerComesOn, ColliderOffInsideAsleep };
+
+class TriggerSwitchTest : public ::testing::TestWithParam<TriggerCase> {};
+
+// A trigger switched on over a resting (even sleeping) body raises its
+// enter at the next step; a collider switched off inside a trigger raises
+// the exit, to both sides.
+TEST_P(TriggerSwitchTest, SwitchingInsideATriggerRaisesEnterAndExit)
+{
+    PhysicsScene s;
+    auto& floor = s.Box("floor", {0, 0}, {10, 1});
+    auto& zone = s.world.CreateObject("zone");
+    zone.transform().SetPosition({0, 1.5f, 0});
+    auto& box = zone.AddComponent<eng::BoxCollider2D>();
+    box.SetSize({3, 2});
+    box.SetTrigger(true);
+    s.Record(zone);
+    (void)floor;
+    auto& ball = s.Ball("ball", {0, 1.0f});
+    s.Record(ball);
+    auto& body = *ball.GetComponent<eng::Rigidbody2D>();
+    const bool startOff = GetParam() == TriggerCase::BodyAsleepWhenTheTriggerComesOn;
+    if (startOff) {
+        box.SetEnabled(false);
+    }
+    s.Step(200);  // the ball comes to rest on the floor and falls asleep
+    ASSERT_FALSE(body.IsAwake());
+    s.events.clear();
+    if (startOff) {
+        box.SetEnabled(true);
+        s.Step();
+        EXPECT_EQ(s.Count("zone:tenter:ball"), 1u);
+        EXPECT_EQ(s.Count("ball:tenter:zone"), 1u);
+    } else {
+        ball.GetComponent<eng::CircleCollider2D>()->SetEnabled(false);
+        s.Step();
+        EXPECT_EQ(s.Count("zone:texit:ball"), 1u);
+        EXPECT_EQ(s.Count("ball:texit:zone"), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerSwitchTest,
+                         ::testing::Values(TriggerCase::BodyAsleepWhenTheTriggerComesOn,
+                                           TriggerCase::ColliderOffInsideAsleep));

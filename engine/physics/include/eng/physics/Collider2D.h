@@ -25,7 +25,9 @@ class ColliderGeometry;
 // place, keeping resting contacts, as long as the shape keeps its number of
 // simple elements (circles, convex polygons, segments). A shape that shrinks
 // to nothing (zero scale) stops touching
-// anything until it grows again.
+// anything until it grows again. A collider that comes into the simulation
+// (switched on, or rebuilt as another kind) wakes the sleeping bodies it
+// overlaps, so that their contacts (a trigger's enter) begin at the next step.
 //
 // Rotations that leave the view plane are projected by one rule: the world
 // matrix is flattened by dropping z, so the shape is drawn with the x and y

@@ -2,6 +2,7 @@
 
 #include "eng/physics/Collider2D.h"
 
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -14,9 +15,12 @@ public:
     ENG_COMPONENT(EdgeCollider2D)
     static void Describe(TypeBuilder<EdgeCollider2D>& t);  // PhysicsTypes.cpp
 
-    // Local units; fewer than two points make no shape.
+    // Local units; fewer than two points make no shape. The points are
+    // copied into the collider's own storage, so re-setting as many points
+    // (every step, say) allocates nothing, and with the same number of
+    // points the edges are reshaped in place, keeping their contacts.
     const std::vector<glm::vec2>& points() const { return m_points; }
-    void SetPoints(std::vector<glm::vec2> points);
+    void SetPoints(std::span<const glm::vec2> points);
     float edgeRadius() const { return m_edgeRadius; }
     void SetEdgeRadius(float radius);
 
