@@ -14,7 +14,6 @@
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/MesaLeakSuppressions.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Screen.h"
 #include "eng/render/Window.h"
@@ -24,6 +23,8 @@
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
+
+#include "ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         eng::Time::Reset();
-        eng::WindowOptions options;
-        options.allowOffscreen = true;
-        options.hidden = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.resizable = false;
-        options.vsync = false;
-        if (!window.Open(options)) {
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         eng::Screen::width = GetParam().width;
@@ -137,10 +131,7 @@ protected:
         int w = 0;
         int h = 0;
         EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-            eng::PngWriter::Write(std::filesystem::path(dir) / (name + "_" + GetParam().name + ".png"), rgba, w, h,
-                                  true);
-        }
+        pbshot::KeepPicture(name + "_" + GetParam().name, rgba, w, h);
         return rgba;
     }
     glm::ivec4 At(const std::vector<std::uint8_t>& rgba, int x, int y) const

@@ -360,7 +360,7 @@ void LevelCompleteLayout::OnTransitionIn()
     m_currentLevelType = LevelFlow::CurrentLevelType();
     if (!m_oldFlow) {
         const auto& flow = config.levelCompleteFlow;
-        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(flow, LevelFlow::UserLevel());
+        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel());
         eng::LogInfo("menu", eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
                                       ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
                                       ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
@@ -458,7 +458,7 @@ void LevelCompleteLayout::StartShowing()
     m_way.Reset();
     if (m_oldFlow) {
         const auto& config = LumenoConfig::Current();
-        const bool roulette = LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+        const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                               !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
                               config.rouletteOnNormalLevels;
         if (eng::RectTransform* w = window.Get()) {
@@ -494,7 +494,7 @@ bool LevelCompleteLayout::IsRouletteOffered() const
 {
     const auto& config = LumenoConfig::Current();
     if (m_oldFlow) {
-        return LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+        return LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                config.rouletteOnNormalLevels && !LevelFlow::PlantUnlocking();
     }
     return m_shouldShowRoulette && config.rouletteOnNormalLevels;
@@ -694,7 +694,7 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
 {
     const auto& config = LumenoConfig::Current();
     const bool bonus = m_currentLevelType == LevelType::Bonus;
-    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel())
+    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel())
                                    : m_shouldShowRoulette;
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);

@@ -79,16 +79,17 @@ TEST(LevelEndRulesTest, CoinsByStarsBonusCapAndSwitch)
 
 TEST(LevelEndRulesTest, MultiplierRestartAndHomeGates)
 {
-    Game::Config::LevelCompleteFlow flow;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 0));  // below the start index 1
-    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 2));
+    LumenoConfig offer;
+    auto& flow = offer.levelCompleteFlow;
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 0));  // below the start index 1
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(offer, 2));
     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 0;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 4));
     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 2;
-    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 4));
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 5));
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(offer, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 5));
     flow.multiplierEnabled = false;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 4));
 
     EXPECT_FALSE(LevelEndRules::IsRestartAllowedOnComplete(4, 2));  // level 5
     EXPECT_TRUE(LevelEndRules::IsRestartAllowedOnComplete(5, 2));
