@@ -1,4 +1,5 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 
 #include "game/core/DataModule.h"
@@ -188,8 +189,34 @@ TEST_P(MenuScreensScreenshotTest, LevelCompleteShowsItsPanelAndTheGreenNextButto
     const glm::ivec4 panel = At(rgba, PanelPaddingX(), GetParam().height / 2);
     EXPECT_GT(panel.r, 230);
     EXPECT_GT(panel.b, 230);
-    const glm::ivec4 corner = At(rgba, 2, 2);
-    EXPECT_LT(corner.g, 0xD8 - 40);
+    // Around it the background has swept in over the level: mint at the top, sage at the bottom.
+    const glm::ivec4 bottom = At(rgba, 2, 2);
+    const glm::ivec4 top = At(rgba, 2, GetParam().height - 3);
+    EXPECT_NEAR(bottom.g, 0xD8, 12);
+    EXPECT_GT(bottom.g, bottom.r + 30);
+    EXPECT_GT(top.g, bottom.g);
+}
+
+TEST_P(MenuScreensScreenshotTest, LevelCompleteStarsAndCoinsInFlight)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    // The first star has landed and bursts; the second is on its way.
+    Shoot("level_complete_stars", 3.65);
+    auto* layout = dynamic_cast<Game::MainMenu::LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    Shoot("level_complete_stars_done", 5.5);
+    layout->OnPlayNextButtonClick();
+    // Half-way through the fly-in the coins stream to the counter at the top.
+    const auto rgba = Shoot("level_complete_coins", 0.6);
+    int gold = 0;
+    for (int y = GetParam().height / 2; y < GetParam().height; ++y) {
+        for (int x = 0; x < GetParam().width; x += 2) {
+            const glm::ivec4 c = At(rgba, x, y);
+            gold += std::abs(c.r - 0xF6) < 30 && std::abs(c.g - 0xC3) < 40 && c.b < 0x90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 200);
 }
 
 TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)

@@ -4,6 +4,8 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
+#include "game/level/FinishPresentation.h"
+#include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -192,6 +194,27 @@ int UserLevel()
 {
     Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? data->PlayerData().UserLevel() : 0;
+}
+
+FinishFlowerView FinishFlower()
+{
+    if (H().finishFlower) {
+        return H().finishFlower();
+    }
+    FinishFlowerView view;
+    const Map::MapModule* map = Map::MapModule::Instance();
+    Map::TempFinishFlower* flower = map != nullptr ? map->FinishFlower() : nullptr;
+    if (flower == nullptr) {
+        return view;
+    }
+    view.flower = &flower->transform();
+    eng::Handle<Map::TempFinishFlower> h = flower;
+    view.growFlower = [h](float delay) {
+        if (Map::TempFinishFlower* f = h.Get()) {
+            f->GrowFlower(delay);
+        }
+    };
+    return view;
 }
 
 }  // namespace LevelFlow

@@ -131,6 +131,41 @@ TEST(RouletteTest, CellsAndMultipliersAtTheirBoundaries)
     }
 }
 
+TEST(LevelCompletePresentationTest, TheSweepKeysTheStarCurveAndTheFlyInLength)
+{
+    struct Case {
+        float x;
+        float alpha0Time, alpha0, alpha1Time, alpha1;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                          {0.3f, 0.0f, 0.5f, 0.3f, 0.0f},
+                          {0.85f, 0.35f, 1.0f, 0.85f, 0.5f},
+                          {1.0f, 0.5f, 1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        std::vector<eng::GradientColorKey> colours{{eng::Color::White(), 0.0f}, {eng::Color::White(), 1.0f}};
+        std::vector<eng::GradientAlphaKey> alphas;
+        GradientBackground::SweepKeys(c.x, colours, alphas);
+        EXPECT_FLOAT_EQ(colours[1].time, c.x);
+        ASSERT_EQ(alphas.size(), 2U);
+        EXPECT_NEAR(alphas[0].time, c.alpha0Time, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[0].alpha, c.alpha0, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[1].time, c.alpha1Time, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[1].alpha, c.alpha1, 1e-5f) << c.x;
+    }
+
+    const glm::vec2 target{300.0f, 500.0f};
+    const glm::vec2 start = StarPath::Start(target);
+    const glm::vec2 middle = StarPath::Middle(start, target);
+    EXPECT_EQ(start, glm::vec2(175.0f, 375.0f));
+    EXPECT_EQ(middle, glm::vec2(250.0f, 412.5f));
+    EXPECT_EQ(StarPath::At(start, middle, target, 0.0f), start);
+    EXPECT_EQ(StarPath::At(start, middle, target, 0.5f), middle);
+    EXPECT_EQ(StarPath::At(start, middle, target, 1.0f), target);
+
+    EXPECT_FLOAT_EQ(CoinFlyAnimator::Duration(12, 0.3f, 0.5f, 0.05f), 1.35f);
+    EXPECT_EQ(CoinFlyAnimator::Duration(0, 0.3f, 0.5f, 0.05f), 0.0f);
+}
+
 TEST(ChallengeDayLabelTest, InvariantMonthDayInUpperCase)
 {
     Core::I18n::Localization::Reset();
@@ -330,6 +365,56 @@ TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
     Frames(5);
     EXPECT_EQ(player().SoftCurrency(), coins + 20);
     EXPECT_EQ(player().UserLevel(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
+}
+
+TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoinsToTheCounter)
+{
+    eng::SceneObject& flowerObject = eng::World::Main().CreateObject("FinishFlower");
+    flowerObject.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    int grown = 0;
+    auto& hooks = LevelFlowHooks::Current();
+    hooks.plantProgressAfter = [] { return 1.0f; };
+    hooks.finishFlower = [&] {
+        FinishFlowerView view;
+        view.flower = &flowerObject.transform();
+        view.potBottomLocalY = -2.0f;
+        view.growFlower = [&](float delay) {
+            EXPECT_EQ(delay, 0.0f);
+            ++grown;
+        };
+        return view;
+    };
+    Start();
+    player().SetUserLevel(2);
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->_gradient.Get(), nullptr);
+    EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 0.0f);  // clear until it opens
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Frames(42);  // 1.4 s: the background is in, the flower is squashed and lifted
+    EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 1.0f);
+    EXPECT_GT(flowerObject.transform().localScale().y, 1.15f);
+    EXPECT_LT(flowerObject.transform().localScale().x, 0.85f);
+    EXPECT_GT(flowerObject.transform().localPosition().y, 1.3f);  // up by a fifth of the pot's depth
+    EXPECT_EQ(grown, 0);
+    Frames(24);  // 2.2 s: back to its size and place, grown once
+    EXPECT_NEAR(flowerObject.transform().localScale().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(flowerObject.transform().localPosition().y, 1.0f, 1e-4f);
+    EXPECT_EQ(grown, 1);
+    Frames(30 * 7);
+    for (int i = 0; i < 2; ++i) {  // two stars flew onto their places
+        EXPECT_EQ(layout->stars[static_cast<std::size_t>(i)]->anchoredPosition, glm::vec2(0.0f));
+        EXPECT_FLOAT_EQ(layout->stars[static_cast<std::size_t>(i)]->transform().localScale().x, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(layout->stars[2]->transform().localScale().x, 0.0f);
+    const double before = player().SoftCurrency();
+    EXPECT_EQ(layout->currencyField->shown(), before);
+    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
+    Frames(15);  // coins in flight: the counter has not reached the balance yet
+    EXPECT_LT(layout->currencyField->shown(), before + 20);
+    Frames(45);
+    EXPECT_EQ(layout->currencyField->shown(), before + 20);
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
 }
 
