@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +368,14 @@ TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
     EXPECT_EQ(player().SoftCurrency(), coins + 20);
     EXPECT_EQ(player().UserLevel(), 3);
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
+    // The bar filled by one level of the stored wait for the next plant (5 of 5 levels to go).
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->plantProgress->PercentsText->text, "20%");
+    eng::SettingsStore::Main().SetInt("PfgNextL", 2);
+    EXPECT_FLOAT_EQ(LevelFlow::PlantProgressAfter(), 0.8f);
+    eng::SettingsStore::Main().SetInt("PfgNextLtg", 0);  // a broken stored wait shows nothing, not a division by 0
+    EXPECT_EQ(LevelFlow::PlantProgressBefore(), 0.0f);
 }
 
 TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoinsToTheCounter)
@@ -556,8 +566,41 @@ TEST_F(ScreensTest, SettingsSocialPaysOnceAndNotificationsSwitchIsStoredAndFollo
     const bool music = Game::Sound::SoundModule::IsOnMusic();
     EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Music/Switch"));
     EXPECT_EQ(Game::Sound::SoundModule::IsOnMusic(), !music);
+    // The greenhouse helper hand's switch is stored for the greenhouse.
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("MergeHelperHandEnabled", 1), 1);
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/HelperHand/Switch"));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("MergeHelperHandEnabled", 1), 0);
     eng::UrlOpener::SetLauncher(nullptr);
     MenuServiceHooks::Current() = {};
+}
+
+TEST_F(ScreensTest, TheNoAdsRowFollowsTheStoredFlagAndTheOffersFirstLevel)
+{
+    Start();
+    player().SetUserLevel(4);
+    const std::string row = "MainMenu/SettingsLayout/Window/NoAdsButton";
+    struct Case {
+        const char* section;  // noAdsOfferConfig, as the configuration brings it
+        int purchased;
+        bool shown;
+    };
+    const Case cases[] = {{nullptr, 0, false},  // no offer section: from level 9999999 on
+                          {R"({"levelToShowFirstOne": 4})", 0, true},
+                          {R"({"levelToShowFirstOne": 5})", 0, false},
+                          {R"({"levelToShowFirstOne": 4})", 1, false},
+                          {R"({"levelToShowFirstOne": "four"})", 0, false}};
+    for (const Case& c : cases) {
+        config->noAdsOfferConfig.value.reset();
+        if (c.section != nullptr) {
+            config->noAdsOfferConfig.value = nlohmann::json::parse(c.section);
+        }
+        eng::SettingsStore::Main().SetInt("NoAdsPurchased", c.purchased);
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+        Frames(20);
+        EXPECT_EQ(Shown(row), c.shown) << (c.section ? c.section : "none") << " " << c.purchased;
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+        Frames(20);
+    }
 }
 
 TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)

@@ -64,7 +64,9 @@ struct LevelFlowHooks {
     // and the way from a level to the greenhouse; nothing.
     std::function<void()> trackLevelCompleted;
     std::function<void()> trackLevelToHome;
-    // The next-plant progress before and after this level, 0..1; 0.
+    // The next-plant progress before and after this level, 0..1; from the
+    // stored plants-from-levels counters ("PfgNextL" of "PfgNextLtg", 5 of 5:
+    // 0 before, 0.2 after).
     std::function<float()> plantProgressBefore;
     std::function<float()> plantProgressAfter;
     // The daily-challenge day being played; MapTools' month and day.
@@ -74,7 +76,7 @@ struct LevelFlowHooks {
     std::function<double()> timeLevelStarted;
     // Completes a bonus level at once (first-ball event when not sent); nothing.
     std::function<void()> forceLevelCompleted;
-    // The bonus pot's extra coin ball; nothing.
+    // The bonus pot's extra coin ball; the scene's bonus pot's.
     std::function<void()> giveOneMoreCoin;
     // Drops a preloaded challenge or riddle level; nothing.
     std::function<void()> clearEventLevels;
