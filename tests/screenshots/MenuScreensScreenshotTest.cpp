@@ -1,4 +1,5 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 
@@ -251,6 +252,33 @@ TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("BonusOneMoreCoinLayout", true);
     const auto rgba = Shoot("hud_and_one_more_coin", 1.5);
     EXPECT_TRUE(AnyRowIsGreen(rgba));
+}
+
+TEST_P(MenuScreensScreenshotTest, HudWithKeysAndEventWidgets)
+{
+    auto& records = Game::MainMenu::HudRecordHooks::Current();
+    records.chestKeysCount = [] { return 2; };
+    records.widgetShown = [](Game::MainMenu::HudWidgetKind) { return true; };
+    engine.RunFrames(36, 1.0 / 30.0);
+    auto* hud = dynamic_cast<Game::MainMenu::MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateLevelText();
+    hud->chestKeysGroup->Init();  // the keys held when the HUD was set up
+    module->GetActiveHudLayout()->OnMapLoaded();
+    const auto rgba = Shoot("hud_keys_and_widgets", 0.5);
+    // Two gold keys and the widgets' blue buttons.
+    int gold = 0;
+    int blue = 0;
+    for (int y = 0; y < GetParam().height; ++y) {
+        for (int x = 0; x < GetParam().width; x += 2) {
+            const glm::ivec4 c = At(rgba, x, y);
+            gold += std::abs(c.r - 0xF6) < 30 && std::abs(c.g - 0xC3) < 40 && c.b < 0x90 ? 1 : 0;
+            blue += std::abs(c.r - 0x3C) < 20 && std::abs(c.g - 0x8D) < 20 && std::abs(c.b - 0xE0) < 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 100);
+    EXPECT_GT(blue, 400);
+    records = {};
 }
 
 TEST_P(MenuScreensScreenshotTest, SettingsAndRate)

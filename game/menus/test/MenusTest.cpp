@@ -1,4 +1,5 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelCompleteWidgets.h"
 #include "game/menus/LevelEndRules.h"
@@ -31,6 +32,7 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -651,6 +653,71 @@ TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
     EXPECT_TRUE(Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
     Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton");
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
+}
+
+TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
+{
+    const std::string keys = "MainMenu/MainMenuLayout/SecondBar/ChestKeys";
+    const std::string widgets = "MainMenu/GameActiveHudLayout/WidgetStrip/";
+    {
+        // With the areas' records still the core's stand-ins nothing shows.
+        Start();
+        Frames(33);
+        module->GetActiveHudLayout()->OnMapLoaded();
+        EXPECT_FALSE(Shown(keys));
+        for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
+            EXPECT_FALSE(Shown(widgets + w)) << w;
+        }
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+    }
+    auto& records = HudRecordHooks::Current();
+    records.chestKeysCount = [] { return 1; };
+    records.widgetShown = [](HudWidgetKind kind) { return kind != HudWidgetKind::Riddle; };
+    records.riddleLevelNumber = [] { return 7; };
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    GameActiveHudLayout* lower = module->GetActiveHudLayout();
+    lower->OnMapLoaded();
+    ASSERT_TRUE(Shown(keys));
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 1);
+    // A key collected in the level fills the next slot, where the key flies to.
+    const glm::vec3 slot = hud->AddKey();
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 2);
+    EXPECT_EQ(slot, hud->chestKeysGroup->slots[1]->transform().position());
+    hud->AddKey();
+    hud->AddKey();  // three at most
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 3);
+    EXPECT_NE(hud->PuzzlePiece(), nullptr);
+    EXPECT_TRUE(Shown(widgets + "DailyChallengeWidget"));
+    EXPECT_TRUE(Shown(widgets + "BallEffectWidget"));
+    EXPECT_FALSE(Shown(widgets + "RiddleWidget"));
+    std::vector<std::string> opened;
+    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe(
+        [&](std::string_view name, bool state) { if (state) opened.emplace_back(name); });
+    EXPECT_TRUE(Click(widgets + "LeaderboardWidget"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"LeaderboardLayout"}));
+    LayoutEvents::OnSetLayoutActive().Unsubscribe(sub);
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();  // the effect's timer gives way to play
+    EXPECT_FALSE(Shown(widgets + "BallEffectWidget"));
+    EXPECT_TRUE(Shown(widgets + "DailyChallengeWidget"));
+
+    // A riddle level: its panel with its number, every widget hidden, the
+    // panel gone when the level is complete.
+    type = LevelType::Riddle;
+    hud->UpdateLevelText();
+    lower->OnMapLoaded();
+    ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/SecondBar/RiddlePanel"));
+    EXPECT_EQ(hud->riddleController->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>()->val1, "7");
+    for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
+        EXPECT_FALSE(Shown(widgets + w)) << w;
+    }
+    Events::GameplayEvents::GameplayEvents::SendLevelCompleteEvent();
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/SecondBar/RiddlePanel"));
+    HudRecordHooks::Current() = {};
 }
 
 TEST_F(ScreensTest, TheLevelLabelOpensNoDebugPanelOutsideDebugBuilds)
