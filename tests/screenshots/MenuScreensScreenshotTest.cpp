@@ -3,6 +3,8 @@
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 
+#include "platform/screens/ConsentScreenPresenter.h"
+
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Localization.h"
@@ -23,6 +25,8 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
 
@@ -218,6 +222,26 @@ TEST_P(MenuScreensScreenshotTest, LevelCompleteStarsAndCoinsInFlight)
         }
     }
     EXPECT_GT(gold, 200);
+}
+
+TEST_P(MenuScreensScreenshotTest, TheConsentFormIsWholeInTheGamesLook)
+{
+    bool answered = false;
+    {
+        Platform::ConsentScreenPresenter consent(eng::World::Main());
+        consent.Show([&](bool) { answered = true; });
+        const auto rgba = Shoot("consent_form", 0.3);
+        EXPECT_TRUE(AnyRowIsGreen(rgba));  // accept, in the main button's green
+        // The panel's white holds the dark title near its top: both stand within the window.
+        eng::RectTransform* title = eng::UiInspector::Find("ConsentScreen/Panel/Title");
+        ASSERT_NE(title, nullptr);
+        const eng::Rect r = eng::UiInspector::Inspect(*title).screenRect;
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.height, static_cast<float>(GetParam().height));
+        const glm::ivec4 panel = At(rgba, GetParam().width / 2, static_cast<int>(r.y + r.height) + 4);
+        EXPECT_GT(panel.r, 230);
+    }
+    EXPECT_FALSE(answered);
 }
 
 TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)
