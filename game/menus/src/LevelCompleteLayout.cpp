@@ -122,6 +122,10 @@ void ScaleIn(const eng::Handle<T>& element)
 {
     if (T* e = element.Get()) {
         e->gameObject().SetActive(true);
+        // A row that only holds hidden buttons takes no room until one shows.
+        if (eng::Transform* parent = e->transform().parent(); parent != nullptr && !parent->gameObject().activeSelf()) {
+            parent->gameObject().SetActive(true);
+        }
         AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(e->gameObject()), true);
     }
 }
@@ -381,6 +385,11 @@ void LevelCompleteLayout::LayoutInit()
     SetShown(claimPlantButton, false);
     SetShown(restartButton, false);
     SetShown(greenhouseButton, false);
+    if (eng::Button* restart = restartButton.Get()) {
+        if (eng::Transform* row = restart->transform().parent()) {
+            row->gameObject().SetActive(false);
+        }
+    }
     SetShown(multiplyNormalRouletteButton, false);
     SetShown(skipNormalRouletteButton, false);
     SetShown(normalRoulette, false);
