@@ -293,6 +293,7 @@ protected:
         eng::World::Main().Clear();
         eng::TweenManager::Main().KillAll();
         LevelFlowHooks::Current() = {};
+        HudRecordHooks::Current() = {};
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
         Core::Modules::SetDataModule(nullptr);
         eng::UiInspector::UsePointerPath(nullptr, nullptr);
