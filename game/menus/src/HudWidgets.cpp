@@ -4,6 +4,7 @@
 
 #include "MenuSounds.h"
 
+#include "game/core/FeatureRecords.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
@@ -59,7 +60,7 @@ ChestKeysGroup& ChestKeysGroup::Create(eng::SceneObject& parent)
 void ChestKeysGroup::Init()
 {
     const auto& hook = HudRecordHooks::Current().chestKeysCount;
-    m_keys = std::clamp(hook ? hook() : 0, 0, kSlots);
+    m_keys = std::clamp(hook ? hook() : Data::FeatureRecords::ChestKeysData().ChestKeysCount(), 0, kSlots);
     Show();
 }
 
@@ -160,7 +161,13 @@ HudEventWidget& HudEventWidget::Create(eng::SceneObject& parent, HudWidgetKind k
 void HudEventWidget::Init()
 {
     const auto& hook = HudRecordHooks::Current().widgetShown;
-    gameObject().SetActive(hook && hook(kind));
+    bool shown = false;
+    if (hook) {
+        shown = hook(kind);
+    } else if (kind == HudWidgetKind::BallEffect) {
+        shown = !Data::FeatureRecords::BallEffectsData().ActiveEffectTemplate().empty();
+    }
+    gameObject().SetActive(shown);
 }
 
 void HudEventWidget::Hide()

@@ -22,16 +22,19 @@ class Text;
 namespace Game::MainMenu {
 
 // The level HUD's widgets of the event, economy and rooms areas. Each shows
-// what its area's record says through a hook that area sets; an unset hook is
-// the answer of the core's stand-in record for it: no keys, no widget shown,
-// riddle 1. Main thread only.
+// what its area's record says: through the hook below when set, else through
+// the core's record seam (Data::FeatureRecords: the chest keys held, the
+// running ball effect) or, for records the seam does not carry yet, the
+// stand-in's answer (no challenge, competition or riddle page; riddle 1).
+// Main thread only.
 enum class HudWidgetKind { DailyChallenge = 0, BallEffect = 1, Leaderboard = 2, Riddle = 3 };
 
 struct HudRecordHooks {
-    // Chest keys held (0..3); 0.
+    // Chest keys held (0..3); FeatureRecords::ChestKeysData (0 by default).
     std::function<int()> chestKeysCount;
     // Whether the widget has something to show (a challenge day to play, a
-    // running ball effect, a competition, an open riddle page); false.
+    // running ball effect, a competition, an open riddle page); the ball
+    // effect from FeatureRecords::BallEffectsData, the others false.
     std::function<bool(HudWidgetKind)> widgetShown;
     // The riddle level being played (the riddle panel's number); 1.
     std::function<int()> riddleLevelNumber;
