@@ -16,13 +16,14 @@
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/MeshRenderer.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+
+#include "ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         eng::Time::Reset();
-        eng::WindowOptions options;
-        options.allowOffscreen = true;
-        options.hidden = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.resizable = false;
-        options.vsync = false;
-        if (!window.Open(options)) {
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         render = std::make_unique<eng::RenderSystem>(window);
@@ -148,10 +142,7 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
     int width = 0;
     int height = 0;
     ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_Level_1_2_") + GetParam().name + ".png"),
-                              rgba, width, height, true);
-    }
+    pbshot::KeepPicture(std::string("level_Level_1_2_") + GetParam().name, rgba, width, height);
     const int pixels = width * height;
     // Mostly the mint background, with yellow balls, cream walls and the terracotta pot in view.
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
@@ -217,10 +208,7 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
     int width = 0;
     int height = 0;
     ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_finish_") + GetParam().name + ".png"),
-                              rgba, width, height, true);
-    }
+    pbshot::KeepPicture(std::string("level_finish_") + GetParam().name, rgba, width, height);
     const int pixels = width * height;
     // The green plant, the terracotta pot and confetti pieces in red and blue.
     EXPECT_GT(CountNear(rgba, 0x5F, 0xAF, 0x4E, 50), pixels / 3000);

@@ -15,7 +15,6 @@
 #include "eng/render/Mesh.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
@@ -25,6 +24,8 @@
 #include "eng/scene/World.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include "ShotWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,14 +53,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         eng::Time::Reset();
-        eng::WindowOptions options;
-        options.allowOffscreen = true;
-        options.hidden = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.resizable = false;
-        options.vsync = false;
-        if (!window.Open(options)) {
+        if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         render = std::make_unique<eng::RenderSystem>(window);
@@ -141,9 +135,7 @@ protected:
         int w = 0;
         int h = 0;
         EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-            eng::PngWriter::Write(std::filesystem::path(dir) / (name + ".png"), rgba, w, h, true);
-        }
+        pbshot::KeepPicture(name, rgba, w, h);
         for (const glm::ivec2& p : points) {
             const std::size_t i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + p.x) * 4;
             out.push_back({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});

@@ -1,5 +1,9 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
+#include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelFlowHooks.h"
+
+#include "platform/screens/ConsentScreenPresenter.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
@@ -14,7 +18,6 @@
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/MesaLeakSuppressions.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Screen.h"
 #include "eng/render/Window.h"
@@ -22,8 +25,12 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
+
+#include "ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +65,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         eng::Time::Reset();
-        eng::WindowOptions options;
-        options.allowOffscreen = true;
-        options.hidden = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.resizable = false;
-        options.vsync = false;
-        if (!window.Open(options)) {
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         eng::Screen::width = GetParam().width;
@@ -137,10 +137,7 @@ protected:
         int w = 0;
         int h = 0;
         EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-            eng::PngWriter::Write(std::filesystem::path(dir) / (name + "_" + GetParam().name + ".png"), rgba, w, h,
-                                  true);
-        }
+        pbshot::KeepPicture(name + "_" + GetParam().name, rgba, w, h);
         return rgba;
     }
     glm::ivec4 At(const std::vector<std::uint8_t>& rgba, int x, int y) const
@@ -197,8 +194,54 @@ TEST_P(MenuScreensScreenshotTest, LevelCompleteShowsItsPanelAndTheGreenNextButto
     const glm::ivec4 panel = At(rgba, PanelPaddingX(), GetParam().height / 2);
     EXPECT_GT(panel.r, 230);
     EXPECT_GT(panel.b, 230);
-    const glm::ivec4 corner = At(rgba, 2, 2);
-    EXPECT_LT(corner.g, 0xD8 - 40);
+    // Around it the background has swept in over the level: mint at the top, sage at the bottom.
+    const glm::ivec4 bottom = At(rgba, 2, 2);
+    const glm::ivec4 top = At(rgba, 2, GetParam().height - 3);
+    EXPECT_NEAR(bottom.g, 0xD8, 12);
+    EXPECT_GT(bottom.g, bottom.r + 30);
+    EXPECT_GT(top.g, bottom.g);
+}
+
+TEST_P(MenuScreensScreenshotTest, LevelCompleteStarsAndCoinsInFlight)
+{
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    // The first star has landed and bursts; the second is on its way.
+    Shoot("level_complete_stars", 3.65);
+    auto* layout = dynamic_cast<Game::MainMenu::LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    Shoot("level_complete_stars_done", 5.5);
+    layout->OnPlayNextButtonClick();
+    // Half-way through the fly-in the coins stream to the counter at the top.
+    const auto rgba = Shoot("level_complete_coins", 0.6);
+    int gold = 0;
+    for (int y = GetParam().height / 2; y < GetParam().height; ++y) {
+        for (int x = 0; x < GetParam().width; x += 2) {
+            const glm::ivec4 c = At(rgba, x, y);
+            gold += std::abs(c.r - 0xF6) < 30 && std::abs(c.g - 0xC3) < 40 && c.b < 0x90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 200);
+}
+
+TEST_P(MenuScreensScreenshotTest, TheConsentFormIsWholeInTheGamesLook)
+{
+    bool answered = false;
+    {
+        Platform::ConsentScreenPresenter consent(eng::World::Main());
+        consent.Show([&](bool) { answered = true; });
+        const auto rgba = Shoot("consent_form", 0.3);
+        EXPECT_TRUE(AnyRowIsGreen(rgba));  // accept, in the main button's green
+        // The panel's white holds the dark title near its top: both stand within the window.
+        eng::RectTransform* title = eng::UiInspector::Find("ConsentScreen/Panel/Title");
+        ASSERT_NE(title, nullptr);
+        const eng::Rect r = eng::UiInspector::Inspect(*title).screenRect;
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.height, static_cast<float>(GetParam().height));
+        const glm::ivec4 panel = At(rgba, GetParam().width / 2, static_cast<int>(r.y + r.height) + 4);
+        EXPECT_GT(panel.r, 230);
+    }
+    EXPECT_FALSE(answered);
 }
 
 TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)
@@ -233,6 +276,33 @@ TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("BonusOneMoreCoinLayout", true);
     const auto rgba = Shoot("hud_and_one_more_coin", 1.5);
     EXPECT_TRUE(AnyRowIsGreen(rgba));
+}
+
+TEST_P(MenuScreensScreenshotTest, HudWithKeysAndEventWidgets)
+{
+    auto& records = Game::MainMenu::HudRecordHooks::Current();
+    records.chestKeysCount = [] { return 2; };
+    records.widgetShown = [](Game::MainMenu::HudWidgetKind) { return true; };
+    engine.RunFrames(36, 1.0 / 30.0);
+    auto* hud = dynamic_cast<Game::MainMenu::MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateLevelText();
+    hud->chestKeysGroup->Init();  // the keys held when the HUD was set up
+    module->GetActiveHudLayout()->OnMapLoaded();
+    const auto rgba = Shoot("hud_keys_and_widgets", 0.5);
+    // Two gold keys and the widgets' blue buttons.
+    int gold = 0;
+    int blue = 0;
+    for (int y = 0; y < GetParam().height; ++y) {
+        for (int x = 0; x < GetParam().width; x += 2) {
+            const glm::ivec4 c = At(rgba, x, y);
+            gold += std::abs(c.r - 0xF6) < 30 && std::abs(c.g - 0xC3) < 40 && c.b < 0x90 ? 1 : 0;
+            blue += std::abs(c.r - 0x3C) < 20 && std::abs(c.g - 0x8D) < 20 && std::abs(c.b - 0xE0) < 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 100);
+    EXPECT_GT(blue, 400);
+    records = {};
 }
 
 TEST_P(MenuScreensScreenshotTest, SettingsAndRate)

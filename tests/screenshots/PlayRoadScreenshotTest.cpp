@@ -29,11 +29,12 @@
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
+
+#include "ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         eng::Time::Reset();
-        eng::WindowOptions options;
-        options.allowOffscreen = true;
-        options.hidden = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.resizable = false;
-        options.vsync = false;
-        if (!window.Open(options)) {
+        if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         m_layoutSubscription = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
@@ -156,9 +150,7 @@ protected:
         std::sort(colours.begin(), colours.end());
         colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
         EXPECT_GT(colours.size(), 8U) << name << " looks empty";
-        if (const char* keep = std::getenv("PINBLOOM_SCREENSHOT_DIR"); keep != nullptr) {
-            eng::PngWriter::Write(std::filesystem::path(keep) / ("play_" + name + ".png"), rgba, w, h, true);
-        }
+        pbshot::KeepPicture("play_" + name, rgba, w, h);
     }
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
 

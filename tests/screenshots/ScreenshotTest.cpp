@@ -6,7 +6,6 @@
 #include "eng/render/Material.h"
 #include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/MeshRenderer.h"
-#include "eng/render/PngWriter.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/RenderTexture.h"
@@ -26,6 +25,8 @@
 #include "eng/ui/UiSystem.h"
 
 #include "TempDir.h"
+
+#include "ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +51,6 @@ const glm::ivec4 kBlue{0, 0, 255, 255};
 const glm::ivec4 kYellow{255, 255, 0, 255};
 const glm::ivec4 kWhite{255, 255, 255, 255};
 
-bool OpenWindow(eng::Window& window)
-{
-    eng::WindowOptions options;
-    options.allowOffscreen = true;
-    options.hidden = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.resizable = false;
-    options.vsync = false;
-    return window.Open(options);
-}
-
 // Reads the screen of the frame just drawn (before presenting).
 class Picture {
 public:
@@ -77,8 +66,8 @@ public:
 
     void Keep(const std::string& name) const
     {
-        if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr && ok) {
-            eng::PngWriter::Write(std::filesystem::path(dir) / (name + ".png"), rgba, width, height, true);
+        if (ok) {
+            pbshot::KeepPicture(name, rgba, width, height);
         }
     }
 
@@ -101,7 +90,7 @@ protected:
     {
         eng::Log::SetStderrEnabled(false);
         eng::Time::Reset();
-        if (!OpenWindow(window)) {
+        if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         render = std::make_unique<eng::RenderSystem>(window);
@@ -296,7 +285,7 @@ TEST(ApplicationScreenTest, AnEmptyGameIsCreamWithTheUiOverIt)
     eng::Log::SetStderrEnabled(false);
     pbtest::TempDir dir;
     eng::Window window;
-    if (!OpenWindow(window)) {
+    if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
         GTEST_SKIP() << "no OpenGL 3.3 context";
     }
     {

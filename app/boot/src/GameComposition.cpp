@@ -338,6 +338,7 @@ void GameComposition::InstallHooks()
             m_orlenta->SendEvent(name, "");
         }
     };
+    menus.trackAppRate = [](std::string_view mark) { Game::Analytics::AnalyticsModule::TrackAppRate(mark); };
     menus.showSupportFaq = [] {
         if (Services::HelpShiftIngameManager* desk = Services::HelpShiftIngameManager::Instance()) {
             desk->ShowFaqs();

@@ -1,4 +1,5 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
 
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelEndRules.h"
@@ -15,6 +16,7 @@
 #include "game/core/DataModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/GameStateEvents.h"
+#include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
@@ -292,6 +294,18 @@ MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 150.0f);
     ScreenBuilder::Spacer(bottom);
     layout.rewardedSkipButton = &ScreenBuilder::RewardedButton(bottom, "SkipButton", "gameplay_button_skip", 420.0f);
+    // Below the top bar: the chest keys on the left, the riddle panel in the
+    // middle and, on the right, the point a puzzle piece flies to.
+    eng::SceneObject& second = ScreenBuilder::EdgeStrip(root, "SecondBar", true, 290.0f);
+    auto& secondRow = *second.GetComponent<eng::HorizontalLayoutGroup>();
+    secondRow.childAlignment = eng::TextAnchor::LowerCenter;
+    layout.chestKeysGroup = &ChestKeysGroup::Create(second);
+    ScreenBuilder::Spacer(second);
+    layout.riddleController = &RiddleMainMenu::Create(second);
+    ScreenBuilder::Spacer(second);
+    eng::SceneObject& piece = eng::CreateUiObject(root.world(), "PuzzlePiece", &second.transform());
+    ScreenBuilder::SetPreferredSize(piece, {96.0f, 96.0f});
+    layout.puzzlePiece = &eng::RectTransform::Ensure(piece);
     return layout;
 }
 
@@ -352,7 +366,36 @@ void MainMenuLayout::LayoutInit()
             layout->PlayerInput();
         }
     });
+    m_completeSubscription = Events::GameplayEvents::GameplayEvents::OnLevelComplete().Subscribe([self] {
+        if (MainMenuLayout* layout = self.Get()) {
+            layout->HideRiddle();
+        }
+    });
+    if (RiddleMainMenu* riddle = riddleController.Get()) {
+        riddle->Init();
+    }
+    if (ChestKeysGroup* keys = chestKeysGroup.Get()) {
+        keys->Init();
+    }
     BaseLayout::LayoutInit();
+}
+
+void MainMenuLayout::HideRiddle()
+{
+    if (RiddleMainMenu* riddle = riddleController.Get()) {
+        riddle->Hide();
+    }
+}
+
+eng::RectTransform* MainMenuLayout::PuzzlePiece() const
+{
+    return puzzlePiece.Get();
+}
+
+glm::vec3 MainMenuLayout::AddKey()
+{
+    ChestKeysGroup* keys = chestKeysGroup.Get();
+    return keys != nullptr ? keys->AddKey() : transform().position();
 }
 
 void MainMenuLayout::UpdateLevelText()
@@ -362,7 +405,13 @@ void MainMenuLayout::UpdateLevelText()
     }
     auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
     const LevelType type = LevelFlow::CurrentLevelType();
-    if (label == nullptr || type == LevelType::Riddle) {
+    if (type == LevelType::Riddle) {
+        if (RiddleMainMenu* riddle = riddleController.Get()) {
+            riddle->UpdateView();
+        }
+        return;
+    }
+    if (label == nullptr) {
         return;
     }
     if (type == LevelType::DailyChallenge) {
@@ -395,7 +444,13 @@ void MainMenuLayout::PlayerInput()
     }
     m_firstPinActivated = true;
     const LevelType type = LevelFlow::CurrentLevelType();
-    if (type == LevelType::Riddle || type == LevelType::Bonus) {
+    if (type == LevelType::Riddle) {
+        if (RiddleMainMenu* riddle = riddleController.Get()) {
+            riddle->OnLevelStart();
+        }
+        return;
+    }
+    if (type == LevelType::Bonus) {
         return;
     }
     const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
@@ -507,6 +562,10 @@ void MainMenuLayout::HideHud()
     if (levelText) {
         levelText->gameObject().SetActive(false);
     }
+    if (ChestKeysGroup* keys = chestKeysGroup.Get()) {
+        keys->Hide();
+    }
+    HideRiddle();
 }
 
 void MainMenuLayout::Unsubscribe()
@@ -515,6 +574,10 @@ void MainMenuLayout::Unsubscribe()
         m_input->Unsubscribe(m_inputSubscription);
     }
     m_inputSubscription = 0;
+    if (m_completeSubscription != 0) {
+        Events::GameplayEvents::GameplayEvents::OnLevelComplete().Unsubscribe(m_completeSubscription);
+    }
+    m_completeSubscription = 0;
     for (auto& [button, id] : m_clicks) {
         Unclick(button, id);
     }
@@ -545,11 +608,29 @@ GameActiveHudLayout& GameActiveHudLayout::Create(eng::SceneObject& container)
     ScreenBuilder::SetPreferredSize(holder, {140.0f, 140.0f});
     layout.shopWidget = &ScreenBuilder::IconButton(holder, "ShopButton", "\u25CF", ButtonStyle::Second);
     ScreenBuilder::Spacer(strip);
+    // The event widgets stand in a row above the shop button's strip.
+    eng::SceneObject& widgets = ScreenBuilder::EdgeStrip(root, "WidgetStrip", false, 300.0f);
+    widgets.GetComponent<eng::HorizontalLayoutGroup>()->childAlignment = eng::TextAnchor::UpperLeft;
+    layout.dailyChallengeWidget = &HudEventWidget::Create(widgets, HudWidgetKind::DailyChallenge);
+    layout.ballEffectWidget = &HudEventWidget::Create(widgets, HudWidgetKind::BallEffect);
+    layout.leaderboardWidget = &HudEventWidget::Create(widgets, HudWidgetKind::Leaderboard);
+    layout.riddleWidget = &HudEventWidget::Create(widgets, HudWidgetKind::Riddle);
+    ScreenBuilder::Spacer(widgets);
+    for (HudEventWidget* w : {layout.dailyChallengeWidget.Get(), layout.ballEffectWidget.Get(),
+                              layout.leaderboardWidget.Get(), layout.riddleWidget.Get()}) {
+        w->gameObject().SetActive(false);
+    }
     return layout;
 }
 
 void GameActiveHudLayout::OnMapLoaded()
 {
+    for (HudEventWidget* w : {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(),
+                              riddleWidget.Get()}) {
+        if (w != nullptr) {
+            w->Init();
+        }
+    }
     Unclick(shopWidget, m_click);
     m_click = OnClick(shopWidget, this, &GameActiveHudLayout::PinAndBallShopButtonClick);
     if (eng::Button* shop = shopWidget.Get()) {
@@ -576,6 +657,20 @@ void GameActiveHudLayout::Hide()
 {
     if (eng::Button* shop = shopWidget.Get()) {
         shop->transform().parent()->gameObject().SetActive(false);
+    }
+    // The ball effect's timer gives way to the play.
+    if (HudEventWidget* effect = ballEffectWidget.Get()) {
+        effect->Hide();
+    }
+}
+
+void GameActiveHudLayout::HideDebug()
+{
+    for (HudEventWidget* w : {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(),
+                              riddleWidget.Get()}) {
+        if (w != nullptr) {
+            w->Hide();
+        }
     }
 }
 

@@ -36,6 +36,8 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -48,7 +50,48 @@ using Core::Menu::LayoutNames;
 
 namespace {
 
-constexpr float kCoinFlySeconds = 0.5f + 0.05f * 11.0f;
+// The coin fly-in: 12 coins scattering for up to 0.3 s, flying 0.5 s, 0.05 s apart.
+constexpr int kFlyCoins = 12;
+constexpr float kFlySpread = 0.3f;
+constexpr float kFlySeconds = 0.5f;
+constexpr float kFlyBetween = 0.05f;
+
+// The background's colours, lighter at the top (mint to sage).
+const eng::Color kGradientTop = eng::Color::FromHex(0xDFF3E4);
+const eng::Color kGradientBottom = eng::Color::FromHex(0xA9D8B8);
+
+// Scales a transform to `to` over `seconds`; the tween dies with its object.
+eng::Tween ScaleTo(eng::Transform& t, glm::vec3 to, float seconds, eng::Ease ease)
+{
+    eng::Handle<eng::SceneObject> h = &t.gameObject();
+    return eng::TweenManager::Main()
+        .To([h] { return h ? h->transform().localScale() : glm::vec3(1.0f); },
+            [h](glm::vec3 v) {
+                if (h) {
+                    h->transform().SetLocalScale(v);
+                }
+            },
+            to, seconds)
+        .SetEase(ease)
+        .SetLink(t.gameObject().Id());
+}
+
+// Moves a transform's local position by `by` over `seconds`.
+eng::Tween MoveBy(eng::Transform& t, glm::vec3 by, float seconds, eng::Ease ease)
+{
+    eng::Handle<eng::SceneObject> h = &t.gameObject();
+    const glm::vec3 to = t.localPosition() + by;
+    return eng::TweenManager::Main()
+        .To([h] { return h ? h->transform().localPosition() : glm::vec3(0.0f); },
+            [h](glm::vec3 v) {
+                if (h) {
+                    h->transform().SetLocalPosition(v);
+                }
+            },
+            to, seconds)
+        .SetEase(ease)
+        .SetLink(t.gameObject().Id());
+}
 
 
 void SetAlpha(const eng::Handle<eng::CanvasGroup>& group, float alpha)
@@ -79,6 +122,10 @@ void ScaleIn(const eng::Handle<T>& element)
 {
     if (T* e = element.Get()) {
         e->gameObject().SetActive(true);
+        // A row that only holds hidden buttons takes no room until one shows.
+        if (eng::Transform* parent = e->transform().parent(); parent != nullptr && !parent->gameObject().activeSelf()) {
+            parent->gameObject().SetActive(true);
+        }
         AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(e->gameObject()), true);
     }
 }
@@ -117,10 +164,7 @@ LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : Bas
     eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
 }
 
-LevelCompleteLayout::~LevelCompleteLayout()
-{
-    ReleaseLivePictures();
-}
+LevelCompleteLayout::~LevelCompleteLayout() = default;
 
 LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
 {
@@ -128,17 +172,26 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     eng::SceneObject& root = ScreenBuilder::Screen(container, name);
     LevelCompleteLayout& layout = oldFlow ? root.AddComponent<LevelCompleteLayoutOld>()
                                           : root.AddComponent<LevelCompleteLayout>();
+    if (!oldFlow) {
+        // The background sweeps in over the level: clear at first, opaque at the end.
+        eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
+        eng::RectTransform::Ensure(background).StretchToParent();
+        layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
+        auto& gradient = background.AddComponent<GradientBackground>();
+        gradient.raycastTarget = false;
+        gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+        layout._gradient = &gradient;
+    }
     eng::SceneObject& forward = ScreenBuilder::Column(root, "ForwardGradient");
     eng::RectTransform::Ensure(forward).StretchToParent();
     layout._forwardGradient = &forward.AddComponent<eng::CanvasGroup>();
 
-    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    eng::SceneObject& panel = LevelEndPanel(root);
     layout.window = &eng::RectTransform::Ensure(panel);
 
-    eng::SceneObject& title = ScreenBuilder::Column(panel, "Title", 8.0f);
-    layout._tittleCanvas = &title.AddComponent<eng::CanvasGroup>();
-    Labelled(title, "Header", "winscreen_label_complete", Look::kTitleSize, true);
-    layout.levelText = &Labelled(title, "LevelText", "gameplay_label_level", Look::kBodySize, false);
+    const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
+    layout._tittleCanvas = title.group;
+    layout.levelText = title.levelText;
 
     eng::SceneObject& starsRow = ScreenBuilder::Row(panel, "Stars", 16.0f, 190.0f);
     starsRow.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
@@ -149,6 +202,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         eng::Image& star = ScreenBuilder::Star(slot.gameObject(), "Star", size, true);
         eng::RectTransform::Ensure(star.gameObject()).StretchToParent();
         layout.stars[static_cast<std::size_t>(i)] = &eng::RectTransform::Ensure(star.gameObject());
+        layout.starFillEffect[static_cast<std::size_t>(i)] =
+            &UiBurst::Create(slot.gameObject(), "StarBurst", 10, Look::kGold, size * 0.9f);
     }
 
     // The coins counted while the stars fly in.
@@ -172,6 +227,7 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     fillRect.pivot = {0.0f, 0.5f};
     eng::Text& percent = ScreenBuilder::Text(track.gameObject(), "Percent", "0%", 36, true);
     eng::RectTransform::Ensure(percent.gameObject()).StretchToParent();
+    layout.progressEffect = &UiBurst::Create(track.gameObject(), "ProgressEffect", 8, Look::kMint, 90.0f);
     auto& bar = progress.AddComponent<LevelCompletePlantProgress>();
     bar.PercentsText = &percent;
     // Both bars show the percentage with a fill as well.
@@ -271,42 +327,69 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.greenhouseButton = &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
     layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
 
-    // The finish pot's live picture, behind the panel's top.
-    eng::SceneObject& picture = eng::CreateUiObject(root.world(), "PlantTexture", &root.transform());
-    auto& pictureRect = eng::RectTransform::Ensure(picture);
-    pictureRect.anchorMin = pictureRect.anchorMax = {0.5f, 1.0f};
-    pictureRect.sizeDelta = {360.0f, 360.0f};
-    pictureRect.anchoredPosition = {0.0f, -300.0f};
-    auto& raw = picture.AddComponent<eng::RawImage>();
-    raw.raycastTarget = false;
-    layout.plantTexture = &raw;
-    picture.SetActive(false);
+    // The finish pot's live pictures (background, then the plant), above the panel.
+    for (const char* pictureName : {"BackTexture", "PlantTexture"}) {
+        eng::SceneObject& picture = eng::CreateUiObject(root.world(), pictureName, &root.transform());
+        auto& pictureRect = eng::RectTransform::Ensure(picture);
+        pictureRect.anchorMin = pictureRect.anchorMax = {0.5f, 1.0f};
+        pictureRect.sizeDelta = {360.0f, 360.0f};
+        pictureRect.anchoredPosition = {0.0f, -300.0f};
+        auto& raw = picture.AddComponent<eng::RawImage>();
+        raw.raycastTarget = false;
+        (std::string_view(pictureName) == "PlantTexture" ? layout.plantTexture : layout.backTexture) = &raw;
+        picture.SetActive(false);
+    }
+    UiBurst& grow = UiBurst::Create(root, "GrowEffect", 12, Look::kMint, 220.0f);
+    auto& growRect = eng::RectTransform::Ensure(grow.gameObject());
+    growRect.anchorMin = growRect.anchorMax = {0.5f, 1.0f};
+    growRect.anchoredPosition = {0.0f, -300.0f};
+    layout.growEffect = &grow;
+
+    // The player's coins at the top right; the level's coins fly into them.
+    eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "CoinCounterStrip", true, 110.0f);
+    ScreenBuilder::Spacer(strip);
+    eng::Image& pill = ScreenBuilder::Block(strip, "CurrencyField", {300.0f, 96.0f}, Look::kPanel);
+    pill.color.a = 1.0f;
+    auto& pillRow = pill.gameObject().AddComponent<eng::HorizontalLayoutGroup>();
+    pillRow.childAlignment = eng::TextAnchor::MiddleCenter;
+    pillRow.childControlWidth = false;
+    pillRow.childControlHeight = false;
+    pillRow.spacing = 12.0f;
+    eng::Image& counterCoin = ScreenBuilder::Coin(pill.gameObject(), "Coin", 72.0f);
+    eng::Text& counterText = ScreenBuilder::Text(pill.gameObject(), "Amount", "0", 48, true);
+    ScreenBuilder::SetPreferredSize(counterText.gameObject(), {180.0f, 90.0f});
+    counterText.alignment = eng::TextAnchor::MiddleLeft;
+    auto& counter = pill.gameObject().AddComponent<CoinCounter>();
+    counter.amountText = &counterText;
+    counter.icon = &eng::RectTransform::Ensure(counterCoin.gameObject());
+    layout.currencyField = &counter;
+
+    eng::SceneObject& fly = eng::CreateUiObject(root.world(), "CurrencyFly", &root.transform());
+    eng::RectTransform::Ensure(fly).StretchToParent();
+    auto& flyAnimator = fly.AddComponent<CoinFlyAnimator>();
+    flyAnimator.counter = &counter;
+    layout.currencyFlyAnimator = &flyAnimator;
     return layout;
 }
 
 void LevelCompleteLayout::LayoutInit()
 {
     eng::Handle<LevelCompleteLayout> self = this;
-    auto bind = [this, self](const eng::Handle<eng::Button>& button, void (LevelCompleteLayout::*handler)()) {
-        if (eng::Button* b = button.Get()) {
-            const std::uint64_t id = b->onClick().Subscribe([self, handler] {
-                if (LevelCompleteLayout* layout = self.Get()) {
-                    (layout->*handler)();
-                }
-            });
-            m_clicks.emplace_back(button, id);
-        }
-    };
-    bind(playNextButton, &LevelCompleteLayout::OnPlayNextButtonClick);
-    bind(claimPlantButton, &LevelCompleteLayout::OnClaimPlantClick);
-    bind(restartButton, &LevelCompleteLayout::OnRestartButtonClick);
-    bind(greenhouseButton, &LevelCompleteLayout::OnGreenhouseButtonClick);
-    bind(skipNormalRouletteButton, &LevelCompleteLayout::OnPlayNextButtonClick);
+    m_clicks.Bind(playNextButton, self, &LevelCompleteLayout::OnPlayNextButtonClick);
+    m_clicks.Bind(claimPlantButton, self, &LevelCompleteLayout::OnClaimPlantClick);
+    m_clicks.Bind(restartButton, self, &LevelCompleteLayout::OnRestartButtonClick);
+    m_clicks.Bind(greenhouseButton, self, &LevelCompleteLayout::OnGreenhouseButtonClick);
+    m_clicks.Bind(skipNormalRouletteButton, self, &LevelCompleteLayout::OnPlayNextButtonClick);
 
     SetShown(playNextButton, false);
     SetShown(claimPlantButton, false);
     SetShown(restartButton, false);
     SetShown(greenhouseButton, false);
+    if (eng::Button* restart = restartButton.Get()) {
+        if (eng::Transform* row = restart->transform().parent()) {
+            row->gameObject().SetActive(false);
+        }
+    }
     SetShown(multiplyNormalRouletteButton, false);
     SetShown(skipNormalRouletteButton, false);
     SetShown(normalRoulette, false);
@@ -318,6 +401,9 @@ void LevelCompleteLayout::LayoutInit()
         SetAlpha(_tittleCanvas, 0.0f);
         SetAlpha(_forwardGradient, 0.0f);
         SetAlpha(plantProgressGroup, 0.0f);
+        if (GradientBackground* gradient = _gradient.Get()) {
+            gradient->SetTransparent();
+        }
     } else {
         SetShown(_softPrizeParent, false);
     }
@@ -336,6 +422,9 @@ void LevelCompleteLayout::LayoutInit()
         multiply->gameObject().SetActive(false);
     }
     SetShown(rewardSoftGroup, false);
+    if (CoinCounter* counter = currencyField.Get()) {
+        counter->Init();
+    }
     BaseLayout::LayoutInit();
 }
 
@@ -360,7 +449,7 @@ void LevelCompleteLayout::OnTransitionIn()
     m_currentLevelType = LevelFlow::CurrentLevelType();
     if (!m_oldFlow) {
         const auto& flow = config.levelCompleteFlow;
-        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(flow, LevelFlow::UserLevel());
+        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel());
         eng::LogInfo("menu", eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
                                       ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
                                       ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
@@ -408,49 +497,9 @@ void LevelCompleteLayout::OnTransitionIn()
 void LevelCompleteLayout::SetUpLivePictures()
 {
     const LevelFlowHooks& hooks = LevelFlowHooks::Current();
-    eng::Camera* camera = hooks.plantTextureCamera ? hooks.plantTextureCamera() : nullptr;
-    eng::RawImage* image = plantTexture.Get();
-    if (camera == nullptr || image == nullptr) {
-        return;
-    }
-    // One target per screen, made on the first opening and reused.
-    if (!m_plantTarget) {
-        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
-        m_plantTarget = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
-    }
-    camera->targetTexture = m_plantTarget;
-    camera->gameObject().SetActive(true);
-    image->texture = m_plantTarget;
-    image->gameObject().SetActive(true);
-    if (eng::Camera* back = hooks.backTextureCamera ? hooks.backTextureCamera() : nullptr) {
-        if (!m_backTarget) {
-            m_backTarget = eng::RenderTexture::Create(static_cast<int>(eng::RectTransform::Ensure(image->gameObject()).sizeDelta.x),
-                                                      static_cast<int>(eng::RectTransform::Ensure(image->gameObject()).sizeDelta.y),
-                                                      true);
-        }
-        back->targetTexture = m_backTarget;
-        back->gameObject().SetActive(true);
-        if (eng::RawImage* backImage = backTexture.Get()) {
-            backImage->texture = m_backTarget;
-            backImage->gameObject().SetActive(true);
-        }
-    }
-}
-
-void LevelCompleteLayout::ReleaseLivePictures()
-{
-    for (auto* target : {&m_plantTarget, &m_backTarget}) {
-        if (*target) {
-            (*target)->Release();
-            target->reset();
-        }
-    }
-    if (eng::RawImage* image = plantTexture.Get()) {
-        image->texture.reset();
-    }
-    if (eng::RawImage* image = backTexture.Get()) {
-        image->texture.reset();
-    }
+    // One target per picture, made on the first opening and reused.
+    m_plantPicture.Show(hooks.plantTextureCamera ? hooks.plantTextureCamera() : nullptr, plantTexture.Get());
+    m_backPicture.Show(hooks.backTextureCamera ? hooks.backTextureCamera() : nullptr, backTexture.Get());
 }
 
 void LevelCompleteLayout::StartShowing()
@@ -458,7 +507,7 @@ void LevelCompleteLayout::StartShowing()
     m_way.Reset();
     if (m_oldFlow) {
         const auto& config = LumenoConfig::Current();
-        const bool roulette = LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+        const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                               !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
                               config.rouletteOnNormalLevels;
         if (eng::RectTransform* w = window.Get()) {
@@ -494,7 +543,7 @@ bool LevelCompleteLayout::IsRouletteOffered() const
 {
     const auto& config = LumenoConfig::Current();
     if (m_oldFlow) {
-        return LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel()) &&
+        return LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                config.rouletteOnNormalLevels && !LevelFlow::PlantUnlocking();
     }
     return m_shouldShowRoulette && config.rouletteOnNormalLevels;
@@ -519,13 +568,42 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
     const bool replayActive =
         LevelEndRules::IsRestartAllowedOnComplete(LevelFlow::UserLevel(), LevelFlow::StarsAmount());
     if (!m_oldFlow) {
+        // The background sweeps in over 0.7 s.
+        if (GradientBackground* gradient = _gradient.Get()) {
+            eng::Handle<GradientBackground> g = gradient;
+            eng::TweenManager::Main()
+                .To([] { return 0.0f; },
+                    [g](float x) {
+                        if (g) {
+                            g->SetSweep(x);
+                        }
+                    },
+                    1.0f, 0.7f)
+                .SetEase(eng::Ease::Linear)
+                .SetLink(gradient->gameObject().Id());
+        }
         FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
+        FinishFlowerView flower = LevelFlow::FinishFlower();
+        if (flower.setRotationAnimation) {
+            flower.setRotationAnimation(false);
+        }
         if (delaySeconds > 0.0f) {
             co_await eng::WaitSeconds(delaySeconds);
         }
         FadeGroupTo(plantProgressGroup, 1.0f, 0.5f);
         co_await eng::WaitSeconds(0.5f);
         SetShown(bonusGroup, false);
+        // The flower squashes and rises while the bar fills, then bounces back.
+        eng::Handle<eng::SceneObject> flowerObject =
+            flower.flower != nullptr ? &flower.flower->gameObject() : nullptr;
+        const float potOffset = std::abs(flower.potBottomLocalY) * 0.2f;
+        if (flower.flower != nullptr) {
+            ScaleTo(*flower.flower, {0.8f, 1.2f, 0.8f}, 1.0f, eng::Ease::OutCubic);
+            MoveBy(*flower.flower, {0.0f, potOffset, 0.0f}, 1.0f, eng::Ease::OutCubic);
+        }
+        if (UiBurst* effect = progressEffect.Get()) {
+            effect->Play();
+        }
         // Ten rising ticks while the bar fills.
         for (int k = 0; k < 10; ++k) {
             const float pitch = k == 9 ? 2.1f : 0.8f + 0.1f * static_cast<float>(k);
@@ -538,8 +616,35 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
             bar->AnimateProgress();
         }
         co_await eng::WaitSeconds(LevelCompletePlantProgress::kFillSeconds);
+        if (UiBurst* effect = progressEffect.Get()) {
+            effect->Stop();
+        }
+        if (eng::SceneObject* f = flowerObject.Get()) {
+            ScaleTo(f->transform(), glm::vec3(1.0f), 0.5f, eng::Ease::OutBounce);
+            MoveBy(f->transform(), {0.0f, -potOffset, 0.0f}, 0.5f, eng::Ease::OutBounce);
+        }
         co_await eng::WaitSeconds(0.5f);
-        co_await eng::WaitSeconds(LevelFlow::PlantProgressAfter() >= 1.0f ? 1.5f : 0.1f);
+        if (LevelFlow::PlantProgressAfter() >= 1.0f) {
+            if (flower.setRotationAnimation && flowerObject) {
+                flower.setRotationAnimation(true);
+            }
+            if (flower.growFlower && flowerObject) {
+                flower.growFlower(0.0f);
+            }
+            if (UiBurst* effect = growEffect.Get()) {
+                effect->Play();
+            }
+            co_await eng::WaitSeconds(1.4f);
+        }
+        co_await eng::WaitSeconds(0.1f);
+        if (flowerObject) {
+            if (flower.setRotationAnimation) {
+                flower.setRotationAnimation(true);
+            }
+            if (flower.playIdleAnimation) {
+                flower.playIdleAnimation();
+            }
+        }
         FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
         co_await eng::WaitSeconds(0.5f);
         co_await ShowStarsRoutine();
@@ -649,36 +754,10 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     if (eng::Text* prize = _softPrize.Get()) {
         prize->text = std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar));
     }
-    FadeGroupTo(_softPrizeParent, 1.0f, 0.5f);
     co_await eng::WaitSeconds(0.5f);
-    eng::Handle<LevelCompleteLayout> self = this;
     for (int i = 0; i < count; ++i) {
-        eng::RectTransform* star = stars[static_cast<std::size_t>(i)].Get();
-        if (star == nullptr) {
-            continue;
-        }
-        eng::Handle<eng::RectTransform> h = star;
-        const double amount = (i + 1) * m_rewardSoftForOneStar;
-        eng::TweenManager::Main()
-            .To([h] { return h ? h->transform().localScale().x : 1.0f; },
-                [h](float s) {
-                    if (h) {
-                        h->transform().SetLocalScale({s, s, 1.0f});
-                    }
-                },
-                1.0f, 0.4f)
-            .SetDelay(0.3f * static_cast<float>(i))
-            .SetEase(eng::Ease::OutBack)
-            .OnComplete([self, i, amount] {
-                MenuSounds::Star(i);
-                MenuSounds::Pop();
-                if (LevelCompleteLayout* layout = self.Get()) {
-                    if (eng::Text* prize = layout->_softPrize.Get()) {
-                        prize->text = std::to_string(LevelEndRules::RoundHalfEven(amount));
-                    }
-                }
-            })
-            .SetLink(star->gameObject().Id());
+        FlyStar(i);
+        BounceSoftPrizeText(0.3f * static_cast<float>(i) + 0.3f);
     }
     co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
     if (m_shouldShowRoulette) {
@@ -690,11 +769,92 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     SetShown(_softPrizeParent, false);
 }
 
+void LevelCompleteLayout::FlyStar(int index)
+{
+    eng::RectTransform* star = stars[static_cast<std::size_t>(index)].Get();
+    if (star == nullptr) {
+        return;
+    }
+    const float delay = 0.3f * static_cast<float>(index);
+    eng::Handle<eng::RectTransform> h = star;
+    // The star rests at its slot (offset 0); it comes in from below left
+    // along the curve while it grows.
+    const glm::vec2 target{0.0f, 0.0f};
+    const glm::vec2 start = StarPath::Start(target);
+    const glm::vec2 middle = StarPath::Middle(start, target);
+    star->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    star->anchoredPosition = start;
+    star->gameObject().SetActive(true);
+    ScaleTo(star->transform(), {1.0f, 1.0f, 1.0f}, 0.4f, eng::Ease::OutBack).SetDelay(delay);
+    eng::Handle<LevelCompleteLayout> self = this;
+    const double amount = (index + 1) * m_rewardSoftForOneStar;
+    eng::TweenManager::Main()
+        .To([] { return 0.0f; },
+            [h, start, middle, target](float t) {
+                if (h) {
+                    h->anchoredPosition = StarPath::At(start, middle, target, t);
+                }
+            },
+            1.0f, 0.4f)
+        .SetDelay(delay)
+        .SetEase(eng::Ease::InSine)
+        .OnStart([index] { MenuSounds::Star(index); })
+        .OnComplete([self, h, index, amount] {
+            LevelCompleteLayout* layout = self.Get();
+            if (layout == nullptr) {
+                return;
+            }
+            if (UiBurst* burst = layout->starFillEffect[static_cast<std::size_t>(index)].Get()) {
+                burst->Play();
+            }
+            if (eng::RectTransform* s = h.Get()) {
+                if (eng::Transform* slot = s->transform().parent()) {
+                    eng::Handle<eng::SceneObject> slotObject = &slot->gameObject();
+                    ScaleTo(*slot, {1.2f, 1.2f, 1.0f}, 0.1f, eng::Ease::OutCubic).OnComplete([slotObject] {
+                        if (slotObject) {
+                            ScaleTo(slotObject->transform(), {1.0f, 1.0f, 1.0f}, 0.1f, eng::Ease::OutCubic);
+                        }
+                    });
+                }
+            }
+            MenuSounds::Pop();
+            if (eng::Text* prize = layout->_softPrize.Get()) {
+                prize->text = std::to_string(LevelEndRules::RoundHalfEven(amount));
+            }
+        })
+        .SetLink(star->gameObject().Id());
+}
+
+void LevelCompleteLayout::BounceSoftPrizeText(float delay)
+{
+    eng::CanvasGroup* prize = _softPrizeParent.Get();
+    if (prize == nullptr) {
+        return;
+    }
+    eng::Handle<eng::CanvasGroup> h = prize;
+    eng::TweenManager::Main()
+        .To([] { return 0.0f; }, [](float) {}, 1.0f, delay)
+        .SetLink(prize->gameObject().Id())
+        .OnComplete([h] {
+            eng::CanvasGroup* group = h.Get();
+            if (group == nullptr) {
+                return;
+            }
+            FadeGroupTo(h, 1.0f, 0.5f);
+            eng::Handle<eng::SceneObject> object = &group->gameObject();
+            ScaleTo(group->transform(), {1.3f, 1.3f, 1.0f}, 0.2f, eng::Ease::OutBack).OnComplete([object] {
+                if (object) {
+                    ScaleTo(object->transform(), {1.0f, 1.0f, 1.0f}, 0.3f, eng::Ease::OutBack);
+                }
+            });
+        });
+}
+
 eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
 {
     const auto& config = LumenoConfig::Current();
     const bool bonus = m_currentLevelType == LevelType::Bonus;
-    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config.levelCompleteFlow, LevelFlow::UserLevel())
+    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel())
                                    : m_shouldShowRoulette;
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);
@@ -905,7 +1065,7 @@ eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void
                 data->PlayerData().AddSoftCurrency(m_rewardSoft, Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
             }
         }
-        co_await eng::WaitSeconds(kCoinFlySeconds);
+        co_await eng::WaitSeconds(FlyCoins());
     }
     std::weak_ptr<OneShot> continuation = m_continuation;
     auto run = [continuation] {
@@ -942,6 +1102,21 @@ eng::Routine LevelCompleteLayout::MultiplyRewardCollectAndChangeLevel(std::funct
     co_await CollectRewardAndChangeLevel(std::move(onComplete), false);
 }
 
+float LevelCompleteLayout::FlyCoins()
+{
+    CoinFlyAnimator* fly = currencyFlyAnimator.Get();
+    const eng::RectTransform* origin = nullptr;
+    if (eng::Text* money = rouletteNormalRewardText.Get(); money != nullptr && money->gameObject().activeInHierarchy()) {
+        origin = &eng::RectTransform::Ensure(money->gameObject());
+    } else if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
+        origin = &eng::RectTransform::Ensure(group->gameObject());
+    }
+    if (fly == nullptr || origin == nullptr) {
+        return CoinFlyAnimator::Duration(kFlyCoins, kFlySpread, kFlySeconds, kFlyBetween);
+    }
+    return fly->AnimateCurrencyFly(*origin, kFlyCoins, kFlySpread, kFlySeconds, kFlyBetween);
+}
+
 void LevelCompleteLayout::NavigateToNextLevel()
 {
     FadeThen([] { LevelFlow::ShowInterstitial(kNextInterstitial, [] { LevelFlow::SendPlayNextLevel(); }); });
@@ -964,19 +1139,16 @@ void LevelCompleteLayout::GreenhouseTransition()
 
 void LevelCompleteLayout::ControllerDestroy()
 {
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
-    m_clicks.clear();
-    ReleaseLivePictures();
+    m_clicks.UnbindAll();
+    m_plantPicture.Release();
+    m_backPicture.Release();
     BaseLayout::ControllerDestroy();
 }
 
 void LevelCompleteLayout::OnDestroy()
 {
-    ReleaseLivePictures();
+    m_plantPicture.Release();
+    m_backPicture.Release();
 }
 
 void LevelCompleteLayout::RemapReferences(const eng::ReferenceMap& map)

@@ -32,12 +32,9 @@ double LevelSoftReward(const Config::LumenoConfig& config, LevelType type, int s
     return config.levelCompletionRewardEnabled ? SoftRewardForStars(config, stars) : 0.0;
 }
 
-bool IsMultiplierOffered(const Config::LevelCompleteFlow& flow, int userLevel)
+bool IsMultiplierOffered(const Config::LumenoConfig& config, int userLevel)
 {
-    const int interval = flow.levelCompleteSoftRewardMultiplyButtonLevelInterval;
-    return flow.multiplierEnabled && interval != 0 &&
-           userLevel >= std::max(0, flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex) &&
-           userLevel % interval == 0;
+    return GameProcess::GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config, userLevel);
 }
 
 bool IsRestartAllowedOnComplete(int userLevel, int stars)

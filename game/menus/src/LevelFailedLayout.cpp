@@ -51,21 +51,17 @@ LevelFailedLayout::LevelFailedLayout(const LevelFailedLayout& other) : BaseLayou
     m_newFlow = other.m_newFlow;
 }
 
-LevelFailedLayout::~LevelFailedLayout()
-{
-    ReleaseLivePicture();
-}
+LevelFailedLayout::~LevelFailedLayout() = default;
 
 LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool newFlow)
 {
     eng::SceneObject& root = ScreenBuilder::Screen(container, newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout");
     LevelFailedLayout& layout =
         newFlow ? root.AddComponent<LevelFailedLayoutNew>() : root.AddComponent<LevelFailedLayout>();
-    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
-    eng::SceneObject& title = ScreenBuilder::Column(panel, "Title", 8.0f);
-    layout._tittleGroup = &title.AddComponent<eng::CanvasGroup>();
-    ScreenBuilder::Label(title, "Header", "fail_panel_label_header", Look::kTitleSize, true);
-    layout.levelText = &ScreenBuilder::Label(title, "LevelText", "gameplay_label_level", Look::kBodySize);
+    eng::SceneObject& panel = LevelEndPanel(root);
+    const LevelEndTitle title = AddLevelEndTitle(panel, "fail_panel_label_header");
+    layout._tittleGroup = title.group;
+    layout.levelText = title.levelText;
 
     // The finish pot's live picture.
     eng::SceneObject& frame = ScreenBuilder::Column(panel, "PlantTextureParent");
@@ -104,17 +100,8 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
 void LevelFailedLayout::LayoutInit()
 {
     eng::Handle<LevelFailedLayout> self = this;
-    auto bind = [this, self](const eng::Handle<eng::Button>& button, void (LevelFailedLayout::*handler)()) {
-        if (eng::Button* b = button.Get()) {
-            m_clicks.emplace_back(button, b->onClick().Subscribe([self, handler] {
-                if (LevelFailedLayout* layout = self.Get()) {
-                    (layout->*handler)();
-                }
-            }));
-        }
-    };
-    bind(replayButton, &LevelFailedLayout::OnReplayButtonClick);
-    bind(greenhouseButton, &LevelFailedLayout::OnGreenhouseButtonClick);
+    m_clicks.Bind(replayButton, self, &LevelFailedLayout::OnReplayButtonClick);
+    m_clicks.Bind(greenhouseButton, self, &LevelFailedLayout::OnGreenhouseButtonClick);
     if (!m_newFlow) {
         if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
             skip->SetRewardedListener(std::string(kSkipRewarded), [self] {
@@ -349,42 +336,19 @@ void LevelFailedLayout::SetUpLivePicture()
         return;
     }
     // Made once: the screen may open several times in a level (extra balls).
-    if (!m_plantTarget) {
-        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
-        m_plantTarget = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
-    }
-    camera->targetTexture = m_plantTarget;
-    camera->gameObject().SetActive(true);
-    image->texture = m_plantTarget;
-    image->gameObject().SetActive(true);
-}
-
-void LevelFailedLayout::ReleaseLivePicture()
-{
-    if (m_plantTarget) {
-        m_plantTarget->Release();
-        m_plantTarget.reset();
-    }
-    if (eng::RawImage* image = _plantTexture.Get()) {
-        image->texture.reset();
-    }
+    m_plantPicture.Show(camera, image);
 }
 
 void LevelFailedLayout::ControllerDestroy()
 {
     BaseLayout::ControllerDestroy();
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
-    m_clicks.clear();
-    ReleaseLivePicture();
+    m_clicks.UnbindAll();
+    m_plantPicture.Release();
 }
 
 void LevelFailedLayout::OnDestroy()
 {
-    ReleaseLivePicture();
+    m_plantPicture.Release();
 }
 
 }  // namespace Game::MainMenu

@@ -4,13 +4,20 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
+#include "game/level/FinishPresentation.h"
+#include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 
+#include "game/mechanisms/bonus/BallsPot.h"
+
 #include "eng/core/Log.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/core/Time.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +46,21 @@ void Call(const std::function<void()>& f)
     if (f) {
         f();
     }
+}
+
+// The next plant's progress from the plants-from-levels counters ("PfgNextL"
+// levels still needed of "PfgNextLtg", both 5 until that record counts).
+float NextPlantProgress(int levelsAhead)
+{
+    const eng::SettingsStore& store = eng::SettingsStore::Main();
+    const int remain = store.GetInt("PfgNextL", 5);
+    const int toGet = store.GetInt("PfgNextLtg", 5);
+    if (toGet <= 0) {
+        eng::LogWarning("menu", "The stored length of the wait for the next plant is not positive; the bar shows 0 %");
+        return 0.0f;
+    }
+    const float progress = static_cast<float>(toGet - remain + levelsAhead) / static_cast<float>(toGet);
+    return std::clamp(progress, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -103,11 +125,11 @@ void TrackLevelToHome()
 }
 float PlantProgressBefore()
 {
-    return H().plantProgressBefore ? H().plantProgressBefore() : 0.0f;
+    return H().plantProgressBefore ? H().plantProgressBefore() : NextPlantProgress(0);
 }
 float PlantProgressAfter()
 {
-    return H().plantProgressAfter ? H().plantProgressAfter() : 0.0f;
+    return H().plantProgressAfter ? H().plantProgressAfter() : NextPlantProgress(1);
 }
 int ChallengeLevelMonth()
 {
@@ -127,7 +149,13 @@ void ForceLevelCompleted()
 }
 void GiveOneMoreCoin()
 {
-    Call(H().giveOneMoreCoin);
+    if (H().giveOneMoreCoin) {
+        H().giveOneMoreCoin();
+        return;
+    }
+    if (Mechanisms::BallsPot* pot = eng::World::Main().FindObjectOfType<Mechanisms::BallsPot>()) {
+        pot->GiveOneMoreCoin();
+    }
 }
 void ClearEventLevels()
 {
@@ -192,6 +220,27 @@ int UserLevel()
 {
     Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? data->PlayerData().UserLevel() : 0;
+}
+
+FinishFlowerView FinishFlower()
+{
+    if (H().finishFlower) {
+        return H().finishFlower();
+    }
+    FinishFlowerView view;
+    const Map::MapModule* map = Map::MapModule::Instance();
+    Map::TempFinishFlower* flower = map != nullptr ? map->FinishFlower() : nullptr;
+    if (flower == nullptr) {
+        return view;
+    }
+    view.flower = &flower->transform();
+    eng::Handle<Map::TempFinishFlower> h = flower;
+    view.growFlower = [h](float delay) {
+        if (Map::TempFinishFlower* f = h.Get()) {
+            f->GrowFlower(delay);
+        }
+    };
+    return view;
 }
 
 }  // namespace LevelFlow

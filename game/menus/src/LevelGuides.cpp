@@ -13,6 +13,7 @@
 #include "eng/core/Time.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/render/Camera.h"
+#include "eng/render/LineRenderer.h"
 #include "eng/render/Ray.h"
 #include "eng/render/SpriteRenderer.h"
 #include "eng/routine/NextFrame.h"
@@ -311,8 +312,30 @@ std::vector<glm::vec3> TutorHandObject::Points() const
 void TutorHandObject::Start()
 {
     _isHide = false;
+    GenerateLine();
     _tutorialBound = Bound(Points());
     StartRoutine(WaitAndShow());
+}
+
+void TutorHandObject::GenerateLine()
+{
+    const eng::LineRenderer* pattern = _tutorLine.Get();
+    if (!_isShowLine || pattern == nullptr) {
+        return;
+    }
+    eng::SceneObject& copy = gameObject().world().Instantiate(pattern->gameObject(), &transform());
+    auto* line = copy.GetComponent<eng::LineRenderer>();
+    if (line == nullptr) {
+        return;
+    }
+    std::vector<glm::vec3> points = Points();
+    for (glm::vec3& p : points) {
+        p.z += 1.4f;
+    }
+    line->useWorldSpace = true;
+    line->SetPositions(points);
+    copy.SetActive(true);
+    _lineRender = line;
 }
 
 eng::Routine TutorHandObject::WaitAndShow()

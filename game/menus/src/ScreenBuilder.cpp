@@ -6,7 +6,6 @@
 
 #include "eng/render/Screen.h"
 #include "eng/render/Sprite.h"
-#include "eng/render/Texture2D.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/tween/Ease.h"
@@ -19,6 +18,7 @@
 #include "eng/ui/Image.h"
 #include "eng/ui/LayoutElement.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/ShapeSprites.h"
 #include "eng/ui/Text.h"
 
 #include <glm/glm.hpp>
@@ -48,31 +48,9 @@ const eng::Color kTrack = eng::Color::FromHex(0xE4E8EE);
 
 namespace {
 
-// Coverage of a shape over a square texture, 4 x 4 samples per pixel.
-// inside(x, y) takes coordinates 0..1 from the lower-left corner.
 std::shared_ptr<eng::Sprite> DrawShape(int size, const std::function<eng::Color(float, float)>& colourAt)
 {
-    auto texture = std::make_shared<eng::Texture2D>(size, size);
-    constexpr int kSamples = 4;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            glm::vec4 sum{0.0f};
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
-                    const eng::Color c = colourAt(u, v);
-                    sum += glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-                }
-            }
-            sum /= static_cast<float>(kSamples * kSamples);
-            const float a = sum.a;
-            texture->SetPixel(x, y, a > 0.0f ? eng::Color{sum.r / a, sum.g / a, sum.b / a, a}
-                                             : eng::Color{1.0f, 1.0f, 1.0f, 0.0f});
-        }
-    }
-    texture->Apply();
-    return eng::Sprite::Create(texture);
+    return eng::ShapeSprites::Draw(size, colourAt);
 }
 
 const eng::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
@@ -111,24 +89,13 @@ void PressFeedback(eng::SceneObject& button)
 
 const std::shared_ptr<eng::Sprite>& ScreenBuilder::RoundedSprite()
 {
-    // 96 pixels with a 32-pixel corner; sliced, the corners keep their radius.
-    static const std::shared_ptr<eng::Sprite> sprite = DrawShape(96, [](float u, float v) {
-        const float r = Look::kRadius / 96.0f;
-        const float dx = std::max({r - u, u - (1.0f - r), 0.0f});
-        const float dy = std::max({r - v, v - (1.0f - r), 0.0f});
-        return dx * dx + dy * dy <= r * r ? eng::Color::White() : kClear;
-    });
-    return sprite;
+    // 96 pixels with a 32-pixel corner (the look's radius); sliced, the corners keep it.
+    return eng::ShapeSprites::RoundedRect();
 }
 
 const std::shared_ptr<eng::Sprite>& ScreenBuilder::CircleSprite()
 {
-    static const std::shared_ptr<eng::Sprite> sprite = DrawShape(128, [](float u, float v) {
-        const float dx = u - 0.5f;
-        const float dy = v - 0.5f;
-        return dx * dx + dy * dy <= 0.25f ? eng::Color::White() : kClear;
-    });
-    return sprite;
+    return eng::ShapeSprites::Circle();
 }
 
 const std::shared_ptr<eng::Sprite>& ScreenBuilder::CoinSprite()

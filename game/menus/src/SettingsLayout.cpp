@@ -299,6 +299,39 @@ void SocialButton::OnFollowClick()
     MenuSounds::Click();
 }
 
+// --------------------------------------------------------------- no-ads state
+
+namespace NoAdsState {
+
+bool Purchased()
+{
+    if (const auto& hook = MenuServiceHooks::Current().noAdsPurchased) {
+        return hook();
+    }
+    // The no-ads record's stored flag.
+    return eng::SettingsStore::Main().GetInt(Core::Save::SaveStrings::NO_ADS_PURCHASED, 0) > 0;
+}
+
+int LevelToShowFirstOne()
+{
+    if (const auto& hook = MenuServiceHooks::Current().noAdsLevelToShowFirstOne) {
+        return hook();
+    }
+    const auto& section = Config::LumenoConfig::Current().noAdsOfferConfig;
+    if (section.value && section.value->is_object()) {
+        const auto it = section.value->find("levelToShowFirstOne");
+        if (it != section.value->end() && it->is_number_integer()) {
+            return it->get<int>();
+        }
+        if (it != section.value->end()) {
+            eng::LogWarning("menu", "noAdsOfferConfig.levelToShowFirstOne is not a whole number; the no-ads row stays hidden");
+        }
+    }
+    return kDefaultLevelToShowFirstOne;
+}
+
+}  // namespace NoAdsState
+
 // --------------------------------------------------------------- screens
 
 namespace {
@@ -348,6 +381,7 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
     AddSwitch(panel, "Music", "settings_label_music", root.AddComponent<SwitcherMusicModel>());
     AddSwitch(panel, "Sound", "settings_label_sound", root.AddComponent<SwitcherSoundsModel>());
     AddSwitch(panel, "Vibration", "settings_label_vibration", root.AddComponent<SwitcherVibroModel>());
+    AddSwitch(panel, "HelperHand", "settings_label_helper_hand", root.AddComponent<SwitcherHelperHandModel>());
     AddSwitch(panel, "Notifications", "settings_label_notifications", root.AddComponent<SwitcherNotificationModel>());
     layout.removeAdsButton = &ScreenBuilder::Button(panel, "NoAdsButton", "settings_button_no_ads",
                                                     ButtonStyle::Second, 640.0f, 120.0f);
@@ -422,11 +456,8 @@ void SettingsLayout::OnTransitionIn()
 void SettingsLayout::LayoutElementsSetUp()
 {
     // The panel's size follows the rows shown, so it never drifts with repeated set-ups.
-    const MenuServiceHooks& hooks = MenuServiceHooks::Current();
-    const bool owned = hooks.noAdsPurchased && hooks.noAdsPurchased();
-    const int first = hooks.noAdsLevelToShowFirstOne ? hooks.noAdsLevelToShowFirstOne() : 0;
     if (eng::Button* row = removeAdsButton.Get()) {
-        row->gameObject().SetActive(!owned && LevelFlow::UserLevel() >= first);
+        row->gameObject().SetActive(!NoAdsState::Purchased() && LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne());
     }
 }
 

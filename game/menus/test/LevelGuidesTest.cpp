@@ -13,6 +13,8 @@
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
 
+#include "eng/render/LineRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,9 +175,18 @@ TEST_F(GuidesTest, TheHandShowsAfterTheTapToStartScreenClosed)
     hand._bottomPoint = &bottom;
     hand._hand = &handObject;
     hand._wayPoints = {&top, &bottom};
+    eng::SceneObject& pattern = world.CreateObject("TutorLine");
+    hand._tutorLine = &pattern.AddComponent<eng::LineRenderer>();
+    pattern.SetActive(false);
     ballY = 0.0f;  // already below the top point while the screen is open
     engine.RunFrames(5, 0.02);
     EXPECT_FALSE(hand.isShown());
+    // The path line stands from the start, a copy of the template under the guide.
+    ASSERT_NE(hand._lineRender.Get(), nullptr);
+    EXPECT_TRUE(hand._lineRender->gameObject().activeInHierarchy());
+    EXPECT_EQ(hand._lineRender->transform().parent(), &hand.transform());
+    EXPECT_EQ(hand._lineRender->positions(),
+              (std::vector<glm::vec3>{{0.0f, 5.0f, 1.4f}, {0.0f, -5.0f, 1.4f}}));
     overlay.active = false;
     engine.RunFrames(2, 0.02);
     EXPECT_TRUE(hand.isShown());

@@ -1,4 +1,5 @@
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelCompleteWidgets.h"
 #include "game/menus/LevelEndRules.h"
@@ -31,12 +32,15 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 #include "eng/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -79,16 +83,17 @@ TEST(LevelEndRulesTest, CoinsByStarsBonusCapAndSwitch)
 
 TEST(LevelEndRulesTest, MultiplierRestartAndHomeGates)
 {
-    Game::Config::LevelCompleteFlow flow;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 0));  // below the start index 1
-    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 2));
+    LumenoConfig offer;
+    auto& flow = offer.levelCompleteFlow;
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 0));  // below the start index 1
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(offer, 2));
     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 0;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 4));
     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 2;
-    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(flow, 4));
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 5));
+    EXPECT_TRUE(LevelEndRules::IsMultiplierOffered(offer, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 5));
     flow.multiplierEnabled = false;
-    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(flow, 4));
+    EXPECT_FALSE(LevelEndRules::IsMultiplierOffered(offer, 4));
 
     EXPECT_FALSE(LevelEndRules::IsRestartAllowedOnComplete(4, 2));  // level 5
     EXPECT_TRUE(LevelEndRules::IsRestartAllowedOnComplete(5, 2));
@@ -128,6 +133,41 @@ TEST(RouletteTest, CellsAndMultipliersAtTheirBoundaries)
         EXPECT_EQ(LevelCompletedRoulette::MultiplierAt(c.x, 100.0f), c.multiplier) << c.x;
         EXPECT_EQ(LevelCompletedRoulette::CellAt(c.x, 100.0f), c.cell) << c.x;
     }
+}
+
+TEST(LevelCompletePresentationTest, TheSweepKeysTheStarCurveAndTheFlyInLength)
+{
+    struct Case {
+        float x;
+        float alpha0Time, alpha0, alpha1Time, alpha1;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                          {0.3f, 0.0f, 0.5f, 0.3f, 0.0f},
+                          {0.85f, 0.35f, 1.0f, 0.85f, 0.5f},
+                          {1.0f, 0.5f, 1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        std::vector<eng::GradientColorKey> colours{{eng::Color::White(), 0.0f}, {eng::Color::White(), 1.0f}};
+        std::vector<eng::GradientAlphaKey> alphas;
+        GradientBackground::SweepKeys(c.x, colours, alphas);
+        EXPECT_FLOAT_EQ(colours[1].time, c.x);
+        ASSERT_EQ(alphas.size(), 2U);
+        EXPECT_NEAR(alphas[0].time, c.alpha0Time, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[0].alpha, c.alpha0, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[1].time, c.alpha1Time, 1e-5f) << c.x;
+        EXPECT_NEAR(alphas[1].alpha, c.alpha1, 1e-5f) << c.x;
+    }
+
+    const glm::vec2 target{300.0f, 500.0f};
+    const glm::vec2 start = StarPath::Start(target);
+    const glm::vec2 middle = StarPath::Middle(start, target);
+    EXPECT_EQ(start, glm::vec2(175.0f, 375.0f));
+    EXPECT_EQ(middle, glm::vec2(250.0f, 412.5f));
+    EXPECT_EQ(StarPath::At(start, middle, target, 0.0f), start);
+    EXPECT_EQ(StarPath::At(start, middle, target, 0.5f), middle);
+    EXPECT_EQ(StarPath::At(start, middle, target, 1.0f), target);
+
+    EXPECT_FLOAT_EQ(CoinFlyAnimator::Duration(12, 0.3f, 0.5f, 0.05f), 1.35f);
+    EXPECT_EQ(CoinFlyAnimator::Duration(0, 0.3f, 0.5f, 0.05f), 0.0f);
 }
 
 TEST(ChallengeDayLabelTest, InvariantMonthDayInUpperCase)
@@ -253,6 +293,7 @@ protected:
         eng::World::Main().Clear();
         eng::TweenManager::Main().KillAll();
         LevelFlowHooks::Current() = {};
+        HudRecordHooks::Current() = {};
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
         Core::Modules::SetDataModule(nullptr);
         eng::UiInspector::UsePointerPath(nullptr, nullptr);
@@ -329,6 +370,64 @@ TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
     Frames(5);
     EXPECT_EQ(player().SoftCurrency(), coins + 20);
     EXPECT_EQ(player().UserLevel(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
+    // The bar filled by one level of the stored wait for the next plant (5 of 5 levels to go).
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->plantProgress->PercentsText->text, "20%");
+    eng::SettingsStore::Main().SetInt("PfgNextL", 2);
+    EXPECT_FLOAT_EQ(LevelFlow::PlantProgressAfter(), 0.8f);
+    eng::SettingsStore::Main().SetInt("PfgNextLtg", 0);  // a broken stored wait shows nothing, not a division by 0
+    EXPECT_EQ(LevelFlow::PlantProgressBefore(), 0.0f);
+}
+
+TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoinsToTheCounter)
+{
+    eng::SceneObject& flowerObject = eng::World::Main().CreateObject("FinishFlower");
+    flowerObject.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    int grown = 0;
+    auto& hooks = LevelFlowHooks::Current();
+    hooks.plantProgressAfter = [] { return 1.0f; };
+    hooks.finishFlower = [&] {
+        FinishFlowerView view;
+        view.flower = &flowerObject.transform();
+        view.potBottomLocalY = -2.0f;
+        view.growFlower = [&](float delay) {
+            EXPECT_EQ(delay, 0.0f);
+            ++grown;
+        };
+        return view;
+    };
+    Start();
+    player().SetUserLevel(2);
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->_gradient.Get(), nullptr);
+    EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 0.0f);  // clear until it opens
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Frames(42);  // 1.4 s: the background is in, the flower is squashed and lifted
+    EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 1.0f);
+    EXPECT_GT(flowerObject.transform().localScale().y, 1.15f);
+    EXPECT_LT(flowerObject.transform().localScale().x, 0.85f);
+    EXPECT_GT(flowerObject.transform().localPosition().y, 1.3f);  // up by a fifth of the pot's depth
+    EXPECT_EQ(grown, 0);
+    Frames(24);  // 2.2 s: back to its size and place, grown once
+    EXPECT_NEAR(flowerObject.transform().localScale().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(flowerObject.transform().localPosition().y, 1.0f, 1e-4f);
+    EXPECT_EQ(grown, 1);
+    Frames(30 * 7);
+    for (int i = 0; i < 2; ++i) {  // two stars flew onto their places
+        EXPECT_EQ(layout->stars[static_cast<std::size_t>(i)]->anchoredPosition, glm::vec2(0.0f));
+        EXPECT_FLOAT_EQ(layout->stars[static_cast<std::size_t>(i)]->transform().localScale().x, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(layout->stars[2]->transform().localScale().x, 0.0f);
+    const double before = player().SoftCurrency();
+    EXPECT_EQ(layout->currencyField->shown(), before);
+    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
+    Frames(15);  // coins in flight: the counter has not reached the balance yet
+    EXPECT_LT(layout->currencyField->shown(), before + 20);
+    Frames(45);
+    EXPECT_EQ(layout->currencyField->shown(), before + 20);
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
 }
 
@@ -470,8 +569,41 @@ TEST_F(ScreensTest, SettingsSocialPaysOnceAndNotificationsSwitchIsStoredAndFollo
     const bool music = Game::Sound::SoundModule::IsOnMusic();
     EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/Music/Switch"));
     EXPECT_EQ(Game::Sound::SoundModule::IsOnMusic(), !music);
+    // The greenhouse helper hand's switch is stored for the greenhouse.
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("MergeHelperHandEnabled", 1), 1);
+    EXPECT_TRUE(Click("MainMenu/SettingsLayout/Window/HelperHand/Switch"));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("MergeHelperHandEnabled", 1), 0);
     eng::UrlOpener::SetLauncher(nullptr);
     MenuServiceHooks::Current() = {};
+}
+
+TEST_F(ScreensTest, TheNoAdsRowFollowsTheStoredFlagAndTheOffersFirstLevel)
+{
+    Start();
+    player().SetUserLevel(4);
+    const std::string row = "MainMenu/SettingsLayout/Window/NoAdsButton";
+    struct Case {
+        const char* section;  // noAdsOfferConfig, as the configuration brings it
+        int purchased;
+        bool shown;
+    };
+    const Case cases[] = {{nullptr, 0, false},  // no offer section: from level 9999999 on
+                          {R"({"levelToShowFirstOne": 4})", 0, true},
+                          {R"({"levelToShowFirstOne": 5})", 0, false},
+                          {R"({"levelToShowFirstOne": 4})", 1, false},
+                          {R"({"levelToShowFirstOne": "four"})", 0, false}};
+    for (const Case& c : cases) {
+        config->noAdsOfferConfig.value.reset();
+        if (c.section != nullptr) {
+            config->noAdsOfferConfig.value = nlohmann::json::parse(c.section);
+        }
+        eng::SettingsStore::Main().SetInt("NoAdsPurchased", c.purchased);
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+        Frames(20);
+        EXPECT_EQ(Shown(row), c.shown) << (c.section ? c.section : "none") << " " << c.purchased;
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+        Frames(20);
+    }
 }
 
 TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)
@@ -522,6 +654,71 @@ TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
     EXPECT_TRUE(Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton"));
     Click("MainMenu/MainMenuLayout/TopBar/HomeReplayButton");
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
+}
+
+TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
+{
+    const std::string keys = "MainMenu/MainMenuLayout/SecondBar/ChestKeys";
+    const std::string widgets = "MainMenu/GameActiveHudLayout/WidgetStrip/";
+    {
+        // With the areas' records still the core's stand-ins nothing shows.
+        Start();
+        Frames(33);
+        module->GetActiveHudLayout()->OnMapLoaded();
+        EXPECT_FALSE(Shown(keys));
+        for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
+            EXPECT_FALSE(Shown(widgets + w)) << w;
+        }
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+    }
+    auto& records = HudRecordHooks::Current();
+    records.chestKeysCount = [] { return 1; };
+    records.widgetShown = [](HudWidgetKind kind) { return kind != HudWidgetKind::Riddle; };
+    records.riddleLevelNumber = [] { return 7; };
+    Start();
+    Frames(33);
+    auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    GameActiveHudLayout* lower = module->GetActiveHudLayout();
+    lower->OnMapLoaded();
+    ASSERT_TRUE(Shown(keys));
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 1);
+    // A key collected in the level fills the next slot, where the key flies to.
+    const glm::vec3 slot = hud->AddKey();
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 2);
+    EXPECT_EQ(slot, hud->chestKeysGroup->slots[1]->transform().position());
+    hud->AddKey();
+    hud->AddKey();  // three at most
+    EXPECT_EQ(hud->chestKeysGroup->keys(), 3);
+    EXPECT_NE(hud->PuzzlePiece(), nullptr);
+    EXPECT_TRUE(Shown(widgets + "DailyChallengeWidget"));
+    EXPECT_TRUE(Shown(widgets + "BallEffectWidget"));
+    EXPECT_FALSE(Shown(widgets + "RiddleWidget"));
+    std::vector<std::string> opened;
+    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe(
+        [&](std::string_view name, bool state) { if (state) opened.emplace_back(name); });
+    EXPECT_TRUE(Click(widgets + "LeaderboardWidget"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"LeaderboardLayout"}));
+    LayoutEvents::OnSetLayoutActive().Unsubscribe(sub);
+    Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();  // the effect's timer gives way to play
+    EXPECT_FALSE(Shown(widgets + "BallEffectWidget"));
+    EXPECT_TRUE(Shown(widgets + "DailyChallengeWidget"));
+
+    // A riddle level: its panel with its number, every widget hidden, the
+    // panel gone when the level is complete.
+    type = LevelType::Riddle;
+    hud->UpdateLevelText();
+    lower->OnMapLoaded();
+    ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/SecondBar/RiddlePanel"));
+    EXPECT_EQ(hud->riddleController->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>()->val1, "7");
+    for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
+        EXPECT_FALSE(Shown(widgets + w)) << w;
+    }
+    Events::GameplayEvents::GameplayEvents::SendLevelCompleteEvent();
+    EXPECT_FALSE(Shown("MainMenu/MainMenuLayout/SecondBar/RiddlePanel"));
+    HudRecordHooks::Current() = {};
 }
 
 TEST_F(ScreensTest, TheLevelLabelOpensNoDebugPanelOutsideDebugBuilds)

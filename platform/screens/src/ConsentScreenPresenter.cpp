@@ -37,20 +37,28 @@ ConsentScreen& ConsentScreenPresenter::Form()
         return *form;
     }
     eng::SceneObject& root = ScreenWidgets::CreateCanvas(m_world, "ConsentScreen", kSortingOrder);
+    using Look = ScreenWidgets::Look;
     // The dimmed game below takes no pointer hits while the form waits.
-    ScreenWidgets::CreatePanel(root, "Dim", Box{}, eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
-    eng::Image& panel = ScreenWidgets::CreatePanel(root, "Panel", Box{{0.08f, 0.3f}, {0.92f, 0.7f}},
-                                                   ScreenWidgets::kPanelColor);
+    ScreenWidgets::CreatePanel(root, "Dim", Box{}, Look::kBackdrop);
+    // A fixed-size panel in the middle: whole on every window shape the
+    // canvas scales to (portrait to 21:9).
+    eng::Image& panel = ScreenWidgets::CreateRoundedPanel(root, "Panel", ScreenWidgets::Centred(900.0f, 660.0f),
+                                                          Look::kPanel);
     eng::SceneObject& body = panel.gameObject();
-    ScreenWidgets::CreateLabel(body, "Title", Box{{0.0f, 0.78f}, {1.0f, 0.95f}}, "Your privacy", 72).bold =
-        true;
+    eng::Text& title =
+        ScreenWidgets::CreateLabel(body, "Title", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {56.0f, -156.0f}, {-56.0f, -56.0f}},
+                                   "Your privacy", 72);
+    title.bold = true;
+    title.color = Look::kText;
     eng::Text& question = ScreenWidgets::CreateLabel(
-        body, "Question", Box{{0.0f, 0.35f}, {1.0f, 0.78f}, {60.0f, 0.0f}, {-60.0f, 0.0f}}, kQuestion, 44);
+        body, "Question", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {56.0f, 230.0f}, {-56.0f, -188.0f}}, kQuestion, 40);
     question.alignment = eng::TextAnchor::UpperLeft;
-    eng::Button& decline =
-        ScreenWidgets::CreateButton(body, "Decline", Box{{0.05f, 0.08f}, {0.475f, 0.28f}}, "Decline");
-    eng::Button& accept =
-        ScreenWidgets::CreateButton(body, "Accept", Box{{0.525f, 0.08f}, {0.95f, 0.28f}}, "Accept");
+    question.color = Look::kText;
+    // Two equal choices side by side.
+    eng::Button& decline = ScreenWidgets::CreateRoundedButton(
+        body, "Decline", Box{{0.0f, 0.0f}, {0.5f, 0.0f}, {56.0f, 56.0f}, {-12.0f, 206.0f}}, "Decline", Look::kSecond);
+    eng::Button& accept = ScreenWidgets::CreateRoundedButton(
+        body, "Accept", Box{{0.5f, 0.0f}, {1.0f, 0.0f}, {12.0f, 56.0f}, {-56.0f, 206.0f}}, "Accept", Look::kMain);
 
     // The component wires its buttons when it wakes, so its handles come first.
     root.SetActive(false);

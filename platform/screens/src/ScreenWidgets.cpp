@@ -8,6 +8,7 @@
 #include "eng/ui/Image.h"
 #include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/ShapeSprites.h"
 #include "eng/ui/Text.h"
 
 #include <utility>
@@ -18,6 +19,36 @@ const eng::Color ScreenWidgets::kPanelColor = eng::Color::FromHex(0x2B2D33);
 const eng::Color ScreenWidgets::kTextColor = eng::Color::FromHex(0xF2F2F2);
 const eng::Color ScreenWidgets::kButtonColor = eng::Color::FromHex(0xF4EEE2);
 const eng::Color ScreenWidgets::kButtonTextColor = eng::Color::FromHex(0x22242A);
+const eng::Color ScreenWidgets::Look::kBackdrop{0.0f, 0.0f, 0.0f, 0.45f};
+const eng::Color ScreenWidgets::Look::kPanel{1.0f, 1.0f, 1.0f, 0.96f};
+const eng::Color ScreenWidgets::Look::kText = eng::Color::FromHex(0x2E3440);
+const eng::Color ScreenWidgets::Look::kMain = eng::Color::FromHex(0x58C35A);
+const eng::Color ScreenWidgets::Look::kSecond = eng::Color::FromHex(0x3C8DE0);
+
+ScreenWidgets::Box ScreenWidgets::Centred(float width, float height)
+{
+    return Box{{0.5f, 0.5f}, {0.5f, 0.5f}, {-width * 0.5f, -height * 0.5f}, {width * 0.5f, height * 0.5f}};
+}
+
+eng::Image& ScreenWidgets::CreateRoundedPanel(eng::SceneObject& parent, std::string name, const Box& box,
+                                              const eng::Color& color)
+{
+    eng::Image& image = CreatePanel(parent, std::move(name), box, color);
+    image.sprite = eng::ShapeSprites::RoundedRect();
+    image.type = eng::Image::Type::Sliced;
+    image.border = glm::vec4(Look::kRadius);
+    return image;
+}
+
+eng::Button& ScreenWidgets::CreateRoundedButton(eng::SceneObject& parent, std::string name, const Box& box,
+                                                std::string label, const eng::Color& color)
+{
+    eng::Image& background = CreateRoundedPanel(parent, std::move(name), box, color);
+    eng::Text& text = CreateLabel(background.gameObject(), "Label", Box{}, std::move(label), 56);
+    text.color = eng::Color::White();
+    text.bold = true;
+    return background.gameObject().AddComponent<eng::Button>();
+}
 
 eng::SceneObject& ScreenWidgets::CreateCanvas(eng::World& world, std::string name, int sortingOrder)
 {

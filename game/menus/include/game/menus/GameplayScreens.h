@@ -8,6 +8,8 @@
 #include "eng/core/Signal.h"
 #include "eng/routine/RoutineHandle.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 namespace eng {
 class Button;
+class RectTransform;
 class SceneObject;
 class Text;
 class World;
@@ -24,7 +27,10 @@ class World;
 
 namespace Game::MainMenu {
 
+class ChestKeysGroup;
+class HudEventWidget;
 class RewardedVideoButton;
+class RiddleMainMenu;
 class GameActiveHudLayout;
 class SettingsModule;
 
@@ -113,6 +119,12 @@ public:
     void OnSkipLevelClick();
     void OnHomeReplayClick();
     void HideHud();
+    void HideRiddle();
+    // A chest key collected in the level: the key panel fills its next slot;
+    // returns where that slot is.
+    glm::vec3 AddKey();
+    // Where a collected puzzle piece flies to.
+    eng::RectTransform* PuzzlePiece() const;
 
     bool homeButtonActive() const { return m_homeButtonActive; }
     bool firstPinActivated() const { return m_firstPinActivated; }
@@ -122,6 +134,9 @@ public:
     eng::Handle<eng::Button> settingsButton;
     eng::Handle<RewardedVideoButton> rewardedSkipButton;
     eng::Handle<eng::Text> levelText;
+    eng::Handle<ChestKeysGroup> chestKeysGroup;
+    eng::Handle<eng::RectTransform> puzzlePiece;
+    eng::Handle<RiddleMainMenu> riddleController;
 
 private:
     void Unsubscribe();
@@ -134,11 +149,15 @@ private:
     // The signal subscribed to (process-wide, so it outlives the screen).
     eng::Signal<>* m_input = nullptr;
     std::uint64_t m_inputSubscription = 0;
+    std::uint64_t m_completeSubscription = 0;
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
 };
 
-// The HUD's lower layer: the pin-and-ball shop button from
-// shopPinAndBallsOpenOnLevel on, hidden at the first input.
+// The HUD's lower layer: the widgets of the daily challenge, the running ball
+// effect, the leaderboard and the riddle pages (each shown when its record
+// has something to show; the ball effect's hides at the first input), and
+// the pin-and-ball shop button from shopPinAndBallsOpenOnLevel on, hidden at
+// the first input. A riddle level hides all of them.
 class GameActiveHudLayout : public Core::Menu::BaseLayout {
 public:
     ENG_COMPONENT(GameActiveHudLayout)
@@ -148,9 +167,14 @@ public:
     void OnDestroy() override;
     void OnMapLoaded();
     void Hide();
-    void HideDebug() {}
+    // Hides each of the four widgets.
+    void HideDebug();
     void PinAndBallShopButtonClick();
 
+    eng::Handle<HudEventWidget> dailyChallengeWidget;
+    eng::Handle<HudEventWidget> ballEffectWidget;
+    eng::Handle<HudEventWidget> leaderboardWidget;
+    eng::Handle<HudEventWidget> riddleWidget;
     eng::Handle<eng::Button> shopWidget;
 
 private:

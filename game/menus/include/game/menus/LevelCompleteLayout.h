@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/menus/LevelEndParts.h"
 #include "game/menus/LevelEndRules.h"
 #include "game/menus/LevelFlowHooks.h"
 
@@ -28,11 +29,15 @@ class Text;
 
 namespace Game::MainMenu {
 
+class CoinCounter;
+class CoinFlyAnimator;
+class GradientBackground;
 class LevelCompleteMultiplyRewardButton;
 class LevelCompletePlantProgress;
 class LevelCompleteSoftRewardGroup;
 class LevelCompletedRoulette;
 class RewardedVideoButton;
+class UiBurst;
 
 // The screen after a completed level. It first lets the gameplay module's
 // queue of screens run, then shows the plant progress, the stars, the coins
@@ -79,10 +84,12 @@ public:
     bool isSoftCollected() const { return m_isSoftCollected; }
     bool shouldShowRoulette() const { return m_shouldShowRoulette; }
     // The screen's live pictures (created once, kept for reuse, freed with the screen).
-    const std::shared_ptr<eng::RenderTexture>& plantRenderTexture() const { return m_plantTarget; }
+    const std::shared_ptr<eng::RenderTexture>& plantRenderTexture() const { return m_plantPicture.target(); }
 
     // Scene parts (set by Create).
     eng::Handle<eng::RectTransform> window;
+    eng::Handle<eng::CanvasGroup> _bgGradient;
+    eng::Handle<GradientBackground> _gradient;
     eng::Handle<eng::CanvasGroup> _tittleCanvas;
     eng::Handle<eng::CanvasGroup> _forwardGradient;
     eng::Handle<eng::RawImage> plantTexture;
@@ -94,6 +101,11 @@ public:
     eng::Handle<eng::Button> restartButton;
     eng::Handle<eng::Button> greenhouseButton;
     std::array<eng::Handle<eng::RectTransform>, 3> stars;
+    std::array<eng::Handle<UiBurst>, 3> starFillEffect;
+    eng::Handle<UiBurst> growEffect;
+    eng::Handle<UiBurst> progressEffect;
+    eng::Handle<CoinCounter> currencyField;
+    eng::Handle<CoinFlyAnimator> currencyFlyAnimator;
     eng::Handle<eng::SceneObject> starsParent;
     eng::Handle<eng::Text> levelText;
     eng::Handle<LevelCompletePlantProgress> plantProgress;
@@ -124,9 +136,11 @@ private:
     eng::Routine CollectRewardAndChangeLevel(std::function<void()> onComplete, bool changeData);
     eng::Routine MultiplyRewardCollectAndChangeLevel(std::function<void()> onComplete, float multiplier);
     void RunContinuation();
+    void BounceSoftPrizeText(float delay);
+    void FlyStar(int index);
+    float FlyCoins();
     void HideButtons();
     void SetUpLivePictures();
-    void ReleaseLivePictures();
     void ShowBonusResult();
     bool IsRouletteOffered() const;
     void CalculateLevelText(LevelType type);
@@ -145,9 +159,9 @@ private:
     bool m_rouletteShown = false;
     // The chosen way's continuation; runs once.
     std::shared_ptr<OneShot> m_continuation;
-    std::shared_ptr<eng::RenderTexture> m_plantTarget;
-    std::shared_ptr<eng::RenderTexture> m_backTarget;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    LivePicture m_plantPicture;
+    LivePicture m_backPicture;
+    ButtonBindings<LevelCompleteLayout> m_clicks;
 };
 
 class LevelCompleteLayoutOld : public LevelCompleteLayout {

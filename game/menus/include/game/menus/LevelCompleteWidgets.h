@@ -1,14 +1,20 @@
 #pragma once
 
 #include "eng/core/Object.h"
+#include "eng/render/Gradient.h"
 #include "eng/scene/Component.h"
 #include "eng/tween/Tween.h"
+#include "eng/ui/Graphic.h"
+
+#include <glm/vec2.hpp>
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
+class Image;
 class RectTransform;
 class ReferenceMap;
 class Text;
@@ -102,5 +108,99 @@ public:
     eng::Handle<RewardedVideoButton> button;
     eng::Handle<eng::Text> multiplierText;
 };
+
+// A full-size vertical gradient behind a screen: time 0 at the top, 1 at the
+// bottom, one band between each pair of neighbouring key times.
+class GradientBackground : public eng::Graphic {
+public:
+    ENG_COMPONENT(GradientBackground)
+    // The opening sweep of the level-complete screen at x (0..1): colour key
+    // 1 moves down with x, alpha key 0 follows half a screen behind and turns
+    // opaque from x 0.2 to 0.4, alpha key 1 rides with x and turns opaque
+    // from x 0.7 on. At 0 all is clear, at 1 all is opaque.
+    static void SweepKeys(float x, std::vector<eng::GradientColorKey>& colours,
+                          std::vector<eng::GradientAlphaKey>& alphas);
+    // Both alpha keys clear (the screen's starting state).
+    void SetTransparent();
+    void SetSweep(float x);
+    void PopulateMesh(eng::UiMesh& mesh) override;
+
+    eng::Gradient gradient;
+};
+
+// Sparks that burst out of the element's centre and fade (a star filling,
+// the flower growing, the bar's progress). Its pieces are its children.
+class UiBurst : public eng::Component {
+public:
+    ENG_COMPONENT(UiBurst)
+    static constexpr float kSeconds = 0.5f;
+    // Adds `count` small round pieces of the colour, switched off.
+    static UiBurst& Create(eng::SceneObject& parent, std::string name, int count, const eng::Color& colour,
+                           float radius);
+    // Throws every piece out once (restarting a running burst).
+    void Play();
+    // Ends the burst: the pieces vanish.
+    void Stop();
+    bool isPlaying() const { return m_playing; }
+
+    std::vector<eng::Handle<eng::Image>> pieces;
+    float radius = 120.0f;
+
+private:
+    bool m_playing = false;
+};
+
+// The coin counter of the level-complete screen: the player's coins, rolled
+// up as flown coins land.
+class CoinCounter : public eng::Component {
+public:
+    ENG_COMPONENT(CoinCounter)
+    // Shows the player's balance.
+    void Init();
+    // Rolls the shown amount up to `amount` over `seconds`.
+    void RollTo(double amount, float seconds);
+    double shown() const { return m_shown; }
+    void RemapReferences(const eng::ReferenceMap& map) override;
+
+    eng::Handle<eng::Text> amountText;
+    // Where the flown coins land.
+    eng::Handle<eng::RectTransform> icon;
+
+private:
+    void Show(double amount);
+    double m_shown = 0.0;
+};
+
+// Coins flying from a point of the screen into the coin counter, one after
+// another; the counter rolls up to the balance as they land.
+class CoinFlyAnimator : public eng::Component {
+public:
+    ENG_COMPONENT(CoinFlyAnimator)
+    // Starts the flight of `count` coins from the origin's centre: coin i
+    // leaves after i * between seconds, scatters for up to `spread` seconds
+    // and flies for `flight` seconds. Returns how long the whole fly-in lasts.
+    float AnimateCurrencyFly(const eng::RectTransform& origin, int count, float spread, float flight, float between);
+    // How long a fly-in of these numbers lasts.
+    static float Duration(int count, float spread, float flight, float between)
+    {
+        return count <= 0 ? 0.0f : spread + flight + between * static_cast<float>(count - 1);
+    }
+    void RemapReferences(const eng::ReferenceMap& map) override;
+
+    eng::Handle<CoinCounter> counter;
+    // Coins made the first time they are needed and reused.
+    std::vector<eng::Handle<eng::Image>> coins;
+};
+
+// The stars' flight onto their places: a Catmull-Rom curve through the
+// start, a middle point and the target (the ends' neighbours mirrored).
+namespace StarPath {
+// The start 125 units left of and below the target.
+glm::vec2 Start(glm::vec2 target);
+// 60 % of the way across and 30 % of the way up.
+glm::vec2 Middle(glm::vec2 start, glm::vec2 target);
+// The point at t (0..1) along the curve.
+glm::vec2 At(glm::vec2 start, glm::vec2 middle, glm::vec2 target, float t);
+}  // namespace StarPath
 
 }  // namespace Game::MainMenu

@@ -6,8 +6,7 @@
 #include <string>
 
 namespace Game::Config {
-struct LevelCompleteFlow;
-struct LumenoConfig;
+class LumenoConfig;
 }  // namespace Game::Config
 
 namespace Game::MainMenu {
@@ -24,7 +23,7 @@ double SoftRewardForBonusLevel(const Config::LumenoConfig& config, int ballsColl
 // What a completed level pays before any multiplier.
 double LevelSoftReward(const Config::LumenoConfig& config, LevelType type, int stars, int ballsCollected);
 // The rewarded multiplier is offered on this level.
-bool IsMultiplierOffered(const Config::LevelCompleteFlow& flow, int userLevel);
+bool IsMultiplierOffered(const Config::LumenoConfig& config, int userLevel);
 bool IsRestartAllowedOnComplete(int userLevel, int stars);
 bool IsHomeAllowed(int userLevel);
 // The failed screen's replay asks for an interstitial (the switch is exactly 1).

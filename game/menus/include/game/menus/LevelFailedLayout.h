@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/menus/LevelEndParts.h"
 #include "game/menus/LevelEndRules.h"
 #include "game/menus/LevelFlowHooks.h"
 
@@ -62,7 +63,7 @@ public:
 
     bool isNewFlow() const { return m_newFlow; }
     bool wayChosen() const { return m_way.chosen(); }
-    const std::shared_ptr<eng::RenderTexture>& plantRenderTexture() const { return m_plantTarget; }
+    const std::shared_ptr<eng::RenderTexture>& plantRenderTexture() const { return m_plantPicture.target(); }
 
     eng::Handle<eng::Button> replayButton;
     eng::Handle<eng::Button> greenhouseButton;
@@ -85,11 +86,10 @@ private:
     void CloseRiddle();
     void RestartRiddleClick();
     void SetUpLivePicture();
-    void ReleaseLivePicture();
 
     WayChosen m_way;
-    std::shared_ptr<eng::RenderTexture> m_plantTarget;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    LivePicture m_plantPicture;
+    ButtonBindings<LevelFailedLayout> m_clicks;
 };
 
 class LevelFailedLayoutNew : public LevelFailedLayout {

@@ -7,6 +7,7 @@
 
 namespace eng {
 class Camera;
+class Transform;
 }
 
 namespace Game::GameProcess {
@@ -17,6 +18,21 @@ namespace Game::MainMenu {
 
 // The type of the running level, as the level flow reports it.
 enum class LevelType { Normal = 0, Bonus = 1, DailyChallenge = 2, Riddle = 3 };
+
+// The finish pot's flower as the new flow's level-complete sequence moves
+// it: squashed and lifted while the bar fills, grown when the plant is won.
+struct FinishFlowerView {
+    // The flower's own transform; none: the flower steps only keep their time.
+    eng::Transform* flower = nullptr;
+    // The local y of the flower's pot bottom; 0 without one.
+    float potBottomLocalY = 0.0f;
+    // Switches the flower's turning animation; nothing without one.
+    std::function<void(bool)> setRotationAnimation;
+    // Its idle animation; nothing without one.
+    std::function<void()> playIdleAnimation;
+    // Grows it to its won stage after the delay.
+    std::function<void(float)> growFlower;
+};
 
 // What the screens of the gameplay scene ask of the running level and how
 // they hand the player's choice back to it. The level flow fills these at
@@ -48,7 +64,9 @@ struct LevelFlowHooks {
     // and the way from a level to the greenhouse; nothing.
     std::function<void()> trackLevelCompleted;
     std::function<void()> trackLevelToHome;
-    // The next-plant progress before and after this level, 0..1; 0.
+    // The next-plant progress before and after this level, 0..1; from the
+    // stored plants-from-levels counters ("PfgNextL" of "PfgNextLtg", 5 of 5:
+    // 0 before, 0.2 after).
     std::function<float()> plantProgressBefore;
     std::function<float()> plantProgressAfter;
     // The daily-challenge day being played; MapTools' month and day.
@@ -58,7 +76,7 @@ struct LevelFlowHooks {
     std::function<double()> timeLevelStarted;
     // Completes a bonus level at once (first-ball event when not sent); nothing.
     std::function<void()> forceLevelCompleted;
-    // The bonus pot's extra coin ball; nothing.
+    // The bonus pot's extra coin ball; the scene's bonus pot's.
     std::function<void()> giveOneMoreCoin;
     // Drops a preloaded challenge or riddle level; nothing.
     std::function<void()> clearEventLevels;
@@ -84,6 +102,9 @@ struct LevelFlowHooks {
     std::function<eng::Camera*()> backTextureCamera;
     // The finish pot's cat, done at its end; done at once.
     std::function<void(std::function<void()> done)> catAppearanceAnimation;
+    // The finish pot's flower; the running map's finish plant (its grow step,
+    // no pot bottom, no animations), none without a map.
+    std::function<FinishFlowerView()> finishFlower;
     // The debug switch that skips interstitials; off.
     std::function<bool()> isDisableAds;
 
@@ -113,6 +134,7 @@ void ForceLevelCompleted();
 void GiveOneMoreCoin();
 void ClearEventLevels();
 bool IsDisableAds();
+FinishFlowerView FinishFlower();
 // Interstitial unless ads are off for debugging; done runs once either way.
 void ShowInterstitial(std::string_view placement, std::function<void()> done);
 // The cup when a competition runs, else done at once.

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace eng {
+class LineRenderer;
 class Button;
 class SceneObject;
 class Sprite;
@@ -151,8 +152,15 @@ public:
     eng::Handle<eng::SceneObject> _topPoint;
     eng::Handle<eng::SceneObject> _bottomPoint;
     std::vector<eng::Handle<eng::SceneObject>> _wayPoints;
+    // The path drawn as a line: a copy of the template under this object,
+    // through the way points 1.4 nearer the viewer; drawn even when the
+    // configuration switches the hand off.
+    bool _isShowLine = true;
+    eng::Handle<eng::LineRenderer> _tutorLine;
+    eng::Handle<eng::LineRenderer> _lineRender;
 
 private:
+    void GenerateLine();
     eng::Routine WaitAndShow();
     eng::Routine HandLoop();
     std::vector<glm::vec3> Points() const;

@@ -36,9 +36,9 @@ struct MenuServiceHooks {
     std::function<void()> showSupportFaq;
     // The rate screen's report ("app_reviews_" + mark).
     std::function<void(std::string_view mark)> trackAppRate;
-    // Whether no-ads is owned; false.
+    // Whether no-ads is owned; unset: NoAdsState's default.
     std::function<bool()> noAdsPurchased;
-    // No-ads offer's first player level; 0.
+    // No-ads offer's first player level; unset: NoAdsState's default.
     std::function<int()> noAdsLevelToShowFirstOne;
     // The notification schedule: plan the reminders again / cancel every one.
     std::function<void()> planNotifications;
@@ -47,6 +47,16 @@ struct MenuServiceHooks {
     std::function<void()> showGameDebugPanel;
     static MenuServiceHooks& Current();
 };
+
+// The no-ads state the settings popup reads, through its hooks when the
+// no-ads area sets them, else: owned when the stored flag "NoAdsPurchased" is
+// set; first shown from the configuration's
+// noAdsOfferConfig.levelToShowFirstOne, 9999999 without it.
+namespace NoAdsState {
+inline constexpr int kDefaultLevelToShowFirstOne = 9999999;
+bool Purchased();
+int LevelToShowFirstOne();
+}  // namespace NoAdsState
 
 // Links from the configuration are opened only when they are https:// on a
 // host of the list (see Config::ConfigLinks), through the engine's URL opener

@@ -36,6 +36,19 @@ public:
     static const eng::Color kTextColor;
     static const eng::Color kButtonColor;
     static const eng::Color kButtonTextColor;
+    // The game's look (shared/guides: white rounded panels on a dimmed
+    // backdrop, dark text, green main and blue second buttons).
+    struct Look {
+        static const eng::Color kBackdrop;
+        static const eng::Color kPanel;
+        static const eng::Color kText;
+        static const eng::Color kMain;
+        static const eng::Color kSecond;
+        static constexpr float kRadius = 32.0f;
+    };
+
+    // A box of a fixed size (canvas units) centred in its parent.
+    static Box Centred(float width, float height);
 
     // A screen-space canvas at the root, drawn at sortingOrder, kept across
     // scene loads, with a canvas group; it starts active.
@@ -51,6 +64,12 @@ public:
     // A single-line text entry with a placeholder; rich text stays off.
     static eng::InputField& CreateInputField(eng::SceneObject& parent, std::string name, const Box& box,
                                              std::string placeholder, int characterLimit);
+    // The same with the look's round corners.
+    static eng::Image& CreateRoundedPanel(eng::SceneObject& parent, std::string name, const Box& box,
+                                          const eng::Color& color);
+    // A rounded button of the colour with a white bold label "Label".
+    static eng::Button& CreateRoundedButton(eng::SceneObject& parent, std::string name, const Box& box,
+                                            std::string label, const eng::Color& color);
     // The text of a button's label.
     static void SetButtonLabel(eng::Button& button, const std::string& label);
 

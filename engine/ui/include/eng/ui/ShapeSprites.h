@@ -1,0 +1,25 @@
+#pragma once
+
+#include "eng/render/Color.h"
+
+#include <functional>
+#include <memory>
+
+namespace eng {
+
+class Sprite;
+
+// Pictures of simple shapes drawn in code for interface images, smoothed by
+// 4 x 4 samples per pixel. Main thread only (textures are made on it).
+namespace ShapeSprites {
+// A square texture of `size` pixels whose colour at (u, v), both 0..1 from
+// the lower-left corner, is colourAt's; a clear colour leaves it transparent.
+std::shared_ptr<Sprite> Draw(int size, const std::function<Color(float u, float v)>& colourAt);
+// White, 96 pixels with 32-pixel round corners: meant to be sliced with a
+// border of 32 so any size keeps the corner radius. Drawn once per process.
+const std::shared_ptr<Sprite>& RoundedRect();
+// A white disc. Drawn once per process.
+const std::shared_ptr<Sprite>& Circle();
+}  // namespace ShapeSprites
+
+}  // namespace eng

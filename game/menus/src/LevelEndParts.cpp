@@ -1,0 +1,64 @@
+#include "game/menus/LevelEndParts.h"
+
+#include "game/menus/ScreenBuilder.h"
+
+#include "eng/render/Camera.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+namespace Game::MainMenu {
+
+eng::SceneObject& LevelEndPanel(eng::SceneObject& root)
+{
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    if (auto* image = panel.GetComponent<eng::Image>()) {
+        image->color.a = 1.0f;
+    }
+    return panel;
+}
+
+LevelEndTitle AddLevelEndTitle(eng::SceneObject& panel, std::string_view headerKey)
+{
+    eng::SceneObject& title = ScreenBuilder::Column(panel, "Title", 8.0f);
+    LevelEndTitle made;
+    made.group = &title.AddComponent<eng::CanvasGroup>();
+    ScreenBuilder::Label(title, "Header", headerKey, Look::kTitleSize, true);
+    made.levelText = &ScreenBuilder::Label(title, "LevelText", "gameplay_label_level", Look::kBodySize, false);
+    return made;
+}
+
+bool LivePicture::Show(eng::Camera* camera, eng::RawImage* image)
+{
+    if (camera == nullptr || image == nullptr) {
+        return false;
+    }
+    if (!m_target) {
+        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
+        m_target = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
+    }
+    camera->targetTexture = m_target;
+    camera->gameObject().SetActive(true);
+    image->texture = m_target;
+    image->gameObject().SetActive(true);
+    m_image = image;
+    return true;
+}
+
+void LivePicture::Release()
+{
+    if (m_target) {
+        m_target->Release();
+        m_target.reset();
+    }
+    if (eng::RawImage* image = m_image.Get()) {
+        image->texture.reset();
+    }
+    m_image = nullptr;
+}
+
+}  // namespace Game::MainMenu
