@@ -175,6 +175,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::DestructiblePlatformObject>("DestructiblePlatformObject");
     registry.Add<Game::Mechanisms::PlankDestroyer>("PlankDestroyer");
     registry.Add<Game::Mechanisms::BlenderFunnel>("BlenderFunnel");
+    registry.Add<Game::Mechanisms::ConverterFromBalls>("ConverterFromBalls");
+    registry.Add<Game::Mechanisms::ConverterFromLiquid>("ConverterFromLiquid");
     // Math gates.
     registry.Add<Game::Mechanisms::CollisionDetector>("CollisionDetector");
     registry.Add<Game::Mechanisms::CollisionSoundPlayer>("CollisionSoundPlayer");
@@ -182,6 +184,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::ComponentAddition>("ComponentAddition");
     registry.Add<Game::Mechanisms::ComponentMultiplier>("ComponentMultiplier");
     registry.Add<Game::Mechanisms::ComponentSubtraction>("ComponentSubtraction");
+    registry.Add<Game::Mechanisms::HideLabelChanger>("HideLabelChanger");
     // Roulette wheel.
     registry.Add<Game::Mechanisms::RouletteObject>("RouletteObject");
     // Water and liquids.

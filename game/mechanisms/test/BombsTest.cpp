@@ -2,7 +2,10 @@
 #include "MechanismTestRig.h"
 
 #include "game/mechanisms/BallFabricModule.h"
+#include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/liquids/Liquids.h"
+#include "game/core/MapEvents.h"
 
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/LayerMask.h"
@@ -266,6 +269,125 @@ TEST_F(BombsTest, FixtureLevelTheDropSetsOffTheBlastAndItsNeighbour)
     EXPECT_TRUE(debris->activeSelf());
     EXPECT_EQ(&debris->transform().parent()->gameObject(), level);
     EXPECT_LT(debris->GetComponent<eng::ParticleSystem>()->startSpeed.max, 6.0f);  // slowed near the blast
+}
+
+// A ball touching the balls-to-liquid converter becomes a drop at its
+// output and dies quietly into the pool; the liquid-to-balls converter takes
+// only the drops it accepts, once each, without the lava event.
+TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
+{
+    int deaths = 0;
+    int lavaEvents = 0;
+    const auto deathId = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
+    const auto lavaId = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([&](eng::SceneObject&) { ++lavaEvents; });
+    Game::Config::LumenoConfig config;
+    config.ballPooling = true;
+    config.ballPoolingPreInstance = 0;
+    UseConfig(config);
+    BallObject& prototype = MakeBall("Prototype", 100.0f, 100.0f, BallObject::BallState::NON_ACTIVE);
+    prototype.gameObject().SetActive(false);
+    eng::SceneObject& host = world().CreateObject("BallFabric");
+    host.SetActive(false);
+    auto& pool = host.AddComponent<BallFabricModule>();
+    pool._ballTemplate = eng::Handle<BallObject>(&prototype);
+    host.SetActive(true);
+
+    auto makeDrop = [&](const char* name, glm::vec2 at, bool lava) -> eng::SceneObject& {
+        eng::SceneObject& o = world().CreateObject(name);
+        o.SetActive(false);
+        o.transform().SetPosition({at, 0.0f});
+        o.AddComponent<eng::Rigidbody2D>().SetBodyType(eng::BodyType2D::Kinematic);
+        o.AddComponent<eng::CircleCollider2D>().SetRadius(0.12f);
+        o.AddComponent<WaterDropObject>().isLava = lava;
+        o.SetActive(true);
+        return o;
+    };
+    eng::SceneObject& dropTemplate = makeDrop("DropTemplate", {50.0f, 50.0f}, false);
+    dropTemplate.SetActive(false);
+    eng::SceneObject& toLiquidObject = MakeWall("ToLiquid", {0.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
+    eng::SceneObject& dropOut = world().CreateObject("DropOut");
+    dropOut.transform().SetPosition({0.0f, -5.0f, 0.0f});
+    auto& toLiquid = toLiquidObject.AddComponent<ConverterFromBalls>();
+    toLiquid.DropTemplate = eng::Handle<eng::SceneObject>(&dropTemplate);
+    toLiquid.Output = eng::Handle<eng::SceneObject>(&dropOut);
+    BallObject& ball = MakeBall("Ball", 0.0f, 2.0f, BallObject::BallState::ACTIVE);
+    ball.ballIsActive = true;
+    MapTools::AddBall(eng::Handle<BallObject>(&ball));
+    BallObject& grey = MakeBall("Grey", 3.0f, 2.0f, BallObject::BallState::NON_ACTIVE);
+    Frames(1);
+    const std::size_t drops = MapTools::GetWaterLavaDrop().size();
+    toLiquid.OnCollisionEnter2D(ContactWith(grey.gameObject()));  // not an active ball
+    toLiquid.OnCollisionEnter2D(ContactWith(ball.gameObject()));
+    toLiquid.OnCollisionEnter2D(ContactWith(ball.gameObject()));  // a second contact of the same step
+    EXPECT_FALSE(ball.gameObject().activeSelf());
+    EXPECT_TRUE(grey.gameObject().activeSelf());
+    EXPECT_TRUE(MapTools::GetBalls().empty());
+    EXPECT_EQ(pool.PooledCount(), 1u);
+    EXPECT_EQ(deaths, 0);
+    ASSERT_EQ(MapTools::GetWaterLavaDrop().size(), drops + 1);
+    auto* made = dynamic_cast<WaterDropObject*>(MapTools::GetWaterLavaDrop().back().Get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject().layer(), Layers::WaterLayer);
+    EXPECT_NEAR(made->transform().position().y, -5.0f, 0.11f);
+
+    BallObject& ballTemplate = MakeBall("BallTemplate", 100.0f, 100.0f, BallObject::BallState::ACTIVE);
+    ballTemplate.gameObject().SetActive(false);
+    for (const bool acceptLava : {false, true}) {
+        SCOPED_TRACE(acceptLava ? "lava accepted" : "water only");
+        MapTools::ResetBallList();
+        eng::SceneObject& toBallsObject = MakeWall("ToBalls", {8.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
+        auto& toBalls = toBallsObject.AddComponent<ConverterFromLiquid>();
+        toBalls.AcceptLava = acceptLava;
+        toBalls.BallTemplate = eng::Handle<BallObject>(&ballTemplate);
+        toBalls.Output = eng::Handle<eng::SceneObject>(&dropOut);
+        eng::SceneObject& water = makeDrop("Water", {8.0f, 2.0f}, false);
+        eng::SceneObject& lava = makeDrop("Lava", {9.0f, 2.0f}, true);
+        toBalls.OnCollisionEnter2D(ContactWith(water));
+        toBalls.OnCollisionEnter2D(ContactWith(water));
+        toBalls.OnCollisionEnter2D(ContactWith(lava));
+        EXPECT_FALSE(water.activeSelf());
+        EXPECT_EQ(lava.activeSelf(), !acceptLava);
+        ASSERT_EQ(MapTools::GetBalls().size(), acceptLava ? 2u : 1u);
+        for (const auto& h : MapTools::GetBalls()) {
+            EXPECT_TRUE(h->ballIsActive);
+            EXPECT_EQ(h->gameObject().layer(), Layers::ActiveBallLayer);
+        }
+    }
+    EXPECT_EQ(lavaEvents, 0);
+    Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(deathId);
+    Events::MapEvents::MapEvents::OnLavaDeactivate().Unsubscribe(lavaId);
+}
+
+// The fixture level: a falling ball becomes a water drop on the first
+// converter, the drop falls onto the second and comes out as a ball again;
+// a lava drop lying on the second converter stays lava.
+TEST_F(BombsTest, FixtureLevelABallTurnsToWaterAndBackToABall)
+{
+    eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
+    pbtest::KeptLevel prefab;
+    eng::SceneObject* level = pbtest::LoadFixtureLevel(world(), "converters_level.json", prefab);
+    ASSERT_NE(level, nullptr);
+    eng::SceneObject* ball = pbtest::FindNamed(*level, "Ball");
+    MapTools::FindBalls(level->transform());
+    ball->GetComponent<BallObject>()->ballIsActive = true;
+    Frames(40);
+    EXPECT_FALSE(ball->activeSelf());
+    Frames(80);
+    ASSERT_EQ(MapTools::GetBalls().size(), 1u);
+    BallObject* reborn = MapTools::GetBalls().front().Get();
+    ASSERT_NE(reborn, nullptr);
+    EXPECT_NE(&reborn->gameObject(), ball);
+    EXPECT_TRUE(reborn->ballIsActive);
+    EXPECT_NEAR(reborn->transform().position().x, -3.0f, 1.0f);  // came out at the ball output, fell to the floor
+    EXPECT_LT(reborn->transform().position().y, -5.0f);
+    int water = 0;
+    for (const auto& h : MapTools::GetWaterLavaDrop()) {
+        if (const auto* d = dynamic_cast<const WaterDropObject*>(h.Get()); d != nullptr && d->IsWater()) {
+            water += d->gameObject().activeSelf() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(water, 0);  // the drop became the ball
+    EXPECT_TRUE(pbtest::FindNamed(*level, "Lava")->activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "eng/audio/AudioSource.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
+#include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/ui/Text.h"
 
 namespace {
@@ -165,6 +167,35 @@ TEST_F(MathGatesTest, ASubtractionGateKillsTheNextBallsAndAZeroGateStartsOff)
     zero.gameObject().SetActive(true);
     Frames(1);
     EXPECT_FALSE(zero.gameObject().activeSelf());
+}
+
+// The plate of a hidden gate shows the hidden material until the first ball
+// reveals the number; a gate that is not hidden keeps its plate as it is.
+TEST_F(MathGatesTest, AHiddenGatesPlateTakesItsOwnMaterialBackWhenRevealed)
+{
+    const auto hidden = eng::Material::Create("Unlit");
+    for (const bool isHidden : {true, false}) {
+        SCOPED_TRACE(isHidden ? "hidden gate" : "open gate");
+        auto& gate = MakeGate<ComponentSubtraction>();
+        gate.value = 2;
+        gate.isHidden = isHidden;
+        int unhidden = 0;
+        gate.OnUnhide() = [&] { ++unhidden; };
+        eng::SceneObject& sign = world().CreateObject("Sign", &gate.transform());
+        eng::SceneObject& plane = world().CreateObject("Plane", &sign.transform());
+        auto& plate = plane.AddComponent<eng::MeshRenderer>();
+        const auto own = eng::Material::Create("Unlit");
+        plate.SetSharedMaterial(own);
+        auto& changer = gate.gameObject().AddComponent<HideLabelChanger>();
+        changer.hiddenMaterial = hidden;
+        gate.gameObject().SetActive(true);
+        Frames(1);
+        EXPECT_EQ(plate.sharedMaterial(), isHidden ? hidden : own);
+        Pass(Ball(), true);
+        EXPECT_EQ(plate.sharedMaterial(), own);
+        EXPECT_EQ(unhidden, isHidden ? 1 : 0);  // the earlier listener still hears it
+        EXPECT_EQ(label->text, "-1");
+    }
 }
 
 TEST_F(MathGatesTest, ImpactSoundsSplitAtThreeAndFive)

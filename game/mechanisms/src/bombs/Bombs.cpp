@@ -47,6 +47,23 @@ glm::vec3 OutputPoint(const eng::SceneObject& output, float depth)
     return {p.x + jitter.x, p.y + jitter.y, depth};
 }
 
+// A new ball made an active ball of the level: by the level's balls
+// controller (with its look), or without one in play with the template's
+// look, whatever layer the template was on.
+void MakeActiveBall(BallObject& ball, BallsController* controller)
+{
+    if (controller != nullptr) {
+        controller->CreateBall(ball);
+        return;
+    }
+    ball.ballType = BallObject::BallState::ACTIVE;
+    ball.gameObject().SetLayer(LayersController::ActiveBallLayer);
+    ball.ballIsActive = true;
+    ball.alreadyActivated = true;
+    ball.ActivateRigidbody();
+    Game::Map::MapTools::AddBall(eng::Handle<BallObject>(&ball));
+}
+
 glm::vec3 Abs(const glm::vec3& v)
 {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -309,12 +326,7 @@ void BombToBallsConverter::SpawnBallIfRequired()
                                                               transform().parent());
     copy.SetActive(true);
     if (BallObject* ball = copy.GetComponent<BallObject>()) {
-        if (ballController != nullptr) {
-            ballController->CreateBall(*ball);
-        } else {
-            ball->Activate(false, false);
-            Game::Map::MapTools::AddBall(eng::Handle<BallObject>(ball));
-        }
+        MakeActiveBall(*ball, ballController);
     }
     --countOfBallsToSpawn;
     timeToSpawnBall = Cooldown;
@@ -516,6 +528,69 @@ void BlenderFunnel::OnTriggerEnter2D(const eng::Collision2D& collision)
             sound->PlaySpliterSound();
         }
     }
+}
+
+// --- ConverterFromBalls ------------------------------------------------------------------
+
+void ConverterFromBalls::Describe(eng::TypeBuilder<ConverterFromBalls>& t)
+{
+    t.Ref("DropTemplate", &ConverterFromBalls::DropTemplate);
+    t.Ref("Output", &ConverterFromBalls::Output);
+}
+
+void ConverterFromBalls::OnCollisionEnter2D(const eng::Collision2D& collision)
+{
+    eng::SceneObject& body = collision.otherBodyObject();
+    // A ball already converted this step (a second contact) is switched off.
+    if (body.layer() != LayersController::ActiveBallLayer || !body.activeSelf()) {
+        return;
+    }
+    const eng::SceneObject* templ = DropTemplate.Get();
+    const eng::SceneObject* output = Output.Get();
+    if (templ != nullptr && output != nullptr) {
+        const glm::vec3 at = OutputPoint(*output, body.transform().position().z);
+        gameObject().world().Instantiate(*templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent())
+            .SetActive(true);
+    }
+    body.SetActive(false);
+    if (BallObject* ball = body.GetComponent<BallObject>()) {
+        Game::Map::MapTools::RemoveBall(*ball);
+    }
+}
+
+// --- ConverterFromLiquid -----------------------------------------------------------------
+
+void ConverterFromLiquid::Describe(eng::TypeBuilder<ConverterFromLiquid>& t)
+{
+    t.Field("AcceptWater", &ConverterFromLiquid::AcceptWater, true);
+    t.Field("AcceptLava", &ConverterFromLiquid::AcceptLava, false);
+    t.Ref("BallTemplate", &ConverterFromLiquid::BallTemplate);
+    t.Ref("Output", &ConverterFromLiquid::Output);
+}
+
+bool ConverterFromLiquid::IsObjectFits(const eng::SceneObject& object) const
+{
+    return (AcceptLava && object.layer() == LayersController::LavaLayer) ||
+           (AcceptWater && object.layer() == LayersController::WaterLayer);
+}
+
+void ConverterFromLiquid::OnCollisionEnter2D(const eng::Collision2D& collision)
+{
+    eng::SceneObject& drop = collision.otherBodyObject();
+    BallObject* templ = BallTemplate.Get();
+    const eng::SceneObject* output = Output.Get();
+    // A drop already turned into a ball this step (a second contact) is switched off.
+    if (templ == nullptr || output == nullptr || !drop.activeSelf() || !IsObjectFits(drop)) {
+        return;
+    }
+    const glm::vec3 at = OutputPoint(*output, drop.transform().position().z);
+    eng::SceneObject& copy = gameObject().world().Instantiate(templ->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                                              transform().parent());
+    copy.SetActive(true);
+    if (BallObject* ball = copy.GetComponent<BallObject>()) {
+        MakeActiveBall(*ball, ballController);
+    }
+    drop.SetActive(false);
 }
 
 }  // namespace Game::Mechanisms

@@ -15,6 +15,7 @@
 #include "eng/core/Time.h"
 #include "eng/physics/Collider2D.h"
 #include "eng/physics/Collision2D.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -515,6 +516,53 @@ void ComponentSubtraction::OnEnter(eng::Collider2D& collider)
     if (value <= 0) {
         gameObject().SetActive(false);
     }
+}
+
+// --- HideLabelChanger ----------------------------------------------------------------
+
+void HideLabelChanger::Describe(eng::TypeBuilder<HideLabelChanger>& t)
+{
+    t.Ref("label", &HideLabelChanger::label);
+}
+
+void HideLabelChanger::UpdateLabel()
+{
+    if (eng::MeshRenderer* plate = label.Get(); plate != nullptr && activeMaterial) {
+        plate->SetSharedMaterial(activeMaterial);
+    }
+}
+
+void HideLabelChanger::Start()
+{
+    if (!label) {
+        for (eng::MeshRenderer* r : gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            if (r->gameObject().name() == "Plane") {
+                label = eng::Handle<eng::MeshRenderer>(r);
+                break;
+            }
+        }
+    }
+    eng::MeshRenderer* plate = label.Get();
+    if (plate != nullptr && !activeMaterial) {
+        activeMaterial = plate->sharedMaterial();
+    }
+    IHideable* gate = gameObject().GetComponent<IHideable>();
+    if (gate == nullptr || !gate->IsHidden()) {
+        return;
+    }
+    if (plate != nullptr && hiddenMaterial) {
+        plate->SetSharedMaterial(hiddenMaterial);
+    }
+    // Chained after what was set before; a changer destroyed meanwhile does nothing.
+    std::function<void()>& onUnhide = gate->OnUnhide();
+    onUnhide = [self = eng::Handle<HideLabelChanger>(this), previous = std::move(onUnhide)] {
+        if (previous) {
+            previous();
+        }
+        if (HideLabelChanger* changer = self.Get()) {
+            changer->UpdateLabel();
+        }
+    };
 }
 
 }  // namespace Game::Mechanisms

@@ -184,4 +184,38 @@ public:
     void OnTriggerEnter2D(const eng::Collision2D& collision) override;
 };
 
+// Turns every active ball that touches it into a water or lava drop (a copy
+// of DropTemplate) at Output; the ball dies quietly (back to the pool when
+// pooling is on).
+class ConverterFromBalls : public eng::Component, public eng::CollisionHandler2D {
+public:
+    ENG_COMPONENT(ConverterFromBalls)
+    static void Describe(eng::TypeBuilder<ConverterFromBalls>& t);
+
+    eng::Handle<eng::SceneObject> DropTemplate;
+    eng::Handle<eng::SceneObject> Output;
+
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+};
+
+// Turns every drop it accepts (water when AcceptWater, lava when
+// AcceptLava) that touches it into a new active ball at Output; the drop is
+// switched off without the lava event.
+class ConverterFromLiquid : public eng::Component, public eng::CollisionHandler2D {
+public:
+    ENG_COMPONENT(ConverterFromLiquid)
+    static void Describe(eng::TypeBuilder<ConverterFromLiquid>& t);
+
+    bool AcceptWater = true;
+    bool AcceptLava = false;
+    eng::Handle<BallObject> BallTemplate;
+    eng::Handle<eng::SceneObject> Output;
+    // The level's ball look for new balls; set by the level flow. Null:
+    // they keep the template's look.
+    BallsController* ballController = nullptr;
+
+    bool IsObjectFits(const eng::SceneObject& object) const;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+};
+
 }  // namespace Game::Mechanisms

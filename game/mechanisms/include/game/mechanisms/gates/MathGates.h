@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@
 namespace eng {
 class AudioSource;
 class Collider2D;
+class Material;
+class MeshRenderer;
 class ParticleSystem;
 class SceneObject;
 class Text;
@@ -209,6 +212,24 @@ protected:
 
 private:
     void OnEnter(eng::Collider2D& collider);
+};
+
+// Gives a hidden gate's label plate the hidden material until the gate is
+// revealed, then the plate's own (active) material. The plate is `label`,
+// or when unset the first mesh renderer under an object named "Plane";
+// activeMaterial defaults to the plate's material when it starts. The two
+// materials are set by code (data files carry no material references).
+class HideLabelChanger : public eng::Component {
+public:
+    ENG_COMPONENT(HideLabelChanger)
+    static void Describe(eng::TypeBuilder<HideLabelChanger>& t);
+
+    eng::Handle<eng::MeshRenderer> label;
+    std::shared_ptr<eng::Material> hiddenMaterial;
+    std::shared_ptr<eng::Material> activeMaterial;
+
+    void UpdateLabel();
+    void Start() override;
 };
 
 }  // namespace Game::Mechanisms
