@@ -189,6 +189,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::RouletteObject>("RouletteObject");
     // Water and liquids.
     registry.Add<Game::Mechanisms::WaterDropObject>("WaterDropObject");
+    registry.Add<Game::Mechanisms::WaterBackgroundObject>("WaterBackgroundObject");
     registry.Add<Game::Mechanisms::LevelWaterPot>("LevelWaterPot");
     registry.Add<Game::Mechanisms::StandpipeObject>("StandpipeObject");
     // Ice and electricity.

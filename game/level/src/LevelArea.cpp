@@ -7,6 +7,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelList.h"
 #include "game/level/MapModule.h"
+#include "game/level/WaterController.h"
 
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
@@ -43,6 +44,8 @@ void LevelArea::BuildGameplayScene(eng::World& world)
     eng::SceneObject& sun = world.CreateObject("Directional Light");
     sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
     sun.AddComponent<eng::Light>();
+    // The level's liquid, found and driven by the map module.
+    world.CreateObject("WaterController").AddComponent<Map::WaterController>();
     world.CreateObject("MapModule").AddComponent<Map::MapModule>();
 }
 

@@ -693,6 +693,7 @@ void MapModule::WireBallController(Mechanisms::BallsController* controller)
         }
     };
     wire(static_cast<Mechanisms::BombToBallsConverter*>(nullptr));
+    wire(static_cast<Mechanisms::ConverterFromLiquid*>(nullptr));
     wire(static_cast<Mechanisms::Icicle*>(nullptr));
     wire(static_cast<Mechanisms::MathGateBase*>(nullptr));
     wire(static_cast<Mechanisms::PinballBumper*>(nullptr));

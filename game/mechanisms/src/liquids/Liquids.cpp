@@ -15,6 +15,8 @@
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Rigidbody2D.h"
+#include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/routine/NextFrame.h"
 #include "eng/routine/NextPhysicsStep.h"
 #include "eng/routine/WaitSeconds.h"
@@ -53,9 +55,18 @@ void WaterDropObject::Awake()
     gameObject().SetLayer(isLava ? LayersController::LavaLayer : LayersController::WaterLayer);
 }
 
+eng::Signal<>& WaterDropObject::FirstDropEnabled()
+{
+    static eng::Signal<> signal;
+    return signal;
+}
+
 void WaterDropObject::OnEnable()
 {
     Game::Map::MapTools::AddWaterLavaDrop(*this);
+    if (countWaters == 0) {
+        FirstDropEnabled().Send();
+    }
     ++countWaters;
     m_counted = true;
 }
@@ -138,6 +149,21 @@ void WaterDropObject::OnCollisionEnter2D(const eng::Collision2D& collision)
     }
     if (auto* sound = Game::Sound::SoundModule::Instance()) {
         sound->PlayWaterCollisionSound(glm::length(collision.relativeVelocity));
+    }
+}
+
+// --- WaterBackgroundObject ---------------------------------------------------------------
+
+void WaterBackgroundObject::Describe(eng::TypeBuilder<WaterBackgroundObject>& t)
+{
+    t.Ref("WaterScreen", &WaterBackgroundObject::WaterScreen);
+}
+
+void WaterBackgroundObject::SetBackgroundMaterial(std::shared_ptr<eng::Material> material)
+{
+    if (eng::MeshRenderer* screen = WaterScreen.Get()) {
+        screen->gameObject().SetActive(true);
+        screen->SetSharedMaterial(std::move(material));
     }
 }
 

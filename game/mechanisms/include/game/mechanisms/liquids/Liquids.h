@@ -4,6 +4,7 @@
 #include "game/mechanisms/IExplodable.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/physics/CollisionHandler2D.h"
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineHandle.h"
@@ -12,9 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace eng {
 class Collider2D;
+class Material;
+class MeshRenderer;
 class SceneObject;
 }  // namespace eng
 
@@ -43,6 +47,9 @@ public:
 
     // Drops enabled now, over the whole process.
     static inline std::int32_t countWaters = 0;
+    // Raised when a drop is enabled while no other is: the level's liquid
+    // rendering switches on (heard by the level's water controller).
+    static eng::Signal<>& FirstDropEnabled();
 
     bool isLava = false;
     bool IsLava() const { return isLava; }
@@ -61,6 +68,19 @@ public:
 private:
     std::array<eng::Collider2D*, 5> ballsInTrigger{};
     bool m_counted = false;
+};
+
+// The level's screen for the liquid: a quad (WaterScreen, kept off until
+// then) that shows the picture of the drops once liquid rendering is on.
+class WaterBackgroundObject : public eng::Component {
+public:
+    ENG_COMPONENT(WaterBackgroundObject)
+    static void Describe(eng::TypeBuilder<WaterBackgroundObject>& t);
+
+    eng::Handle<eng::MeshRenderer> WaterScreen;
+
+    // Switches the screen on with this material.
+    void SetBackgroundMaterial(std::shared_ptr<eng::Material> material);
 };
 
 // The level's marker of whether it fails on lava.
