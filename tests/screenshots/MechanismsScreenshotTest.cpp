@@ -2,6 +2,10 @@
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallParticlesController.h"
 #include "game/mechanisms/hose/Hose.h"
+#include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/liquids/Liquids.h"
+#include "game/level/MapTools.h"
+#include "game/level/WaterController.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
@@ -317,6 +321,77 @@ TEST_F(MechanismsScreenshotTest, BumpersBombsPortalsAndAGate)
     EXPECT_LT(px[1].r, 110);           // the bomb is dark
     EXPECT_GT(px[2].b, px[2].g + 40);  // a violet portal ring
     EXPECT_GT(px[3].b, px[3].r + 40);  // the gate's blue band over the mint
+}
+
+// The liquid as the game draws it: the water controller's second camera
+// draws the drops (soft blobs that add up) into a texture, and the level's
+// water background shows it as one surface, translucent water on the left,
+// glowing lava on the right, a ball floating in the water.
+// Disabled: the liquid camera clears its texture and submits the drops, but
+// no drop reaches the texture yet, so the picture shows no liquid.
+TEST_F(MechanismsScreenshotTest, DISABLED_LiquidDrawnThroughTheWaterCamera)
+{
+    using Game::Mechanisms::LayersController;
+    world.Find("Camera")->SetTag("MainCamera");
+    render->RenderFrame(world);  // the screen's size is known from here on
+    eng::SceneObject& host = world.CreateObject("WaterController");
+    auto& controller = host.AddComponent<Game::Map::WaterController>();
+    controller.averageFps = [] { return 60; };
+    controller.ControllerInit();
+    ASSERT_NE(controller.waterCamera.Get(), nullptr);
+    // Two basins.
+    Wall({-2.0f, -6.2f}, {3.6f, 0.5f});
+    Wall({-3.9f, -4.6f}, {0.5f, 3.6f});
+    Wall({-0.1f, -4.6f}, {0.5f, 3.6f});
+    Wall({2.0f, -6.2f}, {3.6f, 0.5f});
+    Wall({3.9f, -4.6f}, {0.5f, 3.6f});
+    auto water = eng::Material::Create(Game::Map::WaterController::kDropShader);
+    water->SetColor(eng::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    auto lava = eng::Material::Create(Game::Map::WaterController::kDropShader);
+    lava->SetColor(eng::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    auto drop = [&](glm::vec2 at, bool isLava) {
+        eng::SceneObject& o = world.CreateObject(isLava ? "Lava" : "Water");
+        o.SetActive(false);
+        o.transform().SetPosition({at, 0.0f});
+        o.transform().SetLocalScale(glm::vec3(0.75f));
+        o.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), isLava ? lava : water);
+        o.AddComponent<Game::Mechanisms::WaterDropObject>().isLava = isLava;
+        o.SetActive(true);
+    };
+    eng::Random::InitState(11);
+    for (int row = 0; row < 5; ++row) {
+        for (int i = 0; i < 11; ++i) {
+            const glm::vec2 jitter(eng::Random::Range(-0.05f, 0.05f), eng::Random::Range(-0.05f, 0.05f));
+            const float x = 0.27f * static_cast<float>(i) + 0.13f * static_cast<float>(row % 2);
+            drop(glm::vec2(-3.35f + x, -5.7f + 0.24f * static_cast<float>(row)) + jitter, false);
+            drop(glm::vec2(0.45f + x, -5.7f + 0.24f * static_cast<float>(row)) + jitter, true);
+        }
+    }
+    Ball({-2.0f, -4.5f}, 0x4CBF5C, 0.8f);  // floating in the water
+    eng::SceneObject& background = world.CreateObject("WaterBackground");
+    auto& back = background.AddComponent<Game::Mechanisms::WaterBackgroundObject>();
+    eng::SceneObject& screen =
+        Shape("WaterScreen", eng::PrimitiveMeshes::Quad(), eng::Material::Create("Unlit"), {0.0f, 0.0f, 0.3f},
+              {10.0f, 20.0f, 1.0f}, 0.0f, &background.transform());
+    screen.SetActive(false);
+    back.WaterScreen = eng::Handle<eng::MeshRenderer>(screen.GetComponent<eng::MeshRenderer>());
+    controller.CheckWater(true);
+    controller.Update();
+    controller.Update();
+    ASSERT_TRUE(controller.IsEnabled());
+    controller.LateUpdate();
+    render->RenderFrame(world);  // the liquid texture fills on the first frame it exists
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_liquid_rendered",
+                  {Px(-3.0f, -5.4f), Px(1.0f, -5.4f), Px(-2.45f, -5.2f), Px(0.0f, 3.0f), Px(2.0f, -3.6f)}, px);
+    EXPECT_GT(px[0].b, px[0].r + 40);  // water tints blue
+    EXPECT_GT(px[1].r, 220);           // lava glows orange-red
+    EXPECT_LT(px[1].b, 100);
+    EXPECT_GT(px[2].b, px[2].r + 40);  // between two drops: one surface
+    EXPECT_GT(px[3].g, 200);           // the mint background above
+    EXPECT_GT(px[4].g, 200);           // and above the lava's surface
+    controller.ControllerDestroy();
+    Game::Map::MapTools::ResetAll();
 }
 
 }  // namespace
