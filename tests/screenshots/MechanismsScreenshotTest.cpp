@@ -327,9 +327,7 @@ TEST_F(MechanismsScreenshotTest, BumpersBombsPortalsAndAGate)
 // draws the drops (soft blobs that add up) into a texture, and the level's
 // water background shows it as one surface, translucent water on the left,
 // glowing lava on the right, a ball floating in the water.
-// Disabled: the liquid camera clears its texture and submits the drops, but
-// no drop reaches the texture yet, so the picture shows no liquid.
-TEST_F(MechanismsScreenshotTest, DISABLED_LiquidDrawnThroughTheWaterCamera)
+TEST_F(MechanismsScreenshotTest, LiquidDrawnThroughTheWaterCamera)
 {
     using Game::Mechanisms::LayersController;
     world.Find("Camera")->SetTag("MainCamera");

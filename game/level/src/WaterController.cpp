@@ -51,7 +51,8 @@ void main() {
 )";
 
 // A drop: a soft round blob in its colour's channel (water blue, lava red)
-// whose strength, in alpha, adds up with its neighbours'.
+// whose strength adds up with its neighbours' (additive blending keeps the
+// target's alpha, so the strength travels in the colour channels).
 const char* kDropFragment = R"(#version 330 core
 in vec2 v_UV;
 in vec4 v_Color;
@@ -60,7 +61,7 @@ void main() {
     float d = length(v_UV - vec2(0.5)) * 2.0;
     float f = clamp(1.0 - d, 0.0, 1.0);
     f = f * f * (3.0 - 2.0 * f);
-    o_Color = vec4(v_Color.rgb * f, f);
+    o_Color = vec4(v_Color.rgb, f);
 }
 )";
 
@@ -77,12 +78,13 @@ out vec4 o_Color;
 void main() {
     vec2 uv = gl_FragCoord.xy / vec2(textureSize(_MainTex, 0));
     vec4 s = texture(_MainTex, uv);
-    float mask = smoothstep(0.40, 0.50, s.a);
+    float field = s.r + s.b;
+    float mask = smoothstep(0.40, 0.50, field);
     if (mask <= 0.0) {
         discard;
     }
-    float lava = clamp(s.r / max(s.r + s.b, 0.0001), 0.0, 1.0);
-    float rim = 1.0 - smoothstep(0.50, 0.80, s.a);
+    float lava = clamp(s.r / max(field, 0.0001), 0.0, 1.0);
+    float rim = 1.0 - smoothstep(0.50, 0.80, field);
     float t = u_Time.x;
     float churn = 0.5 + 0.5 * sin(gl_FragCoord.x * 0.09 + t * 1.7) * sin(gl_FragCoord.y * 0.07 - t * 1.3);
     vec3 hot = mix(_LavaColor.rgb, _LavaGlowColor.rgb, churn * 0.8 + rim * 0.4);
