@@ -13,7 +13,16 @@
 // and are poured back in from above, so they keep rolling). Each runs with
 // handlers shaped like the game's (enter and exit) and with stay handlers on
 // every ball. Options: --repetitions=N (default 5) runs every case N times
-// and prints the minimum and the median of the ratios.
+// and prints the minimum and the median of the ratios; --mechanism-level
+// runs the mechanism level alone.
+//
+// A third scene is the heaviest mechanism level: the sleeping pile's bowl
+// and balls (on the active-ball layer) with 120 of the game's water drops
+// among them, each damping and lifting the balls within its reach every
+// tick through its own overlap query, and armed bombs resting on a shelf
+// with their contact handlers. The bare world does the drops' work by hand
+// with Box2D's own query, so the ratio is the cost of our layer and the
+// game's components over the same work done directly.
 
 #include "eng/core/Log.h"
 #include "eng/physics/BoxCollider2D.h"
@@ -26,13 +35,18 @@
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/liquids/Liquids.h"
 
 #include "AllocationCounter.h"
 
 #include <box2d/box2d.h>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,7 +63,23 @@ constexpr int kLinks = 12;
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerTick = 2;
 
-enum class Scene { SleepingPile, TiltingBowl };
+enum class Scene { SleepingPile, TiltingBowl, LiquidLevel };
+
+constexpr int kDrops = 120;
+constexpr int kBombs = 4;
+constexpr float kDropRadius = 0.12f;
+constexpr float kBombRadius = 0.4f;
+using Layers = Game::Mechanisms::LayersController;
+using Drop = Game::Mechanisms::WaterDropObject;
+
+b2Vec2 DropStart(int i)
+{
+    return {-4.75f + 0.5f * static_cast<float>(i % 20), 2.25f + 0.5f * static_cast<float>(i / 20)};
+}
+b2Vec2 BombStart(int i)
+{
+    return {10.0f + 1.0f * static_cast<float>(i), 10.5f};
+}
 
 // The tilting bowl turns about its lowest point at this speed, changing
 // direction every kTiltTicks ticks (starting halfway, so it rocks by +-50
@@ -137,6 +167,7 @@ struct Ours {
     eng::Rigidbody2D* bowlBody = nullptr;
     std::vector<eng::Rigidbody2D*> balls;
     std::vector<eng::Rigidbody2D*> pins;
+    std::vector<Drop*> drops;
 
     Ours(Scene s, bool stayHandlers) : scene(s)
     {
@@ -152,6 +183,9 @@ struct Ours {
         bowl.AddComponent<eng::EdgeCollider2D>().SetPoints(points);
         for (int i = 0; i < kBalls; ++i) {
             auto& ball = world.CreateObject("ball");
+            if (scene == Scene::LiquidLevel) {
+                ball.SetLayer(Layers::ActiveBallLayer);
+            }
             const b2Vec2 p = BallStart(i);
             ball.transform().SetPosition({p.x, p.y, 0});
             auto& rb = ball.AddComponent<eng::Rigidbody2D>();
@@ -163,6 +197,17 @@ struct Ours {
                 ball.AddComponent<HitCounter>();
             }
             balls.push_back(&rb);
+        }
+        if (scene == Scene::LiquidLevel) {
+            for (int i = 0; i < kDrops; ++i) {
+                auto& drop = world.CreateObject("water");
+                drop.SetLayer(Layers::WaterLayer);
+                const b2Vec2 p = DropStart(i);
+                drop.transform().SetPosition({p.x, p.y, 0});
+                drop.AddComponent<eng::Rigidbody2D>();
+                drop.AddComponent<eng::CircleCollider2D>().SetRadius(kDropRadius);
+                drops.push_back(&drop.AddComponent<Drop>());
+            }
         }
         for (int i = 0; i < kPins; ++i) {
             auto& pin = world.CreateObject("pin");
@@ -183,6 +228,20 @@ struct Ours {
             hinge.SetConnectedBody(previous);
             previous = &rb;
         }
+        if (scene == Scene::LiquidLevel) {
+            auto& shelf = world.CreateObject("shelf");
+            shelf.transform().SetPosition({11.5f, 9.5f, 0});
+            shelf.AddComponent<eng::BoxCollider2D>().SetSize({5.0f, 0.4f});
+            for (int i = 0; i < kBombs; ++i) {
+                auto& bomb = world.CreateObject("bomb");
+                bomb.SetLayer(Layers::BombLayer);
+                const b2Vec2 p = BombStart(i);
+                bomb.transform().SetPosition({p.x, p.y, 0});
+                bomb.AddComponent<eng::Rigidbody2D>();
+                bomb.AddComponent<eng::CircleCollider2D>().SetRadius(kBombRadius);
+                bomb.AddComponent<Game::Mechanisms::Bomb>().triggerMask = eng::LayerBit(Layers::ActiveBallLayer);
+            }
+        }
     }
     ~Ours() { world.Clear(); }
 
@@ -193,6 +252,10 @@ struct Ours {
         }
         for (int i = 0; i < kPins; ++i) {
             pins[static_cast<std::size_t>(i)]->MovePosition({PinX(i, tick), 6.0f});
+        }
+        // The drops' tick, as the frame loop calls it before the root module steps.
+        for (Drop* drop : drops) {
+            drop->FixedUpdate();
         }
         for (int s = 0; s < kStepsPerTick; ++s) {
             physics.Simulate(kStep);
@@ -224,6 +287,7 @@ struct Bare final : b2ContactListener {
     b2Body* bowl = nullptr;
     std::vector<b2Body*> balls;
     std::vector<b2Body*> pins;
+    std::vector<b2Body*> drops;
     long begins = 0;
     b2FixtureDef m_fixture;
 
@@ -268,7 +332,13 @@ struct Bare final : b2ContactListener {
             WeighOneKilogram(b);
             static_cast<b2CircleShape*>(f->GetShape())->m_radius = 0.2f;
             Resized(b);
+            f->GetUserData().pointer = kBallFixture;
             balls.push_back(b);
+        }
+        if (scene == Scene::LiquidLevel) {
+            for (int i = 0; i < kDrops; ++i) {
+                drops.push_back(DynamicCircle(DropStart(i), kDropRadius));
+            }
         }
         for (int i = 0; i < kPins; ++i) {
             b2BodyDef def;
@@ -304,6 +374,72 @@ struct Bare final : b2ContactListener {
             joint.referenceAngle = previous->GetAngle() - b->GetAngle();
             world.CreateJoint(&joint);
             previous = b;
+        }
+        if (scene == Scene::LiquidLevel) {
+            b2BodyDef shelfDef;
+            shelfDef.position.Set(11.5f, 9.5f);
+            b2Body* shelf = world.CreateBody(&shelfDef);
+            b2PolygonShape box = Box(0.5f, 0.5f);
+            b2Fixture* f = shelf->CreateFixture(Fixture(box, 1.0f));
+            *static_cast<b2PolygonShape*>(f->GetShape()) = Box(2.5f, 0.2f);
+            Resized(shelf);
+            for (int i = 0; i < kBombs; ++i) {
+                DynamicCircle(BombStart(i), kBombRadius);
+            }
+        }
+    }
+
+    static constexpr std::uintptr_t kBallFixture = 1;
+
+    b2Body* DynamicCircle(b2Vec2 at, float radius)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = at;
+        def.angularDamping = 0.05f;
+        b2Body* b = world.CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        b2Fixture* f = b->CreateFixture(Fixture(circle, 1.0f));
+        WeighOneKilogram(b);
+        static_cast<b2CircleShape*>(f->GetShape())->m_radius = radius;
+        Resized(b);
+        return b;
+    }
+
+    // A drop's tick done by hand: the balls within its reach (at most five,
+    // found by Box2D's query and an exact test) are damped and lifted.
+    struct BallsNear final : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform xf;
+        std::array<b2Body*, 5> found{};
+        int count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            if (f->GetUserData().pointer == kBallFixture && !f->IsSensor() &&
+                b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) {
+                found[static_cast<std::size_t>(count++)] = f->GetBody();
+            }
+            return count < 5;
+        }
+    };
+    void DropTick(b2Body* drop)
+    {
+        BallsNear q;
+        q.circle.m_radius = Drop::kReach;
+        const b2Vec2 p = drop->GetPosition();
+        q.xf.Set(p, 0.0f);
+        b2AABB box;
+        q.circle.ComputeAABB(&box, q.xf, 0);
+        world.QueryAABB(&q, box);
+        for (int i = 0; i < q.count; ++i) {
+            b2Body* ball = q.found[static_cast<std::size_t>(i)];
+            const b2Vec2 v = ball->GetLinearVelocity();
+            ball->SetLinearVelocity(Drop::kDamping * v);
+            if (v.y < Drop::kLiftSpeedLimit) {
+                const b2Vec2 d = ball->GetPosition() - p;
+                ball->ApplyForceToCenter({0.0f, Drop::LiftAt(glm::length(glm::vec2(d.x, d.y)))}, true);
+            }
         }
     }
 
@@ -365,6 +501,9 @@ struct Bare final : b2ContactListener {
             WakeTouching(b);
         }
         m_drained.clear();
+        for (b2Body* drop : drops) {
+            DropTick(drop);
+        }
         const float inv = 1.0f / kStep;
         for (int s = 0; s < kStepsPerTick; ++s) {
             if (s == 0) {
@@ -506,22 +645,29 @@ void Report(const char* label, Scene scene, bool stayHandlers, int repetitions)
 int main(int argc, char** argv)
 {
     int repetitions = 5;
+    bool mechanismLevelOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
             repetitions = std::max(1, std::atoi(argv[i] + 14));
         }
+        mechanismLevelOnly = mechanismLevelOnly || std::strcmp(argv[i], "--mechanism-level") == 0;
     }
     eng::Log::SetStderrEnabled(false);
     std::printf(
         "scene: %d balls in a bowl, %d kinematic pins, a chain of %d hinged links; %d steps per tick\n",
         kBalls, kPins, kLinks, kStepsPerTick);
-    Report("sleeping pile, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
-           Scene::SleepingPile, false, repetitions);
-    Report("sleeping pile, stay handlers on every ball as well (goal: ratio 1.30 or less)",
-           Scene::SleepingPile, true, repetitions);
-    Report("tilting bowl, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
-           Scene::TiltingBowl, false, repetitions);
-    Report("tilting bowl, stay handlers on every ball as well (goal: ratio 1.30 or less)", Scene::TiltingBowl,
-           true, repetitions);
+    if (!mechanismLevelOnly) {
+        Report("sleeping pile, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
+               Scene::SleepingPile, false, repetitions);
+        Report("sleeping pile, stay handlers on every ball as well (goal: ratio 1.30 or less)",
+               Scene::SleepingPile, true, repetitions);
+        Report("tilting bowl, enter and exit handlers on every ball (goal: ratio 1.10 or less)",
+               Scene::TiltingBowl, false, repetitions);
+        Report("tilting bowl, stay handlers on every ball as well (goal: ratio 1.30 or less)",
+               Scene::TiltingBowl, true, repetitions);
+    }
+    Report("mechanism level: 150 balls, 120 water drops lifting them, 4 armed bombs; enter and exit handlers "
+           "(goal: ratio 1.10 or less)",
+           Scene::LiquidLevel, false, repetitions);
     return 0;
 }
