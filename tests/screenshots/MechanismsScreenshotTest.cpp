@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -390,6 +391,123 @@ TEST_F(MechanismsScreenshotTest, LiquidDrawnThroughTheWaterCamera)
     EXPECT_GT(px[4].g, 200);           // and above the lava's surface
     controller.ControllerDestroy();
     Game::Map::MapTools::ResetAll();
+}
+
+TEST_F(MechanismsScreenshotTest, RotatorsACannonAndAnAirFan)
+{
+    auto metal = Lit(0xC9CED6, 0x7D8693);
+    // A tube rotator: a cream tube turned about the grey hub at its end, a ball inside.
+    Wall({-2.475f, 5.376f}, {3.4f, 0.35f}, 30.0f);
+    Wall({-1.925f, 4.424f}, {3.4f, 0.35f}, 30.0f);
+    Ball({-2.0f, 5.0f}, 0xE8483B, 0.7f);
+    Shape("TubeHub", eng::PrimitiveMeshes::Circle(32), metal, {-3.55f, 4.12f, -0.7f}, glm::vec3(0.55f));
+    // A mill: four cream paddles around a metal hub.
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(20.0f + 90.0f * static_cast<float>(i));
+        Wall({2.2f + 0.9f * std::cos(a), 4.9f + 0.9f * std::sin(a)}, {1.8f, 0.35f}, 20.0f + 90.0f * i);
+    }
+    Shape("MillHub", eng::PrimitiveMeshes::Circle(32), metal, {2.2f, 4.9f, -0.7f}, glm::vec3(0.7f));
+    Shape("MillRing", eng::PrimitiveMeshes::Ring(0.6f, 32), Lit(0xB8BEC8, 0x6F7885), {2.2f, 4.9f, -0.75f},
+          glm::vec3(0.75f));
+    // A cannon: a blue barrel tilted up to the right on a cream base, its shot leaving the mouth.
+    Wall({-2.0f, -1.6f}, {2.2f, 0.6f});
+    Shape("Barrel", eng::PrimitiveMeshes::Cylinder(24), Lit(0x3C8DE0, 0x1F4F86), {-2.0f, -0.6f, -0.2f},
+          {0.9f, 1.6f / kCylinderHeight, 0.9f}, -40.0f);
+    Shape("Mouth", eng::PrimitiveMeshes::Ring(0.6f, 32), Lit(0x2E6DB5, 0x173F6E), {-1.5f, 0.0f, -0.7f},
+          glm::vec3(0.95f), -40.0f);
+    Shape("Wheel", eng::PrimitiveMeshes::Circle(24), metal, {-2.0f, -1.3f, -0.6f}, glm::vec3(0.7f));
+    Ball({-0.9f, 0.8f}, 0xF7C531, 0.75f);
+    // An air fan: blades in a grey housing, a soft column of air, a ball floating on it.
+    Shape("FanHousing", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0x8E96A1, 0x5B6270),
+          {2.2f, -5.4f, 0.2f}, {2.4f, 0.8f, 0.6f});
+    for (int i = 0; i < 3; ++i) {
+        Shape("Blade", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), metal, {2.2f, -5.0f, -0.2f},
+              {1.0f, 0.18f, 0.2f}, 15.0f + 60.0f * static_cast<float>(i));
+    }
+    auto air = eng::Material::Create("Unlit/Transparent");
+    air->SetColor(eng::Color(1.0f, 1.0f, 1.0f, 0.35f));
+    Shape("AirColumn", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), air, {2.2f, -3.2f, 0.4f},
+          {2.0f, 3.6f, 0.1f});
+    Ball({2.2f, -2.6f}, 0x4CBF5C, 0.75f);
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_rotators_cannon_fan",
+                  {Px(-2.0f, 5.0f), Px(-1.75f, -0.35f), Px(3.0f, -3.6f), Px(0.0f, 7.5f), Px(2.2f, 4.9f)}, px);
+    EXPECT_GT(px[0].r, px[0].g + 60);  // the red ball inside the tube
+    EXPECT_GT(px[1].b, px[1].r + 60);   // the cannon's blue barrel
+    EXPECT_GT(px[2].r, 225);            // the fan's air lightens the mint
+    EXPECT_GT(px[2].b, 225);
+    EXPECT_GT(px[3].g, 200);            // the background
+    EXPECT_GT(px[4].b, 150);            // the mill's metal hub
+}
+
+TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
+{
+    auto metal = Lit(0xC9CED6, 0x7D8693);
+    // The roulette: a cream wheel with a white face, two open gate leaves at its notch and a red arrow.
+    Shape("WheelRim", eng::PrimitiveMeshes::Circle(48), Lit(0xD9C7B0, 0xC4B096), {0.0f, 5.0f, 0.3f},
+          glm::vec3(4.4f));
+    Shape("Wheel", eng::PrimitiveMeshes::Circle(48), Lit(0xF5EBDD, 0xE3D5C3), {0.0f, 5.0f, 0.2f}, glm::vec3(4.0f));
+    const unsigned slots[] = {0xE8483B, 0xF7C531, 0x3C8DE0, 0x4CBF5C};
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
+        Shape("Slot", eng::PrimitiveMeshes::Circle(32), Lit(slots[i], slots[i]),
+              {1.2f * std::cos(a), 5.0f + 1.2f * std::sin(a), 0.1f}, glm::vec3(0.9f));
+    }
+    Shape("WheelHub", eng::PrimitiveMeshes::Circle(32), metal, {0.0f, 5.0f, 0.0f}, glm::vec3(0.7f));
+    Wall({-0.55f, 2.55f}, {0.9f, 0.22f}, -20.0f);
+    Wall({0.55f, 2.55f}, {0.9f, 0.22f}, 20.0f);
+    Shape("Arrow", eng::PrimitiveMeshes::Cube(), Lit(0xE8483B, 0x8C2A22), {0.0f, 7.45f, -0.2f}, {0.45f, 0.45f, 0.2f},
+          45.0f);
+    // A rope: tan segments sagging between two ring handles, a ball lying in it.
+    const glm::vec2 a(-3.2f, 0.4f);
+    const glm::vec2 b(3.2f, 0.4f);
+    constexpr int kBones = 20;
+    auto rope = Lit(0xD9A066, 0x9C6B3C);
+    for (int i = 0; i < kBones; ++i) {
+        const float t0 = static_cast<float>(i) / kBones;
+        const float t1 = static_cast<float>(i + 1) / kBones;
+        auto at = [&](float t) { return glm::mix(a, b, t) - glm::vec2(0.0f, 1.6f * 4.0f * t * (1.0f - t)); };
+        const glm::vec2 p0 = at(t0);
+        const glm::vec2 p1 = at(t1);
+        const glm::vec2 d = p1 - p0;
+        Shape("Bone", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.45f), rope, {(p0 + p1) * 0.5f, 0.0f},
+              {glm::length(d) + 0.12f, 0.26f, 0.3f}, glm::degrees(std::atan2(d.y, d.x)));
+    }
+    for (const glm::vec2& h : {a, b}) {
+        Shape("Handle", eng::PrimitiveMeshes::Ring(0.5f, 40), Lit(0xB8BEC8, 0x6F7885), {h, -0.3f}, glm::vec3(0.8f));
+    }
+    Ball({0.0f, -0.75f}, 0x9B5DE5, 0.75f);
+    // A magnet: a bar whose attracting face glows blue, a round grey handle, blue field arrows and a ball pulled in.
+    Shape("MagnetBar", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0xE8483B, 0x8C2A22),
+          {-3.0f, -5.0f, 0.2f}, {0.5f, 3.0f, 0.6f});
+    Shape("MagnetFace", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0x3C8DE0, 0x1F4F86),
+          {-2.65f, -5.0f, 0.1f}, {0.3f, 3.0f, 0.6f});
+    Shape("MagnetHandle", eng::PrimitiveMeshes::Circle(32), metal, {-3.6f, -5.0f, -0.3f}, glm::vec3(0.75f));
+    auto field = eng::Material::Create("Unlit/Transparent");
+    field->SetColor(eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f, 0.15f));
+    Shape("Field", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), field, {-0.4f, -5.0f, 0.4f}, {4.2f, 3.0f, 0.1f});
+    auto arrow = eng::Material::Create("Unlit/Transparent");
+    arrow->SetColor(eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f, 0.7f));
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec2 c(-1.6f + 1.1f * static_cast<float>(i), -6.0f + 1.0f * static_cast<float>(row));
+            Shape("ArrowUp", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.4f), arrow, {c + glm::vec2(0.0f, 0.13f), 0.3f},
+                  {0.5f, 0.12f, 0.1f}, 35.0f);
+            Shape("ArrowDown", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.4f), arrow,
+                  {c - glm::vec2(0.0f, 0.13f), 0.3f}, {0.5f, 0.12f, 0.1f}, -35.0f);
+        }
+    }
+    Ball({0.9f, -4.6f}, 0xF78C2A, 0.75f);
+    std::vector<glm::ivec4> px;
+    DrawAndSample("mechanisms_roulette_rope_magnet",
+                  {Px(1.2f * 0.7071f, 5.0f + 1.2f * 0.7071f), Px(-1.6f, -0.8f), Px(-2.65f, -5.0f),
+                   Px(-3.2f, -5.0f), Px(1.6f, -6.0f)},
+                  px);
+    EXPECT_GT(px[0].r, px[0].b + 80);  // the wheel's red slot
+    EXPECT_GT(px[1].r, px[1].b + 40);  // the rope's tan along its sag
+    EXPECT_GT(px[2].b, px[2].r + 60);  // the magnet's blue face
+    EXPECT_GT(px[3].r, px[3].b + 60);  // its red back
+    EXPECT_GT(px[4].b, px[4].r);       // the field tints the mint towards blue
 }
 
 }  // namespace
