@@ -1,5 +1,7 @@
 #include "game/level/WaterController.h"
 
+#include "game/level/CameraEffects.h"
+
 #include "game/core/MapEvents.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/LayersController.h"
@@ -7,6 +9,10 @@
 
 #include "eng/core/Log.h"
 #include "eng/render/Camera.h"
+#include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/render/PrimitiveMeshes.h"
+#include "eng/render/Screen.h"
 #include "eng/render/ParticleSystem.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
@@ -106,6 +112,54 @@ TEST_F(WaterControllerTest, WaterMeetingLavaLeavesAPuffOfSmokeAtTheLava)
     controller->ControllerDestroy();
     Events::MapEvents::MapEvents::SendLavaDeactivateEvent(lava.gameObject());
     EXPECT_EQ(controller->SmokeCount(), 2);
+}
+
+// With a liquid camera (as the window makes one), switching on shows the
+// screen with the liquid material, points the camera's setup at it with the
+// blur chosen by the average frame rate, and takes the drop layers off the
+// level camera.
+TEST_F(WaterControllerTest, SwitchingOnWiresTheLiquidCameraAndTheScreen)
+{
+    using Game::Map::CameraForWaterSetup;
+    using Game::Mechanisms::LayersController;
+    eng::Screen::width = 540;
+    eng::Screen::height = 960;
+    for (const int fps : {30, 31}) {
+        SCOPED_TRACE(fps);
+        eng::SceneObject& mainObject = world.CreateObject("Main Camera");
+        mainObject.SetTag("MainCamera");
+        eng::Camera& main = mainObject.AddComponent<eng::Camera>();
+        eng::SceneObject& cameraObject = world.CreateObject("WaterCamera");
+        cameraObject.SetActive(false);
+        eng::Camera& camera = cameraObject.AddComponent<eng::Camera>();
+        auto& setup = cameraObject.AddComponent<CameraForWaterSetup>();
+        controller->waterCamera = eng::Handle<eng::Camera>(&camera);
+        controller->averageFps = [fps] { return fps; };
+        eng::SceneObject& back = world.CreateObject("WaterBackground");
+        auto& background = back.AddComponent<WaterBackgroundObject>();
+        eng::SceneObject& screen = world.CreateObject("Screen", &back.transform());
+        auto& quad = screen.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), eng::Material::Create("Unlit"));
+        screen.SetActive(false);
+        background.WaterScreen = eng::Handle<eng::MeshRenderer>(&quad);
+        Drop({0, 0, 0}, true);
+        Frames(2);
+        ASSERT_TRUE(controller->IsEnabled());
+        EXPECT_TRUE(cameraObject.activeSelf());
+        EXPECT_TRUE(screen.activeSelf());
+        EXPECT_EQ(quad.sharedMaterial(), controller->waterMaterial);
+        EXPECT_EQ(setup.lavaQuad.Get(), &quad);
+        EXPECT_EQ(setup.useBlur, fps > CameraForWaterSetup::kBlurAboveFps);
+        EXPECT_EQ(camera.targetTexture, setup.texture());
+        EXPECT_FALSE(main.DrawsLayer(LayersController::WaterLayer));
+        EXPECT_FALSE(main.DrawsLayer(LayersController::LavaLayer));
+        EXPECT_TRUE(main.DrawsLayer(LayersController::ActiveBallLayer));
+        controller->ControllerDestroy();
+        world.Clear();
+        MapTools::ResetAll();
+        eng::SceneObject& o = world.CreateObject("WaterController");
+        controller = &o.AddComponent<WaterController>();
+        controller->ControllerInit();
+    }
 }
 
 }  // namespace
