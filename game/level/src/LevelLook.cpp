@@ -1,5 +1,7 @@
 #include "game/level/LevelLook.h"
 
+#include "game/level/LevelBackground.h"
+
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/render/Material.h"
@@ -15,6 +17,8 @@
 namespace Game::Map {
 
 namespace {
+
+constexpr std::string_view kBackgroundRole = "MATERIAL_BACKGROUND";
 
 struct Cache {
     std::map<std::string, std::shared_ptr<eng::Mesh>, std::less<>> meshes;
@@ -96,6 +100,11 @@ std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, cons
     if (auto it = cache.materials.find(key); it != cache.materials.end()) {
         return it->second;
     }
+    if (key == kBackgroundRole) {
+        // One background material, the gradient the schemes recolour.
+        cache.materials.emplace(std::string(key), LevelBackground::Material());
+        return LevelBackground::Material();
+    }
     std::shared_ptr<eng::Material> material;
     if (auto j = ReadEntry(key, "material", catalogue)) {
         const std::string shader = j->value("shader", std::string("Lit"));
@@ -114,6 +123,13 @@ std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, cons
     }
     cache.materials.emplace(std::string(key), material);
     return material;
+}
+
+std::shared_ptr<eng::Material> LevelLook::RoleMaterial(std::string_view key)
+{
+    Cache& cache = TheCache();
+    const auto it = cache.materials.find(key);
+    return it != cache.materials.end() ? it->second : nullptr;
 }
 
 bool LevelLook::SetRoleColor(std::string_view key, const eng::Color& color)
@@ -144,6 +160,7 @@ void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catal
 void LevelLook::Reset()
 {
     TheCache() = Cache();
+    LevelBackground::Reset();
 }
 
 }  // namespace Game::Map

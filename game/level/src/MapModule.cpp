@@ -5,6 +5,7 @@
 #include "game/level/CameraEffects.h"
 #include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/FinishPresentation.h"
+#include "game/level/LevelBackground.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLoaders.h"
@@ -491,8 +492,10 @@ void MapModule::FinishSetup()
         const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
         ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
                                               ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
-        if (const auto background = ColorSchemeSwitcher::BackgroundColor(); background && m_camera != nullptr) {
-            if (eng::Camera* camera = m_camera->camera()) {
+        if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
+            // The backdrop's gradient fills the view; the clear colour is its top.
+            LevelBackground::AttachTo(*camera);
+            if (const auto background = ColorSchemeSwitcher::BackgroundColor()) {
                 camera->backgroundColor = *background;
             }
         }

@@ -26,6 +26,8 @@ public:
     static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Mesh> MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Material> MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    // The shared material of a role once a level named it, else null.
+    static std::shared_ptr<eng::Material> RoleMaterial(std::string_view key);
     // Recolours the shared material of a role (a colour scheme); false when the role has none yet.
     static bool SetRoleColor(std::string_view key, const eng::Color& color);
     // Forgets every cached mesh and material (tests).
