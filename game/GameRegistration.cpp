@@ -69,6 +69,7 @@
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Spline.h"
+#include "game/level/AnimatedMaterials.h"
 #include "game/level/CameraEffects.h"
 #include "game/level/StartPinChooser.h"
 #include "game/level/CompletePointView.h"
@@ -234,6 +235,12 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::CameraMotionBlur>("CameraMotionBlur");
     registry.Add<Game::Map::StartPin>("StartPin");
     registry.Add<Game::Map::CameraForWaterSetup>("CameraForWaterSetup");
+    registry.Add<Game::Map::CameraFloater>("CameraFloater");
+    registry.Add<Game::Map::CameraCounter>("CameraCounter");
+    // Colours that animate on level objects.
+    registry.Add<AnimatedMaterial>("AnimatedMaterial");
+    registry.Add<Fizzwick::Rendering::ShaderPropertyEditing>("ShaderPropertyEditing");
+    registry.Add<Game::Particles::ParticlesTrailsAnim>("ParticlesTrailsAnim");
     // Level objects: chest-key spots, the puzzle piece, extra failure conditions.
     registry.Add<Game::Map::ChestKeyObject>("ChestKeyObject");
     registry.Add<Game::Map::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");

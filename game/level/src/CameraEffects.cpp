@@ -2,6 +2,7 @@
 
 #include "game/mechanisms/buttons/Mechanic_TimeLapse.h"
 
+#include "eng/app/Noise.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Graphics.h"
 #include "eng/render/Material.h"
@@ -128,6 +129,19 @@ void CameraForWaterSetup::OnDestroy()
         m_texture->Release();
         m_texture.reset();
     }
+}
+
+// --- CameraFloater ----------------------------------------------------------
+
+void CameraFloater::Awake() { initPosition = transform().position(); }
+
+void CameraFloater::Float(double t)
+{
+    const float x = static_cast<float>(t) * Speed;
+    const float nx = 2.0f * eng::Noise::PerlinNoise(x, 0.0f) - 1.0f;
+    const float ny = 2.0f * eng::Noise::PerlinNoise(x, 100.0f) - 1.0f;
+    const glm::vec3 offset = transform().rotation() * glm::vec3(FloatAmplitude.x * nx, FloatAmplitude.y * ny, 0.0f);
+    transform().SetPosition(initPosition + offset);
 }
 
 }  // namespace Game::Map

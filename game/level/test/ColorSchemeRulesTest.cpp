@@ -1,9 +1,13 @@
 #include "game/level/ColorSchemeRules.h"
 #include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/LevelBackground.h"
 #include "game/level/LevelLook.h"
+
+#include "game/core/LumenoConfig.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/render/Material.h"
+#include "eng/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -69,5 +73,57 @@ TEST(ColorSchemeRulesTest, TheChosenSchemeRecoloursEveryRendererOfARoleAtOnce)
     EXPECT_GT(blue.b, blue.r);  // scheme 2 has blue balls
     EXPECT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(LevelType::Bonus, 3, rules, catalogue), "Bonus Scheme 1");
     EXPECT_GT(material->color().r, material->color().b);
+    Game::Map::LevelLook::Reset();
+}
+
+TEST(ColorSchemeRulesTest, TheBackgroundIsTheSchemesGradientWithTheLevelsThemeAndTheRailsFollowIt)
+{
+    eng::AssetCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Initialize(PINBLOOM_ASSETS_DIR));
+    Game::Map::LevelLook::Reset();
+    using Game::Map::ColorSchemeSwitcher;
+    using Game::Map::LevelBackground;
+    const auto back = Game::Map::LevelLook::MaterialFor("MATERIAL_BACKGROUND", catalogue);
+    EXPECT_EQ(back, LevelBackground::Material());  // the one gradient material
+    const auto rail = Game::Map::LevelLook::MaterialFor("MATERIAL_RAILES_SLIDER_PIN", catalogue);
+    ASSERT_NE(rail, nullptr);
+    const std::vector<std::string> themes = LevelBackground::ThemeKeys(catalogue);
+    ASSERT_EQ(themes.size(), 5u);
+
+    ColorSchemeRules rules = ColorSchemeRules::FromConfig(Game::Config::LumenoConfig());
+    using Game::LevelModule::Data::LevelType;
+    // Level 2: scheme 2 (peach to apricot); theme cycle entry 0 (7) of five themes: the third, patterned.
+    ASSERT_EQ(ColorSchemeSwitcher::SetupColorScheme(LevelType::Normal, 2, rules, catalogue), "Color Scheme 2N");
+    const eng::Color top = back->GetColor("_MiddleColor");
+    const eng::Color bottom = back->GetColor("_SideColor");
+    EXPECT_NEAR(top.r * 255.0f, 0xFC, 1.0f);
+    EXPECT_NEAR(bottom.b * 255.0f, 0x94, 1.0f);
+    EXPECT_GT(top.g, bottom.g);  // lighter at the top
+    EXPECT_EQ(ColorSchemeSwitcher::BackgroundColor(), top);
+    EXPECT_EQ(ColorSchemeSwitcher::CurrentTheme(), 2);
+    EXPECT_EQ(back->GetTexture("_MainTex"), LevelBackground::ThemeTexture(themes[2], catalogue));
+    EXPECT_FLOAT_EQ(back->GetFloat("_Brightness"), LevelBackground::kThemeBrightness);
+    EXPECT_EQ(back->renderQueue(), LevelBackground::kRenderQueue);
+    // The rails: the top colour's hue and saturation at 0.7 of its value.
+    float h0 = 0, s0 = 0, v0 = 0, h1 = 0, s1 = 0, v1 = 0;
+    top.ToHsv(h0, s0, v0);
+    rail->GetColor("_LightColor").ToHsv(h1, s1, v1);
+    EXPECT_NEAR(h1, h0, 1e-3f);
+    EXPECT_NEAR(s1, s0, 1e-3f);
+    EXPECT_NEAR(v1, v0 * 0.7f, 1e-3f);
+    // Level 12: cycle entry 4 (0), the plain first theme at brightness 0.
+    ColorSchemeSwitcher::SetupColorScheme(LevelType::Normal, 12, rules, catalogue);
+    EXPECT_EQ(ColorSchemeSwitcher::CurrentTheme(), 0);
+    EXPECT_FLOAT_EQ(back->GetFloat("_Brightness"), 0.0f);
+    EXPECT_NE(ColorSchemeSwitcher::DebugText().find("(BG:BackgroundTheme_Plain)"), std::string::npos);
+
+    // The patterns tile: a dotted theme is white between dark-ish dots.
+    const auto dots = LevelBackground::ThemeTexture("BackgroundTheme_Dots", catalogue);
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->wrapMode, eng::TextureWrapMode::Repeat);
+    EXPECT_FLOAT_EQ(dots->GetPixel(0, 0).r, 1.0f);
+    EXPECT_LT(dots->GetPixel(8, 8).r, 0.6f);
+    // An unknown theme key is drawn plain.
+    EXPECT_FLOAT_EQ(LevelBackground::ThemeTexture("NoSuchTheme", catalogue)->GetPixel(3, 3).r, 1.0f);
     Game::Map::LevelLook::Reset();
 }

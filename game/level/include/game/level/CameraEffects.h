@@ -1,9 +1,12 @@
 #pragma once
 
+#include "eng/core/Time.h"
 #include "eng/render/BlurEffect.h"
 #include "eng/render/MotionBlurEffect.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +81,33 @@ private:
     std::shared_ptr<eng::RenderTexture> m_texture;
     bool m_hasQuadScale = false;
     glm::vec3 m_quadScale{1.0f};
+};
+
+// Lets its object drift gently about where it was made: two smooth noise
+// values in game time, along the object's own x and y axes.
+class CameraFloater : public eng::Component {
+public:
+    ENG_COMPONENT(CameraFloater)
+    static void Describe(eng::TypeBuilder<CameraFloater>& t)
+    {
+        t.Field("FloatAmplitude", &CameraFloater::FloatAmplitude, glm::vec2(0.05f, 0.05f));
+        t.Field("Speed", &CameraFloater::Speed, 0.3f);
+    }
+    void Awake() override;
+    void Update() override { Float(eng::Time::time); }
+    // Places the object for the game time t.
+    void Float(double t);
+
+    glm::vec2 FloatAmplitude{0.05f, 0.05f};
+    float Speed = 0.3f;
+    glm::vec3 initPosition{0.0f};
+};
+
+// A marker on a camera, with no behaviour.
+class CameraCounter : public eng::Component {
+public:
+    ENG_COMPONENT(CameraCounter)
+    static void Describe(eng::TypeBuilder<CameraCounter>&) {}
 };
 
 }  // namespace Game::Map
