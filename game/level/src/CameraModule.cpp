@@ -1,5 +1,7 @@
 #include "game/level/CameraModule.h"
 
+#include "game/core/DebugVariables.h"
+
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
@@ -40,9 +42,22 @@ void CameraModule::Apply()
     }
 }
 
+glm::quat CameraModule::NormalRotation() { return Game::Map::LevelCameraMath::Rotation(); }
+
+glm::quat CameraModule::AltRotation()
+{
+    // Turned about z, then x, then y.
+    return glm::angleAxis(glm::radians(-20.7f), glm::vec3(0.0f, 1.0f, 0.0f)) *
+           glm::angleAxis(glm::radians(24.8f), glm::vec3(1.0f, 0.0f, 0.0f)) *
+           glm::angleAxis(glm::radians(1.6f), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
 glm::vec3 CameraModule::GetPosition() const
 {
-    return m_controller ? m_controller->wanted() : glm::vec3(0.0f);
+    if (!m_controller) {
+        return glm::vec3(0.0f);
+    }
+    return m_altPositionSet ? m_controller->wanted() - kAltShift : m_controller->wanted();
 }
 
 void CameraModule::SetPosition(const glm::vec3& position, bool force)
@@ -50,7 +65,10 @@ void CameraModule::SetPosition(const glm::vec3& position, bool force)
     if (!m_controller || m_camera.Get() == nullptr) {
         return;
     }
-    m_controller->SetPosition(position, force);
+    const bool alt = Core::Debug::DebugVariables::IsAltCameraAngle;
+    m_altPositionSet = alt;
+    m_controller->SetRotation(alt ? AltRotation() : NormalRotation());
+    m_controller->SetPosition(alt ? position + kAltShift : position, force);
     if (force) {
         Apply();
     }

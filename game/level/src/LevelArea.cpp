@@ -7,6 +7,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelList.h"
 #include "game/level/MapModule.h"
+#include "game/level/StartPinChooser.h"
 #include "game/level/WaterController.h"
 
 #include "game/core/CoreScenes.h"
@@ -40,6 +41,8 @@ void LevelArea::BuildGameplayScene(eng::World& world)
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 40.0f;
     cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
+    // The start pin's camera rides on it, off until the tap-to-start overlay opens.
+    Map::CameraStartPin::Create(camera);
     // The level's lit materials need a sun; without one they draw black.
     eng::SceneObject& sun = world.CreateObject("Directional Light");
     sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));

@@ -106,6 +106,13 @@ void CameraPositionController::SetPosition(const glm::vec3& wanted, bool force)
     }
 }
 
+void CameraPositionController::SetRotation(const glm::quat& rotation)
+{
+    if (!m_closeUp) {
+        m_pose.rotation = rotation;
+    }
+}
+
 void CameraPositionController::SetMoveSpeed(float speed, bool force)
 {
     m_cameraMoveSpeed = speed;

@@ -574,8 +574,8 @@ void MapModule::FinishSetup()
     if (root != nullptr) {
         Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
         m_startPin = eng::Handle<eng::SceneObject>(pin != nullptr ? &pin->gameObject() : nullptr);
-        if (pin != nullptr && pin->gameObject().GetComponent<Game::Map::StartPin>() == nullptr) {
-            pin->gameObject().AddComponent<Game::Map::StartPin>();
+        if (pin != nullptr) {
+            StartPinChooser::Mark(*pin);
         }
     }
     TapToStartGate::Install(this);
@@ -916,6 +916,9 @@ void MapModule::RunMapAnimations()
     const int disableLevel = Config::LumenoConfig::Current().tapToStartDisableLevel;
     if (m_levelType == LevelType::Bonus || userLevel >= disableLevel) {
         CompleteTapStart();
+        if (CameraStartPin* camera = CameraStartPin::Instance()) {
+            camera->Disable();
+        }
         return;
     }
     m_tapToStartWaiting = true;

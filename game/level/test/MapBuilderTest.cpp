@@ -4,6 +4,7 @@
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/pins/PinObject.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/core/Log.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
@@ -127,7 +128,15 @@ TEST_F(MapBuilderTest, TheStartPinsLookIsCopiedOntoTheStartPinLayerWithoutItsCol
     eng::SceneObject& body = Block(pinObject, 2.0f);
     Block(pinObject, 3.0f).SetActive(false);  // switched off: not copied
 
-    Game::Map::StartPin& marker = pinObject.AddComponent<Game::Map::StartPin>();
+    // The pin's attention animator, off until it is the start pin.
+    eng::SceneObject& offset = world.CreateObject("PinOffset", &pinObject.transform());
+    auto& attention = offset.AddComponent<eng::Animator>();
+    attention.SetEnabled(false);
+    pin.pinOffset = eng::Handle<eng::SceneObject>(&offset);
+
+    Game::Map::StartPin& marker = Game::Map::StartPinChooser::Mark(pin);
+    EXPECT_EQ(&Game::Map::StartPinChooser::Mark(pin), &marker);  // one marker
+    EXPECT_EQ(pin.StartPin(), &marker);
     marker.Prepare();
     marker.Prepare();  // once only
     ASSERT_EQ(marker.copies.size(), 2u);
@@ -144,4 +153,5 @@ TEST_F(MapBuilderTest, TheStartPinsLookIsCopiedOntoTheStartPinLayerWithoutItsCol
         EXPECT_EQ(copy->GetComponent<eng::MeshRenderer>()->mesh(), eng::PrimitiveMeshes::Cube());
         EXPECT_EQ(copy->GetComponent<PinObject>(), nullptr);
     }
+    EXPECT_TRUE(attention.enabled());
 }

@@ -20,8 +20,15 @@ public:
     void ModuleInit() override;
     void ModuleUpdate() override;
 
+    // The wanted position (in the debug alternative view, without its shift).
     glm::vec3 GetPosition() const;
+    // The wanted position; in the debug alternative view the camera looks
+    // from the side and above, shifted by kAltShift.
     void SetPosition(const glm::vec3& position, bool force);
+    static constexpr glm::vec3 kAltShift{11.55f, 7.86f, 4.19f};
+    // The camera's rotation in the normal view and in the alternative one.
+    static glm::quat NormalRotation();
+    static glm::quat AltRotation();
     void SetMoveSpeed(float speed, bool force);
     float GetMoveSpeed() const;
     void SetShakeTime(float seconds);
@@ -34,6 +41,7 @@ private:
     void Apply();
 
     eng::Handle<eng::Camera> m_camera;
+    bool m_altPositionSet = false;
     std::unique_ptr<Game::Map::CameraPositionController> m_controller;
 };
 

@@ -70,6 +70,8 @@ public:
     explicit CameraPositionController(const Pose& start) : m_pose(start), m_wanted(start.position) {}
 
     void SetPosition(const glm::vec3& wanted, bool force);
+    // The camera's rotation outside the close-up.
+    void SetRotation(const glm::quat& rotation);
     void SetMoveSpeed(float speed, bool force);
     void SetShakeTime(float seconds);
     void SetCloseUpMode(const Pose& aim);

@@ -56,6 +56,8 @@ public:
     bool isStartPin = false;
     bool SendPinReachedEvent = false;
     std::int32_t StageIdForAnalytics = 0;
+    // The start-pin marker the level flow adds when this pin starts the level (else null).
+    eng::Handle<eng::Component> startPin;
 
     // From the configuration, clamped to sane values: a slide length in
     // world units (>= 0) and tap tolerances as fractions of the screen width
@@ -68,6 +70,7 @@ public:
     bool IsCanMove() const { return m_isCanMove; }
     bool IsMove() const { return m_isMove; }
     eng::SceneObject* PinOffset() const { return pinOffset.Get(); }
+    eng::Component* StartPin() const { return startPin.Get(); }
 
     void Activate() override;
     void Init() override;
