@@ -25,6 +25,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
 #include "game/level/MapModule.h"
+#include "game/level/StartPinChooser.h"
 #include "game/core/ScreenFadeLayout.h"
 
 #include "eng/core/Log.h"
@@ -38,7 +39,10 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/render/Screen.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
@@ -230,6 +234,13 @@ TapToStartLayout& TapToStartLayout::Create(eng::SceneObject& container)
     eng::RectTransform::Ensure(overlay).StretchToParent();
     overlay.AddComponent<eng::Image>().color = eng::Color{0.0f, 0.0f, 0.0f, 0.2f};
     layout.tapStartOverlay = &overlay.AddComponent<eng::Button>();
+    // The start pin's picture, drawn above the cover; it takes no touches.
+    eng::SceneObject& pinPicture = eng::CreateUiObject(root.world(), "StartPinRawImage", &root.transform());
+    eng::RectTransform::Ensure(pinPicture).StretchToParent();
+    auto& pinImage = pinPicture.AddComponent<eng::RawImage>();
+    pinImage.raycastTarget = false;
+    pinImage.color = eng::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    layout.startPinRawImage = &pinImage;
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "LabelBar", false, 260.0f);
     eng::Text& label = ScreenBuilder::Label(bottom, "TapToStartText", "gameplay_label_tap_to_start", 64, true);
     ScreenBuilder::SetPreferredSize(label.gameObject(), {760.0f, 120.0f});
@@ -261,6 +272,31 @@ void TapToStartLayout::ControllerDestroy()
 {
     Unclick(tapStartOverlay, m_click);
     BaseLayout::ControllerDestroy();
+}
+
+void TapToStartLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    Map::CameraStartPin* camera = Map::CameraStartPin::Instance();
+    eng::RawImage* image = startPinRawImage.Get();
+    if (camera == nullptr || image == nullptr) {
+        return;
+    }
+    image->texture = camera->CreateRenderTexture(eng::Screen::width, eng::Screen::height);
+    image->color = eng::Color::White();
+    camera->Enable();
+}
+
+void TapToStartLayout::OnDisable()
+{
+    if (Map::CameraStartPin* camera = Map::CameraStartPin::Instance()) {
+        camera->Disable();
+    }
+    if (eng::RawImage* image = startPinRawImage.Get()) {
+        image->texture.reset();
+        image->color = eng::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    }
+    BaseLayout::OnDisable();
 }
 
 void TapToStartLayout::OnOverlayClick()

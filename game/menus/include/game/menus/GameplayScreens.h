@@ -19,6 +19,7 @@
 
 namespace eng {
 class Button;
+class RawImage;
 class RectTransform;
 class SceneObject;
 class Text;
@@ -89,9 +90,14 @@ public:
     // refusing them); without one the overlay takes the tap that starts.
     void OnTransitionIn() override;
     void ControllerDestroy() override;
+    // Opening switches the start-pin camera on, drawing the start pin into
+    // startPinRawImage above the cover; switching the layout off switches it off.
+    void OnTransitionIn() override;
+    void OnDisable() override;
     void OnOverlayClick();
 
     eng::Handle<eng::Button> tapStartOverlay;
+    eng::Handle<eng::RawImage> startPinRawImage;
 
 private:
     std::uint64_t m_click = 0;
