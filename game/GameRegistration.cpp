@@ -62,6 +62,7 @@
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/physics/SphereCollider3D.h"
 #include "eng/physics/SpringJoint2D.h"
+#include "eng/render/Camera.h"
 #include "eng/render/LineRenderer.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
@@ -84,6 +85,7 @@
 void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
 {
     // Engine: rendering.
+    registry.Add<eng::Camera>("Camera");
     registry.Add<eng::MeshRenderer>("MeshRenderer");
     registry.Add<eng::SpriteRenderer>("SpriteRenderer");
     registry.Add<eng::LineRenderer>("LineRenderer");

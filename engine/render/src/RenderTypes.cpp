@@ -1,4 +1,5 @@
 // The data-file fields of the render components, declared once.
+#include "eng/render/Camera.h"
 #include "eng/render/LineRenderer.h"
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MeshRenderer.h"
@@ -135,6 +136,18 @@ void DescribeRenderer(TypeBuilder<T>& t)
 }
 
 }  // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& t)
+{
+    t.Field("orthographic", &Camera::orthographic, false);
+    t.Field("fieldOfView", &Camera::fieldOfView, 60.0f).Range(1.0, 179.0);
+    t.Field("orthographicSize", &Camera::orthographicSize, 5.0f).Range(0.0001, 1e4);
+    t.Field("nearClipPlane", &Camera::nearClipPlane, 0.3f).Range(0.0001, 1e5);
+    t.Field("farClipPlane", &Camera::farClipPlane, 1000.0f).Range(0.001, 1e6);
+    t.Field("backgroundColor", &Camera::backgroundColor, Color{0.19f, 0.30f, 0.47f, 1.0f});
+    t.Field("depth", &Camera::depth, 0.0f);
+    t.Field("cullingMask", &Camera::cullingMask, 0xFFFFFFFFu);
+}
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t)
 {

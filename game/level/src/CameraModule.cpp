@@ -93,7 +93,7 @@ void CameraModule::SetShakeTime(float seconds)
     }
 }
 
-void CameraModule::SetCloseUpMode(const glm::vec3& target)
+void CameraModule::SetCloseUpMode(const glm::vec3& target, const eng::Camera* plantCamera)
 {
     if (!m_controller) {
         return;
@@ -104,7 +104,22 @@ void CameraModule::SetCloseUpMode(const glm::vec3& target)
     aim.position = target - forward * 27.0f + glm::vec3(0.0f, 5.25f, 0.0f) - glm::vec3(0.0f, 0.0f, 9.52f);
     aim.rotation = glm::angleAxis(glm::radians(5.8f), glm::vec3(1.0f, 0.0f, 0.0f)) * rotation;
     aim.fov = 45.0f;
-    m_controller->SetCloseUpMode(aim);
+    Game::Map::CameraPositionController::AimSource live;
+    if (plantCamera != nullptr) {
+        live = [camera = eng::Handle<eng::Camera>(const_cast<eng::Camera*>(plantCamera))]()
+            -> std::optional<Game::Map::CameraPositionController::Pose> {
+            const eng::Camera* c = camera.Get();
+            if (c == nullptr) {
+                return std::nullopt;
+            }
+            return Game::Map::CameraPositionController::Pose{c->transform().position(), c->transform().rotation(),
+                                                             c->fieldOfView};
+        };
+        if (const auto first = live()) {
+            aim = *first;
+        }
+    }
+    m_controller->SetCloseUpMode(aim, std::move(live));
 }
 
 }  // namespace Core::MainCamera

@@ -1,12 +1,23 @@
 #include "game/level/FinishPresentation.h"
 
+#include "game/level/CompletePointView.h"
+
+#include "game/core/LumenoConfig.h"
+#include "game/core/SoundModule.h"
+#include "game/core/VibrationModule.h"
+
+#include "eng/app/TransformTweens.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/MaterialPropertyBlock.h"
+#include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/Renderer.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/tween/Ease.h"
+#include "eng/tween/TweenManager.h"
 
 #include <algorithm>
 #include <array>
@@ -65,9 +76,43 @@ void SwitchStage(const eng::SceneObject& plant, int stage, bool on)
     }
 }
 
+// Multiplies the shape of the particle system on child `index` of a burst by s.
+void ScaleParticleShape(eng::SceneObject& burst, std::size_t index, float s)
+{
+    if (index >= burst.transform().childCount()) {
+        return;
+    }
+    if (auto* system = burst.transform().GetChild(index)->gameObject().GetComponent<eng::ParticleSystem>()) {
+        system->radius *= s;
+        system->boxSize *= s;
+    }
+}
+
 }  // namespace
 
 // --- TempFinishFlower -------------------------------------------------------
+
+void TempFinishFlower::Describe(eng::TypeBuilder<TempFinishFlower>& t)
+{
+    t.Ref("PotAnimator", &TempFinishFlower::PotAnimator);
+    t.Ref("SeparatePotAnimator", &TempFinishFlower::SeparatePotAnimator);
+    t.Ref("finishRotateAnimator", &TempFinishFlower::finishRotateAnimator);
+    t.Ref("flowerRenderer", &TempFinishFlower::flowerRenderer);
+    t.RefList("flowerRenderers", &TempFinishFlower::flowerRenderers);
+    t.Ref("particlesIn", &TempFinishFlower::particlesIn);
+    t.Ref("particlesOut", &TempFinishFlower::particlesOut);
+    t.Ref("particlesPotLight", &TempFinishFlower::particlesPotLight);
+    t.Field("isSkined", &TempFinishFlower::isSkined, false);
+    t.Field("isBonus", &TempFinishFlower::isBonus, false);
+    t.Ref("pigParticles", &TempFinishFlower::pigParticles);
+    t.Ref("pigParticlesComplete", &TempFinishFlower::pigParticlesComplete);
+    t.Ref("plantScale", &TempFinishFlower::plantScale);
+    t.Field("testLevel", &TempFinishFlower::testLevel, 0);
+    t.Ref("catPos", &TempFinishFlower::catPos);
+    t.Ref("potBottom", &TempFinishFlower::potBottom);
+    t.Field("plantType", &TempFinishFlower::plantType, 0);
+    t.Field("plantStage", &TempFinishFlower::plantStage, 0);
+}
 
 std::optional<TempFinishFlower::PigStep> TempFinishFlower::PigStepFor(float fill, int growLevel)
 {
@@ -82,13 +127,22 @@ std::optional<TempFinishFlower::PigStep> TempFinishFlower::PigStepFor(float fill
 void TempFinishFlower::ControllerInit()
 {
     plantStage = std::max(plantStage, 0);
-    if (!isBonus && !isSkined && plantStage > 0) {
+    if (isBonus) {
+        m_currentMeshRenderer = flowerRenderer;
+    } else if (eng::Animator* animator = isSkined ? PotAnimator.Get() : nullptr) {
+        animator->SetInteger("level", plantStage);
+        m_currentMeshRenderer = flowerRenderer;
+    } else if (plantStage > 0) {
         SwitchStage(gameObject(), plantStage, true);
+        eng::SceneObject* stage = StageObject(gameObject(), plantStage);
+        m_currentMeshRenderer =
+            eng::Handle<eng::MeshRenderer>(stage != nullptr ? stage->GetComponent<eng::MeshRenderer>() : nullptr);
     }
 }
 
 void TempFinishFlower::SetFillAmount(float fill)
 {
+    Core::Vibration::VibrationModule::Vibrate(std::int64_t{3});
     if (!isBonus) {
         return;
     }
@@ -97,20 +151,58 @@ void TempFinishFlower::SetFillAmount(float fill)
         return;
     }
     growLevel = step->growLevel;
-    pigScale = step->scale;
-    // The swell settles at 0.8 of the step's scale.
+    PigGrow(step->scale);
+}
+
+void TempFinishFlower::PigGrow(float scale)
+{
+    if (Game::Sound::SoundModule* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayBuy();
+    }
+    pigScale = scale;
+    scaleSeq.Kill();
+    // A squash to 0.8 x the step's scale, then an elastic settle there.
     if (eng::SceneObject* scaled = plantScale.Get()) {
-        scaled->transform().SetLocalScale(glm::vec3(0.8f * pigScale));
+        eng::Transform& t = scaled->transform();
+        const float s = 0.8f * scale;
+        scaleSeq = eng::TweenManager::Main().CreateSequence();
+        scaleSeq.Append(eng::DoScale(t, glm::vec3(0.9f, 1.1f, 0.9f) * s, 0.2f).SetEase(eng::Ease::OutSine))
+            .Append(eng::DoScale(t, glm::vec3(s), 0.6f).SetEase(eng::Ease::OutElastic));
+        scaleSeq.SetLink(scaled->Id());
+    }
+    if (eng::SceneObject* burst = Spawn(pigParticles, true)) {
+        ScaleParticleShape(*burst, 1, scale);
     }
 }
 
 void TempFinishFlower::GrowFlower(float delay)
 {
     if (isBonus) {
-        // The final swell ends back at the plant's own size.
-        if (eng::SceneObject* scaled = plantScale.Get()) {
-            scaled->transform().SetLocalScale(glm::vec3(1.0f));
+        // The final swell: up, a burst with the buy sound, a squash, back to its own size.
+        eng::SceneObject* scaled = plantScale.Get();
+        if (scaled == nullptr) {
+            return;
         }
+        scaleSeq.Kill();
+        eng::Transform& t = scaled->transform();
+        const eng::Handle<TempFinishFlower> self(this);
+        scaleSeq = eng::TweenManager::Main().CreateSequence();
+        scaleSeq.Append(eng::DoScale(t, glm::vec3(0.7f, 1.4f, 0.7f), 0.6f).SetEase(eng::Ease::OutSine))
+            .AppendCallback([self] {
+                TempFinishFlower* pig = self.Get();
+                if (pig == nullptr) {
+                    return;
+                }
+                if (eng::SceneObject* burst = pig->Spawn(pig->pigParticlesComplete, true)) {
+                    ScaleParticleShape(*burst, 0, pig->pigScale);
+                }
+                if (Game::Sound::SoundModule* sound = Game::Sound::SoundModule::Instance()) {
+                    sound->PlayBuy();
+                }
+            })
+            .Append(eng::DoScale(t, glm::vec3(1.4f, 0.6f, 1.0f), 0.1f).SetEase(eng::Ease::OutSine))
+            .Append(eng::DoScale(t, glm::vec3(1.0f), 0.7f).SetEase(eng::Ease::OutElastic));
+        scaleSeq.SetLink(scaled->Id());
         return;
     }
     m_growTarget = plantStage;
@@ -123,9 +215,19 @@ void TempFinishFlower::GrowFlower(float delay)
 
 void TempFinishFlower::GrowStageMeshes(int targetStage)
 {
-    if (isSkined) {
-        // A skinned plant grows by its animation: it shows the next stage.
+    if (Game::Sound::SoundModule* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayGrowFlowerSound(0.5f);
+    }
+    if (eng::Animator* animator = PotAnimator.Get(); isSkined || animator != nullptr) {
+        // An animated plant grows by its animation: it shows the next stage.
         plantStage = targetStage + 1;
+        if (animator != nullptr) {
+            animator->SetInteger("level", targetStage + 1);
+            animator->SetTrigger("grow");
+        }
+        if (eng::Animator* separate = SeparatePotAnimator.Get()) {
+            separate->SetTrigger("grow");
+        }
         return;
     }
     const eng::Transform& root = transform();
@@ -137,15 +239,99 @@ void TempFinishFlower::GrowStageMeshes(int targetStage)
         SwitchStage(gameObject(), targetStage, false);
     }
     const bool isLast = static_cast<std::size_t>(targetStage) + 1 >= stageCount;
-    SwitchStage(gameObject(), isLast ? targetStage : targetStage + 1, true);
+    const int shown = isLast ? targetStage : targetStage + 1;
+    SwitchStage(gameObject(), shown, true);
+    eng::SceneObject* stage = StageObject(gameObject(), shown);
+    m_currentMeshRenderer =
+        eng::Handle<eng::MeshRenderer>(stage != nullptr ? stage->GetComponent<eng::MeshRenderer>() : nullptr);
+}
+
+eng::SceneObject* TempFinishFlower::Spawn(const eng::Handle<eng::SceneObject>& source, bool asChild)
+{
+    const eng::SceneObject* original = source.Get();
+    if (original == nullptr) {
+        return nullptr;
+    }
+    eng::World& world = gameObject().world();
+    eng::SceneObject& copy =
+        asChild ? world.Instantiate(*original, &transform())
+                : world.Instantiate(*original, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    copy.SetActive(true);
+    return &copy;
+}
+
+void TempFinishFlower::FinishRotate()
+{
+    if (eng::Animator* turn = finishRotateAnimator.Get();
+        turn != nullptr && Config::LumenoConfig::Current().levelCompleteFlow.newFlow) {
+        turn->SetTrigger("play");
+    }
+    Spawn(particlesIn, true);
+    Spawn(particlesOut, false);
+}
+
+void TempFinishFlower::PlayIdleAnimation()
+{
+    if (eng::Animator* turn = finishRotateAnimator.Get()) {
+        turn->SetTrigger("playFast");
+    }
+}
+
+void TempFinishFlower::SetEnabledAnimator(bool enabled)
+{
+    if (eng::Animator* turn = finishRotateAnimator.Get()) {
+        turn->SetEnabled(enabled);
+    }
+}
+
+void TempFinishFlower::MakeOverUI()
+{
+    for (const auto& handle : flowerRenderers) {
+        if (eng::MeshRenderer* renderer = handle.Get()) {
+            for (const auto& material : renderer->materials()) {
+                if (material) {
+                    material->SetRenderQueue(kOverUiQueue);
+                }
+            }
+        }
+    }
+}
+
+void TempFinishFlower::Disappear()
+{
+    if (eng::MeshRenderer* renderer = m_currentMeshRenderer.Get()) {
+        renderer->SetEnabled(false);
+    }
 }
 
 void TempFinishFlower::ShakePot()
 {
     ++shakes;
-    if (eng::SceneObject* light = particlesPotLight.Get()) {
-        light->SetActive(true);
+    if (eng::Animator* own = gameObject().GetComponent<eng::Animator>()) {
+        own->SetTrigger("PotShake");
     }
+    if (const eng::SceneObject* light = particlesPotLight.Get(); light != nullptr && !light->activeSelf()) {
+        Spawn(particlesPotLight, true);
+    }
+}
+
+void TempFinishFlower::BounceFlower()
+{
+    eng::Transform& t = transform();
+    eng::Sequence bounce = eng::TweenManager::Main().CreateSequence();
+    bounce.Append(eng::DoScale(t, glm::vec3(0.9f, 1.1f, 0.9f), 0.3f).SetEase(eng::Ease::OutSine))
+        .Append(eng::DoScale(t, glm::vec3(1.1f, 0.9f, 1.0f), 0.1f).SetEase(eng::Ease::OutSine))
+        .Append(eng::DoScale(t, glm::vec3(1.0f), 0.7f).SetEase(eng::Ease::OutElastic));
+    bounce.SetLink(gameObject().Id());
+}
+
+void TempFinishFlower::Test()
+{
+    if (eng::Animator* animator = PotAnimator.Get()) {
+        animator->SetInteger("level", testLevel);
+        animator->SetTrigger("grow");
+    }
+    ++testLevel;
 }
 
 void TempFinishFlower::Update()
@@ -159,6 +345,53 @@ void TempFinishFlower::Update()
         GrowStageMeshes(m_growTarget);
     }
 }
+
+// --- CatLeafIkController ----------------------------------------------------
+
+void CatLeafIkController::SetPotBottomPosY(float height)
+{
+    _potBottom = _leafPivotOffset * transform().localScale().y + height;
+    _isActive = true;
+}
+
+void CatLeafIkController::LateUpdate()
+{
+    eng::SceneObject* leaf = _leaf.Get();
+    if (!_isActive || leaf == nullptr) {
+        return;
+    }
+    glm::vec3 p = leaf->transform().position();
+    p.y = p.y < _potBottom ? _potBottom : p.y + (_potBottom - p.y) * LeafGroundBlend;
+    leaf->transform().SetPosition(p);
+}
+
+// --- The pot's plant holder -------------------------------------------------
+
+}  // namespace Game::Map
+
+namespace Game::LevelComplete {
+
+void CompletePointView::SetPlantHolder(Game::Map::FinishPlantHolder& holder)
+{
+    if (Game::Map::FinishPlantHolder* old = plantHolder.Get(); old != nullptr && old != &holder) {
+        old->gameObject().world().Destroy(&old->gameObject());
+    }
+    eng::Transform* parent = &transform();
+    if (auto* platform = gameObject().GetComponentInChildren<Game::Map::MovingPlatformsAnimator>(true)) {
+        if (eng::SceneObject* carrier = platform->plantPlatform.Get()) {
+            parent = &carrier->transform();
+        }
+    }
+    holder.transform().SetParent(parent, false);
+    holder.transform().SetLocalPosition(glm::vec3(0.0f));
+    plantHolder = eng::Handle<Game::Map::FinishPlantHolder>(&holder);
+}
+
+Game::Map::FinishPlantHolder* CompletePointView::PlantHolder() const { return plantHolder.Get(); }
+
+}  // namespace Game::LevelComplete
+
+namespace Game::Map {
 
 // --- FinishPlantHolder ------------------------------------------------------
 

@@ -126,8 +126,9 @@ void CameraPositionController::SetShakeTime(float seconds)
     m_shakingTime = std::max(m_shakingTime, seconds);
 }
 
-void CameraPositionController::SetCloseUpMode(const Pose& aim)
+void CameraPositionController::SetCloseUpMode(const Pose& aim, AimSource liveAim)
 {
+    m_liveAim = std::move(liveAim);
     m_closeUp = true;
     m_closeupProgress = 0.0f;
     m_closeUpFrom = m_pose;
@@ -138,6 +139,11 @@ void CameraPositionController::SetCloseUpMode(const Pose& aim)
 void CameraPositionController::Update(float deltaTime, float timeScale, glm::vec2 shake)
 {
     if (m_closeUp) {
+        if (m_liveAim) {
+            if (const std::optional<Pose> live = m_liveAim()) {
+                m_closeUpAim = *live;
+            }
+        }
         m_closeupProgress = std::clamp(m_closeupProgress + deltaTime / 0.7f, 0.0f, 1.0f);
         const float p = m_closeupProgress;
         const float s = p <= 0.5f ? 2.0f * p * p : 1.0f - 2.0f * (1.0f - p) * (1.0f - p);

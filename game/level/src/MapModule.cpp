@@ -107,7 +107,12 @@ void AddPlayedTime()
 
 }  // namespace
 
-MapModule::MapModule(const MapModule& other) : BaseModule(other), ITapToStartState(), levelDecorRef(other.levelDecorRef)
+MapModule::MapModule(const MapModule& other)
+    : BaseModule(other),
+      ITapToStartState(),
+      levelDecorRef(other.levelDecorRef),
+      plantHolderTemplate(other.plantHolderTemplate),
+      plantHolderTemplateOld(other.plantHolderTemplateOld)
 {
     // A copy sets its own level up.
 }
@@ -215,8 +220,11 @@ void MapModule::Subscribe()
         MapTools::Completed = true;
         // Old flow: the plant grows in the pot 1.7 s after the event (the new
         // level-complete screen grows it itself).
-        if (TempFinishFlower* flower = m_finishFlower.Get(); flower != nullptr && !m_completion.NewFlow()) {
-            flower->GrowFlower(1.7f);
+        if (TempFinishFlower* flower = m_finishFlower.Get()) {
+            flower->FinishRotate();
+            if (!m_completion.NewFlow()) {
+                flower->GrowFlower(1.7f);
+            }
         }
         GameplayEvents::SendLevelCompleteEvent();
     });
@@ -269,7 +277,13 @@ void MapModule::Subscribe()
             const eng::SceneObject* aim = pot->particlesTarget.Get();
             target = aim != nullptr ? aim->transform().position() : pot->transform().position();
         }
-        m_camera->SetCloseUpMode(target);
+        // The new flow flies into the plant holder's plant camera.
+        const eng::Camera* plantCamera = nullptr;
+        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+            pot != nullptr && m_completion.NewFlow() && pot->PlantHolder() != nullptr) {
+            plantCamera = pot->PlantHolder()->PlantCamera();
+        }
+        m_camera->SetCloseUpMode(target, plantCamera);
     });
     on(m_completion.completeAnimationOver, [] { GameplayEvents::SendCompleteAnimationOverEvent(); });
     m_changeAmountSubscription = m_completion.changeAmount.Subscribe([this](float fraction) {
@@ -400,12 +414,49 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     if (eng::SceneObject* root = m_levelRoot.Get()) {
         SetupKeysAndPieces(*root);
     }
+    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), levelDecorRef,
+                                  [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
+}
+
+LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
+{
+    // Loads answered after this module is gone are dropped.
     LevelModule::Loaders::LevelAssetSource source =
         loader != nullptr ? loader->Assets() : LevelModule::Loaders::LevelAssetSource::Main();
     source.owner = m_alive;
     source.hasOwner = true;
-    LevelModule::Loaders::LevelAssetLoad::Load(source, levelDecorRef,
-                                  [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
+    return source;
+}
+
+void MapModule::LoadPlantHolder()
+{
+    // The plant holder of the completion flow in force goes on the pot.
+    const std::string key =
+        Config::LumenoConfig::Current().levelCompleteFlow.newFlow ? plantHolderTemplate : plantHolderTemplateOld;
+    eng::SceneObject* decor = m_decorObject.Get();
+    if (key.empty() || decor == nullptr || decor->GetComponentInChildren<LevelComplete::CompletePointView>(true) == nullptr) {
+        FinishSetup();
+        return;
+    }
+    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), key, [this, key](std::shared_ptr<const eng::Prefab> prefab) {
+        eng::SceneObject* decorObject = m_decorObject.Get();
+        auto* pot = decorObject != nullptr ? decorObject->GetComponentInChildren<LevelComplete::CompletePointView>(true)
+                                           : nullptr;
+        if (prefab == nullptr || pot == nullptr) {
+            eng::LogError(kChannel, "The plant holder " + key + " could not be loaded; the pot shows no plant");
+        } else if (eng::SceneObject* holderObject = prefab->Instantiate(&decorObject->transform())) {
+            if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+                LevelLook::Resolve(*holderObject, *catalogue);
+                catalogue->Release(key);
+            }
+            if (auto* holder = holderObject->GetComponent<FinishPlantHolder>()) {
+                pot->SetPlantHolder(*holder);
+            } else {
+                eng::LogError(kChannel, "The plant holder " + key + " has no FinishPlantHolder on its root");
+            }
+        }
+        FinishSetup();
+    });
 }
 
 void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
@@ -443,7 +494,7 @@ void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
             profile->OnBonusLevelStart();
         }
     }
-    FinishSetup();
+    LoadPlantHolder();
 }
 
 void MapModule::FinishSetup()

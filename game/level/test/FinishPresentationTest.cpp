@@ -1,11 +1,15 @@
 #include "game/level/FinishPresentation.h"
 
+#include "game/level/CompletePointView.h"
+
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/scene/World.h"
+#include "eng/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +84,20 @@ TEST_F(FinishPresentationTest, ThePigSwellsInStepsThatOnlyRise)
         EXPECT_EQ(pig.growLevel, c.growLevel) << c.fill;
         EXPECT_FLOAT_EQ(pig.pigScale, c.scale) << c.fill;
     }
-    EXPECT_NEAR(body.transform().localScale().x, 0.8f * 1.21f, 1e-5f);
+    // Each step squashes to 0.8 x its scale and settles there; a new step replaces the running swell.
+    auto& tweens = eng::TweenManager::Main();
+    tweens.Update(eng::UpdateKind::Scaled, 0.2f);
+    EXPECT_NEAR(body.transform().localScale().y, 0.8f * 1.21f * 1.1f, 1e-4f);
+    tweens.Update(eng::UpdateKind::Scaled, 0.6f);
+    EXPECT_NEAR(body.transform().localScale().x, 0.8f * 1.21f, 1e-4f);
+    // The final swell rises, squashes and comes back to the pig's own size.
+    pig.GrowFlower(1.7f);
+    tweens.Update(eng::UpdateKind::Scaled, 0.6f);
+    EXPECT_NEAR(body.transform().localScale().y, 1.4f, 1e-4f);
+    tweens.Update(eng::UpdateKind::Scaled, 0.1f);
+    EXPECT_NEAR(body.transform().localScale().x, 1.4f, 1e-4f);
+    tweens.Update(eng::UpdateKind::Scaled, 0.7f);
+    EXPECT_NEAR(body.transform().localScale().y, 1.0f, 1e-4f);
 
     // The last step needs a fill above 0.975.
     EXPECT_FALSE(TempFinishFlower::PigStepFor(0.975f, 9).has_value());
@@ -236,4 +253,63 @@ TEST_F(FinishPresentationTest, ConfettiTakesTheBallColoursInTurn)
         ASSERT_NE(renderers[i]->propertyBlock(), nullptr);
         EXPECT_EQ(renderers[i]->propertyBlock()->GetColor("_Color"), expected[i]) << i;
     }
+}
+
+TEST_F(FinishPresentationTest, TheFlowsHolderRidesThePlatformTurnsThePlantAndKeepsTheCatsLeafAboveThePot)
+{
+    // The pot with its sinking platform; the holder goes onto the platform.
+    eng::SceneObject& potObject = world.CreateObject("Pot");
+    auto& pot = potObject.AddComponent<Game::LevelComplete::CompletePointView>();
+    eng::SceneObject& stage = world.CreateObject("FinishStage", &potObject.transform());
+    auto& platform = stage.AddComponent<MovingPlatformsAnimator>();
+    eng::SceneObject& carrier = world.CreateObject("PlantPlatform", &stage.transform());
+    carrier.transform().SetLocalPosition(glm::vec3(0.0f, -0.85f, 0.0f));
+    platform.plantPlatform = eng::Handle<eng::SceneObject>(&carrier);
+    eng::SceneObject& holderObject = world.CreateObject("PlantHolder");
+    holderObject.transform().SetPosition(glm::vec3(5.0f, 5.0f, 5.0f));
+    FinishPlantHolder& holder = holderObject.AddComponent<FinishPlantHolder>();
+    pot.SetPlantHolder(holder);
+    EXPECT_EQ(pot.PlantHolder(), &holder);
+    EXPECT_EQ(holder.transform().parent(), &carrier.transform());
+    EXPECT_EQ(holder.transform().position(), carrier.transform().position());
+
+    // The turn copies the inner particles under the plant and the outer ones at its place.
+    TempFinishFlower& plant = Plant(2, 4);
+    plant.transform().SetParent(&holder.transform(), false);
+    eng::SceneObject& inner = world.CreateObject("ParticlesIn");
+    inner.SetActive(false);
+    plant.particlesIn = eng::Handle<eng::SceneObject>(&inner);
+    plant.particlesOut = eng::Handle<eng::SceneObject>(&inner);
+    const std::size_t before = plant.transform().childCount();
+    plant.FinishRotate();
+    ASSERT_EQ(plant.transform().childCount(), before + 1);
+    EXPECT_TRUE(plant.transform().GetChild(before)->gameObject().activeSelf());
+    EXPECT_FALSE(inner.activeSelf());  // the template stays off
+
+    // Drawn over the screens: the plant's own material copies take queue 3001.
+    auto* shown = plant.transform().GetChild(0)->GetChild(1)->gameObject().GetComponent<eng::MeshRenderer>();
+    shown->SetSharedMaterial(eng::Material::Create("Lit", "MATERIAL_FINISH_PLANT"));
+    plant.flowerRenderers = {eng::Handle<eng::MeshRenderer>(shown)};
+    plant.MakeOverUI();
+    EXPECT_EQ(shown->materials()[0]->renderQueue(), TempFinishFlower::kOverUiQueue);
+    plant.plantStage = 1;
+    plant.ControllerInit();
+    EXPECT_EQ(plant.CurrentMeshRenderer(), shown);
+    plant.Disappear();
+    EXPECT_FALSE(shown->enabled());
+
+    // The cat's leaf never sinks below the pot's bottom and eases down to it from above.
+    eng::SceneObject& catObject = world.CreateObject("Cat");
+    auto& ik = catObject.AddComponent<Game::Map::CatLeafIkController>();
+    eng::SceneObject& leaf = world.CreateObject("Leaf", &catObject.transform());
+    ik._leaf = eng::Handle<eng::SceneObject>(&leaf);
+    ik.LeafGroundBlend = 0.5f;
+    ik.LateUpdate();  // not active before the pot's bottom is known
+    EXPECT_FLOAT_EQ(leaf.transform().position().y, 0.0f);
+    ik.SetPotBottomPosY(1.0f);
+    ik.LateUpdate();
+    EXPECT_NEAR(leaf.transform().position().y, 1.0133f, 1e-5f);
+    leaf.transform().SetPosition(glm::vec3(0.0f, 3.0133f, 0.0f));
+    ik.LateUpdate();
+    EXPECT_NEAR(leaf.transform().position().y, 2.0133f, 1e-5f);
 }

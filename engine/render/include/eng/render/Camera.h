@@ -14,6 +14,8 @@
 namespace eng {
 
 class RenderTexture;
+template <class T>
+class TypeBuilder;
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
@@ -30,6 +32,7 @@ enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
 public:
     ENG_COMPONENT(Camera)
+    static void Describe(TypeBuilder<Camera>& t);  // RenderTypes.cpp
 
     Camera() = default;
     Camera(const Camera& other);

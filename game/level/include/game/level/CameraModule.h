@@ -32,8 +32,10 @@ public:
     void SetMoveSpeed(float speed, bool force);
     float GetMoveSpeed() const;
     void SetShakeTime(float seconds);
-    // Flies to a pose looking at the target (the pot's close-up point).
-    void SetCloseUpMode(const glm::vec3& target);
+    // Flies to a pose looking at the target (the pot's close-up point); with
+    // a plant camera (the new completion flow) to that camera's pose, as it
+    // stands in each frame of the flight.
+    void SetCloseUpMode(const glm::vec3& target, const eng::Camera* plantCamera = nullptr);
     Game::Map::CameraPositionController* positionController() { return m_controller.get(); }
     eng::Camera* camera() const { return m_camera.Get(); }
 

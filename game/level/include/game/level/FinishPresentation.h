@@ -1,6 +1,10 @@
 #pragma once
 
+#include "eng/anim/Animator.h"
 #include "eng/core/Random.h"
+#include "eng/render/Camera.h"
+#include "eng/render/MeshRenderer.h"
+#include "eng/tween/Sequence.h"
 #include "eng/render/Color.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -19,23 +23,19 @@
 // dies with the gameplay scene. Main thread only.
 namespace Game::Map {
 
-// One finish plant (or the bonus pig) in the pot's plant holder.
+// One finish plant (or the bonus pig, or the bonus pot) in the pot's plant
+// holder: its stage meshes or its animators, the turn at completion, the
+// pig's tweened swells. Every counted ball gives a light 3 ms vibration.
 class TempFinishFlower : public eng::Component {
 public:
     ENG_COMPONENT(TempFinishFlower)
-    static void Describe(eng::TypeBuilder<TempFinishFlower>& t)
-    {
-        t.Field("isSkined", &TempFinishFlower::isSkined, false);
-        t.Field("isBonus", &TempFinishFlower::isBonus, false);
-        t.Field("plantType", &TempFinishFlower::plantType, 0);
-        t.Field("plantStage", &TempFinishFlower::plantStage, 0);
-        t.Ref("plantScale", &TempFinishFlower::plantScale);
-        t.Ref("particlesPotLight", &TempFinishFlower::particlesPotLight);
-    }
+    static void Describe(eng::TypeBuilder<TempFinishFlower>& t);
 
     // The plant kinds of the bonus levels (the greenhouse's numbering).
     static constexpr int kPlantBonusPig = 100;
     static constexpr int kPlantBonusPot = 150;
+    // The render queue that draws the plant over the screens.
+    static constexpr int kOverUiQueue = 3001;
 
     // One step of the pig's growth: the growth level reached and its scale.
     struct PigStep {
@@ -47,48 +47,119 @@ public:
     static std::optional<PigStep> PigStepFor(float fill, int growLevel);
 
     // Run when the holder shows this plant: a negative stage becomes 0; a
-    // plant with stage meshes shows the mesh of its stage.
+    // skinned plant's animator gets the stage as "level"; a plant with stage
+    // meshes shows the mesh of its stage.
     void ControllerInit();
     // The pot's fill fraction after a counted ball; the pig grows in steps.
     void SetFillAmount(float fill);
-    // The plant grows one stage after the delay (the pig swells at once).
+    // The plant grows one stage after the delay, with the grow sound (the
+    // pig swells at once, with the buy sound at its height).
     void GrowFlower(float delay);
+    // The turn at completion: "play" on the turn animator (new flow), the
+    // particles inside and at the plant.
+    void FinishRotate();
+    void PlayIdleAnimation();
+    void SetEnabledAnimator(bool enabled);
+    // Draws the plant over the screens' interface.
+    void MakeOverUI();
+    void Disappear();
     // The full-pot effect on the plant.
     void ShakePot();
+    // A squash and stretch of the plant.
+    void BounceFlower();
+    // A developer control: the animator's next stage.
+    void Test();
 
     void Update() override;
 
+    eng::Handle<eng::Animator> PotAnimator;
+    eng::Handle<eng::Animator> SeparatePotAnimator;
+    eng::Handle<eng::Animator> finishRotateAnimator;
+    eng::Handle<eng::MeshRenderer> flowerRenderer;
+    std::vector<eng::Handle<eng::MeshRenderer>> flowerRenderers;
+    // Templates (switched off) copied under or at the plant.
+    eng::Handle<eng::SceneObject> particlesIn;
+    eng::Handle<eng::SceneObject> particlesOut;
+    eng::Handle<eng::SceneObject> particlesPotLight;
     bool isSkined = false;
     bool isBonus = false;
+    eng::Handle<eng::SceneObject> pigParticles;
+    eng::Handle<eng::SceneObject> pigParticlesComplete;
+    eng::Handle<eng::SceneObject> plantScale;
+    int testLevel = 0;
+    eng::Handle<eng::SceneObject> catPos;
+    eng::Handle<eng::SceneObject> potBottom;
     int plantType = 0;
     int plantStage = 0;
-    eng::Handle<eng::SceneObject> plantScale;
-    // Switched on at the pot shake (stands for the pot-light particles).
-    eng::Handle<eng::SceneObject> particlesPotLight;
+    eng::Sequence scaleSeq;
     int growLevel = -1;
     float pigScale = 1.0f;
     int shakes = 0;
 
+    eng::SceneObject* CatPos() const { return catPos.Get(); }
+    eng::SceneObject* PotBottom() const { return potBottom.Get(); }
+    eng::MeshRenderer* CurrentMeshRenderer() const { return m_currentMeshRenderer.Get(); }
+
 private:
     void GrowStageMeshes(int targetStage);
+    void PigGrow(float scale);
+    // A copy of a particle template under the plant (or at its place), switched on.
+    eng::SceneObject* Spawn(const eng::Handle<eng::SceneObject>& source, bool asChild);
     float m_growDelay = -1.0f;
     int m_growTarget = 0;
+    eng::Handle<eng::MeshRenderer> m_currentMeshRenderer;
 };
 
-// The plant holder placed in the pot at map load, with every finish plant
-// switched off.
+// Keeps the cat's leaf above the pot's bottom: after each frame it steps the
+// leaf's height towards the bottom by LeafGroundBlend, and never below it.
+class CatLeafIkController : public eng::Component {
+public:
+    ENG_COMPONENT(CatLeafIkController)
+    static void Describe(eng::TypeBuilder<CatLeafIkController>& t)
+    {
+        t.Field("LeafGroundBlend", &CatLeafIkController::LeafGroundBlend, 0.0f).Range(0.0, 1.0);
+        t.Ref("_leaf", &CatLeafIkController::_leaf);
+        t.Field("_leafPivotOffset", &CatLeafIkController::_leafPivotOffset, 0.0133f);
+    }
+    void SetPotBottomPosY(float height);
+    void LateUpdate() override;
+
+    float LeafGroundBlend = 0.0f;
+    eng::Handle<eng::SceneObject> _leaf;
+    float _leafPivotOffset = 0.0133f;
+    bool _isActive = false;
+    float _potBottom = 0.0f;
+};
+
+// The plant holder placed in the pot at map load (one per completion flow),
+// with every finish plant switched off, the cat and, in the new flow, the
+// two cameras whose pictures the level-complete screen shows (off until it
+// shows them).
 class FinishPlantHolder : public eng::Component {
 public:
     ENG_COMPONENT(FinishPlantHolder)
     static void Describe(eng::TypeBuilder<FinishPlantHolder>& t)
     {
+        t.Ref("plantTextureCamera", &FinishPlantHolder::plantTextureCamera);
+        t.Ref("backTextureCamera", &FinishPlantHolder::backTextureCamera);
         t.RefList("plants", &FinishPlantHolder::plants);
+        t.Ref("_cat", &FinishPlantHolder::_cat);
+        t.Ref("_catLeafIk", &FinishPlantHolder::_catLeafIk);
     }
     // Switches on every plant of the kind (in order) at the stage; returns
     // the last of them, or none when no plant has the kind.
     TempFinishFlower* GetFlower(int plantType, int stage);
 
+    eng::Camera* PlantCamera() const { return plantTextureCamera.Get(); }
+    eng::Camera* BackCamera() const { return backTextureCamera.Get(); }
+    eng::SceneObject* Cat() const { return _cat.Get(); }
+    CatLeafIkController* CatLeafIk() const { return _catLeafIk.Get(); }
+
+    eng::Handle<eng::Camera> plantTextureCamera;
+    eng::Handle<eng::Camera> backTextureCamera;
     std::vector<eng::Handle<eng::SceneObject>> plants;
+    eng::Handle<eng::SceneObject> _cat;
+    eng::Handle<CatLeafIkController> _catLeafIk;
 };
 
 // The platform under the plant: it sinks as the pot fills and, when the pot

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,7 +75,9 @@ public:
     void SetRotation(const glm::quat& rotation);
     void SetMoveSpeed(float speed, bool force);
     void SetShakeTime(float seconds);
-    void SetCloseUpMode(const Pose& aim);
+    // The aim of a close-up that follows a moving pose (another camera's), read every frame.
+    using AimSource = std::function<std::optional<Pose>()>;
+    void SetCloseUpMode(const Pose& aim, AimSource liveAim = {});
     // One frame; shake is a random point in the unit circle (the caller's generator).
     void Update(float deltaTime, float timeScale, glm::vec2 shake = glm::vec2(0.0f));
 
@@ -98,6 +101,7 @@ private:
     float m_closeupProgress = 0.0f;
     Pose m_closeUpFrom;
     Pose m_closeUpAim;
+    AimSource m_liveAim;
 };
 
 }  // namespace Game::Map

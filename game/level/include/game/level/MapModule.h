@@ -2,6 +2,7 @@
 
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelCompleteController.h"
+#include "game/level/LevelLoaders.h"
 #include "game/level/LoadedLevelInfo.h"
 #include "game/level/MapBuilder.h"
 
@@ -58,6 +59,8 @@ public:
     {
         t.Field("levelDecorRef", &MapModule::levelDecorRef, std::string("LevelDecor"));
         t.Field("puzzlePieceLevelObject", &MapModule::puzzlePieceLevelObject, std::string("PuzzlePiece"));
+        t.Field("plantHolderTemplate", &MapModule::plantHolderTemplate, std::string("PlantHolder"));
+        t.Field("plantHolderTemplateOld", &MapModule::plantHolderTemplateOld, std::string("PlantHolderOld"));
     }
 
     MapModule() : BaseModule("Game.Map.MapModule") {}
@@ -126,6 +129,9 @@ public:
     // it is missing or unreadable (logged).
     const eng::SceneObject* ModelTemplate(const std::string& key);
     Mechanisms::BallsController* BallsController() const { return m_ballsController.get(); }
+    // The plant holders of the new and the old completion flow (decor assets).
+    std::string plantHolderTemplate = "PlantHolder";
+    std::string plantHolderTemplateOld = "PlantHolderOld";
     // Where the queue comes from (the registered background loader unless a test sets one).
     BackgroundLoader::BackgroundLoaderModule* loader = nullptr;
 
@@ -136,6 +142,8 @@ private:
     // Hands the level's ball look to the mechanisms that make balls (null: none).
     void WireBallController(Mechanisms::BallsController* controller);
     void OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor);
+    void LoadPlantHolder();
+    LevelModule::Loaders::LevelAssetSource OwnAssets() const;
     void FinishSetup();
     void CreateLevelCamera();
     void UpdateCameraPos(bool force);
