@@ -231,6 +231,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::LevelComplete::CompletePointView>("CompletePointView");
     registry.Add<Game::Map::TempFinishFlower>("TempFinishFlower");
     registry.Add<Game::Map::FinishPlantHolder>("FinishPlantHolder");
+    registry.Add<Game::Map::CatLeafIkController>("CatLeafIkController");
     registry.Add<Game::Map::MovingPlatformsAnimator>("MovingPlatformsAnimator");
     registry.Add<Game::Map::SunDrop>("SunDrop");
     registry.Add<Game::Map::FinishConfetti>("FinishConfetti");

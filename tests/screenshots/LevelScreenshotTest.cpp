@@ -4,18 +4,28 @@
 // context opens; with PINBLOOM_SCREENSHOT_DIR set the pictures are kept.
 #include "GameRegistration.h"
 
+#include "game/level/ColorSchemeRules.h"
+#include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelCamera.h"
+#include "game/level/LevelBackground.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelLook.h"
+#include "game/level/StartPinChooser.h"
+#include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/pins/PinObject.h"
+
+#include "game/core/LumenoConfig.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
+#include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -86,6 +96,47 @@ protected:
         return object;
     }
 
+    // The level camera at the framing of the level's balls, with the lens keeping the width.
+    eng::Camera& LevelCamera(eng::SceneObject& level)
+    {
+        std::vector<float> heights;
+        std::vector<float> group;
+        for (eng::Transform* child : level.transform().children()) {
+            if (child->gameObject().name().starts_with("Ball")) {
+                heights.push_back(child->position().y);
+            }
+        }
+        LevelCameraMath::Framing framing;
+        framing.lastPosY = LevelCameraMath::FramedHeight(heights, group).value_or(0.0f) + framing.yOffset;
+        eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing),
+                                                        LevelCameraMath::Rotation());
+        auto& camera = cameraObject.AddComponent<eng::Camera>();
+        camera.fieldOfView = FittedFov();
+        return camera;
+    }
+    float FittedFov() const
+    {
+        const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+        return CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    }
+    void Sun()
+    {
+        eng::SceneObject& sun = world.CreateObject("Sun");
+        sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
+        sun.AddComponent<eng::Light>();
+    }
+    // Draws the frame, keeps the picture as <name>_<shape>.png and returns its pixels.
+    std::vector<std::uint8_t> Draw(const std::string& name, int& width, int& height)
+    {
+        render->RenderFrame(world);
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, width, height));
+        pbshot::KeepPicture(name + "_" + GetParam().name, rgba, width, height);
+        return rgba;
+    }
+
     eng::Window window;
     std::unique_ptr<eng::RenderSystem> render;
     eng::ComponentRegistry registry;
@@ -93,6 +144,17 @@ protected:
     eng::World world;
     std::vector<std::unique_ptr<eng::Prefab>> prefabs;
 };
+
+// The average colour of pixel row y (from the bottom).
+glm::vec3 RowAverage(const std::vector<std::uint8_t>& rgba, int width, int y)
+{
+    glm::vec3 sum(0.0f);
+    for (int x = 0; x < width; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+        sum += glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    return sum / static_cast<float>(width);
+}
 
 // Sums the pixels whose colour is near the reference (per channel).
 int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int tolerance)
@@ -163,8 +225,11 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
 
     // The level's sunflower grows from its second stage to its third; the pot
     // is full, so the sparkles are on; the confetti rains in the ball colours.
-    auto* holder = decorObject->GetComponentInChildren<Game::Map::FinishPlantHolder>(true);
+    eng::SceneObject* holderObject = Build("PlantHolderOld");
+    ASSERT_NE(holderObject, nullptr);
+    auto* holder = holderObject->GetComponent<Game::Map::FinishPlantHolder>();
     ASSERT_NE(holder, nullptr);
+    pot->SetPlantHolder(*holder);
     Game::Map::TempFinishFlower* plant = holder->GetFlower(4, 1);
     ASSERT_NE(plant, nullptr);
     plant->GrowFlower(0.0f);
@@ -215,6 +280,131 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
     EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 400);
     EXPECT_GT(CountNear(rgba, 0xE8, 0x48, 0x3B, 60), pixels / 5000);
     EXPECT_GT(CountNear(rgba, 0x3C, 0x8D, 0xE0, 60), pixels / 5000);
+}
+
+TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme)
+{
+    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* decorObject = Build("LevelDecor");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+    // Level 3 of the game: peach to apricot, the dotted theme at its faint brightness.
+    const auto rules = Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig());
+    ASSERT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(Game::LevelModule::Data::LevelType::Normal, 3, rules,
+                                                                catalogue),
+              "Color Scheme 2N");
+    eng::Camera& camera = LevelCamera(*level);
+    Game::Map::LevelBackground::AttachTo(camera);
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_gradient", width, height);
+    // Lighter at the top (peach) than at the bottom (apricot), across the whole width.
+    const glm::vec3 top = RowAverage(rgba, width, height - 2);
+    const glm::vec3 bottom = RowAverage(rgba, width, 1);
+    EXPECT_NEAR(top.r, 0xFC, 16.0f);
+    EXPECT_NEAR(top.b, 0xD4, 22.0f);
+    EXPECT_GT(top.g, bottom.g + 20.0f);
+    EXPECT_GT(top.b, bottom.b + 35.0f);
+    // The balls and the pot still read over it.
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), width * height / 400);
+}
+
+TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
+{
+    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* decorObject = Build("LevelDecor");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+    // A pull-pin across the foot of the chute, its ring to the right.
+    eng::SceneObject& pinObject = world.CreateObject("Pin", &level->transform());
+    pinObject.transform().SetLocalPosition(glm::vec3(0.3f, -3.1f, -0.2f));
+    auto& pin = pinObject.AddComponent<Game::Mechanisms::PinObject>();
+    auto metal = eng::Material::Create("Lit", "pin metal");
+    metal->SetColor("_LightColor", eng::Color::FromHex(0xC9CED6));
+    metal->SetColor("_ShadowColor", eng::Color::FromHex(0x7D8693));
+    eng::SceneObject& shaft = world.CreateObject("Shaft", &pinObject.transform());
+    shaft.transform().SetLocalScale(glm::vec3(0.22f, 1.6f, 0.22f));
+    shaft.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+    shaft.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cylinder(24), metal);
+    eng::SceneObject& ring = world.CreateObject("Ring", &pinObject.transform());
+    ring.transform().SetLocalPosition(glm::vec3(1.95f, 0.0f, 0.0f));
+    ring.transform().SetLocalScale(glm::vec3(0.75f));
+    ring.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Ring(0.5f, 40), metal);
+    Game::Map::StartPinChooser::Mark(pin).Prepare();
+
+    // The level camera leaves the start pin's layer out; a dark cover lies over the level,
+    // and the start-pin camera draws the pin's copy over it.
+    eng::Camera& camera = LevelCamera(*level);
+    camera.cullingMask &= ~(1u << Game::Mechanisms::LayersController::StartPinLayer);
+    Game::Map::LevelBackground::AttachTo(camera);
+    auto cover = eng::Material::Create("Unlit/Transparent", "cover");
+    cover->SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    eng::SceneObject& coverObject = world.CreateObject("Cover", &camera.transform());
+    coverObject.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f));
+    coverObject.transform().SetLocalScale(glm::vec3(4.0f));
+    coverObject.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), cover).castShadows = false;
+    Game::Map::CameraStartPin& pinCamera = Game::Map::CameraStartPin::Create(camera);
+    pinCamera.Camera()->clearFlags = eng::CameraClearFlags::DepthOnly;  // straight onto the screen here
+    pinCamera.Enable();
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_start_pin", width, height);
+    // The pin's metal shows undimmed; the level behind the cover is dim (no full-bright pot).
+    const glm::vec3 shown = camera.WorldToScreenPoint(ring.transform().position() + glm::vec3(0.0f, 0.36f, 0.0f));
+    const std::size_t i =
+        (static_cast<std::size_t>(shown.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(shown.x)) * 4;
+    ASSERT_LT(i + 2, rgba.size());
+    EXPECT_GT(rgba[i + 2], 120) << "ring pixel " << shown.x << "," << shown.y;
+    EXPECT_LT(CountNear(rgba, 0xC8, 0x69, 0x3E, 20), width * height / 2000);
+}
+
+TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
+{
+    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* decorObject = Build("LevelDecor");
+    eng::SceneObject* holderObject = Build("PlantHolder");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    ASSERT_NE(holderObject, nullptr);
+    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+    auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
+    auto* holder = holderObject->GetComponent<Game::Map::FinishPlantHolder>();
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(holder, nullptr);
+    pot->SetPlantHolder(*holder);
+    Game::Map::TempFinishFlower* plant = holder->GetFlower(4, 2);
+    ASSERT_NE(plant, nullptr);
+    auto* platform = decorObject->GetComponentInChildren<Game::Map::MovingPlatformsAnimator>(true);
+    platform->ControllerInit(false);
+    platform->SetFinishFlower(plant);
+    platform->ForceSetFull();
+    platform->SetCounter(100);
+    platform->Step(0.0f);
+
+    // Where the new flow's close-up ends: the plant camera's pose and lens.
+    const eng::Camera* plantCamera = holder->PlantCamera();
+    ASSERT_NE(plantCamera, nullptr);
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
+                                                    plantCamera->transform().rotation());
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.fieldOfView = plantCamera->fieldOfView;
+    Game::Map::LevelBackground::AttachTo(camera);
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_finish_plant_camera", width, height);
+    const int pixels = width * height;
+    EXPECT_GT(CountNear(rgba, 0x5F, 0xAF, 0x4E, 50), pixels / 1000);  // the sunflower
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 100);  // in its pot
+    EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 24), pixels / 20);   // on the mint gradient
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
