@@ -12,11 +12,14 @@
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedAdsGate.h"
 #include "game/level/BackgroundLoaderModule.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/FinishPresentation.h"
 #include "game/level/GameProcessModule.h"
 #include "game/level/LevelArea.h"
 #include "game/level/LevelCompleteController.h"
 #include "game/level/LevelTools.h"
 #include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/LevelGuides.h"
@@ -25,6 +28,13 @@
 namespace Pinbloom {
 
 namespace {
+
+// The plant holder on the running level's pot, or null.
+const Game::Map::FinishPlantHolder* PotPlantHolder()
+{
+    const auto* pot = dynamic_cast<const Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get());
+    return Game::Map::MapModule::Instance() != nullptr && pot != nullptr ? pot->PlantHolder() : nullptr;
+}
 
 using Game::GameProcess::GameProcessModule;
 using Game::GameProcess::RewardedLayoutsQueue;
@@ -111,6 +121,15 @@ void LevelScreensConnection::Install()
         return map != nullptr ? map->LevelCompleteController().CompleteCounter() : 0;
     };
     flow.mapModuleAlive = [] { return Game::Map::MapModule::Instance() != nullptr; };
+    // The end screens show the pot's plant through the plant holder's cameras.
+    flow.plantTextureCamera = [] {
+        const Game::Map::FinishPlantHolder* holder = PotPlantHolder();
+        return holder != nullptr ? holder->PlantCamera() : nullptr;
+    };
+    flow.backTextureCamera = [] {
+        const Game::Map::FinishPlantHolder* holder = PotPlantHolder();
+        return holder != nullptr ? holder->BackCamera() : nullptr;
+    };
     flow.incrementCurrentAndUserLevel = [](bool noAnalytics) {
         Game::Levels::LevelTools::IncrementCurrentAndUserLevel(noAnalytics);
     };

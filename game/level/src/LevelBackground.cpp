@@ -61,7 +61,9 @@ constexpr eng::Color kBottom{0xA9 / 255.0f, 0xD8 / 255.0f, 0xB8 / 255.0f, 1.0f};
 
 std::shared_ptr<eng::Shader> BackgroundShader()
 {
-    if (auto shader = eng::Shader::Find(LevelBackground::kShaderName)) {
+    // Made once for the process (shaders live for the process).
+    static std::shared_ptr<eng::Shader> shader;
+    if (shader != nullptr) {
         return shader;
     }
     eng::ShaderDesc desc;
@@ -80,7 +82,8 @@ std::shared_ptr<eng::Shader> BackgroundShader()
         {"_MainTex_ST", eng::ShaderPropertyType::Vector, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)},
         {"_Brightness", eng::ShaderPropertyType::Float, glm::vec4(0.0f)},
     };
-    return eng::Shader::Create(std::move(desc));
+    shader = eng::Shader::Create(std::move(desc));
+    return shader;
 }
 
 struct State {

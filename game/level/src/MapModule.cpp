@@ -416,6 +416,7 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     }
     LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), levelDecorRef,
                                   [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
+    LoadPlantHolder();
 }
 
 LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
@@ -430,33 +431,51 @@ LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
 
 void MapModule::LoadPlantHolder()
 {
-    // The plant holder of the completion flow in force goes on the pot.
-    const std::string key =
+    // The plant holder of the completion flow in force, loaded beside the decor.
+    m_holderKey =
         Config::LumenoConfig::Current().levelCompleteFlow.newFlow ? plantHolderTemplate : plantHolderTemplateOld;
-    eng::SceneObject* decor = m_decorObject.Get();
-    if (key.empty() || decor == nullptr || decor->GetComponentInChildren<LevelComplete::CompletePointView>(true) == nullptr) {
-        FinishSetup();
+    m_holderArrived = m_holderKey.empty();
+    if (m_holderArrived) {
         return;
     }
-    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), key, [this, key](std::shared_ptr<const eng::Prefab> prefab) {
-        eng::SceneObject* decorObject = m_decorObject.Get();
-        auto* pot = decorObject != nullptr ? decorObject->GetComponentInChildren<LevelComplete::CompletePointView>(true)
-                                           : nullptr;
-        if (prefab == nullptr || pot == nullptr) {
-            eng::LogError(kChannel, "The plant holder " + key + " could not be loaded; the pot shows no plant");
-        } else if (eng::SceneObject* holderObject = prefab->Instantiate(&decorObject->transform())) {
-            if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), m_holderKey, [this](std::shared_ptr<const eng::Prefab> prefab) {
+        m_holderPrefab = std::move(prefab);
+        m_holderArrived = true;
+        ContinueWhenDecorIsComplete();
+    });
+}
+
+void MapModule::ContinueWhenDecorIsComplete()
+{
+    if (!m_decorArrived || !m_holderArrived || m_decorComplete) {
+        return;
+    }
+    m_decorComplete = true;
+    // The holder goes on the pot (under the decor).
+    eng::SceneObject* decorObject = m_decorObject.Get();
+    auto* pot = decorObject != nullptr ? decorObject->GetComponentInChildren<LevelComplete::CompletePointView>(true)
+                                       : nullptr;
+    if (!m_holderKey.empty()) {
+        eng::SceneObject* holderObject =
+            m_holderPrefab != nullptr && pot != nullptr ? m_holderPrefab->Instantiate(&decorObject->transform()) : nullptr;
+        if (holderObject == nullptr) {
+            eng::LogError(kChannel, "The plant holder " + m_holderKey + " could not be placed; the pot shows no plant");
+        } else if (auto* holder = holderObject->GetComponent<FinishPlantHolder>()) {
+            pot->SetPlantHolder(*holder);
+        } else {
+            eng::LogError(kChannel, "The plant holder " + m_holderKey + " has no FinishPlantHolder on its root");
+        }
+        if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+            if (holderObject != nullptr) {
                 LevelLook::Resolve(*holderObject, *catalogue);
-                catalogue->Release(key);
             }
-            if (auto* holder = holderObject->GetComponent<FinishPlantHolder>()) {
-                pot->SetPlantHolder(*holder);
-            } else {
-                eng::LogError(kChannel, "The plant holder " + key + " has no FinishPlantHolder on its root");
+            if (m_holderPrefab != nullptr) {
+                catalogue->Release(m_holderKey);
             }
         }
-        FinishSetup();
-    });
+        m_holderPrefab.reset();
+    }
+    FinishSetup();
 }
 
 void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
@@ -494,7 +513,8 @@ void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
             profile->OnBonusLevelStart();
         }
     }
-    LoadPlantHolder();
+    m_decorArrived = true;
+    ContinueWhenDecorIsComplete();
 }
 
 void MapModule::FinishSetup()

@@ -266,25 +266,19 @@ void TapToStartLayout::OnTransitionIn()
             image->raycastTarget = map == nullptr || map->StartPin() == nullptr;
         }
     }
+    Map::CameraStartPin* camera = Map::CameraStartPin::Instance();
+    eng::RawImage* pinImage = startPinRawImage.Get();
+    if (camera != nullptr && pinImage != nullptr) {
+        pinImage->texture = camera->CreateRenderTexture(eng::Screen::width, eng::Screen::height);
+        pinImage->color = eng::Color::White();
+        camera->Enable();
+    }
 }
 
 void TapToStartLayout::ControllerDestroy()
 {
     Unclick(tapStartOverlay, m_click);
     BaseLayout::ControllerDestroy();
-}
-
-void TapToStartLayout::OnTransitionIn()
-{
-    BaseLayout::OnTransitionIn();
-    Map::CameraStartPin* camera = Map::CameraStartPin::Instance();
-    eng::RawImage* image = startPinRawImage.Get();
-    if (camera == nullptr || image == nullptr) {
-        return;
-    }
-    image->texture = camera->CreateRenderTexture(eng::Screen::width, eng::Screen::height);
-    image->color = eng::Color::White();
-    camera->Enable();
 }
 
 void TapToStartLayout::OnDisable()

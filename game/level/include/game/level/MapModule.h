@@ -143,6 +143,7 @@ private:
     void WireBallController(Mechanisms::BallsController* controller);
     void OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor);
     void LoadPlantHolder();
+    void ContinueWhenDecorIsComplete();
     LevelModule::Loaders::LevelAssetSource OwnAssets() const;
     void FinishSetup();
     void CreateLevelCamera();
@@ -159,6 +160,11 @@ private:
     eng::Handle<eng::SceneObject> m_levelRoot;
     eng::Handle<eng::SceneObject> m_decorObject;
     eng::Handle<LevelDecor> m_decor;
+    std::string m_holderKey;
+    std::shared_ptr<const eng::Prefab> m_holderPrefab;
+    bool m_decorArrived = false;
+    bool m_holderArrived = false;
+    bool m_decorComplete = false;
     LevelComplete::LevelCompleteController m_completion;
     Core::MainCamera::CameraModule* m_camera = nullptr;
     std::unique_ptr<Mechanisms::BallsController> m_ballsController;

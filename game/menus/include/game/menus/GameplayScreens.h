@@ -88,11 +88,11 @@ public:
     // With a start pin the overlay lets presses through, so that the pin
     // under it can be pulled (the map's gate keeps every other mechanism
     // refusing them); without one the overlay takes the tap that starts.
+    // Opening also switches the start-pin camera on, drawing the start pin
+    // into startPinRawImage above the cover; switching the layout off
+    // switches it off.
     void OnTransitionIn() override;
     void ControllerDestroy() override;
-    // Opening switches the start-pin camera on, drawing the start pin into
-    // startPinRawImage above the cover; switching the layout off switches it off.
-    void OnTransitionIn() override;
     void OnDisable() override;
     void OnOverlayClick();
 
