@@ -16,10 +16,12 @@
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/CameraModule.h"
 #include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/FinishPresentation.h"
+#include "game/level/LevelBackground.h"
 #include "game/core/GlobalManager.h"
 #include "eng/render/Camera.h"
 #include "game/level/LevelTools.h"
-#include "game/level/FinishPresentation.h"
 #include "game/level/MapModule.h"
 #include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
@@ -176,6 +178,16 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(platform->currentCounter, 100);
     ASSERT_NE(platform->plantPlatform.Get(), nullptr);
     EXPECT_LT(platform->plantPlatform.Get()->transform().localPosition().y, -0.85f);
+    // The flow's plant holder rides the platform; the close-up ended at its plant camera,
+    // in front of the level's gradient backdrop.
+    const auto* pot = dynamic_cast<const Game::LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(pot->PlantHolder(), nullptr);
+    EXPECT_EQ(pot->PlantHolder()->transform().parent(), &platform->plantPlatform.Get()->transform());
+    const eng::Camera* plantCamera = pot->PlantHolder()->PlantCamera();
+    ASSERT_NE(plantCamera, nullptr);
+    EXPECT_LT(glm::length(cameraModule->camera()->transform().position() - plantCamera->transform().position()), 1e-3f);
+    EXPECT_NE(cameraModule->camera()->gameObject().GetComponentInChildren<Game::Map::LevelBackdrop>(), nullptr);
 
     // The next level in the queue is the bonus level (player level 1 plays a = 2); it starts at once.
     CollectAndPlayNext();
