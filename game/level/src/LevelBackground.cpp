@@ -224,7 +224,9 @@ void LevelBackdrop::Fit()
     const float height = cam->orthographic
                              ? 2.0f * cam->orthographicSize
                              : 2.0f * depth * std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-    const float width = height * aspect;
+    // At least twice as wide as high: the plant holder's cameras share the
+    // main camera's pose at the close-up's end and draw square pictures.
+    const float width = height * std::max(aspect, kMinWidthPerHeight);
     const glm::vec3 fitted(width, height, depth);
     if (m_fitted && fitted == m_lastFit) {
         return;
@@ -238,7 +240,8 @@ void LevelBackdrop::Fit()
     if (auto* renderer = gameObject().GetComponent<eng::MeshRenderer>()) {
         eng::MaterialPropertyBlock block;
         renderer->GetPropertyBlock(block);
-        block.SetVector("_MainTex_ST", glm::vec4(kCellsHigh * aspect * 1.1f, kCellsHigh * 1.1f, 0.0f, 0.0f));
+        block.SetVector("_MainTex_ST",
+                        glm::vec4(kCellsHigh * width / height * 1.1f, kCellsHigh * 1.1f, 0.0f, 0.0f));
         renderer->SetPropertyBlock(block);
     }
 }

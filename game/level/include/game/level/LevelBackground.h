@@ -58,6 +58,8 @@ public:
     static constexpr float kDepthShare = 0.9f;
     // How many pattern cells fit the view's height.
     static constexpr float kCellsHigh = 7.0f;
+    // The quad is at least this wide for its height.
+    static constexpr float kMinWidthPerHeight = 2.0f;
 
     void LateUpdate() override { Fit(); }
     void Fit();
