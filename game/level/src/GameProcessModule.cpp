@@ -6,6 +6,7 @@
 #include "game/level/MapTools.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/FirstSessionFunnel.h"
 #include "game/core/ConfigUtils.h"
 #include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
@@ -61,6 +62,7 @@ void GameProcessModule::LoadLevel()
 
 void GameProcessModule::ModuleInit()
 {
+    Analytics::FirstSessionFunnel::TrackGameProcessInitialization();
     m_camera = GlobalManager::CreateModule<Core::MainCamera::CameraModule>(true, true);
     if (const Hooks& hooks = CurrentHooks(); hooks.createScreensModule) {
         m_screens = hooks.createScreensModule();

@@ -23,6 +23,8 @@
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/FirstLevelsFunnel.h"
+#include "game/analytics/FirstSessionFunnel.h"
 #include "game/core/DataModule.h"
 #include "game/core/FeatureRecords.h"
 #include "game/core/GameplayEvents.h"
@@ -567,6 +569,7 @@ void MapModule::FinishSetup()
     }
     if (profile != nullptr) {
         Analytics::AnalyticsModule::LogLevelStarted(*profile);
+        Analytics::FirstLevelsFunnel::TrackLevelStart(*profile);
     }
     if (root != nullptr) {
         Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
@@ -576,6 +579,7 @@ void MapModule::FinishSetup()
         }
     }
     TapToStartGate::Install(this);
+    Analytics::FirstSessionFunnel::TrackMapInitialized();
     isMapLoaded = true;
     MapLoaded.Send();
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
