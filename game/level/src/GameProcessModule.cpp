@@ -115,8 +115,10 @@ void GameProcessModule::Subscribe()
         }
         const Map::MapModule* map = m_map.Get();
         if (map == nullptr || map->CurrentLevelType() != LevelModule::Data::LevelType::Riddle) {
-            // The in-level HUD closes as the first ball reaches the pot.
-            LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, false);
+            // The in-level HUD closes as the first ball reaches the pot (it stays in video mode).
+            const Hooks& hooks = CurrentHooks();
+            const bool videoMode = hooks.videoModeEnabled && hooks.videoModeEnabled();
+            LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, videoMode);
         }
     });
     on(GameplayEvents::OnReplayLevel(), [] {
