@@ -151,9 +151,7 @@ void MapModule::ModuleInit()
         m_water = eng::Handle<eng::Component>(dynamic_cast<eng::Component*>(water));
         water->ControllerInit();
     }
-    if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
-        physics->SetGravity({0.0f, config.yGravity});
-    }
+    m_physics.ControllerInit(gameObject().world());
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
@@ -329,6 +327,7 @@ void MapModule::ModuleDestroy()
         water->ControllerDestroy();
     }
     m_water = eng::Handle<eng::Component>();
+    m_physics.ControllerDestroy();
     Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
     Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
     if (m_ballsController) {

@@ -4,6 +4,7 @@
 #include "game/level/LevelCompleteController.h"
 #include "game/level/LoadedLevelInfo.h"
 #include "game/level/MapBuilder.h"
+#include "game/level/PhysicsController.h"
 
 #include "game/core/BaseModule.h"
 #include "game/level/TapToStartGate.h"
@@ -159,6 +160,7 @@ private:
     eng::Handle<eng::SceneObject> m_templates;
     std::map<std::string, std::shared_ptr<const eng::Prefab>> m_models;
     eng::Handle<eng::Component> m_water;
+    PhysicsController m_physics;
     eng::Handle<PictureController::PictureMarker> m_picture;
 
     // Framing.
