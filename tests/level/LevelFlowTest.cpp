@@ -244,6 +244,22 @@ TEST_F(LevelFlowTest, FailedWhenEveryBallDiesAndTheReplayBuildsTheSameLevel)
     EXPECT_EQ(UserLevel(), 0);
 }
 
+TEST_F(LevelFlowTest, BallsThatMissThePotDieAtTheDecorsBottomEdgeAndTheLevelFails)
+{
+    ASSERT_NE(WaitForLevel(), nullptr);
+    GameplayEvents::SendOnPlayerInput();
+    RunFrames(2);
+    ASSERT_NE(MapTools::CompletePoint.Get(), nullptr);
+    const glm::vec3 pot = MapTools::CompletePoint->transform().position();
+    for (const auto& handle : MapTools::GetBalls()) {
+        if (auto* ball = handle.Get(); ball != nullptr && ball->ballIsActive) {
+            ball->transform().SetPosition({pot.x - 4.0f, pot.y, ball->transform().position().z});
+        }
+    }
+    RunFrames(300);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
+}
+
 TEST_F(LevelFlowTest, NotEnoughBallsWhenTooFewReachThePot)
 {
     ASSERT_NE(WaitForLevel(), nullptr);

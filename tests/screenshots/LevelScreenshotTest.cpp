@@ -407,6 +407,53 @@ TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 24), pixels / 20);   // on the mint gradient
 }
 
+// The set-up's own assets in a row: the puzzle piece, the plain and the coin
+// ball skins and the two grey balls (their role materials).
+TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColours)
+{
+    float x = -3.0f;
+    auto place = [&](eng::SceneObject* object) {
+        ASSERT_NE(object, nullptr);
+        object->transform().SetPosition({x, 0.0f, 0.0f});
+        if (object->name() != "PuzzlePiece") {
+            object->transform().SetLocalScale(glm::vec3(1.0f));
+        }
+        x += 1.5f;
+    };
+    place(Build("PuzzlePiece"));
+    place(Build("BallSkin_Default"));
+    place(Build("BallSkin_Coin"));
+    for (const char* role : {"MATERIAL_BALL_INACTIVE", "MATERIAL_BALL_SIMULATED"}) {
+        eng::SceneObject& grey = world.CreateObject(role);
+        grey.AddComponent<eng::MeshRenderer>(Game::Map::LevelLook::MeshFor("mesh_sphere", catalogue),
+                                             Game::Map::LevelLook::MaterialFor(role, catalogue));
+        place(&grey);
+    }
+    const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, aspect < 1.0f ? -18.0f : -12.0f});
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+    camera.fieldOfView = CameraConstantWidth::FittedFov(40.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    eng::SceneObject& sun = world.CreateObject("Sun");
+    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
+    sun.AddComponent<eng::Light>();
+
+    render->RenderFrame(world);
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
+    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
+        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_objects_") + GetParam().name + ".png"),
+                              rgba, width, height, true);
+    }
+    const int pixels = width * height;
+    EXPECT_GT(CountNear(rgba, 0x9B, 0x5D, 0xE5, 60), pixels / 1000);  // the purple piece
+    EXPECT_GT(CountNear(rgba, 0xF6, 0xC3, 0x43, 50), pixels / 1000);  // gold coin (and the yellow ball)
+    EXPECT_GT(CountNear(rgba, 0x9A, 0xA0, 0xA8, 40), pixels / 1000);  // grey balls
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
                          ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });

@@ -23,6 +23,7 @@
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/LevelGuides.h"
+#include "game/menus/MenusArea.h"
 #include "game/menus/RewardedLayoutsQueue.h"
 
 namespace Pinbloom {
@@ -77,6 +78,13 @@ void LevelScreensConnection::Register(Core::Startup::GameAreas& areas)
 void LevelScreensConnection::Install()
 {
     GameProcessModule::Hooks& process = GameProcessModule::CurrentHooks();
+    process.videoModeEnabled = [] {
+        using Core::GlobalManager::GlobalManager;
+        const auto* settings = GlobalManager::HasModule<Game::MainMenu::SettingsModule>()
+                                   ? GlobalManager::GetModule<Game::MainMenu::SettingsModule>()
+                                   : nullptr;
+        return settings != nullptr && settings->videoModeEnabled;
+    };
     process.createScreensModule = [] {
         return Core::GlobalManager::GlobalManager::CreateModule<MainMenuModule>(false, true);
     };

@@ -6,6 +6,7 @@
 #include "game/level/MapTools.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/FirstSessionFunnel.h"
 #include "game/core/ConfigUtils.h"
 #include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
@@ -61,6 +62,7 @@ void GameProcessModule::LoadLevel()
 
 void GameProcessModule::ModuleInit()
 {
+    Analytics::FirstSessionFunnel::TrackGameProcessInitialization();
     m_camera = GlobalManager::CreateModule<Core::MainCamera::CameraModule>(true, true);
     if (const Hooks& hooks = CurrentHooks(); hooks.createScreensModule) {
         m_screens = hooks.createScreensModule();
@@ -113,8 +115,10 @@ void GameProcessModule::Subscribe()
         }
         const Map::MapModule* map = m_map.Get();
         if (map == nullptr || map->CurrentLevelType() != LevelModule::Data::LevelType::Riddle) {
-            // The in-level HUD closes as the first ball reaches the pot.
-            LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, false);
+            // The in-level HUD closes as the first ball reaches the pot (it stays in video mode).
+            const Hooks& hooks = CurrentHooks();
+            const bool videoMode = hooks.videoModeEnabled && hooks.videoModeEnabled();
+            LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT, videoMode);
         }
     });
     on(GameplayEvents::OnReplayLevel(), [] {

@@ -24,6 +24,8 @@
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/FirstLevelsFunnel.h"
+#include "game/analytics/FirstSessionFunnel.h"
 #include "game/core/DataModule.h"
 #include "game/core/FeatureRecords.h"
 #include "game/core/GameplayEvents.h"
@@ -155,9 +157,7 @@ void MapModule::ModuleInit()
         m_water = eng::Handle<eng::Component>(dynamic_cast<eng::Component*>(water));
         water->ControllerInit();
     }
-    if (eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world())) {
-        physics->SetGravity({0.0f, config.yGravity});
-    }
+    m_physics.ControllerInit(gameObject().world());
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
@@ -342,6 +342,7 @@ void MapModule::ModuleDestroy()
         water->ControllerDestroy();
     }
     m_water = eng::Handle<eng::Component>();
+    m_physics.ControllerDestroy();
     Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
     Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
     if (m_ballsController) {
@@ -641,6 +642,7 @@ void MapModule::FinishSetup()
     }
     if (profile != nullptr) {
         Analytics::AnalyticsModule::LogLevelStarted(*profile);
+        Analytics::FirstLevelsFunnel::TrackLevelStart(*profile);
     }
     if (root != nullptr) {
         Mechanisms::PinObject* pin = StartPinChooser::Choose(*root);
@@ -650,6 +652,7 @@ void MapModule::FinishSetup()
         }
     }
     TapToStartGate::Install(this);
+    Analytics::FirstSessionFunnel::TrackMapInitialized();
     isMapLoaded = true;
     MapLoaded.Send();
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {

@@ -129,10 +129,21 @@ TEST_F(GameProcessModuleTest, TheBannerShowsAtEntryAndReloadAndFollowsTheConfigu
         Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
         module.ModuleDestroy();
         EXPECT_EQ(banner, c.expected) << c.atGameplay << c.atFinish;
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), "MainMenuLayout"), 0);  // the HUD closed
         // Gone with the module: nothing more.
         GameplayEvents::SendOnPlayerInput();
         EXPECT_EQ(banner.size(), c.expected.size());
     }
+}
+
+TEST_F(GameProcessModuleTest, InVideoModeTheHudStaysUpAsTheFirstBallReachesThePot)
+{
+    Configure(false, false, -1);
+    eng::LogCapture log;
+    GameProcessModule::CurrentHooks().videoModeEnabled = [] { return true; };
+    module.ModuleInit();
+    GameplayEvents::SendFirstBallCollectedEvent();
+    EXPECT_EQ(opened, (std::vector<std::string>{"MainMenuLayout"}));
 }
 
 TEST_F(GameProcessModuleTest, TheRateUsPromptIsMarkedOnceAtItsLevelAndOffersCanKeepTheScreenAway)

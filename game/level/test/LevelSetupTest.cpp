@@ -2,6 +2,7 @@
 // failure conditions (in code and in their authored form).
 #include "game/level/LevelObjects.h"
 #include "game/level/MapBuilder.h"
+#include "game/level/PhysicsController.h"
 
 #include "GameRegistration.h"
 #include "game/core/DataModule.h"
@@ -256,4 +257,22 @@ TEST_F(LevelSetupTest, TheAuthoredFormNamesTargetsByPositionInOneReferenceList)
     EXPECT_NE(error.find("Conditions/0/Elements/0/Type"), std::string::npos) << error;
     world().Clear();
     world().SetComponentRegistry(eng::ComponentRegistry::Main());
+}
+
+TEST_F(LevelSetupTest, TheLevelsGravityComesFromTheConfigurationAndTheDebugPanelCanChangeAndResetIt)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->yGravity = -7.0f;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    {
+        Game::Map::PhysicsController physics;
+        physics.ControllerInit(world());
+        EXPECT_EQ(Game::Map::PhysicsController::Instance(), &physics);
+        EXPECT_EQ(eng::Physics2D::Main().gravity(), glm::vec2(0.0f, -7.0f));
+        physics.SetGravity(-1.0f);
+        EXPECT_EQ(eng::Physics2D::Main().gravity(), glm::vec2(0.0f, -1.0f));
+        physics.ResetGravity();
+        EXPECT_EQ(eng::Physics2D::Main().gravity(), glm::vec2(0.0f, -7.0f));
+    }
+    EXPECT_EQ(Game::Map::PhysicsController::Instance(), nullptr);
 }

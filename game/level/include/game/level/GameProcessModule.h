@@ -50,6 +50,9 @@ public:
         std::function<void()> showBanner;
         std::function<void()> hideBanner;
         std::function<void()> onRateUsShow;
+        // The settings' video mode, which keeps the in-level HUD up as the
+        // first ball reaches the pot; empty: off.
+        std::function<bool()> videoModeEnabled;
     };
     static Hooks& CurrentHooks();
 

@@ -5,6 +5,7 @@
 #include "game/level/LevelLoaders.h"
 #include "game/level/LoadedLevelInfo.h"
 #include "game/level/MapBuilder.h"
+#include "game/level/PhysicsController.h"
 
 #include "game/core/BaseModule.h"
 #include "game/level/TapToStartGate.h"
@@ -173,6 +174,7 @@ private:
     eng::Handle<eng::SceneObject> m_templates;
     std::map<std::string, std::shared_ptr<const eng::Prefab>> m_models;
     eng::Handle<eng::Component> m_water;
+    PhysicsController m_physics;
     eng::Handle<PictureController::PictureMarker> m_picture;
 
     // Framing.
