@@ -11,10 +11,12 @@
 #include "game/level/LevelsData.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
+#include "eng/input/BeginDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
 #include "eng/input/PointerDownHandler.h"
 #include "eng/input/PointerSystem.h"
@@ -183,9 +185,13 @@ std::vector<ReplayTarget> ListTargets(eng::SceneObject& root, const eng::SceneOb
         if (object.activeInHierarchy()) {
             if (const auto* pin = object.GetComponent<Game::Mechanisms::PinObject>()) {
                 targets.push_back({e.path, &object == startPin || pin->isStartPin ? "startPin" : "pin"});
+            } else if (const auto* glass = object.GetComponent<Game::Mechanisms::GlassBlock>()) {
+                targets.push_back({e.path, "press", std::max(1, glass->ClicksToBreak)});
             } else if (object.GetComponent<eng::PointerClickHandler>() != nullptr ||
                        object.GetComponent<eng::PointerDownHandler>() != nullptr) {
                 targets.push_back({e.path, "press"});
+            } else if (object.GetComponent<eng::BeginDragHandler>() != nullptr) {
+                targets.push_back({e.path, "drag"});
             }
         }
         const auto& children = e.t->children();

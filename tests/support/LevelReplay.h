@@ -57,7 +57,8 @@ struct Replay {
 // A pointer target the player can act on, as the probe found it in the level.
 struct ReplayTarget {
     std::string path;  // from the level's root
-    std::string kind;  // "pin", "startPin" or "press"
+    std::string kind;  // "pin", "startPin", "press" or "drag" (a slider's handle)
+    int presses = 1;   // presses it takes (a glass block's clicks to break)
 };
 
 // What came of playing a replay.

@@ -16,6 +16,7 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include <spawn.h>
@@ -57,7 +58,7 @@ json ResultJson(const ReplayResult& r)
 {
     json targets = json::array();
     for (const auto& t : r.targets) {
-        targets.push_back({{"path", t.path}, {"kind", t.kind}});
+        targets.push_back({{"path", t.path}, {"kind", t.kind}, {"presses", t.presses}});
     }
     return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
             {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
@@ -75,7 +76,7 @@ ReplayResult ResultFromJson(const json& j)
     r.tapToStart = j.value("tapToStart", false);
     r.problems = j.value("problems", std::vector<std::string>{});
     for (const json& t : j.value("targets", json::array())) {
-        r.targets.push_back({t.value("path", ""), t.value("kind", "")});
+        r.targets.push_back({t.value("path", ""), t.value("kind", ""), t.value("presses", 1)});
     }
     return r;
 }
@@ -180,33 +181,68 @@ std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, 
     return results;
 }
 
-ReplayInput Action(double at, const pbtest::ReplayTarget& target)
+// One move of the search: the gestures of acting once on a target, at
+// times relative to the move's start.
+using Move = std::vector<ReplayInput>;
+
+// The ways the search tries a target: a pin is pulled, a mechanism pressed
+// (a glass block as often as it takes, 0.2 s apart), a slider's handle
+// dragged 2.5 units up, down, left or right.
+std::vector<Move> MovesOf(const pbtest::ReplayTarget& target)
 {
-    ReplayInput input;
-    input.at = at;
-    input.kind = target.kind == "press" ? ReplayInput::Kind::Press : ReplayInput::Kind::Pull;
-    input.target = target.path;
-    return input;
+    auto gesture = [&](double at, ReplayInput::Kind kind) {
+        ReplayInput input;
+        input.at = at;
+        input.kind = kind;
+        input.target = target.path;
+        return input;
+    };
+    if (target.kind == "drag") {
+        std::vector<Move> moves;
+        for (const glm::vec2 by : {glm::vec2(0, 2.5f), glm::vec2(0, -2.5f), glm::vec2(2.5f, 0), glm::vec2(-2.5f, 0)}) {
+            ReplayInput drag = gesture(0.0, ReplayInput::Kind::Drag);
+            drag.by = by;
+            drag.frames = 20;
+            moves.push_back({drag});
+        }
+        return moves;
+    }
+    if (target.kind == "press") {
+        Move presses;
+        for (int i = 0; i < target.presses; ++i) {
+            presses.push_back(gesture(0.2 * i, ReplayInput::Kind::Press));
+        }
+        return {presses};
+    }
+    return {{gesture(0.0, ReplayInput::Kind::Pull)}};
 }
 
-// Every ordered choice of up to maxActions distinct targets, shortest first.
-void Orders(const std::vector<pbtest::ReplayTarget>& targets, std::size_t maxActions,
-            std::vector<std::vector<std::size_t>>& out)
+// Every ordered choice of up to maxActions moves on distinct targets, shortest first.
+void Orders(const std::vector<std::vector<Move>>& movesOfTargets, std::size_t maxActions,
+            std::vector<std::vector<const Move*>>& out)
 {
-    std::vector<std::vector<std::size_t>> layer{{}};
+    struct Partial {
+        std::vector<std::size_t> targets;
+        std::vector<const Move*> moves;
+    };
+    std::vector<Partial> layer{{}};
     out.push_back({});
-    for (std::size_t k = 1; k <= maxActions && k <= targets.size(); ++k) {
-        std::vector<std::vector<std::size_t>> nextLayer;
-        for (const auto& order : layer) {
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                if (std::find(order.begin(), order.end(), t) == order.end()) {
-                    auto longer = order;
-                    longer.push_back(t);
-                    nextLayer.push_back(longer);
+    for (std::size_t k = 1; k <= maxActions && k <= movesOfTargets.size(); ++k) {
+        std::vector<Partial> nextLayer;
+        for (const Partial& order : layer) {
+            for (std::size_t t = 0; t < movesOfTargets.size(); ++t) {
+                if (std::find(order.targets.begin(), order.targets.end(), t) != order.targets.end()) {
+                    continue;
+                }
+                for (const Move& move : movesOfTargets[t]) {
+                    Partial longer = order;
+                    longer.targets.push_back(t);
+                    longer.moves.push_back(&move);
+                    out.push_back(longer.moves);
+                    nextLayer.push_back(std::move(longer));
                 }
             }
         }
-        out.insert(out.end(), nextLayer.begin(), nextLayer.end());
         layer = std::move(nextLayer);
     }
 }
@@ -233,12 +269,18 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
     std::printf("levelsolve: %s: %zu pin(s) and mechanism(s)%s%s\n", level.c_str(), pins.size(),
                 probed.tapToStart ? ", behind the tap-to-start cover" : "", startPin ? ", a start pin" : "");
     for (const auto& t : probed.targets) {
-        std::printf("  %s (%s)\n", t.path.c_str(), t.kind.c_str());
+        std::printf("  %s (%s%s)\n", t.path.c_str(), t.kind.c_str(),
+                    t.presses > 1 ? (", " + std::to_string(t.presses) + " presses").c_str() : "");
     }
 
-    std::vector<std::vector<std::size_t>> orders;
-    Orders(pins, maxActions, orders);
+    std::vector<std::vector<Move>> movesOfTargets;
+    for (const auto& t : pins) {
+        movesOfTargets.push_back(MovesOf(t));
+    }
+    std::vector<std::vector<const Move*>> orders;
+    Orders(movesOfTargets, maxActions, orders);
     constexpr double kFirstAction = 2.0;
+    constexpr std::size_t kMaxCandidates = 4000;
     const double gaps[] = {1.0, 2.5, 0.3, 5.0};
     std::vector<Replay> candidates;
     for (const double gap : gaps) {
@@ -247,7 +289,8 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
             candidate.level = level;
             double at = kFirstAction;
             if (startPin) {
-                candidate.inputs.push_back(Action(at, *startPin));
+                candidate.inputs.push_back(MovesOf(*startPin).front().front());
+                candidate.inputs.back().at = at;
                 at += gap;
             } else if (probed.tapToStart) {
                 ReplayInput tap;
@@ -257,11 +300,14 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
                 candidate.inputs.push_back(tap);
                 at += gap;
             }
-            for (const std::size_t t : order) {
-                candidate.inputs.push_back(Action(at, pins[t]));
-                at += gap;
+            for (const Move* move : order) {
+                for (ReplayInput input : *move) {
+                    input.at += at;
+                    candidate.inputs.push_back(input);
+                }
+                at = candidate.inputs.back().at + gap;
             }
-            if (!candidate.inputs.empty() || gap == gaps[0]) {
+            if ((!candidate.inputs.empty() || gap == gaps[0]) && candidates.size() < kMaxCandidates) {
                 candidates.push_back(std::move(candidate));
             }
         }
