@@ -1,5 +1,5 @@
-// levelsolve: plays levels of the built-in list headless on the whole game,
-// and searches for a winning input.
+// levelsolve: plays levels of the built-in list and bonus levels headless on
+// the whole game, and searches for a winning input.
 //   levelsolve LEVEL [--out DIR] [--jobs N] [--max-actions K]
 //       searches pin pulls and mechanism presses, their orders and timings,
 //       and writes DIR/LEVEL.json (default: the repository's tests/replays)
@@ -7,7 +7,8 @@
 //   levelsolve --play FILE          plays one replay; 0 when its expectation holds
 //   levelsolve --no-input LEVEL     10 s of game time without input; 0 when the level did not complete
 //   levelsolve --check DIR [--jobs N]
-//       every listed level: has DIR/<level>.json and does not complete without input
+//       every listed level has DIR/<level>.json and does not complete without
+//       input; every bonus level has DIR/<level>.json
 //   levelsolve --list               the built-in level list
 // Every play boots the game in a process of its own (the game boots once per
 // process); the search and the check start this program again for each play.
@@ -15,6 +16,8 @@
 
 #include "LevelReplay.h"
 #include "TempDir.h"
+
+#include "eng/core/Log.h"
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -350,6 +353,12 @@ int Check(const fs::path& dir, int jobs)
         none.expectOutcome = "none";
         plays.push_back(none);
     }
+    for (const std::string& level : pbtest::BonusLevels()) {
+        if (!fs::exists(dir / (level + ".json"))) {
+            std::printf("FAIL %s (bonus level): no replay %s\n", level.c_str(), (dir / (level + ".json")).c_str());
+            ++failures;
+        }
+    }
     const std::vector<ReplayResult> results = PlayAll(plays, jobs, kNoInputSeconds, false);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ReplayResult& r = results[i];
@@ -357,7 +366,8 @@ int Check(const fs::path& dir, int jobs)
         std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(), Describe(r).c_str());
         failures += ok ? 0 : 1;
     }
-    std::printf("levelsolve: %zu listed level(s), %d failure(s)\n", levels.size(), failures);
+    std::printf("levelsolve: %zu listed and %zu bonus level(s), %d failure(s)\n", levels.size(),
+                pbtest::BonusLevels().size(), failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -385,6 +395,8 @@ std::optional<int> Number(const std::string& text, int low, int high)
 
 int main(int argc, char** argv)
 {
+    // The game's log goes to each play's own data folder; --play FILE --log shows it.
+    eng::Log::SetStderrEnabled(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         return Usage();
@@ -402,6 +414,9 @@ int main(int argc, char** argv)
     if (mode == "--list" && args.size() == 1) {
         for (const std::string& level : pbtest::ListedLevels()) {
             std::printf("%s\n", level.c_str());
+        }
+        for (const std::string& level : pbtest::BonusLevels()) {
+            std::printf("%s (bonus)\n", level.c_str());
         }
         return 0;
     }
