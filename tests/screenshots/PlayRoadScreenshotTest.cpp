@@ -200,6 +200,19 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
 {
     const std::vector<std::string> listed = pbtest::ListedLevels();
     const std::size_t count = std::min<std::size_t>(20, listed.size());
+    // A screen that opens over a level as it starts (the rate-us question)
+    // is closed by its close button, as a player would, early in the level.
+    auto closeScreens = [&](int frame) {
+        if (frame < 30 || frame > 100 || !pointer->idle()) {
+            return;
+        }
+        eng::RectTransform* close = eng::UiInspector::Find("CloseButton");
+        if (close == nullptr || !eng::UiInspector::Inspect(*close).interactable) {
+            return;
+        }
+        const eng::Rect rect = eng::UiInspector::Inspect(*close).screenRect;
+        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+    };
     MapModule* map = nullptr;
     std::size_t played = 0;
     int bonusLevels = 0;
@@ -219,7 +232,8 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             std::string error;
             const auto replay = pbtest::Replay::Load(replayFile, error);
             ASSERT_TRUE(replay.has_value()) << error;
-            const pbtest::ReplayResult result = pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, {});
+            const pbtest::ReplayResult result =
+                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, closeScreens);
             ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome;
         } else {
             ASSERT_EQ(name, listed[played]) << "the queue left the list";
@@ -229,8 +243,9 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             const int levelNumber = static_cast<int>(played) + 1;
             const pbtest::ReplayResult result =
                 pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, [&](int frame) {
-                    // The level drawn before the first gesture (the replays start at 2 s or later).
-                    if (frame == 90 && levelNumber <= 10) {
+                    closeScreens(frame);
+                    // The level drawn as the player first sees it.
+                    if (frame == 30 && levelNumber <= 10) {
                         Keep("road_level" + std::to_string(levelNumber) + "_start");
                     }
                 });
