@@ -10,7 +10,8 @@
 //
 // The long road plays the first twenty levels of the built-in list (or all
 // of them when fewer are listed) from the first start with their recorded
-// replays (tests/replays), the bonus levels the queue puts between them, and
+// replays (tests/replays), the bonus levels the queue puts between them (with
+// theirs, or left to fill the pot when they have none), and
 // the level-complete screen's next button after each; the pictures of the
 // first ten levels at their start are kept as road_level<N>_start.png.
 #include "GameBootScenario.h"
@@ -199,6 +200,19 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
 {
     const std::vector<std::string> listed = pbtest::ListedLevels();
     const std::size_t count = std::min<std::size_t>(20, listed.size());
+    // A screen that opens over a level as it starts (the rate-us question)
+    // is closed by its close button, as a player would, early in the level.
+    auto closeScreens = [&](int frame) {
+        if (frame < 30 || frame > 100 || !pointer->idle()) {
+            return;
+        }
+        eng::RectTransform* close = eng::UiInspector::Find("CloseButton");
+        if (close == nullptr || !eng::UiInspector::Inspect(*close).interactable) {
+            return;
+        }
+        const eng::Rect rect = eng::UiInspector::Inspect(*close).screenRect;
+        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+    };
     MapModule* map = nullptr;
     std::size_t played = 0;
     int bonusLevels = 0;
@@ -207,21 +221,31 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         ASSERT_NE(map, nullptr) << "no level set up after " << played << " level(s)";
         const std::string name = map->TryGetLoadedLevelName();
         opened.clear();
-        if (map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Bonus) {
-            // Bonus levels start at once and fill the pot without the player.
+        const bool bonus = map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Bonus;
+        const std::filesystem::path replayFile = std::filesystem::path(PINBLOOM_REPLAYS_DIR) / (name + ".json");
+        if (bonus && !std::filesystem::exists(replayFile)) {
+            // A bonus level without a replay fills the pot without the player.
             ASSERT_LT(++bonusLevels, 10) << "bonus level after bonus level";
             ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout", 1800)) << name << " did not complete";
+        } else if (bonus) {
+            ASSERT_LT(++bonusLevels, 10) << "bonus level after bonus level";
+            std::string error;
+            const auto replay = pbtest::Replay::Load(replayFile, error);
+            ASSERT_TRUE(replay.has_value()) << error;
+            const pbtest::ReplayResult result =
+                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, closeScreens);
+            ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome;
         } else {
             ASSERT_EQ(name, listed[played]) << "the queue left the list";
             std::string error;
-            const auto replay =
-                pbtest::Replay::Load(std::filesystem::path(PINBLOOM_REPLAYS_DIR) / (name + ".json"), error);
+            const auto replay = pbtest::Replay::Load(replayFile, error);
             ASSERT_TRUE(replay.has_value()) << error;
             const int levelNumber = static_cast<int>(played) + 1;
             const pbtest::ReplayResult result =
                 pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, [&](int frame) {
-                    // The level drawn before the first gesture (the replays start at 2 s or later).
-                    if (frame == 90 && levelNumber <= 10) {
+                    closeScreens(frame);
+                    // The level drawn as the player first sees it.
+                    if (frame == 30 && levelNumber <= 10) {
                         Keep("road_level" + std::to_string(levelNumber) + "_start");
                     }
                 });

@@ -7,14 +7,18 @@
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LumenoConfig.h"
+#include "game/level/BonusLevels.h"
 #include "game/level/LevelCameraView.h"
 #include "game/level/LevelsData.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
+#include "eng/input/BeginDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
 #include "eng/input/PointerDownHandler.h"
 #include "eng/input/PointerSystem.h"
@@ -183,9 +187,13 @@ std::vector<ReplayTarget> ListTargets(eng::SceneObject& root, const eng::SceneOb
         if (object.activeInHierarchy()) {
             if (const auto* pin = object.GetComponent<Game::Mechanisms::PinObject>()) {
                 targets.push_back({e.path, &object == startPin || pin->isStartPin ? "startPin" : "pin"});
+            } else if (const auto* glass = object.GetComponent<Game::Mechanisms::GlassBlock>()) {
+                targets.push_back({e.path, "press", std::max(1, glass->ClicksToBreak)});
             } else if (object.GetComponent<eng::PointerClickHandler>() != nullptr ||
                        object.GetComponent<eng::PointerDownHandler>() != nullptr) {
                 targets.push_back({e.path, "press"});
+            } else if (object.GetComponent<eng::BeginDragHandler>() != nullptr) {
+                targets.push_back({e.path, "drag"});
             }
         }
         const auto& children = e.t->children();
@@ -306,6 +314,51 @@ bool ReplayResult::Meets(const Replay& replay) const
 std::vector<std::string> ListedLevels()
 {
     return Game::Data::LevelsDataBuilder::BuiltIn().levels;
+}
+
+namespace {
+
+// The packaged configuration, as the game reads it at its first start.
+Game::Config::LumenoConfig PackagedConfig()
+{
+    Game::Config::LumenoConfig config;
+    std::ifstream in(std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config" / "game_config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    config.OverlayFromConfigurationText(text.str());
+    return config;
+}
+
+}  // namespace
+
+std::vector<std::string> BonusLevels()
+{
+    return Game::Data::BonusLevelsDataBuilder::BuildBonusLevelsData(PackagedConfig());
+}
+
+std::optional<PlayerPlace> PlaceOf(const std::string& level)
+{
+    const std::vector<std::string> listed = ListedLevels();
+    if (const auto at = std::find(listed.begin(), listed.end(), level); at != listed.end()) {
+        return PlayerPlace{static_cast<int>(at - listed.begin()), false};
+    }
+    const Game::Config::LumenoConfig config = PackagedConfig();
+    const Game::Data::BonusLevelRules rules = Game::Data::BonusLevelRules::FromConfig(config);
+    const std::vector<std::string> bonus = Game::Data::BonusLevelsDataBuilder::BuildBonusLevelsData(config);
+    if (config.bonusLevelsEnabled != 1) {
+        return std::nullopt;
+    }
+    // The first player level at which the queue puts this bonus level first.
+    for (int userLevel = 0; userLevel < 10000; ++userLevel) {
+        if (!rules.NeedLoadBonusLevel(userLevel)) {
+            continue;
+        }
+        const int index = rules.BonusIndexForUserLevel(userLevel, static_cast<int>(bonus.size()));
+        if (index >= 0 && bonus[static_cast<std::size_t>(index)] == level) {
+            return PlayerPlace{userLevel, true};
+        }
+    }
+    return std::nullopt;
 }
 
 Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous, int maxFrames,
@@ -435,24 +488,27 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     ReplayResult result;
     eng::Log::SetStderrEnabled(options.log);
     eng::Time::Reset();
-    const std::vector<std::string> listed = ListedLevels();
-    const auto listedAt = std::find(listed.begin(), listed.end(), replay.level);
-    if (listedAt == listed.end()) {
-        result.problems.push_back(replay.level + " is not in the built-in level list");
+    const std::optional<PlayerPlace> place = PlaceOf(replay.level);
+    if (!place) {
+        result.problems.push_back(replay.level + " is neither in the built-in level list nor in the bonus list");
         return result;
     }
-    const int userLevel = static_cast<int>(listedAt - listed.begin());
+    const int userLevel = place->userLevel;
+    const bool bonus = place->bonus;
 
     eng::ScriptedPointer pointer(eng::TouchFeed::Main());
     GameBootScenario::Options boot;
     boot.dataFolder = options.dataFolder;
     boot.beforeFrame = [&pointer] { pointer.Advance(); };
-    boot.beforeBoot = [userLevel] {
-        // A player who has finished the levels before this one; the bonus
-        // level of this number counts as played, so the queue starts with
-        // the level itself.
+    boot.beforeBoot = [userLevel, bonus] {
+        // A player who has finished the levels before this one. For a listed
+        // level the bonus level of this number counts as played, so the
+        // queue starts with the level itself; for a bonus level it does not,
+        // so the queue starts with it.
         eng::SettingsStore::Main().SetInt("UserLevel", userLevel);
-        eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
+        if (!bonus) {
+            eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
+        }
     };
     Core::Debug::DebugVariables::IsDisableAds = true;
     Core::Debug::DebugVariables::IsDisableOffers = true;

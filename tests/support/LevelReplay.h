@@ -57,7 +57,8 @@ struct Replay {
 // A pointer target the player can act on, as the probe found it in the level.
 struct ReplayTarget {
     std::string path;  // from the level's root
-    std::string kind;  // "pin", "startPin" or "press"
+    std::string kind;  // "pin", "startPin", "press" or "drag" (a slider's handle)
+    int presses = 1;   // presses it takes (a glass block's clicks to break)
 };
 
 // What came of playing a replay.
@@ -86,8 +87,7 @@ struct PlayOptions {
 };
 
 // Boots the whole game headless on the recording stand-ins (GameBootScenario)
-// as a player who has finished the levels before this one of the built-in
-// list, with the advertisement and offer debug switches on so that no
+// as a player who meets the level next (PlaceOf), with the advertisement and offer debug switches on so that no
 // interstitial or offer screen comes between the player and the level, waits
 // for the level to be set up through the real level flow, and feeds the
 // inputs as mouse gestures through the real pointer path on the fixed-step
@@ -112,5 +112,16 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
 
 // The names of the built-in level list, in order.
 std::vector<std::string> ListedLevels();
+// The bonus levels of the packaged configuration, in order.
+std::vector<std::string> BonusLevels();
+
+// Where a player meets a level: the player's level (levels finished) at which
+// the queue starts with it, and whether it comes as a bonus level (the first
+// such player level of the packaged configuration's bonus rules).
+struct PlayerPlace {
+    int userLevel = 0;
+    bool bonus = false;
+};
+std::optional<PlayerPlace> PlaceOf(const std::string& level);
 
 }  // namespace pbtest

@@ -1,5 +1,5 @@
-// levelsolve: plays levels of the built-in list headless on the whole game,
-// and searches for a winning input.
+// levelsolve: plays levels of the built-in list and bonus levels headless on
+// the whole game, and searches for a winning input.
 //   levelsolve LEVEL [--out DIR] [--jobs N] [--max-actions K]
 //       searches pin pulls and mechanism presses, their orders and timings,
 //       and writes DIR/LEVEL.json (default: the repository's tests/replays)
@@ -7,7 +7,8 @@
 //   levelsolve --play FILE          plays one replay; 0 when its expectation holds
 //   levelsolve --no-input LEVEL     10 s of game time without input; 0 when the level did not complete
 //   levelsolve --check DIR [--jobs N]
-//       every listed level: has DIR/<level>.json and does not complete without input
+//       every listed level has DIR/<level>.json and does not complete without
+//       input; every bonus level has DIR/<level>.json
 //   levelsolve --list               the built-in level list
 // Every play boots the game in a process of its own (the game boots once per
 // process); the search and the check start this program again for each play.
@@ -16,6 +17,9 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include "eng/core/Log.h"
+
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include <spawn.h>
@@ -57,7 +61,7 @@ json ResultJson(const ReplayResult& r)
 {
     json targets = json::array();
     for (const auto& t : r.targets) {
-        targets.push_back({{"path", t.path}, {"kind", t.kind}});
+        targets.push_back({{"path", t.path}, {"kind", t.kind}, {"presses", t.presses}});
     }
     return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
             {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
@@ -75,7 +79,7 @@ ReplayResult ResultFromJson(const json& j)
     r.tapToStart = j.value("tapToStart", false);
     r.problems = j.value("problems", std::vector<std::string>{});
     for (const json& t : j.value("targets", json::array())) {
-        r.targets.push_back({t.value("path", ""), t.value("kind", "")});
+        r.targets.push_back({t.value("path", ""), t.value("kind", ""), t.value("presses", 1)});
     }
     return r;
 }
@@ -180,33 +184,68 @@ std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, 
     return results;
 }
 
-ReplayInput Action(double at, const pbtest::ReplayTarget& target)
+// One move of the search: the gestures of acting once on a target, at
+// times relative to the move's start.
+using Move = std::vector<ReplayInput>;
+
+// The ways the search tries a target: a pin is pulled, a mechanism pressed
+// (a glass block as often as it takes, 0.2 s apart), a slider's handle
+// dragged 2.5 units up, down, left or right.
+std::vector<Move> MovesOf(const pbtest::ReplayTarget& target)
 {
-    ReplayInput input;
-    input.at = at;
-    input.kind = target.kind == "press" ? ReplayInput::Kind::Press : ReplayInput::Kind::Pull;
-    input.target = target.path;
-    return input;
+    auto gesture = [&](double at, ReplayInput::Kind kind) {
+        ReplayInput input;
+        input.at = at;
+        input.kind = kind;
+        input.target = target.path;
+        return input;
+    };
+    if (target.kind == "drag") {
+        std::vector<Move> moves;
+        for (const glm::vec2 by : {glm::vec2(0, 2.5f), glm::vec2(0, -2.5f), glm::vec2(2.5f, 0), glm::vec2(-2.5f, 0)}) {
+            ReplayInput drag = gesture(0.0, ReplayInput::Kind::Drag);
+            drag.by = by;
+            drag.frames = 20;
+            moves.push_back({drag});
+        }
+        return moves;
+    }
+    if (target.kind == "press") {
+        Move presses;
+        for (int i = 0; i < target.presses; ++i) {
+            presses.push_back(gesture(0.2 * i, ReplayInput::Kind::Press));
+        }
+        return {presses};
+    }
+    return {{gesture(0.0, ReplayInput::Kind::Pull)}};
 }
 
-// Every ordered choice of up to maxActions distinct targets, shortest first.
-void Orders(const std::vector<pbtest::ReplayTarget>& targets, std::size_t maxActions,
-            std::vector<std::vector<std::size_t>>& out)
+// Every ordered choice of up to maxActions moves on distinct targets, shortest first.
+void Orders(const std::vector<std::vector<Move>>& movesOfTargets, std::size_t maxActions,
+            std::vector<std::vector<const Move*>>& out)
 {
-    std::vector<std::vector<std::size_t>> layer{{}};
+    struct Partial {
+        std::vector<std::size_t> targets;
+        std::vector<const Move*> moves;
+    };
+    std::vector<Partial> layer{{}};
     out.push_back({});
-    for (std::size_t k = 1; k <= maxActions && k <= targets.size(); ++k) {
-        std::vector<std::vector<std::size_t>> nextLayer;
-        for (const auto& order : layer) {
-            for (std::size_t t = 0; t < targets.size(); ++t) {
-                if (std::find(order.begin(), order.end(), t) == order.end()) {
-                    auto longer = order;
-                    longer.push_back(t);
-                    nextLayer.push_back(longer);
+    for (std::size_t k = 1; k <= maxActions && k <= movesOfTargets.size(); ++k) {
+        std::vector<Partial> nextLayer;
+        for (const Partial& order : layer) {
+            for (std::size_t t = 0; t < movesOfTargets.size(); ++t) {
+                if (std::find(order.targets.begin(), order.targets.end(), t) != order.targets.end()) {
+                    continue;
+                }
+                for (const Move& move : movesOfTargets[t]) {
+                    Partial longer = order;
+                    longer.targets.push_back(t);
+                    longer.moves.push_back(&move);
+                    out.push_back(longer.moves);
+                    nextLayer.push_back(std::move(longer));
                 }
             }
         }
-        out.insert(out.end(), nextLayer.begin(), nextLayer.end());
         layer = std::move(nextLayer);
     }
 }
@@ -233,12 +272,18 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
     std::printf("levelsolve: %s: %zu pin(s) and mechanism(s)%s%s\n", level.c_str(), pins.size(),
                 probed.tapToStart ? ", behind the tap-to-start cover" : "", startPin ? ", a start pin" : "");
     for (const auto& t : probed.targets) {
-        std::printf("  %s (%s)\n", t.path.c_str(), t.kind.c_str());
+        std::printf("  %s (%s%s)\n", t.path.c_str(), t.kind.c_str(),
+                    t.presses > 1 ? (", " + std::to_string(t.presses) + " presses").c_str() : "");
     }
 
-    std::vector<std::vector<std::size_t>> orders;
-    Orders(pins, maxActions, orders);
+    std::vector<std::vector<Move>> movesOfTargets;
+    for (const auto& t : pins) {
+        movesOfTargets.push_back(MovesOf(t));
+    }
+    std::vector<std::vector<const Move*>> orders;
+    Orders(movesOfTargets, maxActions, orders);
     constexpr double kFirstAction = 2.0;
+    constexpr std::size_t kMaxCandidates = 4000;
     const double gaps[] = {1.0, 2.5, 0.3, 5.0};
     std::vector<Replay> candidates;
     for (const double gap : gaps) {
@@ -247,7 +292,8 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
             candidate.level = level;
             double at = kFirstAction;
             if (startPin) {
-                candidate.inputs.push_back(Action(at, *startPin));
+                candidate.inputs.push_back(MovesOf(*startPin).front().front());
+                candidate.inputs.back().at = at;
                 at += gap;
             } else if (probed.tapToStart) {
                 ReplayInput tap;
@@ -257,11 +303,14 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
                 candidate.inputs.push_back(tap);
                 at += gap;
             }
-            for (const std::size_t t : order) {
-                candidate.inputs.push_back(Action(at, pins[t]));
-                at += gap;
+            for (const Move* move : order) {
+                for (ReplayInput input : *move) {
+                    input.at += at;
+                    candidate.inputs.push_back(input);
+                }
+                at = candidate.inputs.back().at + gap;
             }
-            if (!candidate.inputs.empty() || gap == gaps[0]) {
+            if ((!candidate.inputs.empty() || gap == gaps[0]) && candidates.size() < kMaxCandidates) {
                 candidates.push_back(std::move(candidate));
             }
         }
@@ -304,6 +353,12 @@ int Check(const fs::path& dir, int jobs)
         none.expectOutcome = "none";
         plays.push_back(none);
     }
+    for (const std::string& level : pbtest::BonusLevels()) {
+        if (!fs::exists(dir / (level + ".json"))) {
+            std::printf("FAIL %s (bonus level): no replay %s\n", level.c_str(), (dir / (level + ".json")).c_str());
+            ++failures;
+        }
+    }
     const std::vector<ReplayResult> results = PlayAll(plays, jobs, kNoInputSeconds, false);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ReplayResult& r = results[i];
@@ -311,7 +366,8 @@ int Check(const fs::path& dir, int jobs)
         std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(), Describe(r).c_str());
         failures += ok ? 0 : 1;
     }
-    std::printf("levelsolve: %zu listed level(s), %d failure(s)\n", levels.size(), failures);
+    std::printf("levelsolve: %zu listed and %zu bonus level(s), %d failure(s)\n", levels.size(),
+                pbtest::BonusLevels().size(), failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -339,6 +395,8 @@ std::optional<int> Number(const std::string& text, int low, int high)
 
 int main(int argc, char** argv)
 {
+    // The game's log goes to each play's own data folder; --play FILE --log shows it.
+    eng::Log::SetStderrEnabled(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         return Usage();
@@ -356,6 +414,9 @@ int main(int argc, char** argv)
     if (mode == "--list" && args.size() == 1) {
         for (const std::string& level : pbtest::ListedLevels()) {
             std::printf("%s\n", level.c_str());
+        }
+        for (const std::string& level : pbtest::BonusLevels()) {
+            std::printf("%s (bonus)\n", level.c_str());
         }
         return 0;
     }
