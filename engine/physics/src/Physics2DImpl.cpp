@@ -176,6 +176,7 @@ Physics2DImpl::~Physics2DImpl()
         st.inSimulation = false;
         st.body = nullptr;
         st.rigidbody = nullptr;
+        st.sharedBody = nullptr;
         st.fixtures.clear();
         st.index = kNoIndex;
         c->m_attached = nullptr;
@@ -422,6 +423,11 @@ void Physics2DImpl::Attach(Collider2D& c)
         st.rigidbody = rb;
         st.body = rb->m_state->body;
         rb->m_state->colliders.push_back(&c);
+        if (&rb->transform() == &c.transform()) {
+            st.sharedBody = rb->m_state.get();
+        } else {
+            ++rb->m_state->childColliders;
+        }
     } else {
         const Pose2 pose = PoseOf(c.transform());
         b2BodyDef def;
@@ -431,7 +437,7 @@ void Physics2DImpl::Attach(Collider2D& c)
         st.rigidbody = nullptr;
         st.body = b2world.CreateBody(&def);
     }
-    st.seenVersion = c.transform().hierarchyVersion();
+    SetSeenVersion(st, c.transform().hierarchyVersion());
     st.shapeDirty = false;
     const b2Vec2 velocity = st.body->GetLinearVelocity();
     CreateFixtures(c);
@@ -450,8 +456,12 @@ void Physics2DImpl::Detach(Collider2D& c)
     const b2Vec2 velocity = st.body->GetLinearVelocity();
     DestroyFixtures(c);
     if (st.rigidbody != nullptr) {
-        auto& list = st.rigidbody->m_state->colliders;
-        std::erase(list, &c);
+        BodyState& body = *st.rigidbody->m_state;
+        std::erase(body.colliders, &c);
+        if (st.sharedBody == nullptr) {
+            --body.childColliders;
+        }
+        st.sharedBody = nullptr;
         UpdateMass(*st.rigidbody);
         st.body->SetLinearVelocity(velocity);
     } else {
@@ -961,10 +971,10 @@ void Physics2DImpl::SyncTransforms()
     for (std::size_t i = 0; i < m_colliderStates.size(); ++i) {
         ColliderState& st = *m_colliderStates[i];
         const std::uint64_t version = HierarchyVersion(*st.transform);
-        if (version == st.seenVersion && !st.shapeDirty) {
+        if (version == SeenVersion(st) && !st.shapeDirty) {
             continue;
         }
-        st.seenVersion = version;
+        SetSeenVersion(st, version);
         if (st.rigidbody == nullptr && st.body != nullptr) {
             const Pose2 pose = PoseOf(*st.transform);
             const b2Vec2 current = st.body->GetPosition();
@@ -1002,8 +1012,9 @@ void Physics2DImpl::WriteChangedPoses()
             continue;
         }
         Transform& t = *st.transform;
-        const glm::vec3 old = t.position();
-        const glm::quat rotation = t.rotation();
+        const bool root = t.parent() == nullptr;
+        const float z = root ? t.localPosition().z : t.position().z;
+        const glm::quat rotation = root ? t.localRotation() : t.rotation();
         glm::quat next;
         if (IsPlanar(rotation)) {
             next = glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f));
@@ -1011,12 +1022,22 @@ void Physics2DImpl::WriteChangedPoses()
             // Off-plane turns are kept; only the view-plane turn changes.
             next = glm::angleAxis(angle - st.written.angle, glm::vec3(0.0f, 0.0f, 1.0f)) * rotation;
         }
-        t.SetPositionAndRotation({p.x, p.y, old.z}, next);
+        t.SetPositionAndRotation({p.x, p.y, z}, next);
         st.written.position = p;
         st.written.angle = angle;
-        st.seenVersion = HierarchyVersion(t);
-        for (Collider2D* c : st.colliders) {
-            c->m_state->seenVersion = HierarchyVersion(*c->m_state->transform);
+        const std::uint64_t version = root ? t.version() : HierarchyVersion(t);
+        st.seenVersion = version;
+        // The colliders on this transform see the new version through
+        // writtenVersion; only those on transforms below it are visited.
+        st.writtenVersion = version;
+        ++st.poseWrites;
+        if (st.childColliders > 0) {
+            for (Collider2D* c : st.colliders) {
+                ColliderState& cs = *c->m_state;
+                if (cs.sharedBody == nullptr) {
+                    cs.seenVersion = HierarchyVersion(*cs.transform);
+                }
+            }
         }
     }
 }

@@ -48,6 +48,11 @@ struct BodyState {
     std::size_t index = kNoIndex;
     std::uint64_t seenVersion = 0;  // transform version last pushed or written
     Pose2 written;                  // pose last written to the transform
+    // Poses written to the transform so far, and its version after the last
+    // one: what the colliders sharing the transform saw then (see ColliderState).
+    std::uint64_t poseWrites = 0;
+    std::uint64_t writtenVersion = 0;
+    std::size_t childColliders = 0;  // attached colliders on transforms of their own
     bool hasTargetPosition = false;
     bool hasTargetAngle = false;
     b2Vec2 targetPosition{0.0f, 0.0f};
@@ -114,7 +119,14 @@ struct ColliderState {
     b2Body* body = nullptr;            // the body the fixtures are on
     Rigidbody2D* rigidbody = nullptr;  // null: body is this collider's own static body
     Transform* transform = nullptr;    // the component's; set while in the simulation
-    std::uint64_t seenVersion = 0;     // read with `transform` on every step
+    // The transform version last seen, read with `transform` on every step.
+    // A collider on its body's own transform does not have it updated for
+    // each pose the body writes: once the body wrote a pose since it was
+    // set (poseWrites moved past seenPoseWrites), the version seen is the
+    // body's writtenVersion. Read and set it with SeenVersion and SetSeenVersion.
+    std::uint64_t seenVersion = 0;
+    std::uint64_t seenPoseWrites = 0;
+    BodyState* sharedBody = nullptr;  // the attached body's state while it shares `transform`
     HandlerTargets targets;            // read for every event
     std::vector<b2Fixture*> fixtures;  // one per placed shape
     std::size_t index = kNoIndex;
@@ -125,6 +137,20 @@ struct ColliderState {
     HandlerCache ownHandlers;
     HandlerCache bodyHandlers;
 };
+
+inline std::uint64_t SeenVersion(const ColliderState& st)
+{
+    return st.sharedBody != nullptr && st.sharedBody->poseWrites != st.seenPoseWrites
+               ? st.sharedBody->writtenVersion
+               : st.seenVersion;
+}
+inline void SetSeenVersion(ColliderState& st, std::uint64_t version)
+{
+    st.seenVersion = version;
+    if (st.sharedBody != nullptr) {
+        st.seenPoseWrites = st.sharedBody->poseWrites;
+    }
+}
 
 struct JointState {
     Physics2DImpl* physics = nullptr;  // set while in the simulation

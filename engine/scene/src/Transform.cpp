@@ -140,8 +140,15 @@ void Transform::SetRotation(const glm::quat& q)
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q)
 {
-    SetPosition(p);
-    SetRotation(q);
+    // As SetPosition then SetRotation, counted as one change.
+    if (m_parent != nullptr) {
+        m_localPosition = m_parent->InverseTransformPoint(p);
+        m_localRotation = glm::normalize(glm::inverse(m_parent->rotation()) * q);
+    } else {
+        m_localPosition = p;
+        m_localRotation = glm::normalize(q);
+    }
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const
