@@ -512,6 +512,7 @@ void Physics2DImpl::CreateFixtures(Collider2D& c)
         fd.restitution = mat.bounciness;
         fd.isSensor = c.m_common.isTrigger;
         fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+        fd.filter.groupIndex = static_cast<std::int16_t>(c.gameObject().layer());
         b2CircleShape circle;
         b2PolygonShape polygon;
         b2EdgeShape edge;
@@ -656,7 +657,11 @@ void Physics2DImpl::OnLayerChanged(SceneObject& object)
     for (const auto& comp : object.components()) {
         if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
             if (c->m_state->inSimulation && c->m_state->physics == this) {
-                Refilter(*c);
+                for (b2Fixture* f : c->m_state->fixtures) {
+                    b2Filter filter = f->GetFilterData();
+                    filter.groupIndex = static_cast<std::int16_t>(object.layer());
+                    f->SetFilterData(filter);  // refilters the fixture's contacts
+                }
             }
         }
     }
@@ -846,8 +851,8 @@ bool Physics2DImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb)
     if (ca == nullptr || cb == nullptr) {
         return true;
     }
-    const int la = ca->gameObject().layer();
-    const int lb = cb->gameObject().layer();
+    const int la = LayerOf(*fa);
+    const int lb = LayerOf(*fb);
     if (ValidLayer(la) && (m_matrix[static_cast<std::size_t>(la)] & LayerBit(lb)) == 0) {
         return false;
     }
@@ -1330,7 +1335,7 @@ bool Physics2DImpl::Accepts(const b2Fixture& f, const QueryFilter2D& filter) con
     if (c == nullptr || (f.IsSensor() && !filter.includeTriggers)) {
         return false;
     }
-    return (filter.layerMask & LayerBit(c->gameObject().layer())) != 0;
+    return (filter.layerMask & LayerBit(LayerOf(f))) != 0;
 }
 
 namespace {

@@ -298,6 +298,10 @@ public:
     {
         return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
     }
+    // The layer of a fixture's collider, kept in the fixture's filter group
+    // (unused by Box2D here: this class is the world's contact filter) so
+    // that filtering and queries need not visit the collider's object.
+    static int LayerOf(const b2Fixture& f) { return f.GetFilterData().groupIndex; }
     static std::uint64_t PairKey(HandleId a, HandleId b)
     {
         const std::uint64_t lo = a.index < b.index ? a.index : b.index;
