@@ -1200,8 +1200,16 @@ bool Physics2DImpl::NotifySide(Collider2D& self, const Collider2D& other, const 
 inline HandlerTargets& Physics2DImpl::TargetsOf(Collider2D& c)
 {
     HandlerTargets& targets = c.m_state->targets;
-    if (targets.dispatch == dispatchSerial && targets.body == c.m_attached) {
-        return targets;
+    if (targets.body == c.m_attached && targets.dispatch != 0) {
+        if (targets.dispatch == dispatchSerial) {
+            return targets;
+        }
+        // No component list of the world changed since the last look: the
+        // handlers are those found then.
+        if (targets.componentChanges == world.componentChanges()) {
+            targets.dispatch = dispatchSerial;
+            return targets;
+        }
     }
     return RefreshTargets(c);
 }
@@ -1229,6 +1237,7 @@ HandlerTargets& Physics2DImpl::RefreshTargets(Collider2D& c)
         targets.ComputeWanted();
     }
     targets.dispatch = dispatchSerial;
+    targets.componentChanges = world.componentChanges();
     targets.body = c.m_attached;
     return targets;
 }

@@ -94,6 +94,7 @@ struct HandlerCache {
 struct HandlerTargets {
     static constexpr std::size_t kInline = 4;
     std::uint64_t dispatch = 0;         // Physics2DImpl::dispatchSerial of the last check
+    std::uint64_t componentChanges = 0;  // World::componentChanges at the last look at the lists
     const Rigidbody2D* body = nullptr;  // the attached body at the last check
     std::size_t count = 0;
     std::uint8_t wanted = 0;  // event bits some handler in the list wants

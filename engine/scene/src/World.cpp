@@ -267,6 +267,7 @@ void World::DontDestroyOnLoad(SceneObject& object)
 
 void World::ComponentAttached(Component& c)
 {
+    ++m_componentChanges;
     SceneObject& o = *c.m_owner;
     if (o.m_inert) {
         return;  // a template or a tree being built: its lifecycle starts at activation
@@ -449,6 +450,7 @@ void World::DestroyImmediate(SceneObject* object)
     if (object == nullptr || object->IsDestroyed() || object->m_destroying) {
         return;
     }
+    ++m_componentChanges;
     std::vector<SceneObject*> tree;
     Collect(*object, tree);
     for (SceneObject* o : tree) {
@@ -513,6 +515,7 @@ void World::DestroyImmediate(Component* component)
     c.MarkDestroyed();
     UnlistFromPhases(c);
     m_deadComponents.push_back(&c);
+    ++m_componentChanges;
 }
 
 void World::RunDestroy()
@@ -539,6 +542,7 @@ void World::RunDestroy()
             continue;
         }
         auto& list = owner->m_components;
+        ++m_componentChanges;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                    list.end());
     }

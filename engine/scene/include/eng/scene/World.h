@@ -184,6 +184,9 @@ public:
     // Counts the changes of every transform in this world: a system that
     // mirrors transforms may skip its checks while the count stands still.
     std::uint64_t transformChanges() const { return m_transformChanges; }
+    // Counts components added and destroyed and objects destroyed: while it
+    // stands still, no object's component list changed.
+    std::uint64_t componentChanges() const { return m_componentChanges; }
 
 private:
     friend class SceneObject;
@@ -250,6 +253,7 @@ private:
     Scene* m_activeScene = nullptr;
     int m_nextSceneId = 1;
     std::uint64_t m_transformChanges = 0;
+    std::uint64_t m_componentChanges = 0;
     std::unordered_map<std::string, SceneBuilder> m_builders;
     std::deque<SceneRequest> m_loadQueue;
     Signal<Scene&, LoadSceneMode> m_onSceneLoaded;
