@@ -308,6 +308,11 @@ ENTRIES = {
     "balls": e_balls,
 }
 
+sys.path.insert(0, HERE)
+import mechanisms  # noqa: E402  (the moving and transforming mechanisms)
+
+ENTRIES.update(mechanisms.entries(sys.modules[__name__]))
+
 
 def parse_line(line):
     try:
