@@ -5,6 +5,8 @@ them named after the entry's object (`Mill1Body`, `Portal1In`...), so a level
 may hold any number of each. README.md lists the entries and their fields.
 """
 
+import math
+
 # Bound to levelgen's own helpers by entries(), so errors and objects are its own.
 LevelError = comp = num = obj = pair = point = visual = ball_object = None
 
@@ -700,7 +702,64 @@ def e_roulette(lv, pos, args):
         children=kids))
 
 
+# ---- chunks ----------------------------------------------------------------
+
+def leaf_bounds(doc):
+    """Lowest and highest y of the drawn leaves (unit meshes scaled, turned and moved), as the game measures a chunk."""
+    lo, hi = math.inf, -math.inf
+
+    def walk(o, ox, oy, ang, sx, sy):
+        nonlocal lo, hi
+        t = o.get("transform", {})
+        p = t.get("position", [0, 0, 0])
+        s = t.get("scale", [1, 1, 1])
+        x, y = p[0] * sx, p[1] * sy
+        wx = ox + math.cos(ang) * x - math.sin(ang) * y
+        wy = oy + math.sin(ang) * x + math.cos(ang) * y
+        a = ang + math.radians(t.get("rotation", [0, 0, 0])[2])
+        nsx, nsy = sx * s[0], sy * s[1]
+        kids = o.get("children", [])
+        drawn = any(c["type"] == "MeshRenderer" and "mesh" in c.get("fields", {}) for c in o.get("components", []))
+        if not kids and drawn and o.get("active", True):
+            ext = abs(math.sin(a)) * abs(nsx) / 2 + abs(math.cos(a)) * abs(nsy) / 2
+            lo, hi = min(lo, wy - ext), max(hi, wy + ext)
+        for c in kids:
+            walk(c, wx, wy, a, nsx, nsy)
+
+    for child in doc["root"].get("children", []):
+        walk(child, 0.0, 0.0, 0.0, 1.0, 1.0)
+    return lo, hi
+
+
+def centre_chunk(doc):
+    """Moves the chunk's content so its root sits at the vertical centre of the drawn leaves."""
+    lo, hi = leaf_bounds(doc)
+    if lo > hi:
+        raise LevelError("chunk: nothing drawn, so it measures 0")
+    shift = (lo + hi) / 2
+    for child in doc["root"]["children"]:
+        t = child.setdefault("transform", {})
+        p = t.get("position", [0, 0, 0])
+        t["position"] = [p[0], num(p[1] - shift), p[2]]
+        # keep the transform's keys in the order the level files use
+        child["transform"] = {k: t[k] for k in ("position", "rotation", "scale") if k in t}
+
+
+def e_chunk(lv, pos, args):
+    """chunk NAME [pad=0]: a chunk of generated levels (assets/chunks), moved so its root is its vertical centre."""
+    if lv.name is not None:
+        raise LevelError("only one 'level' entry")
+    if len(pos) != 1:
+        raise LevelError("chunk: a name is needed")
+    lv.name = pos[0]
+    lv.folder = "chunks"
+    pad = flt(args, "pad", 0)
+    lv.root_components.append(comp("Chunk", {"TopPadding": num(pad), "BottomPadding": num(pad)}))
+    lv.finishers.append(centre_chunk)
+
+
 ENTRIES = {
+    "chunk": e_chunk,
     "rotator": e_rotator, "spinner": e_spinner, "flap": e_flap, "mill": e_mill, "slider": e_slider,
     "mover": e_mover, "magnet": e_magnet, "portal": e_portal, "crossroad": e_crossroad,
     "trampoline": e_trampoline, "cannon": e_cannon, "fan": e_fan, "gate": e_gate, "chain": e_chain,
