@@ -525,8 +525,12 @@ def e_bigballs(lv, pos, args):
     x0 = c[0] - gap * (cols - 1) / 2
     for r in range(rows):
         for k in range(cols):
-            lv.add(ball_object(f"{base}_{r}_{k}", [x0 + k * gap + (0.02 if r % 2 else 0), c[1] + r * gap],
-                               scale=size))
+            o = ball_object(f"{base}_{r}_{k}", [x0 + k * gap + (0.02 if r % 2 else 0), c[1] + r * gap], scale=size)
+            # The size is kept through the level's random ball sizing.
+            for cp in o["components"]:
+                if cp["type"] == "BallObject":
+                    cp["fields"].update({"isOverrideSize": True, "overrideSize": num(size)})
+            lv.add(o)
 
 
 # ---- liquids, cold and current ---------------------------------------------
