@@ -420,9 +420,11 @@ def e_bumper(lv, pos, args):
                                "bounceMultiplierWhenCounterHasEnded": 0.3, "nHits": whole(args, "hits", 5),
                                "cooldown": 0.5})], children=[
         obj("View", components=[comp("PinballBumperView", {
-            "myCollider": ref(n("Ring0")), "multiplierText": ref(n("Label")), "addColor": "#4CBF5C",
+            "myCollider": ref(n("Ring0")), "multiplierText": ref(n("Label")), "multiplierRenderer": ref(n("Face")),
+            "addColor": "#4CBF5C",
             "multiplyColor": "#9B5DE5", "removeColor": "#E8483B", "noneColor": "#B8B8B8"}, n("View"))], children=[
-            visual("Face", [0, 0], [2 * r, 2 * r, 0.5], MECH, SPHERE),
+            obj("Face", scale=[2 * r, 2 * r, 0.5], components=[
+                comp("MeshRenderer", {"mesh": SPHERE, "material": MECH}, n("Face"))]),
             obj("Label", [0, 0], children=[label("Text", n("Label"))])])]))
 
 
