@@ -708,6 +708,79 @@ def e_roulette(lv, pos, args):
         children=kids))
 
 
+# ---- the hose ----------------------------------------------------------------
+
+def hose_segment(name, pos, rot, rig):
+    """A piece of the tube: its two wall ends, each with a switched-off wall the hose stretches."""
+    def wall(side, x):
+        point_id, wall_id = f"{name}{side}", f"{name}{side}Wall"
+        w = obj(f"{side}Wall", id_=wall_id, components=[
+            comp("EdgeCollider2D", {"points": [[0, 0], [0, 1]], "edgeRadius": 0.05}, f"{wall_id}Edge")])
+        w["active"] = False
+        return obj(f"{side}Point", [x, 0], id_=point_id, children=[w])
+    return obj(name, pos, rot, id_=name, components=[
+        comp("HoseSegment", {"Rig": ref(rig), "LeftPoint": ref(f"{name}Left"), "RightPoint": ref(f"{name}Right"),
+                             "LeftCollider": ref(f"{name}LeftWallEdge"), "RightCollider": ref(f"{name}RightWallEdge")})],
+        children=[wall("Left", -0.45), wall("Right", 0.45)])
+
+
+def e_hose(lv, pos, args):
+    """hose A_X,A_Y B_X,B_Y [segments=8] [sockets=X,Y,ROT;...]: a tube from handle A (seated, taking balls in)
+    to handle B (hanging on its spring); dragging B near a socket seats it there."""
+    (a, b), rest = at(pos, "hose", 2)
+    flags(rest, set(), "hose")
+    count = whole(args, "segments", 8)
+    try:
+        sockets = [[float(v) for v in p.split(",")] for p in args.pop("sockets", "").split(";") if p]
+    except ValueError:
+        raise LevelError("hose: sockets=x,y,rot;...")
+    if any(len(p) != 3 for p in sockets):
+        raise LevelError("hose: each socket is x,y,rot")
+    name = lv.auto("Hose", args)
+    n = lambda role: f"{name}{role}"  # noqa: E731
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    if length <= 0:
+        raise LevelError("hose: two equal ends")
+    across = math.degrees(math.atan2(dy, dx)) + 90
+
+    def handle(side, c, body, extra):
+        return obj(f"Handle{side}", c, 90, id_=n(f"Handle{side}Obj"), components=[
+            comp("Rigidbody2D", {"bodyType": body, "mass": 1}, n(f"Handle{side}Body")),
+            comp("SphereCollider3D", {"radius": 0.6}),
+            comp("HoseHandleController", {"rig2D": ref(n(f"Handle{side}Body")), "rotationSpeed": 360,
+                                          "snapDistance": 0.6}, n(f"Handle{side}"))] + extra, children=[
+            hose_segment(n(f"Handle{side}Seg"), [0, 0], -90, n(f"Handle{side}Body")),
+            visual("Grip", [0, 0], [0.5, 0.5, 0.5], MECH, SPHERE)])
+
+    bones = []
+    for i in range(1, count + 1):
+        t = i / (count + 1)
+        seg = hose_segment(n(f"Segment{i}"), [a[0] + dx * t, a[1] + dy * t], across, n(f"Segment{i}Body"))
+        seg["components"].insert(0, comp("Rigidbody2D", {"bodyType": "Kinematic"}, n(f"Segment{i}Body")))
+        bones.append(seg)
+    socket_objects = [obj("SocketA", a, -90)] + [obj(f"Socket{i + 1}", [x, y], rot) for i, (x, y, rot) in enumerate(sockets)]
+    lv.add(obj(name, components=[
+        comp("HoseController", {"curve": ref(n("Curve")), "handA": ref(n("HandleA")), "handB": ref(n("HandleB")),
+                                "targetsRoot": ref(n("Sockets")), "bonesRoot": ref(n("Bones")), "maxMultiplier": 1.8,
+                                "minMultiplier": 0.4, "tangentMultiplier": 0.3, "hoseMesh": ref(n("Tube"))})], children=[
+        obj("Curve", components=[comp("Spline", {"points": [[num(a[0]), num(a[1]), 0], [num(b[0]), num(b[1]), 0]],
+                                                 "handles": [[1, 0, 0], [1, 0, 0]],
+                                                 "follow": [ref(n("HandleAObj")), ref(n("HandleBObj"))]}, n("Curve"))]),
+        obj("Tube", [0, 0], components=[comp("MeshRenderer", None, n("Tube"))]),
+        handle("A", a, "Kinematic", []),
+        handle("B", b, "Dynamic", [comp("SpringJoint2D", {"connectedBody": ref(n("HandleAObj")),
+                                                          "autoConfigureDistance": False, "distance": num(length),
+                                                          "frequency": 1.5, "dampingRatio": 0.7})]),
+        obj("Bones", id_=n("Bones"), children=bones),
+        obj("Sockets", id_=n("Sockets"), children=socket_objects),
+    ]))
+    # The sockets' marks, outside the socket list (its objects are the sockets).
+    for i, (x, y, rot) in enumerate(sockets):
+        lv.add(obj(f"{name}Mark{i + 1}", [x, y], rot, [1.1, 0.16, 0.3],
+                   components=[comp("MeshRenderer", {"mesh": ROUND, "material": HUB})]))
+
+
 # ---- chunks ----------------------------------------------------------------
 
 def leaf_bounds(doc):
@@ -771,7 +844,7 @@ ENTRIES = {
     "trampoline": e_trampoline, "cannon": e_cannon, "fan": e_fan, "gate": e_gate, "chain": e_chain,
     "bumper": e_bumper, "bomb": e_bomb, "platform": e_platform, "tobomb": e_tobomb, "toballs": e_toballs,
     "blender": e_blender, "bigballs": e_bigballs, "drops": e_drops, "standpipe": e_standpipe, "ice": e_ice,
-    "icicle": e_icicle, "current": e_current, "rope": e_rope, "roulette": e_roulette,
+    "icicle": e_icicle, "current": e_current, "rope": e_rope, "roulette": e_roulette, "hose": e_hose,
 }
 
 
