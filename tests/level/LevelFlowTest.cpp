@@ -220,7 +220,7 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(UserLevel(), 1);
     map = WaitForLevel();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_54");
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_4");
     EXPECT_EQ(map->CurrentLevelType(), LevelType::Normal);
 }
 

@@ -23,6 +23,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+LEVEL_SOURCES = os.path.join(HERE, "levels")
+CHUNK_SOURCES = os.path.join(HERE, "chunks")
 
 BALL_GAP = 0.55          # centre distance of two balls in a grid
 BALL_SCALE = 0.5         # a ball object's scale (collider radius 0.5: world radius 0.25)
@@ -122,6 +124,8 @@ class Level:
         self.children = []
         self.counts = {}
         self.ids = set()
+        self.folder = "levels"   # assets/<folder>/<name>.json; chunks go to "chunks"
+        self.finishers = []      # steps run on the document before it is written
 
     def auto(self, base, args):
         if "name" in args:
@@ -139,7 +143,10 @@ class Level:
         if self.root_components:
             root["components"] = self.root_components
         root["children"] = self.children
-        return {"version": 2, "root": root}
+        doc = {"version": 2, "root": root}
+        for finish in self.finishers:
+            finish(doc)
+        return doc
 
 
 # ---- entries ---------------------------------------------------------------
@@ -308,6 +315,12 @@ ENTRIES = {
     "balls": e_balls,
 }
 
+sys.path.insert(0, HERE)
+import mechanisms  # noqa: E402  (the moving and transforming mechanisms)
+
+ENTRIES.update(mechanisms.entries(sys.modules[__name__]))
+FIRST_ENTRIES = {"level", "chunk"}
+
 
 def parse_line(line):
     try:
@@ -340,7 +353,7 @@ def expand(path):
             kind, pos, args = parse_line(stripped)
             if kind not in ENTRIES:
                 raise LevelError(f"unknown entry '{kind}'")
-            if kind != "level" and lv.name is None:
+            if kind not in FIRST_ENTRIES and lv.name is None:
                 raise LevelError("the first entry is 'level NAME'")
             ENTRIES[kind](lv, pos, args)
             if args:
@@ -388,8 +401,8 @@ def catalogue_path(assets):
 def catalogue_problems(catalogue, lv):
     for entry in catalogue["assets"]:
         if entry.get("key") == lv.name:
-            if entry.get("file") != f"levels/{lv.name}.json" or entry.get("type") != "prefab":
-                return f"catalogue entry {lv.name} is not the prefab levels/{lv.name}.json"
+            if entry.get("file") != f"{lv.folder}/{lv.name}.json" or entry.get("type") != "prefab":
+                return f"catalogue entry {lv.name} is not the prefab {lv.folder}/{lv.name}.json"
             has = "levelLabel" in entry.get("labels", [])
             if has != lv.label:
                 return f"catalogue entry {lv.name} {'has' if has else 'lacks'} the label levelLabel"
@@ -401,7 +414,7 @@ def catalogue_fix(catalogue, lv):
     for entry in catalogue["assets"]:
         if entry.get("key") == lv.name:
             entry["type"] = "prefab"
-            entry["file"] = f"levels/{lv.name}.json"
+            entry["file"] = f"{lv.folder}/{lv.name}.json"
             labels = [l for l in entry.get("labels", []) if l != "levelLabel"]
             if lv.label:
                 labels.append("levelLabel")
@@ -410,7 +423,7 @@ def catalogue_fix(catalogue, lv):
             else:
                 entry.pop("labels", None)
             return
-    entry = {"key": lv.name, "type": "prefab", "file": f"levels/{lv.name}.json"}
+    entry = {"key": lv.name, "type": "prefab", "file": f"{lv.folder}/{lv.name}.json"}
     if lv.label:
         entry["labels"] = ["levelLabel"]
     catalogue["assets"].append(entry)
@@ -431,14 +444,15 @@ def main(argv):
     mode.add_argument("--write", action="store_true", help="write the level files and catalogue entries")
     mode.add_argument("--check", action="store_true", help="fail when a shipped file differs from its source")
     mode.add_argument("--print", action="store_true", help="print the expansion of the named levels")
-    p.add_argument("--sources", default=os.path.join(HERE, "levels"))
+    p.add_argument("--sources", default=LEVEL_SOURCES)
     p.add_argument("--assets", default=os.path.join(REPO, "assets"))
     p.add_argument("names", nargs="*", help="only these levels")
     a = p.parse_args(argv)
 
     faults = []
     levels = []
-    for path in sources(a.sources, set(a.names)):
+    folders = [a.sources] + ([CHUNK_SOURCES] if a.sources == LEVEL_SOURCES else [])
+    for path in [p for folder in folders for p in sources(folder, set(a.names))]:
         try:
             levels.append(expand(path))
         except LevelError as e:
@@ -449,7 +463,7 @@ def main(argv):
     changed_catalogue = False
     for lv in levels:
         text = render(lv)
-        target = os.path.join(a.assets, "levels", lv.name + ".json")
+        target = os.path.join(a.assets, lv.folder, lv.name + ".json")
         if a.print:
             sys.stdout.write(text)
             continue

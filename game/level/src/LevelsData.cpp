@@ -74,10 +74,17 @@ LevelsData LevelsDataBuilder::BuiltIn()
     // Every name here is an asset of assets/levels or assets/chunks
     // (LevelFilesTest checks it).
     LevelsData data;
-    data.levels = {"Level_1_2", "Level_54", "Level_61", "Level_4", "Level_5"};
-    data.startChunks = Numbered("Chunk_Top_", 1, 6);
-    data.midChunks = Numbered("Chunk_Mid_", 2, 4);
-    data.endChunks = Numbered("Chunk_End_", 1, 2);
+    data.levels = {"Level_1_2", "Level_4", "Level_5"};
+    // Levels 31 to 60: the moving and transforming mechanisms, each alone
+    // before they are combined.
+    for (const std::string& name : Numbered("Level_", 31, 60)) {
+        data.levels.push_back(name);
+    }
+    // More chunks than the pickers lock (5 start and end, 10 mid), so every
+    // block of generated levels shuffles some.
+    data.startChunks = Numbered("Chunk_Top_", 1, 12);
+    data.midChunks = Numbered("Chunk_Mid_", 2, 21);
+    data.endChunks = Numbered("Chunk_End_", 1, 8);
     return data;
 }
 

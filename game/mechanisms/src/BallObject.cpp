@@ -216,6 +216,10 @@ void BallObject::ActivateFromStart()
 {
     ActivateRigidbody();
     alreadyActivated = true;
+    // A ball a mechanism spawns is in play: the completion and failure
+    // tests count it (a copy of a switched-off template would otherwise
+    // carry the template's "not in play").
+    ballIsActive = true;
 }
 
 void BallObject::ActivateRigidbody()

@@ -83,6 +83,7 @@ protected:
 TEST_F(BumpersTest, AnAddBumperSpendsItsCounterThenOnlyBouncesSoftly)
 {
     PinballBumper& bumper = MakeBumper(mathType::add, 2);
+    bumper.ballTemplate.Get()->ballIsActive = false;  // as a level file's switched-off template
     EXPECT_EQ(label->text, "+2");
     BallObject& a = Ball(0.0f, 1.3f);
     BallObject& b = Ball(1.3f, 0.0f);
@@ -100,6 +101,9 @@ TEST_F(BumpersTest, AnAddBumperSpendsItsCounterThenOnlyBouncesSoftly)
     EXPECT_NEAR(glm::length(copy->BallRigidbody()->velocity()), 5.0f, 1e-3f);
     EXPECT_GT(glm::dot(copy->BallRigidbody()->velocity(), at), 0.0f);
     EXPECT_TRUE(copy->alreadyActivated);
+    // In play although copied from a switched-off template: the level's
+    // completion and failure tests count it as a live ball.
+    EXPECT_TRUE(copy->ballIsActive);
 
     Touch(bumper, a);  // still touching: ignored by the rule
     EXPECT_EQ(bumper.count, 1);

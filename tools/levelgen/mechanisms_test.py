@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The mechanism entries and chunks: bad fields are refused; a chunk is centred on its root."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levelgen  # noqa: E402
+import mechanisms  # noqa: E402
+
+
+def expand(text, name):
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, name + ".lvl")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return levelgen.expand(path)
+
+
+class Refused(unittest.TestCase):
+    CASES = [
+        ("gate 0,0 divide 2\n", "gate: x,y add|times|sub N"),
+        ("gate 0,0 add two\n", "gate: N is a whole number"),
+        ("bumper 0,0 math=divide\n", "bumper: math is none, add, remove or multiply"),
+        ("tobomb 0,0\n", "tobomb: bomb=x,y"),
+        ("drops 0,0 oil\n", "drops: x,y water|lava"),
+        ("chain 0,0 links=1\n", "chain: at least two links"),
+        ("portal 0,0\n", "portal: x,y x,y needed"),
+        ("mill 0,0 speed=fast\n", "speed: expected a number"),
+    ]
+
+    def test_each_bad_entry_names_its_line_and_reason(self):
+        for body, message in self.CASES:
+            with self.subTest(body=body):
+                with self.assertRaises(levelgen.LevelError) as e:
+                    expand("level Level_T\n" + body, "Level_T")
+                self.assertIn(":2: " + message, str(e.exception))
+
+
+class Chunks(unittest.TestCase):
+    def test_a_chunk_is_moved_to_the_centre_of_its_drawn_leaves_with_even_paddings(self):
+        lv = expand("chunk Chunk_T pad=0.5\nwall -1,3 -1,-7\npin 0,2 len=2\nballs 0,2.4 cols=2\n", "Chunk_T")
+        doc = lv.document()
+        self.assertEqual(lv.folder, "chunks")
+        self.assertEqual(doc["root"]["components"], [
+            {"type": "Chunk", "fields": {"TopPadding": 0.5, "BottomPadding": 0.5}}])
+        lo, hi = mechanisms.leaf_bounds(doc)
+        self.assertAlmostEqual(lo + hi, 0.0, places=3)
+        self.assertAlmostEqual(hi - lo, 10.3, places=3)  # the wall with its rounded ends
+
+    def test_references_of_two_mechanisms_of_a_kind_stay_apart(self):
+        doc = expand("level Level_T\nportal 0,0 1,-2\nportal 2,0 3,-2\nbumper 0,4\nicicle 2,4\n", "Level_T").document()
+        ids = []
+
+        def walk(o):
+            if "id" in o:
+                ids.append(o["id"])
+            for c in o.get("components", []):
+                if "id" in c:
+                    ids.append(c["id"])
+            for k in o.get("children", []):
+                walk(k)
+        walk(doc["root"])
+        self.assertEqual(len(ids), len(set(ids)))
+        self.assertEqual(ids.count("TemplateBall"), 1)  # one template for both spawners
+
+
+if __name__ == "__main__":
+    unittest.main()
