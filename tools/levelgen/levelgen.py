@@ -109,7 +109,7 @@ def mesh(material, mesh_key="mesh_roundedbox"):
 
 def visual(name, pos, size, material, mesh_key="mesh_roundedbox", rot=0.0, depth=None):
     """A child that only draws: a mesh scaled to size (w, h[, d])."""
-    d = depth if depth is not None else min(size[0], size[1], 1.0)
+    d = size[2] if len(size) > 2 else depth if depth is not None else min(size[0], size[1], 1.0)
     return obj(name, pos, rot, [size[0], size[1], d], components=[mesh(material, mesh_key)])
 
 
@@ -121,7 +121,7 @@ class Level:
         self.root_components = []
         self.children = []
         self.counts = {}
-        self.ids = set()
+        self.stack = [self.children]
 
     def auto(self, base, args):
         if "name" in args:
@@ -131,7 +131,7 @@ class Level:
         return f"{base}{n}"
 
     def add(self, o):
-        self.children.append(o)
+        self.stack[-1].append(o)
         return o
 
     def document(self):
@@ -300,12 +300,315 @@ def e_raw(lv, pos, args, text=None):
     lv.add(o)
 
 
+def refs(names):
+    return [{"ref": n} for n in names]
+
+
+def e_group(lv, pos, args):
+    """Entries up to 'end' become children of one object (they take its position and turn)."""
+    c = point(pos[0], "group") if pos else [0, 0]
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Group", args)
+    o = lv.add(obj(name, c, rot, id_=name))
+    o["children"] = []
+    lv.stack.append(o["children"])
+
+
+def e_end(lv, pos, args):
+    if len(lv.stack) == 1:
+        raise LevelError("end: no group is open")
+    lv.stack.pop()
+
+
+def e_push(lv, pos, args):
+    """Push pins: one at each point, or n of them evenly from the first point to the second."""
+    pts = [point(p, "push") for p in pos]
+    n = int(args.pop("n", len(pts)))
+    if not pts or (len(pts) != n and len(pts) != 2):
+        raise LevelError("push: X,Y ... or two points and n=")
+    if len(pts) == 2 and n != 2:
+        a, b = pts
+        pts = [[a[0] + (b[0] - a[0]) * i / (n - 1), a[1] + (b[1] - a[1]) * i / (n - 1)] for i in range(n)]
+    base = lv.auto("Push", args)
+    for i, c in enumerate(pts):
+        name = f"{base}_{i + 1}" if len(pts) > 1 else base
+        lv.add(obj(name, c, id_=name, components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic"}),
+            comp("CircleCollider2D", {"radius": 0.2}, f"{name}Blocker"),
+            comp("BoxCollider3D", {"size": [0.8, 0.8, 1]}, f"{name}Touch"),
+            comp("PushPinObject", {"pushType": "In", "colliderTrigger": {"ref": f"{name}Touch"},
+                                   "collider2d": {"ref": f"{name}Blocker"}, "meshRenderer": {"ref": f"{name}Head"}}),
+        ], children=[
+            obj("Head", None, scale=[0.44, 0.44, 0.44], components=[
+                comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_PUSH_PIN"}, f"{name}Head")]),
+        ]))
+
+
+def e_spikes(lv, pos, args):
+    """A row of spikes (a trap) that a tap retracts and a second tap shows again."""
+    if len(pos) < 2:
+        raise LevelError("spikes: X,Y W")
+    c = point(pos[0], "spikes")
+    w = float(pos[1])
+    flags = set(pos[2:])
+    if flags - {"hidden"}:
+        raise LevelError(f"spikes: unknown flag {sorted(flags - {'hidden'})[0]}")
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Spikes", args)
+    count = max(1, int(round(w / 0.34)))
+    step = w / count
+    teeth = [obj(f"Tooth{i + 1}", [-w / 2 + step * (i + 0.5), 0.02], 45, [0.24, 0.24, 0.24],
+                 layer="Trap", components=[mesh("MATERIAL_TRAP", "mesh_cube")]) for i in range(count)]
+    row_scale = [0, 1, 1] if "hidden" in flags else None
+    fields = {"touchCollider": {"ref": f"{name}Touch"}, "spikes": {"ref": f"{name}Row"}}
+    if "hidden" in flags:
+        fields["Shown"] = False
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(w + 0.4), 1.2, 1]}, f"{name}Touch"),
+        comp("RetractingSpikes", fields),
+    ], children=[
+        visual("Base", [0, -0.16], [w + 0.2, 0.14, 0.6], "MATERIAL_BORDERS"),
+        obj("Row", None, scale=row_scale, layer="Trap", id_=f"{name}Row", components=[
+            comp("BoxCollider2D", {"size": [num(w), 0.3]})], children=teeth),
+    ]))
+
+
+def e_glass(lv, pos, args):
+    """A glass pane that breaks after a number of taps."""
+    if len(pos) != 2:
+        raise LevelError("glass: X,Y W,H")
+    c = point(pos[0], "glass")
+    size = pair(pos[1], "glass size")
+    rot = float(args.pop("rot", 0))
+    clicks = int(args.pop("clicks", 3))
+    name = lv.auto("Glass", args)
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(size[0] + 0.2), num(size[1] + 0.6), 1]}),
+        comp("BoxCollider2D", {"size": [num(size[0]), num(size[1])]}),
+        comp("GlassBlock", {"ClicksToBreak": clicks}),
+    ], children=[
+        visual("Pane", [0, 0], [size[0], size[1], 0.3], "MATERIAL_GLASS", "mesh_cube"),
+    ]))
+
+
+def e_bowl(lv, pos, args):
+    """A bowl whose two doors (its floor) a tap opens and a second tap closes."""
+    if len(pos) < 2:
+        raise LevelError("bowl: X,Y W [H]")
+    c = point(pos[0], "bowl")
+    w = float(pos[1])
+    h = float(pos[2]) if len(pos) > 2 else 2.0
+    name = lv.auto("Bowl", args)
+    tilt = 25.0
+    door = (w / 2) / math.cos(math.radians(tilt))
+    y0 = -h / 2
+
+    def door_obj(side):
+        sign = -1 if side == "Left" else 1
+        return obj(f"{side}Door", [sign * w / 2, y0], sign * tilt, id_=f"{name}{side}Door", components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic"}, f"{name}{side}Body"),
+            comp("BoxCollider2D", {"size": [num(door), 0.2], "offset": [num(-sign * door / 2), 0]}),
+        ], children=[visual("Leaf", [-sign * door / 2, 0], [door, 0.2, 0.5], "MATERIAL_BOWL")])
+
+    side_h = h
+    lv.add(obj(name, c, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(w + 0.6), num(h + 0.6), 1]}, f"{name}Touch"),
+        comp("BowlObject", {"leftDoor": {"ref": f"{name}LeftBody"}, "rightDoor": {"ref": f"{name}RightBody"},
+                            "touchCollider": {"ref": f"{name}Touch"}, "isToggleable": True}),
+    ], children=[
+        obj("LeftSide", [-w / 2 - 0.15, y0 + side_h / 2], scale=[0.3, num(side_h + 0.3), 1],
+            components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        obj("RightSide", [w / 2 + 0.15, y0 + side_h / 2], scale=[0.3, num(side_h + 0.3), 1],
+            components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        door_obj("Left"),
+        door_obj("Right"),
+    ]))
+
+
+def e_rotate(lv, pos, args):
+    """A round button that turns a group half a turn about the vertical axis (mirrors it) and back."""
+    if len(pos) != 1 or "target" not in args:
+        raise LevelError("rotate: X,Y target=GROUP")
+    c = point(pos[0], "rotate")
+    target = args.pop("target")
+    seconds = float(args.pop("time", 0.6))
+    name = lv.auto("RotateButton", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("BoxCollider3D", {"size": [1.1, 1.1, 1]}, f"{name}Touch"),
+        comp("BowlRotateButtonObject", {"BowlRoot": {"ref": target}, "touchCollider": {"ref": f"{name}Touch"},
+                                        "RotateTime": num(seconds), "renderers": [{"ref": f"{name}Face"}]}),
+    ], children=[
+        obj("Face", None, scale=[0.9, 0.9, 0.3], components=[
+            comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_BUTTON"}, f"{name}Face")]),
+        visual("ArrowLeft", [-0.2, 0], [0.3, 0.12, 0.2], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=30),
+        visual("ArrowRight", [0.2, 0], [0.3, 0.12, 0.2], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=-30),
+    ]))
+
+
+def e_button(lv, pos, args):
+    """A pad a ball lands on; it drives the listed mechanisms (pins, spikes, bowls...) once or every time."""
+    if len(pos) < 1 or "targets" not in args:
+        raise LevelError("button: X,Y targets=A,B [w=1.6] [once]")
+    c = point(pos[0], "button")
+    flags = set(pos[1:])
+    if flags - {"once"}:
+        raise LevelError(f"button: unknown flag {sorted(flags - {'once'})[0]}")
+    targets = args.pop("targets").split(",")
+    w = float(args.pop("w", 1.6))
+    wire_to = args.pop("wire", None)
+    name = lv.auto("Button", args)
+    fields = {"isOneTime": "once" in flags, "mechanics": refs(targets), "buttonRenderer": {"ref": f"{name}Cap"}}
+    children = [
+        visual("Base", [0, -0.1], [w + 0.3, 0.2, 0.6], "MATERIAL_BORDERS"),
+        obj("Cap", [0, 0.04], scale=[w, 0.16, 0.5], components=[
+            comp("MeshRenderer", {"mesh": "mesh_roundedbox", "material": "MATERIAL_BUTTON"}, f"{name}Cap")]),
+    ]
+    components = [
+        comp("BoxCollider2D", {"size": [num(w + 0.3), 0.2], "offset": [0, -0.1]}),
+        comp("BoxCollider2D", {"size": [num(w), 0.4], "offset": [0, 0.2], "isTrigger": True}),
+    ]
+    if wire_to:
+        end = point(wire_to, "button wire")
+        fields["wire"] = {"ref": f"{name}Wire"}
+        children.append(obj("Wire", components=[comp("LineRenderer", {
+            "positions": [[num(c[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(end[1]), 0.3]],
+            "useWorldSpace": True, "widthMultiplier": 0.08,
+            "colorGradient": {"colorKeys": [{"color": "#8A8F98", "time": 0}]}}, f"{name}Wire")]))
+    components.append(comp("MechanicButton", fields))
+    lv.add(obj(name, c, id_=name, components=components, children=children))
+
+
+def e_bulb(lv, pos, args):
+    """A bulb a ball lights by touching it; lit, it makes its plank solid (invert: takes it away)."""
+    if len(pos) < 3:
+        raise LevelError("bulb: X,Y PX1,PY1 PX2,PY2 [invert]")
+    c = point(pos[0], "bulb")
+    a = point(pos[1], "bulb plank")
+    b = point(pos[2], "bulb plank")
+    flags = set(pos[3:])
+    if flags - {"invert"}:
+        raise LevelError(f"bulb: unknown flag {sorted(flags - {'invert'})[0]}")
+    name = lv.auto("Bulb", args)
+    plank = segment(f"{name}Plank", a, b, WALL, "MATERIAL_PLATFORMS1")
+    # The plank's look is in two children the bulb switches: solid when lit, a ghost when not.
+    solid = plank["components"].pop(0)
+    plank["id"] = f"{name}Plank"
+    plank["children"] = [
+        obj("On", None, id_=f"{name}On", components=[solid]),
+        obj("Off", None, id_=f"{name}Off", components=[mesh("MATERIAL_GHOST")]),
+    ]
+    fields = {"plank": {"ref": f"{name}Plank"}, "onVisuals": {"ref": f"{name}On"},
+              "offVisuals": {"ref": f"{name}Off"}, "lightEffect": {"ref": f"{name}Glow"}}
+    if "invert" in flags:
+        fields["invert"] = True
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": 0.35}),
+        comp("LightBulb", fields),
+    ], children=[
+        visual("Glass", [0, 0], [0.7, 0.7, 0.7], "MATERIAL_BULB_OFF", "mesh_sphere"),
+        visual("Socket", [0, -0.42], [0.34, 0.22, 0.34], "MATERIAL_BORDERS", "mesh_roundedbox"),
+        obj("Glow", None, id_=f"{name}Glow", children=[
+            visual("Light", [0, 0], [0.78, 0.78, 0.78], "MATERIAL_BULB", "mesh_sphere")]),
+    ]))
+    lv.add(plank)
+
+
+def e_clock(lv, pos, args):
+    """A clock the balls fall through: the first active ball slows the game's time for a while."""
+    if len(pos) != 1:
+        raise LevelError("clock: X,Y")
+    c = point(pos[0], "clock")
+    r = float(args.pop("r", 0.9))
+    duration = float(args.pop("duration", 3))
+    scale = float(args.pop("scale", 0.2))
+    name = lv.auto("Clock", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": num(r), "isTrigger": True}),
+        comp("Mechanic_TimeLapse", {"timeLapseDuration": num(duration), "downTimeScale": num(scale),
+                                    "timeLapseDurationTransition": 0.3}),
+    ], children=[
+        visual("Rim", [0, 0, 0], [2 * r + 0.16, 2 * r + 0.16, 0.05], "MATERIAL_CLOCK_RIM", "mesh_sphere"),
+        obj("Face", [0, 0], scale=[2 * r, 2 * r, 0.06], components=[mesh("MATERIAL_CLOCK", "mesh_sphere")]),
+        visual("HourHand", [0, r * 0.22], [0.09, r * 0.44, 0.1], "MATERIAL_CLOCK_RIM", "mesh_cube"),
+        visual("MinuteHand", [r * 0.3, 0], [r * 0.6, 0.07, 0.1], "MATERIAL_CLOCK_RIM", "mesh_cube"),
+    ]))
+
+
+def e_bigball(lv, pos, args):
+    """A big ball holding n balls; it splits into them on a cutter."""
+    if len(pos) != 1:
+        raise LevelError("bigball: X,Y")
+    c = point(pos[0], "bigball")
+    n = int(args.pop("n", 6))
+    size = float(args.pop("size", 1.3))
+    colour = int(args.pop("colour", 0))
+    name = lv.auto("BigBall", args)
+    inner = []
+    for i in range(n):
+        angle = 2 * math.pi * i / n
+        o = ball_object(f"{name}_{i + 1}", [0.22 * math.cos(angle), 0.22 * math.sin(angle)], colour=colour,
+                        scale=BALL_SCALE / size)
+        o["active"] = False
+        inner.append(o)
+    big = ball_object(name, c, colour=colour, scale=size / 2, big=True)
+    big["components"].append(comp("BigBall", {"BreakForce": 4}))
+    big["children"] = inner
+    lv.add(big)
+
+
+def e_cutter(lv, pos, args):
+    """A blade that splits a big ball touching it."""
+    if len(pos) != 2:
+        raise LevelError("cutter: X,Y W")
+    c = point(pos[0], "cutter")
+    w = float(pos[1])
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Cutter", args)
+    lv.add(obj(name, c, rot, [num(w), 0.16, 0.5], layer="Big Ball Cutter", components=[
+        mesh("MATERIAL_CUTTER", "mesh_cube"), comp("BoxCollider2D", {"size": [1, 1]})]))
+
+
+def e_sphere(lv, pos, args):
+    """A round bumper of the bonus levels that swells when a ball hits it."""
+    if len(pos) != 1:
+        raise LevelError("sphere: X,Y")
+    c = point(pos[0], "sphere")
+    r = float(args.pop("r", 0.45))
+    name = lv.auto("Sphere", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": num(r), "material": {"bounciness": 0.5}}),
+        comp("BonusLevelSphere", {
+            "Visuals": {"ref": f"{name}Visuals"}, "Glow": {"ref": f"{name}Glow"},
+            "ScaleAnimation": {"keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.25}, {"time": 0.5, "value": 1}]},
+            "GlowScaleAnimation": {"keys": [{"time": 0, "value": 0}, {"time": 0.15, "value": 1.4}, {"time": 0.5, "value": 0}]}}),
+    ], children=[
+        obj("Visuals", None, scale=[2 * r, 2 * r, 2 * r], id_=f"{name}Visuals",
+            components=[mesh("MATERIAL_SPHERE", "mesh_sphere")]),
+        obj("Glow", None, id_=f"{name}Glow", children=[
+            visual("Halo", [0, 0], [2 * r, 2 * r, 0.2], "MATERIAL_SPHERE_GLOW", "mesh_sphere")]),
+    ]))
+
+
+
 ENTRIES = {
     "level": e_level,
     "wall": e_wall,
     "box": e_box,
     "pin": e_pin,
     "balls": e_balls,
+    "group": e_group,
+    "end": e_end,
+    "push": e_push,
+    "spikes": e_spikes,
+    "glass": e_glass,
+    "bowl": e_bowl,
+    "rotate": e_rotate,
+    "button": e_button,
+    "bulb": e_bulb,
+    "clock": e_clock,
+    "bigball": e_bigball,
+    "cutter": e_cutter,
+    "sphere": e_sphere,
 }
 
 
@@ -349,6 +652,8 @@ def expand(path):
             raise LevelError(f"{where}: {e}")
     if lv.name is None:
         raise LevelError(f"{os.path.relpath(path, REPO)}: no 'level' entry")
+    if len(lv.stack) > 1:
+        raise LevelError(f"{os.path.relpath(path, REPO)}: a group is not closed with 'end'")
     expected = os.path.splitext(os.path.basename(path))[0]
     if lv.name != expected:
         raise LevelError(f"{os.path.relpath(path, REPO)}: the level is named {lv.name}, the file {expected}")
