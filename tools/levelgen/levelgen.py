@@ -122,6 +122,7 @@ class Level:
         self.children = []
         self.counts = {}
         self.stack = [self.children]
+        self.frontier = True
 
     def auto(self, base, args):
         if "name" in args:
@@ -134,7 +135,39 @@ class Level:
         self.stack[-1].append(o)
         return o
 
+    def lowest(self):
+        """The bottom of the lowest drawn part: every renderer's unit mesh through its objects' moves, turns and scales."""
+        low = None
+
+        def compose(m, t):
+            x, y = (t.get("position") or [0, 0, 0])[:2]
+            a = math.radians((t.get("rotation") or [0, 0, 0])[2])
+            sx, sy = (t.get("scale") or [1, 1, 1])[:2]
+            ca, sa = math.cos(a), math.sin(a)
+            local = [[ca * sx, -sa * sy, x], [sa * sx, ca * sy, y]]
+            return [[m[r][0] * local[0][c] + m[r][1] * local[1][c] + (m[r][2] if c == 2 else 0) for c in range(3)]
+                    for r in range(2)]
+
+        def walk(o, parent):
+            nonlocal low
+            m = compose(parent, o.get("transform", {}))
+            if any(c["type"] == "MeshRenderer" for c in o.get("components", [])):
+                for cx, cy in ((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5)):
+                    y = m[1][0] * cx + m[1][1] * cy + m[1][2]
+                    low = y if low is None else min(low, y)
+            for child in o.get("children", []):
+                walk(child, m)
+
+        for o in self.children:
+            walk(o, [[1, 0, 0], [0, 1, 0]])
+        return 0.0 if low is None else low
+
     def document(self):
+        if self.frontier:
+            # Balls that miss the pot leave the level here (below the pot and its stand).
+            self.children.append(obj("BottomFrontier", [0, self.lowest() - 8], components=[
+                comp("BoxCollider2D", {"size": [40, 1], "isTrigger": True}), comp("MapFrontierObject")]))
+            self.frontier = False
         root = {"name": self.name, "id": "level"}
         if self.root_components:
             root["components"] = self.root_components
@@ -214,7 +247,7 @@ def pin_object(lv, name, c, length, rot, start=False, touch_id=None):
     if start:
         fields["isStartPin"] = True
     half = length / 2
-    return obj(name, c, rot, layer="Key", components=[
+    return obj(name, c, rot, layer="Key", id_=name, components=[
         comp("Rigidbody2D", {"bodyType": "Kinematic"}),
         comp("BoxCollider2D", {"size": [0.24, num(length)]}),
         comp("BoxCollider3D", {"size": [0.9, num(length + 0.8), 1], "center": [0, 0.4, 0]}, touch),
@@ -392,36 +425,30 @@ def e_glass(lv, pos, args):
 
 
 def e_bowl(lv, pos, args):
-    """A bowl whose two doors (its floor) a tap opens and a second tap closes."""
+    """A bowl whose floor, a door hinged at its left wall, a tap lets down and a second tap closes."""
     if len(pos) < 2:
         raise LevelError("bowl: X,Y W [H]")
     c = point(pos[0], "bowl")
     w = float(pos[1])
     h = float(pos[2]) if len(pos) > 2 else 2.0
     name = lv.auto("Bowl", args)
-    tilt = 25.0
-    door = (w / 2) / math.cos(math.radians(tilt))
+    # The door tips down by the bowl's opening angle and leaves the right wall,
+    # which stops at the floor: the balls roll out at the right, past its foot.
     y0 = -h / 2
-
-    def door_obj(side):
-        sign = -1 if side == "Left" else 1
-        return obj(f"{side}Door", [sign * w / 2, y0], sign * tilt, id_=f"{name}{side}Door", components=[
-            comp("Rigidbody2D", {"bodyType": "Kinematic"}, f"{name}{side}Body"),
-            comp("BoxCollider2D", {"size": [num(door), 0.2], "offset": [num(-sign * door / 2), 0]}),
-        ], children=[visual("Leaf", [-sign * door / 2, 0], [door, 0.2, 0.5], "MATERIAL_BOWL")])
-
-    side_h = h
     lv.add(obj(name, c, id_=name, components=[
         comp("BoxCollider3D", {"size": [num(w + 0.6), num(h + 0.6), 1]}, f"{name}Touch"),
-        comp("BowlObject", {"leftDoor": {"ref": f"{name}LeftBody"}, "rightDoor": {"ref": f"{name}RightBody"},
-                            "touchCollider": {"ref": f"{name}Touch"}, "isToggleable": True}),
+        comp("BowlObject", {"leftDoor": {"ref": f"{name}DoorBody"}, "touchCollider": {"ref": f"{name}Touch"},
+                            "isToggleable": True}),
     ], children=[
-        obj("LeftSide", [-w / 2 - 0.15, y0 + side_h / 2], scale=[0.3, num(side_h + 0.3), 1],
+        obj("LeftSide", [-w / 2 - 0.15, y0 + h / 2 - 0.1], scale=[0.3, num(h + 0.2), 1],
             components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
-        obj("RightSide", [w / 2 + 0.15, y0 + side_h / 2], scale=[0.3, num(side_h + 0.3), 1],
+        obj("RightSide", [w / 2 + 0.15, y0 + h / 2 + 0.1], scale=[0.3, num(h - 0.2), 1],
             components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
-        door_obj("Left"),
-        door_obj("Right"),
+        obj("Door", [-w / 2, y0], id_=f"{name}Door", components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic"}, f"{name}DoorBody"),
+            comp("BoxCollider2D", {"size": [num(w + 0.1), 0.14], "offset": [num((w + 0.1) / 2), 0]}),
+        ], children=[visual("Leaf", [(w + 0.1) / 2, 0], [w + 0.1, 0.14, 0.5], "MATERIAL_BOWL")]),
+        visual("Hinge", [-w / 2, y0], [0.26, 0.26, 0.6], "MATERIAL_PIN_HOLE", "mesh_sphere"),
     ]))
 
 
