@@ -173,7 +173,7 @@ int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int to
 
 TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
@@ -204,7 +204,7 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
     int width = 0;
     int height = 0;
     ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    pbshot::KeepPicture(std::string("level_Level_1_2_") + GetParam().name, rgba, width, height);
+    pbshot::KeepPicture(std::string("level_Level_1_") + GetParam().name, rgba, width, height);
     const int pixels = width * height;
     // Mostly the mint background, with yellow balls, cream walls and the terracotta pot in view.
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
@@ -214,7 +214,7 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 
 TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallColoursAndASunDrop)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);

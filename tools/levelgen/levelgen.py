@@ -600,7 +600,7 @@ def e_sphere(lv, pos, args):
     if len(pos) != 1:
         raise LevelError("sphere: X,Y")
     c = point(pos[0], "sphere")
-    r = float(args.pop("r", 0.45))
+    r = float(args.pop("r", 0.35))
     name = lv.auto("Sphere", args)
     lv.add(obj(name, c, id_=name, components=[
         comp("CircleCollider2D", {"radius": num(r), "material": {"bounciness": 0.5}}),

@@ -74,7 +74,8 @@ LevelsData LevelsDataBuilder::BuiltIn()
     // Every name here is an asset of assets/levels or assets/chunks
     // (LevelFilesTest checks it).
     LevelsData data;
-    data.levels = {"Level_1_2", "Level_54", "Level_61", "Level_4", "Level_5"};
+    // Positions 1 to 30: the opening curve (tools/levelgen/levels/Level_N.lvl).
+    data.levels = Numbered("Level_", 1, 30);
     data.startChunks = Numbered("Chunk_Top_", 1, 6);
     data.midChunks = Numbered("Chunk_Mid_", 2, 4);
     data.endChunks = Numbered("Chunk_End_", 1, 2);
