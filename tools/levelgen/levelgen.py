@@ -279,10 +279,11 @@ BALL_KINDS = {
 }
 
 
-def ball_object(name, c, kind="active", colour=0, coin=False, scale=BALL_SCALE, big=False):
+def ball_object(name, c, kind="active", colour=0, coin=False, scale=BALL_SCALE, big=False, override=None):
     layer, state = BALL_KINDS[kind]
     material = "MATERIAL_BALL_GREY" if kind != "active" else f"MATERIAL_BALL_COLOR_{colour}"
-    fields = {"ballType": state}
+    # The authored size holds: the levels' gaps are measured for it.
+    fields = {"ballType": state, "isOverrideSize": True, "overrideSize": num(override if override else scale)}
     if coin:
         fields["ballCoin"] = "Coin"
     if big:
@@ -574,7 +575,7 @@ def e_bigball(lv, pos, args):
     for i in range(n):
         angle = 2 * math.pi * i / n
         o = ball_object(f"{name}_{i + 1}", [0.22 * math.cos(angle), 0.22 * math.sin(angle)], colour=colour,
-                        scale=BALL_SCALE / size)
+                        scale=BALL_SCALE / size, override=BALL_SCALE)
         o["active"] = False
         inner.append(o)
     big = ball_object(name, c, colour=colour, scale=size / 2, big=True)
