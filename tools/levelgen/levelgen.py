@@ -468,8 +468,10 @@ def e_rotate(lv, pos, args):
     ], children=[
         obj("Face", None, scale=[0.9, 0.9, 0.3], components=[
             comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_BUTTON"}, f"{name}Face")]),
-        visual("ArrowLeft", [-0.2, 0], [0.3, 0.12, 0.2], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=30),
-        visual("ArrowRight", [0.2, 0], [0.3, 0.12, 0.2], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=-30),
+        {"name": "Marks", "transform": {"position": [0, 0, -0.2]}, "children": [
+            visual("ArrowLeft", [-0.17, 0.08], [0.3, 0.1, 0.1], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=35),
+            visual("ArrowRight", [0.17, 0.08], [0.3, 0.1, 0.1], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=-35),
+        ]},
     ]))
 
 
@@ -519,7 +521,8 @@ def e_bulb(lv, pos, args):
     name = lv.auto("Bulb", args)
     plank = segment(f"{name}Plank", a, b, WALL, "MATERIAL_PLATFORMS1")
     # The plank's look is in two children the bulb switches: solid when lit, a ghost when not.
-    solid = plank["components"].pop(0)
+    plank["components"].pop(0)
+    solid = mesh("MATERIAL_BULB_PLANK")
     plank["id"] = f"{name}Plank"
     plank["children"] = [
         obj("On", None, id_=f"{name}On", components=[solid]),
