@@ -565,6 +565,42 @@ def e_clock(lv, pos, args):
     ]))
 
 
+def e_slider(lv, pos, args):
+    """A slider pin: a pin in a track that the player drags along the track instead of pulling out."""
+    if len(pos) != 1:
+        raise LevelError("slider: X,Y [len=4] [travel=4] [dir=right]")
+    c = point(pos[0], "slider")
+    length = float(args.pop("len", 4))
+    travel = float(args.pop("travel", length))
+    rot = direction(args.pop("dir", "right"), "slider")
+    name = lv.auto("Slider", args)
+    half = length / 2
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("SliderObject", {"sliderClampPos0": {"ref": f"{name}Clamp0"}, "sliderClampPos1": {"ref": f"{name}Clamp1"},
+                              "targetObjectRB": {"ref": f"{name}Target"}, "sliderPinRigidBody2D": {"ref": f"{name}Body"}}),
+    ], children=[
+        obj("Clamp0", None, id_=f"{name}Clamp0"),
+        obj("Clamp1", [0, travel], id_=f"{name}Clamp1"),
+        obj("Target", None, id_=f"{name}Target"),
+        {"name": "Rail", "transform": {"position": [0, num(travel / 2), 0.3],
+                                       "scale": [0.16, num(length + travel + 0.4), 0.2]},
+         "components": [mesh("MATERIAL_BORDERS")]},
+        obj("Pin", None, layer="Key", id_=f"{name}Pin", components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True}, f"{name}Body"),
+            comp("BoxCollider2D", {"size": [0.24, num(length)]}),
+        ], children=[
+            visual("Shaft", [0, 0], [0.2, length, 0.2], "MATERIAL_PIN"),
+            visual("Knob", [0, 0], [0.6, 0.6, 0.3], "MATERIAL_SLIDER_KNOB", "mesh_sphere"),
+            obj("Handle", None, components=[
+                comp("BoxCollider3D", {"size": [0.9, num(length), 1]}),
+                comp("SliderPinObject", {"sliderObject": {"ref": name}, "sliderPinRigidBody2D": {"ref": f"{name}Body"},
+                                         "targetObjectRB": {"ref": f"{name}Target"}, "sliderSpeed": 1,
+                                         "sliderSpeedClamp": 8, "isLockCamera": False}),
+            ]),
+        ]),
+    ]))
+
+
 def e_bigball(lv, pos, args):
     """A big ball holding n balls; it splits into them on a cutter."""
     if len(pos) != 1:
@@ -637,6 +673,7 @@ ENTRIES = {
     "button": e_button,
     "bulb": e_bulb,
     "clock": e_clock,
+    "slider": e_slider,
     "bigball": e_bigball,
     "cutter": e_cutter,
     "sphere": e_sphere,
