@@ -590,7 +590,8 @@ def e_slider(lv, pos, args):
             comp("BoxCollider2D", {"size": [0.24, num(length)]}),
         ], children=[
             visual("Shaft", [0, 0], [0.2, length, 0.2], "MATERIAL_PIN"),
-            visual("Knob", [0, 0], [0.6, 0.6, 0.3], "MATERIAL_SLIDER_KNOB", "mesh_sphere"),
+            {"name": "Knob", "transform": {"position": [0, num(half - 0.35), -0.8], "scale": [0.5, 0.5, 0.2]},
+             "components": [mesh("MATERIAL_SLIDER_KNOB", "mesh_sphere")]},
             obj("Handle", None, components=[
                 comp("BoxCollider3D", {"size": [0.9, num(length), 1]}),
                 comp("SliderPinObject", {"sliderObject": {"ref": name}, "sliderPinRigidBody2D": {"ref": f"{name}Body"},
@@ -617,7 +618,7 @@ def e_bigball(lv, pos, args):
                         scale=BALL_SCALE / size, override=BALL_SCALE)
         o["active"] = False
         inner.append(o)
-    big = ball_object(name, c, colour=colour, scale=size / 2, big=True)
+    big = ball_object(name, c, colour=colour, scale=size, big=True)
     big["components"].append(comp("BigBall", {"BreakForce": 4}))
     big["children"] = inner
     lv.add(big)
