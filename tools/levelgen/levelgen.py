@@ -524,10 +524,12 @@ def e_bulb(lv, pos, args):
     plank["components"].pop(0)
     solid = mesh("MATERIAL_BULB_PLANK")
     plank["id"] = f"{name}Plank"
+    lit = "invert" in flags  # the bulb's state before any ball: lit (and the plank solid) only when inverted
     plank["children"] = [
         obj("On", None, id_=f"{name}On", components=[solid]),
         obj("Off", None, id_=f"{name}Off", components=[mesh("MATERIAL_GHOST")]),
     ]
+    plank["children"][1 if lit else 0]["active"] = False
     fields = {"plank": {"ref": f"{name}Plank"}, "onVisuals": {"ref": f"{name}On"},
               "offVisuals": {"ref": f"{name}Off"}, "lightEffect": {"ref": f"{name}Glow"}}
     if "invert" in flags:
@@ -538,8 +540,8 @@ def e_bulb(lv, pos, args):
     ], children=[
         visual("Glass", [0, 0], [0.7, 0.7, 0.7], "MATERIAL_BULB_OFF", "mesh_sphere"),
         visual("Socket", [0, -0.42], [0.34, 0.22, 0.34], "MATERIAL_BORDERS", "mesh_roundedbox"),
-        obj("Glow", None, id_=f"{name}Glow", children=[
-            visual("Light", [0, 0], [0.78, 0.78, 0.78], "MATERIAL_BULB", "mesh_sphere")]),
+        dict(obj("Glow", None, id_=f"{name}Glow", children=[
+            visual("Light", [0, 0], [0.78, 0.78, 0.78], "MATERIAL_BULB", "mesh_sphere")]), **({} if lit else {"active": False})),
     ]))
     lv.add(plank)
 
