@@ -87,7 +87,7 @@ TEST(LevelFormatDoc, WorkedExampleIsTheShippedLevelAndLoads)
     eng::SceneObject& ball = root.transform().Find("Balls1_0_0")->gameObject();
     EXPECT_FLOAT_EQ(ball.GetComponent<eng::CircleCollider2D>()->radius(), 0.5f);
     EXPECT_FALSE(ball.GetComponent<eng::Rigidbody2D>()->simulated());
-    EXPECT_EQ(root.transform().children().size(), 14u);
+    EXPECT_EQ(root.transform().children().size(), 15u);  // two walls, twelve balls, the bottom frontier
 }
 
 }  // namespace

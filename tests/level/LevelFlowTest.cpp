@@ -27,6 +27,8 @@
 #include "game/level/MapTools.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/pins/PinObject.h"
+#include "eng/scene/World.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -138,7 +140,7 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
 {
     MapModule* map = WaitForLevel();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 1);
     // The camera module drives the scene's camera, which took the scheme's background.
     const auto* cameraModule = Core::GlobalManager::GlobalManager::GetModule<Core::MainCamera::CameraModule>();
@@ -207,6 +209,10 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     }
     EXPECT_GT(coins, 0);
     KillBalls(2);  // deaths never fail a bonus level
+    // Its balls wait on a pin; pulling it lets them down into the pot.
+    auto* pin = eng::World::Main().FindObjectOfType<Game::Mechanisms::PinObject>();
+    ASSERT_NE(pin, nullptr);
+    pin->Activate();
     ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
     // The bonus pot shows the piggy bank, which swelled as the pot filled.
     const Game::Map::TempFinishFlower* pig = map->FinishFlower();
@@ -220,7 +226,7 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(UserLevel(), 1);
     map = WaitForLevel();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_4");
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_2");
     EXPECT_EQ(map->CurrentLevelType(), LevelType::Normal);
 }
 
@@ -239,7 +245,7 @@ TEST_F(LevelFlowTest, FailedWhenEveryBallDiesAndTheReplayBuildsTheSameLevel)
     GameplayEvents::SendReplayLevelEvent();
     MapModule* map = WaitForLevel();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1");
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().GetLastLevelAttempts(), 2);
     EXPECT_EQ(UserLevel(), 0);
 }

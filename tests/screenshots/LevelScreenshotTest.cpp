@@ -173,7 +173,7 @@ int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int to
 
 TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
@@ -204,7 +204,7 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
     int width = 0;
     int height = 0;
     ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    pbshot::KeepPicture(std::string("level_Level_1_2_") + GetParam().name, rgba, width, height);
+    pbshot::KeepPicture(std::string("level_Level_1_") + GetParam().name, rgba, width, height);
     const int pixels = width * height;
     // Mostly the mint background, with yellow balls, cream walls and the terracotta pot in view.
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
@@ -214,7 +214,7 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 
 TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallColoursAndASunDrop)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
@@ -284,7 +284,7 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
 
 TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
@@ -314,7 +314,7 @@ TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme
 
 TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
@@ -366,7 +366,7 @@ TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
 
 TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
 {
-    eng::SceneObject* level = Build("Level_1_2");
+    eng::SceneObject* level = Build("Level_1");
     eng::SceneObject* decorObject = Build("LevelDecor");
     eng::SceneObject* holderObject = Build("PlantHolder");
     ASSERT_NE(level, nullptr);
@@ -452,6 +452,45 @@ TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColou
     EXPECT_GT(CountNear(rgba, 0x9B, 0x5D, 0xE5, 60), pixels / 1000);  // the purple piece
     EXPECT_GT(CountNear(rgba, 0xF6, 0xC3, 0x43, 50), pixels / 1000);  // gold coin (and the yellow ball)
     EXPECT_GT(CountNear(rgba, 0x9A, 0xA0, 0xA8, 40), pixels / 1000);  // grey balls
+}
+
+// Levels of the opening curve, each drawn at its start: the pot, the pins that
+// hold the balls and the dangers read at a glance in their own colours.
+TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
+{
+    struct Case {
+        const char* level;
+        bool pins;
+        bool spikes;
+    };
+    const Case cases[] = {{"Level_2", true, false},  {"Level_9", true, false},  {"Level_10", true, true},
+                          {"Level_14", false, false}, {"Level_16", true, false}, {"Level_18", true, false},
+                          {"Level_20", true, false},  {"Level_22", true, false}, {"Level_24", true, false},
+                          {"Level_26", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        eng::SceneObject* level = Build(c.level);
+        eng::SceneObject* decorObject = Build("LevelDecor");
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(decorObject, nullptr);
+        decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
+        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        if (c.pins) {
+            EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pins' light metal
+        }
+        if (c.spikes) {
+            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,

@@ -169,7 +169,7 @@ TEST_F(PlayRoadScreenshotTest, LevelOneByMouseToTheNextLevel)
 {
     MapModule* map = WaitForLevel();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1_2");
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1");
     ASSERT_TRUE(RunUntilOpened("MainMenuLayout"));  // the HUD, one second in
     game->RunFrames(30);
     Keep("level1_start");

@@ -111,7 +111,7 @@ def mesh(material, mesh_key="mesh_roundedbox"):
 
 def visual(name, pos, size, material, mesh_key="mesh_roundedbox", rot=0.0, depth=None):
     """A child that only draws: a mesh scaled to size (w, h[, d])."""
-    d = depth if depth is not None else min(size[0], size[1], 1.0)
+    d = size[2] if len(size) > 2 else depth if depth is not None else min(size[0], size[1], 1.0)
     return obj(name, pos, rot, [size[0], size[1], d], components=[mesh(material, mesh_key)])
 
 
@@ -126,6 +126,8 @@ class Level:
         self.ids = set()
         self.folder = "levels"   # assets/<folder>/<name>.json; chunks go to "chunks"
         self.finishers = []      # steps run on the document before it is written
+        self.stack = [self.children]
+        self.frontier = True
 
     def auto(self, base, args):
         if "name" in args:
@@ -135,10 +137,42 @@ class Level:
         return f"{base}{n}"
 
     def add(self, o):
-        self.children.append(o)
+        self.stack[-1].append(o)
         return o
 
+    def lowest(self):
+        """The bottom of the lowest drawn part: every renderer's unit mesh through its objects' moves, turns and scales."""
+        low = None
+
+        def compose(m, t):
+            x, y = (t.get("position") or [0, 0, 0])[:2]
+            a = math.radians((t.get("rotation") or [0, 0, 0])[2])
+            sx, sy = (t.get("scale") or [1, 1, 1])[:2]
+            ca, sa = math.cos(a), math.sin(a)
+            local = [[ca * sx, -sa * sy, x], [sa * sx, ca * sy, y]]
+            return [[m[r][0] * local[0][c] + m[r][1] * local[1][c] + (m[r][2] if c == 2 else 0) for c in range(3)]
+                    for r in range(2)]
+
+        def walk(o, parent):
+            nonlocal low
+            m = compose(parent, o.get("transform", {}))
+            if any(c["type"] == "MeshRenderer" for c in o.get("components", [])):
+                for cx, cy in ((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5)):
+                    y = m[1][0] * cx + m[1][1] * cy + m[1][2]
+                    low = y if low is None else min(low, y)
+            for child in o.get("children", []):
+                walk(child, m)
+
+        for o in self.children:
+            walk(o, [[1, 0, 0], [0, 1, 0]])
+        return 0.0 if low is None else low
+
     def document(self):
+        if self.frontier:
+            # Balls that miss the pot leave the level here (below the pot and its stand).
+            self.children.append(obj("BottomFrontier", [0, self.lowest() - 8], components=[
+                comp("BoxCollider2D", {"size": [40, 1], "isTrigger": True}), comp("MapFrontierObject")]))
+            self.frontier = False
         root = {"name": self.name, "id": "level"}
         if self.root_components:
             root["components"] = self.root_components
@@ -221,7 +255,7 @@ def pin_object(lv, name, c, length, rot, start=False, touch_id=None):
     if start:
         fields["isStartPin"] = True
     half = length / 2
-    return obj(name, c, rot, layer="Key", components=[
+    return obj(name, c, rot, layer="Key", id_=name, components=[
         comp("Rigidbody2D", {"bodyType": "Kinematic"}),
         comp("BoxCollider2D", {"size": [0.24, num(length)]}),
         comp("BoxCollider3D", {"size": [0.9, num(length + 0.8), 1], "center": [0, 0.4, 0]}, touch),
@@ -253,10 +287,11 @@ BALL_KINDS = {
 }
 
 
-def ball_object(name, c, kind="active", colour=0, coin=False, scale=BALL_SCALE, big=False):
+def ball_object(name, c, kind="active", colour=0, coin=False, scale=BALL_SCALE, big=False, override=None):
     layer, state = BALL_KINDS[kind]
     material = "MATERIAL_BALL_GREY" if kind != "active" else f"MATERIAL_BALL_COLOR_{colour}"
-    fields = {"ballType": state}
+    # The authored size holds: the levels' gaps are measured for it.
+    fields = {"ballType": state, "isOverrideSize": True, "overrideSize": num(override if override else scale)}
     if coin:
         fields["ballCoin"] = "Coin"
     if big:
@@ -307,12 +342,352 @@ def e_raw(lv, pos, args, text=None):
     lv.add(o)
 
 
+def refs(names):
+    return [{"ref": n} for n in names]
+
+
+def e_group(lv, pos, args):
+    """Entries up to 'end' become children of one object (they take its position and turn)."""
+    c = point(pos[0], "group") if pos else [0, 0]
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Group", args)
+    o = lv.add(obj(name, c, rot, id_=name))
+    o["children"] = []
+    lv.stack.append(o["children"])
+
+
+def e_end(lv, pos, args):
+    if len(lv.stack) == 1:
+        raise LevelError("end: no group is open")
+    lv.stack.pop()
+
+
+def e_push(lv, pos, args):
+    """Push pins: one at each point, or n of them evenly from the first point to the second."""
+    pts = [point(p, "push") for p in pos]
+    n = int(args.pop("n", len(pts)))
+    if not pts or (len(pts) != n and len(pts) != 2):
+        raise LevelError("push: X,Y ... or two points and n=")
+    if len(pts) == 2 and n != 2:
+        a, b = pts
+        pts = [[a[0] + (b[0] - a[0]) * i / (n - 1), a[1] + (b[1] - a[1]) * i / (n - 1)] for i in range(n)]
+    base = lv.auto("Push", args)
+    for i, c in enumerate(pts):
+        name = f"{base}_{i + 1}" if len(pts) > 1 else base
+        lv.add(obj(name, c, id_=name, components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic"}),
+            comp("CircleCollider2D", {"radius": 0.2}, f"{name}Blocker"),
+            comp("BoxCollider3D", {"size": [0.8, 0.8, 1]}, f"{name}Touch"),
+            comp("PushPinObject", {"pushType": "In", "colliderTrigger": {"ref": f"{name}Touch"},
+                                   "collider2d": {"ref": f"{name}Blocker"}, "meshRenderer": {"ref": f"{name}Head"}}),
+        ], children=[
+            obj("Head", None, scale=[0.44, 0.44, 0.44], components=[
+                comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_PUSH_PIN"}, f"{name}Head")]),
+        ]))
+
+
+def e_spikes(lv, pos, args):
+    """A row of spikes (a trap) that a tap retracts and a second tap shows again."""
+    if len(pos) < 2:
+        raise LevelError("spikes: X,Y W")
+    c = point(pos[0], "spikes")
+    w = float(pos[1])
+    flags = set(pos[2:])
+    if flags - {"hidden"}:
+        raise LevelError(f"spikes: unknown flag {sorted(flags - {'hidden'})[0]}")
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Spikes", args)
+    count = max(1, int(round(w / 0.34)))
+    step = w / count
+    teeth = [obj(f"Tooth{i + 1}", [-w / 2 + step * (i + 0.5), 0.02], 45, [0.24, 0.24, 0.24],
+                 layer="Trap", components=[mesh("MATERIAL_TRAP", "mesh_cube")]) for i in range(count)]
+    row_scale = [0, 1, 1] if "hidden" in flags else None
+    fields = {"touchCollider": {"ref": f"{name}Touch"}, "spikes": {"ref": f"{name}Row"}}
+    if "hidden" in flags:
+        fields["Shown"] = False
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(w + 0.4), 1.2, 1]}, f"{name}Touch"),
+        comp("RetractingSpikes", fields),
+    ], children=[
+        visual("Base", [0, -0.16], [w + 0.2, 0.14, 0.6], "MATERIAL_BORDERS"),
+        obj("Row", None, scale=row_scale, layer="Trap", id_=f"{name}Row", components=[
+            comp("BoxCollider2D", {"size": [num(w), 0.3]})], children=teeth),
+    ]))
+
+
+def e_glass(lv, pos, args):
+    """A glass pane that breaks after a number of taps."""
+    if len(pos) != 2:
+        raise LevelError("glass: X,Y W,H")
+    c = point(pos[0], "glass")
+    size = pair(pos[1], "glass size")
+    rot = float(args.pop("rot", 0))
+    clicks = int(args.pop("clicks", 3))
+    name = lv.auto("Glass", args)
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(size[0] + 0.2), num(size[1] + 0.6), 1]}),
+        comp("BoxCollider2D", {"size": [num(size[0]), num(size[1])]}),
+        comp("GlassBlock", {"ClicksToBreak": clicks}),
+    ], children=[
+        visual("Pane", [0, 0], [size[0], size[1], 0.3], "MATERIAL_GLASS", "mesh_cube"),
+    ]))
+
+
+def e_bowl(lv, pos, args):
+    """A bowl whose floor, a door hinged at its left wall, a tap lets down and a second tap closes."""
+    if len(pos) < 2:
+        raise LevelError("bowl: X,Y W [H]")
+    c = point(pos[0], "bowl")
+    w = float(pos[1])
+    h = float(pos[2]) if len(pos) > 2 else 2.0
+    name = lv.auto("Bowl", args)
+    # The door tips down by the bowl's opening angle and leaves the right wall,
+    # which stops at the floor: the balls roll out at the right, past its foot.
+    y0 = -h / 2
+    lv.add(obj(name, c, id_=name, components=[
+        comp("BoxCollider3D", {"size": [num(w + 0.6), num(h + 0.6), 1]}, f"{name}Touch"),
+        comp("BowlObject", {"leftDoor": {"ref": f"{name}DoorBody"}, "touchCollider": {"ref": f"{name}Touch"},
+                            "isToggleable": True}),
+    ], children=[
+        obj("LeftSide", [-w / 2 - 0.15, y0 + h / 2 - 0.1], scale=[0.3, num(h + 0.2), 1],
+            components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        obj("RightSide", [w / 2 + 0.15, y0 + h / 2 + 0.1], scale=[0.3, num(h - 0.2), 1],
+            components=[mesh("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        obj("Door", [-w / 2, y0], id_=f"{name}Door", components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic"}, f"{name}DoorBody"),
+            comp("BoxCollider2D", {"size": [num(w + 0.1), 0.14], "offset": [num((w + 0.1) / 2), 0]}),
+        ], children=[visual("Leaf", [(w + 0.1) / 2, 0], [w + 0.1, 0.14, 0.5], "MATERIAL_BOWL")]),
+        visual("Hinge", [-w / 2, y0], [0.26, 0.26, 0.6], "MATERIAL_PIN_HOLE", "mesh_sphere"),
+    ]))
+
+
+def e_rotate(lv, pos, args):
+    """A round button that turns a group half a turn about the vertical axis (mirrors it) and back."""
+    if len(pos) != 1 or "target" not in args:
+        raise LevelError("rotate: X,Y target=GROUP")
+    c = point(pos[0], "rotate")
+    target = args.pop("target")
+    seconds = float(args.pop("time", 0.6))
+    name = lv.auto("RotateButton", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("BoxCollider3D", {"size": [1.1, 1.1, 1]}, f"{name}Touch"),
+        comp("BowlRotateButtonObject", {"BowlRoot": {"ref": target}, "touchCollider": {"ref": f"{name}Touch"},
+                                        "RotateTime": num(seconds), "renderers": [{"ref": f"{name}Face"}]}),
+    ], children=[
+        obj("Face", None, scale=[0.9, 0.9, 0.3], components=[
+            comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_BUTTON"}, f"{name}Face")]),
+        {"name": "Marks", "transform": {"position": [0, 0, -0.2]}, "children": [
+            visual("ArrowLeft", [-0.17, 0.08], [0.3, 0.1, 0.1], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=35),
+            visual("ArrowRight", [0.17, 0.08], [0.3, 0.1, 0.1], "MATERIAL_BUTTON_MARK", "mesh_cube", rot=-35),
+        ]},
+    ]))
+
+
+def e_button(lv, pos, args):
+    """A pad a ball lands on; it drives the listed mechanisms (pins, spikes, bowls...) once or every time."""
+    if len(pos) < 1 or "targets" not in args:
+        raise LevelError("button: X,Y targets=A,B [w=1.6] [once]")
+    c = point(pos[0], "button")
+    flags = set(pos[1:])
+    if flags - {"once"}:
+        raise LevelError(f"button: unknown flag {sorted(flags - {'once'})[0]}")
+    targets = args.pop("targets").split(",")
+    w = float(args.pop("w", 1.6))
+    wire_to = args.pop("wire", None)
+    name = lv.auto("Button", args)
+    fields = {"isOneTime": "once" in flags, "mechanics": refs(targets), "buttonRenderer": {"ref": f"{name}Cap"}}
+    children = [
+        visual("Base", [0, -0.1], [w + 0.3, 0.2, 0.6], "MATERIAL_BORDERS"),
+        obj("Cap", [0, 0.04], scale=[w, 0.16, 0.5], components=[
+            comp("MeshRenderer", {"mesh": "mesh_roundedbox", "material": "MATERIAL_BUTTON"}, f"{name}Cap")]),
+    ]
+    components = [
+        comp("BoxCollider2D", {"size": [num(w + 0.3), 0.2], "offset": [0, -0.1]}),
+        comp("BoxCollider2D", {"size": [num(w), 0.4], "offset": [0, 0.2], "isTrigger": True}),
+    ]
+    if wire_to:
+        end = point(wire_to, "button wire")
+        fields["wire"] = {"ref": f"{name}Wire"}
+        children.append(obj("Wire", components=[comp("LineRenderer", {
+            "positions": [[num(c[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(end[1]), 0.3]],
+            "useWorldSpace": True, "widthMultiplier": 0.08,
+            "colorGradient": {"colorKeys": [{"color": "#8A8F98", "time": 0}]}}, f"{name}Wire")]))
+    components.append(comp("MechanicButton", fields))
+    lv.add(obj(name, c, id_=name, components=components, children=children))
+
+
+def e_bulb(lv, pos, args):
+    """A bulb a ball lights by touching it; lit, it makes its plank solid (invert: takes it away)."""
+    if len(pos) < 3:
+        raise LevelError("bulb: X,Y PX1,PY1 PX2,PY2 [invert]")
+    c = point(pos[0], "bulb")
+    a = point(pos[1], "bulb plank")
+    b = point(pos[2], "bulb plank")
+    flags = set(pos[3:])
+    if flags - {"invert"}:
+        raise LevelError(f"bulb: unknown flag {sorted(flags - {'invert'})[0]}")
+    name = lv.auto("Bulb", args)
+    plank = segment(f"{name}Plank", a, b, WALL, "MATERIAL_PLATFORMS1")
+    # The plank's look is in two children the bulb switches: solid when lit, a ghost when not.
+    plank["components"].pop(0)
+    solid = mesh("MATERIAL_BULB_PLANK")
+    plank["id"] = f"{name}Plank"
+    lit = "invert" in flags  # the bulb's state before any ball: lit (and the plank solid) only when inverted
+    plank["children"] = [
+        obj("On", None, id_=f"{name}On", components=[solid]),
+        obj("Off", None, id_=f"{name}Off", components=[mesh("MATERIAL_GHOST")]),
+    ]
+    plank["children"][1 if lit else 0]["active"] = False
+    fields = {"plank": {"ref": f"{name}Plank"}, "onVisuals": {"ref": f"{name}On"},
+              "offVisuals": {"ref": f"{name}Off"}, "lightEffect": {"ref": f"{name}Glow"}}
+    if "invert" in flags:
+        fields["invert"] = True
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": 0.35}),
+        comp("LightBulb", fields),
+    ], children=[
+        visual("Glass", [0, 0], [0.7, 0.7, 0.7], "MATERIAL_BULB_OFF", "mesh_sphere"),
+        visual("Socket", [0, -0.42], [0.34, 0.22, 0.34], "MATERIAL_BORDERS", "mesh_roundedbox"),
+        dict(obj("Glow", None, id_=f"{name}Glow", children=[
+            visual("Light", [0, 0], [0.78, 0.78, 0.78], "MATERIAL_BULB", "mesh_sphere")]), **({} if lit else {"active": False})),
+    ]))
+    lv.add(plank)
+
+
+def e_clock(lv, pos, args):
+    """A clock the balls fall through: the first active ball slows the game's time for a while."""
+    if len(pos) != 1:
+        raise LevelError("clock: X,Y")
+    c = point(pos[0], "clock")
+    r = float(args.pop("r", 0.9))
+    duration = float(args.pop("duration", 3))
+    scale = float(args.pop("scale", 0.2))
+    name = lv.auto("Clock", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": num(r), "isTrigger": True}),
+        comp("Mechanic_TimeLapse", {"timeLapseDuration": num(duration), "downTimeScale": num(scale),
+                                    "timeLapseDurationTransition": 0.3}),
+    ], children=[
+        visual("Rim", [0, 0, 0], [2 * r + 0.16, 2 * r + 0.16, 0.05], "MATERIAL_CLOCK_RIM", "mesh_sphere"),
+        obj("Face", [0, 0], scale=[2 * r, 2 * r, 0.06], components=[mesh("MATERIAL_CLOCK", "mesh_sphere")]),
+        visual("HourHand", [0, r * 0.22], [0.09, r * 0.44, 0.1], "MATERIAL_CLOCK_RIM", "mesh_cube"),
+        visual("MinuteHand", [r * 0.3, 0], [r * 0.6, 0.07, 0.1], "MATERIAL_CLOCK_RIM", "mesh_cube"),
+    ]))
+
+
+def e_slider(lv, pos, args):
+    """A slider pin: a pin in a track that the player drags along the track instead of pulling out."""
+    if len(pos) != 1:
+        raise LevelError("slider: X,Y [len=4] [travel=4] [dir=right]")
+    c = point(pos[0], "slider")
+    length = float(args.pop("len", 4))
+    travel = float(args.pop("travel", length))
+    rot = direction(args.pop("dir", "right"), "slider")
+    name = lv.auto("Slider", args)
+    half = length / 2
+    lv.add(obj(name, c, rot, id_=name, components=[
+        comp("SliderObject", {"sliderClampPos0": {"ref": f"{name}Clamp0"}, "sliderClampPos1": {"ref": f"{name}Clamp1"},
+                              "targetObjectRB": {"ref": f"{name}Target"}, "sliderPinRigidBody2D": {"ref": f"{name}Body"}}),
+    ], children=[
+        obj("Clamp0", None, id_=f"{name}Clamp0"),
+        obj("Clamp1", [0, travel], id_=f"{name}Clamp1"),
+        obj("Target", None, id_=f"{name}Target"),
+        {"name": "Rail", "transform": {"position": [0, num(travel / 2), 0.3],
+                                       "scale": [0.16, num(length + travel + 0.4), 0.2]},
+         "components": [mesh("MATERIAL_BORDERS")]},
+        obj("Pin", None, layer="Key", id_=f"{name}Pin", components=[
+            comp("Rigidbody2D", {"bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True}, f"{name}Body"),
+            comp("BoxCollider2D", {"size": [0.24, num(length)]}),
+        ], children=[
+            visual("Shaft", [0, 0], [0.2, length, 0.2], "MATERIAL_PIN"),
+            {"name": "Knob", "transform": {"position": [0, num(half - 0.35), -0.8], "scale": [0.5, 0.5, 0.2]},
+             "components": [mesh("MATERIAL_SLIDER_KNOB", "mesh_sphere")]},
+            obj("Handle", None, components=[
+                comp("BoxCollider3D", {"size": [0.9, num(length), 1]}),
+                comp("SliderPinObject", {"sliderObject": {"ref": name}, "sliderPinRigidBody2D": {"ref": f"{name}Body"},
+                                         "targetObjectRB": {"ref": f"{name}Target"}, "sliderSpeed": 1,
+                                         "sliderSpeedClamp": 8, "isLockCamera": False}),
+            ]),
+        ]),
+    ]))
+
+
+def e_bigball(lv, pos, args):
+    """A big ball holding n balls; it splits into them on a cutter."""
+    if len(pos) != 1:
+        raise LevelError("bigball: X,Y")
+    c = point(pos[0], "bigball")
+    n = int(args.pop("n", 6))
+    size = float(args.pop("size", 1.3))
+    colour = int(args.pop("colour", 0))
+    name = lv.auto("BigBall", args)
+    inner = []
+    for i in range(n):
+        angle = 2 * math.pi * i / n
+        o = ball_object(f"{name}_{i + 1}", [0.22 * math.cos(angle), 0.22 * math.sin(angle)], colour=colour,
+                        scale=BALL_SCALE / size, override=BALL_SCALE)
+        o["active"] = False
+        inner.append(o)
+    big = ball_object(name, c, colour=colour, scale=size, big=True)
+    big["components"].append(comp("BigBall", {"BreakForce": 4}))
+    big["children"] = inner
+    lv.add(big)
+
+
+def e_cutter(lv, pos, args):
+    """A blade that splits a big ball touching it."""
+    if len(pos) != 2:
+        raise LevelError("cutter: X,Y W")
+    c = point(pos[0], "cutter")
+    w = float(pos[1])
+    rot = float(args.pop("rot", 0))
+    name = lv.auto("Cutter", args)
+    lv.add(obj(name, c, rot, [num(w), 0.16, 0.5], layer="Big Ball Cutter", components=[
+        mesh("MATERIAL_CUTTER", "mesh_cube"), comp("BoxCollider2D", {"size": [1, 1]})]))
+
+
+def e_sphere(lv, pos, args):
+    """A round bumper of the bonus levels that swells when a ball hits it."""
+    if len(pos) != 1:
+        raise LevelError("sphere: X,Y")
+    c = point(pos[0], "sphere")
+    r = float(args.pop("r", 0.35))
+    name = lv.auto("Sphere", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": num(r), "material": {"bounciness": 0.5}}),
+        comp("BonusLevelSphere", {
+            "Visuals": {"ref": f"{name}Visuals"}, "Glow": {"ref": f"{name}Glow"},
+            "ScaleAnimation": {"keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.25}, {"time": 0.5, "value": 1}]},
+            "GlowScaleAnimation": {"keys": [{"time": 0, "value": 0}, {"time": 0.15, "value": 1.4}, {"time": 0.5, "value": 0}]}}),
+    ], children=[
+        obj("Visuals", None, scale=[2 * r, 2 * r, 2 * r], id_=f"{name}Visuals",
+            components=[mesh("MATERIAL_SPHERE", "mesh_sphere")]),
+        obj("Glow", None, id_=f"{name}Glow", children=[
+            visual("Halo", [0, 0], [2 * r, 2 * r, 0.2], "MATERIAL_SPHERE_GLOW", "mesh_sphere")]),
+    ]))
+
+
+
 ENTRIES = {
     "level": e_level,
     "wall": e_wall,
     "box": e_box,
     "pin": e_pin,
     "balls": e_balls,
+    "group": e_group,
+    "end": e_end,
+    "push": e_push,
+    "spikes": e_spikes,
+    "glass": e_glass,
+    "bowl": e_bowl,
+    "rotate": e_rotate,
+    "button": e_button,
+    "bulb": e_bulb,
+    "clock": e_clock,
+    "slider": e_slider,
+    "bigball": e_bigball,
+    "cutter": e_cutter,
+    "sphere": e_sphere,
 }
 
 sys.path.insert(0, HERE)
@@ -362,6 +737,8 @@ def expand(path):
             raise LevelError(f"{where}: {e}")
     if lv.name is None:
         raise LevelError(f"{os.path.relpath(path, REPO)}: no 'level' entry")
+    if len(lv.stack) > 1:
+        raise LevelError(f"{os.path.relpath(path, REPO)}: a group is not closed with 'end'")
     expected = os.path.splitext(os.path.basename(path))[0]
     if lv.name != expected:
         raise LevelError(f"{os.path.relpath(path, REPO)}: the level is named {lv.name}, the file {expected}")

@@ -50,8 +50,12 @@ class Expanded(unittest.TestCase):
         fields = {c["type"]: c.get("fields") for c in pin["components"]}
         self.assertEqual(fields["PinObject"], {"touchCollider": {"ref": "Pin1Touch"}, "isStartPin": True})
         self.assertEqual(fields["BoxCollider2D"]["size"], [0.24, 3])
-        balls = root["children"][1:]
+        balls = root["children"][1:-1]
         self.assertEqual(len(balls), 4)
+        # Below the lowest drawn part (the ring at the pin's end) a frontier takes lost balls.
+        frontier = root["children"][-1]
+        self.assertEqual(frontier["name"], "BottomFrontier")
+        self.assertAlmostEqual(frontier["transform"]["position"][1], 2 - 0.25 - 8)
         self.assertEqual({b["layer"] for b in balls}, {"NonActiveBall"})
         self.assertEqual(balls[0]["transform"]["position"], [-0.275, 3, 0])
 

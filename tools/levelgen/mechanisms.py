@@ -164,10 +164,10 @@ def e_mill(lv, pos, args):
     ], children=kids + [hub()]))
 
 
-def e_slider(lv, pos, args):
-    """slider X,Y [w=2] [amp=2] [period=3]: a plank swinging from side to side about x = 0."""
-    (c,), rest = at(pos, "slider")
-    flags(rest, set(), "slider")
+def e_sidemover(lv, pos, args):
+    """sidemover X,Y [w=2] [amp=2] [period=3]: a plank swinging from side to side about x = 0."""
+    (c,), rest = at(pos, "sidemover")
+    flags(rest, set(), "sidemover")
     w = flt(args, "w", 2)
     name = lv.auto("Slider", args)
     lv.add(obj(name, c, 0, [w, 0.3, 0.6], components=[
@@ -832,6 +832,7 @@ def e_chunk(lv, pos, args):
         raise LevelError("chunk: a name is needed")
     lv.name = pos[0]
     lv.folder = "chunks"
+    lv.frontier = False  # the balls pass through chunks; only the decor below the pot removes them
     pad = flt(args, "pad", 0)
     lv.root_components.append(comp("Chunk", {"TopPadding": num(pad), "BottomPadding": num(pad)}))
     lv.finishers.append(centre_chunk)
@@ -839,7 +840,7 @@ def e_chunk(lv, pos, args):
 
 ENTRIES = {
     "chunk": e_chunk,
-    "rotator": e_rotator, "spinner": e_spinner, "flap": e_flap, "mill": e_mill, "slider": e_slider,
+    "rotator": e_rotator, "spinner": e_spinner, "flap": e_flap, "mill": e_mill, "sidemover": e_sidemover,
     "mover": e_mover, "magnet": e_magnet, "portal": e_portal, "crossroad": e_crossroad,
     "trampoline": e_trampoline, "cannon": e_cannon, "fan": e_fan, "gate": e_gate, "chain": e_chain,
     "bumper": e_bumper, "bomb": e_bomb, "platform": e_platform, "tobomb": e_tobomb, "toballs": e_toballs,

@@ -79,7 +79,8 @@ int BonusLevelRules::BonusIndexForUserLevel(int userLevel, int nameCount) const
 std::vector<std::string>& BonusLevelsDataBuilder::levelNames()
 {
     // The bonus levels the game ships, until a configuration names others.
-    static std::vector<std::string> names = {"Bonus_Level_1", "Bonus_Level_2"};
+    static std::vector<std::string> names = {"Bonus_Level_1", "Bonus_Level_2", "Bonus_Level_3",
+                                             "Bonus_Level_4", "Bonus_Level_5", "Bonus_Level_6"};
     return names;
 }
 

@@ -74,7 +74,8 @@ LevelsData LevelsDataBuilder::BuiltIn()
     // Every name here is an asset of assets/levels or assets/chunks
     // (LevelFilesTest checks it).
     LevelsData data;
-    data.levels = {"Level_1_2", "Level_4", "Level_5"};
+    // Positions 1 to 30: the opening curve (tools/levelgen/levels/Level_N.lvl).
+    data.levels = Numbered("Level_", 1, 30);
     // Levels 31 to 60: the moving and transforming mechanisms, each alone
     // before they are combined.
     for (const std::string& name : Numbered("Level_", 31, 60)) {

@@ -2,6 +2,7 @@
 
 #include "game/core/GameplayEvents.h"
 #include "game/mechanisms/obstacles/GlassBlock.h"
+#include "eng/render/MeshRenderer.h"
 #include "game/mechanisms/obstacles/PushPinObject.h"
 #include "game/mechanisms/obstacles/RetractingSpikes.h"
 
@@ -139,8 +140,10 @@ TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
     block.AddComponent<eng::BoxCollider3D>().SetSize({2.0f, 2.0f, 1.0f});
     eng::SceneObject& pane = world().CreateObject("Pane", &block.transform());
     pane.AddComponent<eng::BoxCollider2D>().SetSize({2.0f, 0.2f});
+    auto& paneLook = world().CreateObject("PaneLook", &pane.transform()).AddComponent<eng::MeshRenderer>();
     eng::SceneObject& lower = world().CreateObject("LowerFrame", &block.transform());
     lower.AddComponent<eng::BoxCollider2D>().SetSize({2.0f, 0.2f});
+    auto& lowerLook = lower.AddComponent<eng::MeshRenderer>();
     auto& glass = block.AddComponent<GlassBlock>();
     int switches = 0;
     glass.RegisterStateSwitchListener([&] { ++switches; });
@@ -159,6 +162,9 @@ TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
     RunScript();
     EXPECT_TRUE(glass.GetState());
     EXPECT_EQ(pane.GetComponent<eng::BoxCollider2D>(), nullptr);
+    // Without a breaking animation the pane's look goes with it; the rest of the block keeps its own.
+    EXPECT_FALSE(paneLook.enabled());
+    EXPECT_TRUE(lowerLook.enabled());
     for (int i = 0; i < 3; ++i) {
         script.TapWorld(camera, block.transform().position());
         script.Wait(1);

@@ -3,6 +3,7 @@
 #include "game/core/GameplayEvents.h"
 
 #include "eng/physics/Collider2D.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
@@ -37,6 +38,12 @@ void GlassBlock::Press()
         animator->SetTrigger("Break");
     }
     if (auto* pane = gameObject().GetComponentInChildren<eng::Collider2D>(true)) {
+        if (animator == nullptr) {
+            // No breaking animation to show it: the pane's own look goes with it.
+            for (eng::MeshRenderer* look : pane->gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
+                look->SetEnabled(false);
+            }
+        }
         gameObject().world().DestroyImmediate(pane);
     }
     for (const auto& listener : _tutorialStateSwitchListener) {
