@@ -195,16 +195,11 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
     camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
     const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
     camera.fieldOfView = CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
-    eng::SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
-    sun.AddComponent<eng::Light>();
+    Sun();
 
-    render->RenderFrame(world);
-    std::vector<std::uint8_t> rgba;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    pbshot::KeepPicture(std::string("level_Level_1_") + GetParam().name, rgba, width, height);
+    const std::vector<std::uint8_t> rgba = Draw("level_Level_1", width, height);
     const int pixels = width * height;
     // Mostly the mint background, with yellow balls, cream walls and the terracotta pot in view.
     EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 8), pixels / 4);
@@ -435,19 +430,11 @@ TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColou
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
     camera.fieldOfView = CameraConstantWidth::FittedFov(40.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
-    eng::SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
-    sun.AddComponent<eng::Light>();
+    Sun();
 
-    render->RenderFrame(world);
-    std::vector<std::uint8_t> rgba;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    if (const char* dir = std::getenv("PINBLOOM_SCREENSHOT_DIR"); dir != nullptr) {
-        eng::PngWriter::Write(std::filesystem::path(dir) / (std::string("level_objects_") + GetParam().name + ".png"),
-                              rgba, width, height, true);
-    }
+    const std::vector<std::uint8_t> rgba = Draw("level_objects", width, height);
     const int pixels = width * height;
     EXPECT_GT(CountNear(rgba, 0x9B, 0x5D, 0xE5, 60), pixels / 1000);  // the purple piece
     EXPECT_GT(CountNear(rgba, 0xF6, 0xC3, 0x43, 50), pixels / 1000);  // gold coin (and the yellow ball)
