@@ -96,6 +96,21 @@ protected:
         return object;
     }
 
+    // A level file built with the decor placed under it (pot, stand, walls);
+    // a member is null when its file did not build.
+    struct Placed {
+        eng::SceneObject* level = nullptr;
+        eng::SceneObject* decor = nullptr;
+    };
+    Placed LevelOnDecor(const std::string& name)
+    {
+        Placed placed{Build(name), Build("LevelDecor")};
+        if (placed.level != nullptr && placed.decor != nullptr) {
+            placed.decor->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*placed.level);
+        }
+        return placed;
+    }
+
     // The level camera at the framing of the level's balls, with the lens keeping the width.
     eng::Camera& LevelCamera(eng::SceneObject& level)
     {
@@ -173,28 +188,12 @@ int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int to
 
 TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 {
-    eng::SceneObject* level = Build("Level_1");
-    eng::SceneObject* decorObject = Build("LevelDecor");
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
-    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
 
     // The camera frames the balls as the level starts, with the lens keeping the level's width.
-    std::vector<float> heights;
-    std::vector<float> group;
-    for (eng::Transform* child : level->transform().children()) {
-        if (child->gameObject().name().starts_with("Ball")) {
-            heights.push_back(child->position().y);
-        }
-    }
-    LevelCameraMath::Framing framing;
-    framing.lastPosY = LevelCameraMath::FramedHeight(heights, group).value_or(0.0f) + framing.yOffset;
-    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing), LevelCameraMath::Rotation());
-    auto& camera = cameraObject.AddComponent<eng::Camera>();
-    camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-    const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
-    camera.fieldOfView = CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
     Sun();
 
     int width = 0;
@@ -209,11 +208,9 @@ TEST_P(LevelScreenshotTest, TheFirstLevelKeepsItsWidthWithBallsChuteAndPot)
 
 TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallColoursAndASunDrop)
 {
-    eng::SceneObject* level = Build("Level_1");
-    eng::SceneObject* decorObject = Build("LevelDecor");
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
-    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
     auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
     ASSERT_NE(pot, nullptr);
     const glm::vec3 potPosition = pot->transform().position();
@@ -257,18 +254,12 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
     cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing), LevelCameraMath::Rotation());
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-    const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
-    camera.fieldOfView = CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
-    eng::SceneObject& sun = world.CreateObject("Sun");
-    sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
-    sun.AddComponent<eng::Light>();
+    camera.fieldOfView = FittedFov();
+    Sun();
 
-    render->RenderFrame(world);
-    std::vector<std::uint8_t> rgba;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(render->ReadScreenPixels(rgba, width, height));
-    pbshot::KeepPicture(std::string("level_finish_") + GetParam().name, rgba, width, height);
+    const std::vector<std::uint8_t> rgba = Draw("level_finish", width, height);
     const int pixels = width * height;
     // The green plant, the terracotta pot and confetti pieces in red and blue.
     EXPECT_GT(CountNear(rgba, 0x5F, 0xAF, 0x4E, 50), pixels / 3000);
@@ -279,11 +270,9 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
 
 TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme)
 {
-    eng::SceneObject* level = Build("Level_1");
-    eng::SceneObject* decorObject = Build("LevelDecor");
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
-    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
     // Level 3 of the game: peach to apricot, the dotted theme at its faint brightness.
     const auto rules = Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig());
     ASSERT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(Game::LevelModule::Data::LevelType::Normal, 3, rules,
@@ -309,11 +298,9 @@ TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme
 
 TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
 {
-    eng::SceneObject* level = Build("Level_1");
-    eng::SceneObject* decorObject = Build("LevelDecor");
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
-    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
     // A pull-pin across the foot of the chute, its ring to the right.
     eng::SceneObject& pinObject = world.CreateObject("Pin", &level->transform());
     pinObject.transform().SetLocalPosition(glm::vec3(0.3f, -3.1f, -0.2f));
@@ -361,13 +348,11 @@ TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
 
 TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
 {
-    eng::SceneObject* level = Build("Level_1");
-    eng::SceneObject* decorObject = Build("LevelDecor");
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
     eng::SceneObject* holderObject = Build("PlantHolder");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
     ASSERT_NE(holderObject, nullptr);
-    decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
     auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
     auto* holder = holderObject->GetComponent<Game::Map::FinishPlantHolder>();
     ASSERT_NE(pot, nullptr);
@@ -458,11 +443,9 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
         SCOPED_TRACE(c.level);
         world.Clear();
         world.LoadSceneNow("Gameplay");
-        eng::SceneObject* level = Build(c.level);
-        eng::SceneObject* decorObject = Build("LevelDecor");
+        const auto [level, decorObject] = LevelOnDecor(c.level);
         ASSERT_NE(level, nullptr);
         ASSERT_NE(decorObject, nullptr);
-        decorObject->GetComponent<Game::Map::LevelDecor>()->PositionObjects(*level);
         LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
         Sun();
         int width = 0;
