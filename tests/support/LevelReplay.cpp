@@ -516,7 +516,7 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
     } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
-        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, {});
+        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, options.onFrame);
     } else {
         result.problems.emplace_back("no level was set up within 60 s");
     }

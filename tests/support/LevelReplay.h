@@ -84,6 +84,8 @@ struct PlayOptions {
     bool probe = false;
     // Keep the game's log on stderr.
     bool log = false;
+    // Called at the start of each frame of the level (may be empty).
+    std::function<void(int frame)> onFrame;
 };
 
 // Boots the whole game headless on the recording stand-ins (GameBootScenario)

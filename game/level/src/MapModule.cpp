@@ -297,6 +297,11 @@ void MapModule::Subscribe()
         if (TempFinishFlower* flower = m_finishFlower.Get()) {
             flower->SetFillAmount(fraction);
         }
+        for (const auto& handle : m_standpipes) {
+            if (Mechanisms::StandpipeObject* standpipe = handle.Get()) {
+                standpipe->LevelFinished(fraction);
+            }
+        }
     });
     on(GameplayEvents::OnPlayerInput(), [this] {
         if (m_tapToStartWaiting) {
@@ -759,6 +764,7 @@ void MapModule::SetupModels()
 
 void MapModule::WireBallController(Mechanisms::BallsController* controller)
 {
+    m_standpipes.clear();
     eng::SceneObject* root = m_levelRoot.Get();
     if (root == nullptr) {
         return;
@@ -775,6 +781,11 @@ void MapModule::WireBallController(Mechanisms::BallsController* controller)
     wire(static_cast<Mechanisms::MathGateBase*>(nullptr));
     wire(static_cast<Mechanisms::PinballBumper*>(nullptr));
     wire(static_cast<Mechanisms::StandpipeObject*>(nullptr));
+    if (controller != nullptr) {
+        for (Mechanisms::StandpipeObject* standpipe : root->GetComponentsInChildren<Mechanisms::StandpipeObject>(true)) {
+            m_standpipes.emplace_back(standpipe);
+        }
+    }
 }
 
 void MapModule::OnBallEntered(eng::SceneObject& object)

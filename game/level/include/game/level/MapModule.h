@@ -36,6 +36,9 @@ class Prefab;
 namespace Game::Map::PictureController {
 class PictureMarker;
 }
+namespace Game::Mechanisms {
+class StandpipeObject;
+}
 namespace Game::Map {
 class LevelDecor;
 class TempFinishFlower;
@@ -140,7 +143,8 @@ private:
     void OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entity);
     void RegisterTemplates();
     void SetupKeysAndPieces(eng::SceneObject& root);
-    // Hands the level's ball look to the mechanisms that make balls (null: none).
+    // Hands the level's ball look to the mechanisms that make balls (null:
+    // none) and keeps the level's standpipes to tell them the pot's fill.
     void WireBallController(Mechanisms::BallsController* controller);
     void OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor);
     void LoadPlantHolder();
@@ -208,6 +212,8 @@ private:
     void ThrowSunDrop(const eng::SceneObject& ball);
     eng::Handle<TempFinishFlower> m_finishFlower;
     eng::Handle<MovingPlatformsAnimator> m_platform;
+    // The level's standpipes: told the pot's fill so they stop pouring once it is full.
+    std::vector<eng::Handle<Mechanisms::StandpipeObject>> m_standpipes;
     eng::Handle<FinishConfetti> m_confetti;
     double m_lastSunDrop = -1.0e9;
 };
