@@ -41,6 +41,23 @@ protected:
         b.transform().SetLocalScale(glm::vec3(0.5f));
         return b;
     }
+    // The ball pool switched on with nothing made in advance, over a parked
+    // prototype ball: what the converters take balls from and give them to.
+    BallFabricModule& PooledBallFabric()
+    {
+        Game::Config::LumenoConfig config;
+        config.ballPooling = true;
+        config.ballPoolingPreInstance = 0;
+        UseConfig(config);
+        BallObject& prototype = MakeBall("Prototype", 100.0f, 100.0f, BallObject::BallState::NON_ACTIVE);
+        prototype.gameObject().SetActive(false);
+        eng::SceneObject& host = world().CreateObject("BallFabric");
+        host.SetActive(false);
+        auto& pool = host.AddComponent<BallFabricModule>();
+        pool._ballTemplate = eng::Handle<BallObject>(&prototype);
+        host.SetActive(true);
+        return pool;
+    }
     eng::Collision2D ContactWith(eng::SceneObject& other, glm::vec2 relativeVelocity = {})
     {
         eng::Collision2D c;
@@ -126,17 +143,7 @@ TEST_F(BombsTest, NeighboursCloserThanTheTriggerRadiusGoOffAsARipple)
 
 TEST_F(BombsTest, FiveBallsBecomeABombAndComeBackInPlayWithoutThePool)
 {
-    Game::Config::LumenoConfig config;
-    config.ballPooling = true;
-    config.ballPoolingPreInstance = 0;
-    UseConfig(config);
-    BallObject& prototype = MakeBall("Prototype", 100.0f, 100.0f, BallObject::BallState::NON_ACTIVE);
-    prototype.gameObject().SetActive(false);
-    eng::SceneObject& host = world().CreateObject("BallFabric");
-    host.SetActive(false);
-    auto& pool = host.AddComponent<BallFabricModule>();
-    pool._ballTemplate = eng::Handle<BallObject>(&prototype);
-    host.SetActive(true);
+    BallFabricModule& pool = PooledBallFabric();
 
     eng::SceneObject& inObject = MakeWall("BallsIn", {0.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
     auto& intake = inObject.AddComponent<BallsToBombConverter>();
@@ -280,17 +287,7 @@ TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
     int lavaEvents = 0;
     const auto deathId = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
     const auto lavaId = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([&](eng::SceneObject&) { ++lavaEvents; });
-    Game::Config::LumenoConfig config;
-    config.ballPooling = true;
-    config.ballPoolingPreInstance = 0;
-    UseConfig(config);
-    BallObject& prototype = MakeBall("Prototype", 100.0f, 100.0f, BallObject::BallState::NON_ACTIVE);
-    prototype.gameObject().SetActive(false);
-    eng::SceneObject& host = world().CreateObject("BallFabric");
-    host.SetActive(false);
-    auto& pool = host.AddComponent<BallFabricModule>();
-    pool._ballTemplate = eng::Handle<BallObject>(&prototype);
-    host.SetActive(true);
+    BallFabricModule& pool = PooledBallFabric();
 
     auto makeDrop = [&](const char* name, glm::vec2 at, bool lava) -> eng::SceneObject& {
         eng::SceneObject& o = world().CreateObject(name);
