@@ -1,0 +1,274 @@
+// Every level mechanism the game has is met by players in at least two
+// levels: the built-in level list for the mechanisms of ordinary levels, the
+// built-in bonus list for those of bonus levels. The shipped level files are
+// read as they are (component types by name), so a level added, removed or
+// re-listed is counted at once.
+
+#include "GameRegistration.h"
+#include "game/core/LumenoConfig.h"
+#include "game/level/BonusLevels.h"
+#include "game/level/LevelsData.h"
+
+#include "eng/scene/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLevelsEach = 2;
+
+enum class Where { Listed, Bonus };
+
+struct Mechanism {
+    const char* component;  // the component that makes an object this mechanism
+    Where where;
+};
+
+// One entry per mechanism, by the component that carries its behaviour;
+// the parts that only come with it are in kParts.
+const std::vector<Mechanism> kMechanisms = {
+    // pins, the jointed arc, the slider pin
+    {"PinObject", Where::Listed},
+    {"JointedArc", Where::Listed},
+    {"SliderObject", Where::Listed},
+    // push pins and their honeycombs, retracting spikes, glass
+    {"PushPinObject", Where::Listed},
+    {"PushpinHoneycombs", Where::Listed},
+    {"RetractingSpikes", Where::Listed},
+    {"GlassBlock", Where::Listed},
+    // the bonus levels' pot, spheres and one-time slopes
+    {"BallsPot", Where::Bonus},
+    {"BonusLevelSphere", Where::Bonus},
+    {"OneTimeFakeSlopes", Where::Bonus},
+    // hose; bowls
+    {"HoseController", Where::Listed},
+    {"BowlObject", Where::Listed},
+    {"BowlRotateButtonObject", Where::Listed},
+    {"BowlCounterObject", Where::Listed},
+    // rotators, switchers and movers
+    {"TubeRotatingObject", Where::Listed},
+    {"MultipleObjectRotator", Where::Listed},
+    {"Obj_Switcher", Where::Listed},
+    {"Obj_Mill", Where::Listed},
+    {"SideMover", Where::Listed},
+    {"RigidbodyCustomMover", Where::Listed},
+    {"MathObjectSideMover", Where::Listed},
+    // magnet; portals, crossroads, trampolines; cannons, fans
+    {"MagneticPlatformObject", Where::Listed},
+    {"PortalObject", Where::Listed},
+    {"CrossroadObject", Where::Listed},
+    {"TramplineMapObject", Where::Listed},
+    {"CannonObject", Where::Listed},
+    {"AirFan", Where::Listed},
+    // bulbs, mechanic buttons, time lapse
+    {"LightBulb", Where::Listed},
+    {"MechanicButton", Where::Listed},
+    {"Mechanic_TimeLapse", Where::Listed},
+    // math gates, chains, bumpers
+    {"ComponentAddition", Where::Listed},
+    {"ComponentMultiplier", Where::Listed},
+    {"ComponentSubtraction", Where::Listed},
+    {"Chain", Where::Listed},
+    {"PinballBumper", Where::Listed},
+    // bombs, converters, breakables
+    {"Bomb", Where::Listed},
+    {"BallsToBombConverter", Where::Listed},
+    {"BombToBallsConverter", Where::Listed},
+    {"DestructiblePlatformObject", Where::Listed},
+    {"PlankDestroyer", Where::Listed},
+    {"ConverterFromBalls", Where::Listed},
+    {"ConverterFromLiquid", Where::Listed},
+    {"BlenderFunnel", Where::Listed},
+    // liquids, ice, current, ropes, roulette, big balls
+    {"WaterDropObject", Where::Listed},
+    {"StandpipeObject", Where::Listed},
+    {"IceZone", Where::Listed},
+    {"Icicle", Where::Listed},
+    {"ElectricDischarger", Where::Listed},
+    {"RopeController", Where::Listed},
+    {"RouletteObject", Where::Listed},
+    {"BigBall", Where::Listed},
+};
+
+// Components that are a part, a look or a setting of a mechanism above and
+// come with it; they are not counted on their own.
+const std::map<std::string, std::string> kParts = {
+    {"JointedArcPinObject", "JointedArc"},
+    {"SliderPinObject", "SliderObject"},
+    {"HoseSegment", "HoseController"},
+    {"HoseHandleController", "HoseController"},
+    {"MagneticPlatformButtonObject", "MagneticPlatformObject"},
+    {"MagneticPlatformForceField", "MagneticPlatformObject"},
+    {"MagneticPlatformMeshes", "MagneticPlatformObject"},
+    {"MagneticPlatformArrows", "MagneticPlatformObject"},
+    {"MagneticPlatformArrow", "MagneticPlatformObject"},
+    {"MagneticPlatformParticles", "MagneticPlatformObject"},
+    {"PortalInputTrigger", "PortalObject"},
+    {"CrossroadEnter", "CrossroadObject"},
+    {"CannonTriggerInput", "CannonObject"},
+    {"LightBulbPlankGlow", "LightBulb"},
+    {"CollisionDetector", "the math gates' trigger relay"},
+    {"CollisionSoundPlayer", "the math gates' impact sound"},
+    {"MultiplierEffectController", "the math gates' particles"},
+    {"HideLabelChanger", "a math gate's hidden number"},
+    {"PinballBumperView", "PinballBumper"},
+    {"IceZoneEffect", "IceZone (the coat it gives a ball)"},
+    {"IcicleView", "Icicle"},
+    {"BowlMovingHandlesObject", "RopeController"},
+    {"WaterBackgroundObject", "WaterDropObject (the liquid's surface)"},
+    {"LevelWaterPot", "WaterDropObject (whether lava fails the level)"},
+};
+
+// Components of the mechanisms that cannot be met in a level: they have no
+// behaviour while the game runs.
+const std::map<std::string, std::string> kNeverInPlay = {
+    {"PinObjectResizer", "a marker read when levels are authored; no behaviour in play"},
+    {"Bowl", "an empty marker on bowl objects that no code reads"},
+    {"Switcher", "an empty marker on switcher parts that no code reads"},
+    {"SwitcherPlatform", "an empty marker on switcher parts that no code reads"},
+    {"SwitcherTube", "an empty marker on switcher parts that no code reads"},
+    {"ElectricDischargerResizer", "holds the discharger's authored size; no behaviour in play"},
+    {"BowlMovingHandleEditorSelect", "selects a rope's handles while levels are authored"},
+};
+
+// Mechanisms known to be in fewer than two levels today, one a line. Each
+// entry fails the test as soon as its mechanism reaches two levels, so the
+// list only shrinks; an empty list is the goal.
+const std::set<std::string> kNotYetInTwoLevels = {
+    "HoseController",
+    "BowlCounterObject",
+    "BallsPot",
+    "JointedArc",
+    "OneTimeFakeSlopes",
+    "PushpinHoneycombs",
+    "TubeRotatingObject",
+    "MultipleObjectRotator",
+    "SideMover",
+    "RigidbodyCustomMover",
+    "MathObjectSideMover",
+    "ComponentAddition",
+    "ComponentMultiplier",
+    "ComponentSubtraction",
+    "PlankDestroyer",
+    "ConverterFromBalls",
+    "ConverterFromLiquid",
+};
+
+void CollectTypes(const nlohmann::json& object, std::set<std::string>& types)
+{
+    if (const auto it = object.find("components"); it != object.end() && it->is_array()) {
+        for (const auto& component : *it) {
+            if (component.contains("type") && component["type"].is_string()) {
+                types.insert(component["type"].get<std::string>());
+            }
+        }
+    }
+    if (const auto it = object.find("children"); it != object.end() && it->is_array()) {
+        for (const auto& child : *it) {
+            CollectTypes(child, types);
+        }
+    }
+}
+
+class LevelMechanismUsageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ifstream in(std::string(PINBLOOM_ASSETS_DIR) + "/catalogue.json");
+        const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(catalogue.is_object());
+        for (const auto& entry : catalogue["assets"]) {
+            files[entry.value("key", "")] = entry.value("file", "");
+        }
+    }
+
+    // The component types of one level file, or nothing when it cannot be read.
+    std::set<std::string> TypesOf(const std::string& level)
+    {
+        std::set<std::string> types;
+        const auto it = files.find(level);
+        if (it == files.end()) {
+            ADD_FAILURE() << level << " is not in the catalogue";
+            return types;
+        }
+        std::ifstream in(std::string(PINBLOOM_ASSETS_DIR) + "/" + it->second);
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("root")) {
+            ADD_FAILURE() << it->second << " is not a level file";
+            return types;
+        }
+        CollectTypes(doc["root"], types);
+        return types;
+    }
+
+    // For each component type, the levels of the list that hold it.
+    std::map<std::string, std::vector<std::string>> Usage(const std::vector<std::string>& levels)
+    {
+        std::map<std::string, std::vector<std::string>> usage;
+        for (const std::string& level : levels) {
+            for (const std::string& type : TypesOf(level)) {
+                usage[type].push_back(level);
+            }
+        }
+        return usage;
+    }
+
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(LevelMechanismUsageTest, EveryMechanismIsInAtLeastTwoLevels)
+{
+    const auto listed = Usage(Game::Data::LevelsDataBuilder::BuiltIn().levels);
+    const Game::Config::LumenoConfig config;
+    const auto bonus = Usage(Game::Data::BonusLevelsDataBuilder::BuildBonusLevelsData(config));
+    for (const Mechanism& m : kMechanisms) {
+        const auto& usage = m.where == Where::Bonus ? bonus : listed;
+        const auto it = usage.find(m.component);
+        const std::vector<std::string> levels = it == usage.end() ? std::vector<std::string>{} : it->second;
+        const bool enough = static_cast<int>(levels.size()) >= kLevelsEach;
+        if (kNotYetInTwoLevels.count(m.component) != 0) {
+            EXPECT_FALSE(enough) << m.component << " is now in " << ::testing::PrintToString(levels)
+                                 << ": take it off the not-yet list";
+            continue;
+        }
+        EXPECT_TRUE(enough) << m.component << " is in " << levels.size() << " "
+                            << (m.where == Where::Bonus ? "bonus " : "listed ")
+                            << "level(s) " << ::testing::PrintToString(levels) << ", fewer than " << kLevelsEach;
+    }
+}
+
+TEST_F(LevelMechanismUsageTest, TheTablesNameRegisteredComponentsOnce)
+{
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    std::set<std::string> seen;
+    auto known = [&](const std::string& name) {
+        EXPECT_NE(registry.Find(name), nullptr) << name << " is not a registered component";
+        EXPECT_TRUE(seen.insert(name).second) << name << " is named twice";
+    };
+    std::set<std::string> mechanisms;
+    for (const Mechanism& m : kMechanisms) {
+        known(m.component);
+        mechanisms.insert(m.component);
+    }
+    for (const auto& [part, owner] : kParts) {
+        known(part);
+    }
+    for (const auto& [name, reason] : kNeverInPlay) {
+        known(name);
+        EXPECT_FALSE(reason.empty());
+    }
+    for (const std::string& name : kNotYetInTwoLevels) {
+        EXPECT_EQ(mechanisms.count(name), 1U) << name << " is not a mechanism of the table";
+    }
+}
+
+}  // namespace
