@@ -183,6 +183,25 @@ void ConfigJsonReader::operator()(std::string_view key, float& field)
     }
 }
 
+void ConfigJsonReader::AtLeast(std::string_view key, float& field, float min)
+{
+    const nlohmann::json* value = Find(key);
+    if (value == nullptr) {
+        return;
+    }
+    float number = 0.0f;
+    if (!ToFloat(*value, number)) {
+        WrongType(key, "a number within float range", *value);
+        return;
+    }
+    if (number < min) {
+        eng::LogWarning(kChannel, eng::Str(Path(key), ": ", value->dump(), " is below ", min, "; the default ", field,
+                                           " is kept"));
+        return;
+    }
+    field = number;
+}
+
 void ConfigJsonReader::operator()(std::string_view key, double& field)
 {
     const nlohmann::json* value = Find(key);

@@ -39,6 +39,8 @@ public:
 
     // A value outside [min, max] (also one beyond 32 bits) is clamped, with a warning.
     void Limited(std::string_view key, std::int32_t& field, std::int32_t min, std::int32_t max);
+    // A number below min keeps the default, with a warning.
+    void AtLeast(std::string_view key, float& field, float min);
 
     template <class Record>
     requires requires(Record& r, ConfigJsonReader& v) { r.VisitFields(v); }

@@ -81,6 +81,8 @@ public:
         (*this)(key, field);
     }
 
+    void AtLeast(std::string_view key, float& field, float) { (*this)(key, field); }
+
 private:
     // The double nearest the float's shortest decimal form, so -4.9f is written as -4.9.
     static double FloatToJson(float value)

@@ -135,6 +135,13 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
          [](const LumenoConfig& c) { return c.yGravity == -10.0f; }, "", false},
         {"a number beyond float range keeps the default", R"({"yGravity": 1e300})",
          [](const LumenoConfig& c) { return c.yGravity == -4.9f; }, "game_config.yGravity", true},
+        {"a friction of zero or more replaces the default", R"({"ballsFriction": 0.3, "waterFriction": 0})",
+         [](const LumenoConfig& c) { return c.ballsFriction == 0.3f && c.waterFriction == 0.0f; }, "", false},
+        {"a negative friction keeps the default and is named", R"({"ballsFriction": -0.5, "waterFriction": -1})",
+         [](const LumenoConfig& c) { return c.ballsFriction == 0.02f && c.waterFriction == 0.0f; },
+         "game_config.ballsFriction: -0.5 is below 0; the default 0.02 is kept", true},
+        {"a friction that is not a number keeps the default", R"({"waterFriction": "0.1"})",
+         [](const LumenoConfig& c) { return c.waterFriction == 0.0f; }, "game_config.waterFriction", true},
         {"a nested record is overlaid member by member", R"({"levelCompleteFlow": {"newFlow": false}})",
          [](const LumenoConfig& c) {
              return !c.levelCompleteFlow.newFlow && c.levelCompleteFlow.multiplierEnabled;

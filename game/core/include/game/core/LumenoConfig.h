@@ -58,7 +58,8 @@ public:
     static void SetCurrent(std::shared_ptr<const LumenoConfig> config);
 
     // Calls visitor(jsonKey, field) for every field in declaration order, and
-    // visitor.Limited(jsonKey, field, min, max) for integers held to a range.
+    // visitor.Limited(jsonKey, field, min, max) for integers held to a range
+    // and visitor.AtLeast(jsonKey, field, min) for numbers with a lower bound.
     template <class Visitor>
     void VisitFields(Visitor& visitor);
 
@@ -272,8 +273,8 @@ void LumenoConfig::VisitFields(Visitor& v)
     v("chestRoomRewards", chestRoomRewards);
     v("metaMigrationConfig", metaMigrationConfig);
     v("yGravity", yGravity);
-    v("ballsFriction", ballsFriction);
-    v("waterFriction", waterFriction);
+    v.AtLeast("ballsFriction", ballsFriction, 0.0f);
+    v.AtLeast("waterFriction", waterFriction, 0.0f);
     v("minSlideDistWorld", minSlideDistWorld);
     v("maxTapErrorFromSpeed0", maxTapErrorFromSpeed0);
     v("maxTapErrorFromSpeed1", maxTapErrorFromSpeed1);
