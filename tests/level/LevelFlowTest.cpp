@@ -32,6 +32,7 @@
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/physics/Collider2D.h"
 #include "eng/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,8 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
         const float scale = handle.Get()->transform().localScale().x;
         smallest = std::min(smallest, scale);
         largest = std::max(largest, scale);
+        // Every ball rolls on the packaged configuration's ball friction.
+        EXPECT_FLOAT_EQ(handle.Get()->Collider()->material().friction, 0.02f);
     }
     EXPECT_GE(smallest, 0.4f);
     EXPECT_LE(largest, 0.6f);

@@ -45,6 +45,7 @@
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BigBall.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/SharedFriction.h"
 
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
@@ -93,6 +94,13 @@ eng::Handle<MapModule>& InstanceSlot()
     return instance;
 }
 
+// The level's frictions end with it.
+void ClearSharedFrictions()
+{
+    Mechanisms::SharedFriction<BallObject>::Clear();
+    Mechanisms::SharedFriction<Mechanisms::WaterDropObject>::Clear();
+}
+
 Data::PlayerData* Profile()
 {
     Data::DataModule* data = Core::Modules::DataModule();
@@ -125,6 +133,9 @@ MapModule::~MapModule()
     // A module destroyed with its world, without ModuleDestroy, leaves no pointer behind.
     if (TapToStartGate::Current() == this) {
         TapToStartGate::Install(nullptr);
+    }
+    if (InstanceSlot().Get() == this) {
+        ClearSharedFrictions();
     }
     if (InstanceSlot().Get() == this || InstanceSlot().Get() == nullptr) {
         Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
@@ -199,6 +210,10 @@ void MapModule::ModuleInit()
     };
     m_shakeController = std::make_unique<Mechanisms::BallsShakeController>();
     m_shakeController->ControllerInit();
+    // The balls roll, and the drops flow, on the configured frictions: every
+    // ball and drop of the world now, and each one made later.
+    Mechanisms::SharedFriction<BallObject>::Set(gameObject().world(), config.ballsFriction);
+    Mechanisms::SharedFriction<Mechanisms::WaterDropObject>::Set(gameObject().world(), config.waterFriction);
     Subscribe();
     m_initialised = true;
     BaseModule::ModuleInit();
@@ -372,6 +387,7 @@ void MapModule::ModuleDestroy()
     }
     if (InstanceSlot().Get() == this) {
         InstanceSlot() = eng::Handle<MapModule>();
+        ClearSharedFrictions();
     }
     m_initialised = false;
     BaseModule::ModuleDestroy();

@@ -2,6 +2,7 @@
 // failure conditions (in code and in their authored form).
 #include "game/level/LevelObjects.h"
 #include "game/level/MapBuilder.h"
+#include "game/level/MapModule.h"
 #include "game/level/PhysicsController.h"
 
 #include "GameRegistration.h"
@@ -11,12 +12,15 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/SavedRecord.h"
+#include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/liquids/Liquids.h"
 
 #include "eng/app/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/physics/BoxCollider2D.h"
+#include "eng/physics/CircleCollider2D.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -27,6 +31,7 @@
 #include "eng/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -275,4 +280,66 @@ TEST_F(LevelSetupTest, TheLevelsGravityComesFromTheConfigurationAndTheDebugPanel
         EXPECT_EQ(eng::Physics2D::Main().gravity(), glm::vec2(0.0f, -7.0f));
     }
     EXPECT_EQ(Game::Map::PhysicsController::Instance(), nullptr);
+}
+
+TEST_F(LevelSetupTest, TheMapSetUpGivesEveryBallAndDropTheConfiguredFrictionAndABadValueTheDefault)
+{
+    // A ball body with an authored bounce: only the friction is shared.
+    auto body = [this](const char* name, bool drop) -> eng::SceneObject& {
+        eng::SceneObject& object = world().CreateObject(name);
+        object.AddComponent<eng::Rigidbody2D>();
+        object.AddComponent<eng::CircleCollider2D>().SetMaterial({0.4f, 0.5f});
+        if (drop) {
+            object.AddComponent<Game::Mechanisms::WaterDropObject>();
+        } else {
+            object.AddComponent<Game::Mechanisms::BallObject>();
+        }
+        return object;
+    };
+    auto material = [](const eng::SceneObject& object) { return object.GetComponent<eng::Collider2D>()->material(); };
+    struct Case {
+        const char* name;
+        const char* configuration;
+        float balls;
+        float water;
+    };
+    const Case cases[] = {
+        {"configured", R"({"ballsFriction": 0.3, "waterFriction": 0.1})", 0.3f, 0.1f},
+        {"negative values keep the defaults", R"({"ballsFriction": -1, "waterFriction": -0.5})", 0.02f, 0.0f},
+        {"values of the wrong type keep the defaults", R"({"ballsFriction": "high", "waterFriction": null})", 0.02f,
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = std::make_shared<Game::Config::LumenoConfig>();
+        eng::LogCapture log;
+        ASSERT_TRUE(config->Overlay(nlohmann::json::parse(c.configuration)));
+        Game::Config::LumenoConfig::SetCurrent(config);
+        // A pooled ball and a drop, switched off, made before the level.
+        eng::SceneObject& pooled = body("Pooled", false);
+        pooled.SetActive(false);
+        eng::SceneObject& drop = body("Drop", true);
+        drop.SetActive(false);
+
+        eng::SceneObject& holder = world().CreateObject("Map");
+        auto& map = holder.AddComponent<Game::Map::MapModule>();
+        map.ModuleInit();
+        // The level's own ball, built after the set-up, and a copy made in play.
+        eng::SceneObject& ball = body("Ball", false);
+        eng::SceneObject& copy = world().Instantiate(ball);
+        eng::SceneObject& madeDrop = world().Instantiate(drop, &holder.transform());
+        madeDrop.SetActive(true);
+        for (const eng::SceneObject* object : {&pooled, &ball, &copy}) {
+            EXPECT_FLOAT_EQ(material(*object).friction, c.balls) << object->name();
+            EXPECT_FLOAT_EQ(material(*object).bounciness, 0.5f) << object->name();
+        }
+        EXPECT_FLOAT_EQ(material(drop).friction, c.water);
+        EXPECT_FLOAT_EQ(material(madeDrop).friction, c.water);
+        EXPECT_FLOAT_EQ(material(madeDrop).bounciness, 0.5f);
+        // A ball made once the level is gone keeps its own friction.
+        map.ModuleDestroy();
+        EXPECT_FLOAT_EQ(material(body("After", false)).friction, 0.4f);
+        world().Clear();
+        Game::Mechanisms::LayersController::InstallLayerNames(world());
+    }
 }

@@ -9,6 +9,7 @@
 #include "game/mechanisms/BigBall.h"
 #include "game/mechanisms/IBallIceCoat.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/SharedFriction.h"
 
 #include "eng/core/Random.h"
 #include "eng/physics/CircleCollider2D.h"
@@ -90,6 +91,7 @@ void BallObject::Awake()
         effectController = gameObject().GetComponent<BallEffectController>();
     }
     _scaleTween = eng::Tween();
+    SharedFriction<BallObject>::ApplyTo(gameObject());
     if (eng::Rigidbody2D* body = ballRigidbody.Get()) {
         body->SetCollisionDetection(eng::CollisionDetection2D::Discrete);
         body->SetFreezeRotation(false);

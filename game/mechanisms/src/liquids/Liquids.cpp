@@ -8,6 +8,7 @@
 #include "game/mechanisms/IBallIceCoat.h"
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/MapToolsBallTypes.h"
+#include "game/mechanisms/SharedFriction.h"
 
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
@@ -53,6 +54,7 @@ float WaterDropObject::LiftAt(float distance)
 void WaterDropObject::Awake()
 {
     gameObject().SetLayer(isLava ? LayersController::LavaLayer : LayersController::WaterLayer);
+    SharedFriction<WaterDropObject>::ApplyTo(gameObject());
 }
 
 eng::Signal<>& WaterDropObject::FirstDropEnabled()
