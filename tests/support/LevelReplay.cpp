@@ -16,6 +16,7 @@
 #include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/mechanisms/pins/PinObject.h"
 
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/BeginDragHandler.h"
@@ -51,6 +52,8 @@ using json = nlohmann::ordered_json;
 constexpr int kFramesPerSecond = 60;
 // The longest the level flow may take to set a level up (game time).
 constexpr int kSetUpFrames = 60 * kFramesPerSecond;
+// The wall-clock instant every play sees: 2026-06-01 03:00:00 UTC.
+constexpr std::int64_t kReplayUnixSeconds = 1780282800;
 // After a completion: the level-complete screen has read the stars by then.
 constexpr int kAfterCompleteFrames = 3 * kFramesPerSecond;
 
@@ -496,6 +499,10 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     const int userLevel = place->userLevel;
     const bool bonus = place->bonus;
 
+    // A play is the same whenever it runs: the game sees one fixed wall-clock
+    // instant (the daily and hourly parts of the boot read it).
+    eng::ManualClock clock(eng::FromUnixSeconds(kReplayUnixSeconds));
+    eng::Clock::SetCurrent(&clock);
     eng::ScriptedPointer pointer(eng::TouchFeed::Main());
     GameBootScenario::Options boot;
     boot.dataFolder = options.dataFolder;
@@ -522,6 +529,7 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     }
     game.Stop();
     Core::Debug::DebugVariables::Reset();
+    eng::Clock::SetCurrent(nullptr);
     return result;
 }
 
