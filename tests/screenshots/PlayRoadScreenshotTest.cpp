@@ -26,6 +26,7 @@
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 
+#include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
@@ -68,6 +69,8 @@ protected:
                     opened.emplace_back(name);
                 }
             });
+        // The replays played on the road were recorded at this instant.
+        eng::Clock::SetCurrent(&m_clock);
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
@@ -85,6 +88,7 @@ protected:
         game.reset();
         Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
         window.Close();
+        eng::Clock::SetCurrent(nullptr);
         eng::Log::SetStderrEnabled(true);
     }
 
@@ -155,6 +159,7 @@ protected:
     }
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
 
+    eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
     eng::Window window;
     pbtest::TempDir dir;
     std::unique_ptr<eng::ScriptedPointer> pointer;

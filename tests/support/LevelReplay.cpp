@@ -52,8 +52,6 @@ using json = nlohmann::ordered_json;
 constexpr int kFramesPerSecond = 60;
 // The longest the level flow may take to set a level up (game time).
 constexpr int kSetUpFrames = 60 * kFramesPerSecond;
-// The wall-clock instant every play sees: 2026-06-01 03:00:00 UTC.
-constexpr std::int64_t kReplayUnixSeconds = 1780282800;
 // After a completion: the level-complete screen has read the stars by then.
 constexpr int kAfterCompleteFrames = 3 * kFramesPerSecond;
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +19,11 @@ class MapModule;
 namespace pbtest {
 
 class GameBootScenario;
+
+// The wall-clock instant every play of a replay sees (2026-06-01 03:00:00
+// UTC): parts of the game read the date and the hour, so on the system clock
+// one replay came out differently at different hours of the day.
+constexpr std::int64_t kReplayUnixSeconds = 1780282800;
 
 // One timed input of a replay. `at` is game time in seconds (frames of
 // 1/60 s) counted from the frame the level is set up. The target of pull,
