@@ -112,8 +112,10 @@ void CameraModule::SetCloseUpMode(const glm::vec3& target, const eng::Camera* pl
             if (c == nullptr) {
                 return std::nullopt;
             }
-            return Game::Map::CameraPositionController::Pose{c->transform().position(), c->transform().rotation(),
-                                                             c->fieldOfView};
+            // Its world position, but its rotation as its holder gives it (the
+            // local one): the holder's own turn on the pot stays out of the view.
+            return Game::Map::CameraPositionController::Pose{c->transform().position(),
+                                                             c->transform().localRotation(), c->fieldOfView};
         };
         if (const auto first = live()) {
             aim = *first;

@@ -6,6 +6,7 @@
 #include "game/mechanisms/LayersController.h"
 
 #include "eng/core/Log.h"
+#include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/RenderTexture.h"
@@ -86,6 +87,35 @@ TEST_F(LevelViewTest, TheDebugAlternativeViewShiftsEveryWantedPositionAndReports
     EXPECT_TRUE(Near(camera->transform().position(), wanted));
     EXPECT_GT(std::abs(glm::dot(camera->transform().rotation(), Core::MainCamera::CameraModule::NormalRotation())),
               0.9999f);
+}
+
+TEST_F(LevelViewTest, TheCloseUpEndsAtThePlantCamerasWorldPositionWithItsRotationInTheHolder)
+{
+    Core::MainCamera::CameraModule module;
+    module.ModuleInit();
+    // The plant camera looks down a little inside a holder that is turned
+    // and moved on the pot: its rotation in the holder is what the close-up
+    // ends with, not the holder's turn added to it.
+    eng::SceneObject& holder = world.CreateObject("PlantHolder");
+    holder.transform().SetPosition({2.0f, -30.0f, 1.0f});
+    holder.transform().SetRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    eng::SceneObject& plantObject = world.CreateObject("PlantCamera", &holder.transform());
+    plantObject.transform().SetLocalPosition({0.0f, 1.0f, -6.0f});
+    const glm::quat local = glm::angleAxis(glm::radians(12.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    plantObject.transform().SetLocalRotation(local);
+    auto& plantCamera = plantObject.AddComponent<eng::Camera>();
+    plantCamera.fieldOfView = 25.0f;
+
+    module.SetCloseUpMode(glm::vec3(0.0f), &plantCamera);
+    eng::Time::deltaTime = 1.0f / 60.0f;
+    for (int frame = 0; frame < 45; ++frame) {  // the flight lasts 0.7 s
+        module.ModuleUpdate();
+    }
+    eng::Time::Reset();
+    EXPECT_TRUE(Near(camera->transform().position(), plantObject.transform().position()));
+    EXPECT_GT(std::abs(glm::dot(camera->transform().rotation(), local)), 0.9999f);
+    EXPECT_LT(std::abs(glm::dot(camera->transform().rotation(), plantObject.transform().rotation())), 0.99f);
+    EXPECT_NEAR(camera->fieldOfView, 25.0f, 1e-3f);
 }
 
 TEST_F(LevelViewTest, TheBackdropFillsTheCamerasViewAtEveryShape)

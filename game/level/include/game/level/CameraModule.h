@@ -33,8 +33,9 @@ public:
     float GetMoveSpeed() const;
     void SetShakeTime(float seconds);
     // Flies to a pose looking at the target (the pot's close-up point); with
-    // a plant camera (the new completion flow) to that camera's pose, as it
-    // stands in each frame of the flight.
+    // a plant camera (the new completion flow) to that camera's world
+    // position, local rotation and field of view, as they stand in each frame
+    // of the flight.
     void SetCloseUpMode(const glm::vec3& target, const eng::Camera* plantCamera = nullptr);
     Game::Map::CameraPositionController* positionController() { return m_controller.get(); }
     eng::Camera* camera() const { return m_camera.Get(); }
