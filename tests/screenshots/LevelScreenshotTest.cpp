@@ -14,6 +14,7 @@
 #include "game/level/LevelLook.h"
 #include "game/level/StartPinChooser.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "game/core/LumenoConfig.h"
@@ -460,6 +461,35 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
         if (c.spikes) {
             EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
         }
+    }
+}
+
+TEST_P(LevelScreenshotTest, LaterLevelsShowTheirMechanismsAndThePot)
+{
+    // The levels that bring the hose back and the counter bowl in.
+    const char* const levels[] = {"Level_61"};
+    for (const char* name : levels) {
+        SCOPED_TRACE(name);
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        const auto [level, decorObject] = LevelOnDecor(name);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(decorObject, nullptr);
+        // A hose draws its tube along its curve once it is set up.
+        std::vector<Game::Mechanisms::HoseController*> hoses;
+        level->GetComponentsInChildren(hoses, true);
+        for (Game::Mechanisms::HoseController* hose : hoses) {
+            hose->SetUp();
+            hose->FixedUpdate();
+        }
+        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + name, width, height);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
     }
 }
 

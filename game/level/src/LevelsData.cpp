@@ -81,6 +81,11 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 31, 60)) {
         data.levels.push_back(name);
     }
+    // Levels 61 to 65: a second hose, the counter bowl, and the rotators,
+    // movers and math gates met again together.
+    for (const std::string& name : Numbered("Level_", 61, 61)) {
+        data.levels.push_back(name);
+    }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
     // block of generated levels shuffles some.
     data.startChunks = Numbered("Chunk_Top_", 1, 12);
