@@ -81,6 +81,7 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
 {
@@ -113,6 +114,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<eng::Canvas>("Canvas");
     registry.Add<eng::RectTransform>("RectTransform");
     registry.Add<eng::Text>("Text");
+    registry.Add<eng::TextRenderer>("TextRenderer");
     // Game components follow here, one line each, grouped by area.
     // Balls and level mechanisms (game/mechanisms), the level registry's picture.
     registry.Add<Game::Mechanisms::BallObject>("BallObject");

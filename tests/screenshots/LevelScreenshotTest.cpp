@@ -467,7 +467,7 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
 TEST_P(LevelScreenshotTest, LaterLevelsShowTheirMechanismsAndThePot)
 {
     // The levels that bring the hose back and the counter bowl in.
-    const char* const levels[] = {"Level_61"};
+    const char* const levels[] = {"Level_61", "Level_62"};
     for (const char* name : levels) {
         SCOPED_TRACE(name);
         world.Clear();

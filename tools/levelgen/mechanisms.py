@@ -781,6 +781,63 @@ def e_hose(lv, pos, args):
                    components=[comp("MeshRenderer", {"mesh": ROUND, "material": HUB})]))
 
 
+def e_counterbowl(lv, pos, args):
+    """counterbowl X,Y W [H=2] [count=10]: a bowl whose two floor doors open by themselves once `count` hits of
+    active balls have struck it; a number under it counts down."""
+    if len(pos) < 2:
+        raise LevelError("counterbowl: X,Y W [H]")
+    (c,), rest = at(pos, "counterbowl")
+    try:
+        w = float(rest[0])
+        h = float(rest[1]) if len(rest) > 1 else 2.0
+    except ValueError:
+        raise LevelError("counterbowl: W and H are numbers")
+    if len(rest) > 2:
+        raise LevelError(f"counterbowl: unknown flag {rest[2]}")
+    count = whole(args, "count", 10)
+    if count < 1:
+        raise LevelError("counterbowl: count is 1 or more")
+    name = lv.auto("CounterBowl", args)
+    n = lambda role: f"{name}{role}"  # noqa: E731
+    y0 = -h / 2
+    half = w / 2
+
+    def door(side, x, sign):
+        # Hinged at the bowl's wall; the doors' animator turns them down about the hinge.
+        return obj(f"{side}Door", [x, y0], components=[
+            comp("BoxCollider2D", {"size": [num(half + 0.05), 0.14], "offset": [num(sign * (half + 0.05) / 2), 0]}),
+        ], children=[visual("Leaf", [sign * (half + 0.05) / 2, 0], [half + 0.05, 0.14, 0.5], "MATERIAL_BOWL")])
+
+    lv.add(obj(name, c, id_=name, components=[
+        comp("Rigidbody2D", {"bodyType": "Kinematic"}),
+        comp("Animator", {"controller": "ANIMATOR_BOWL_COUNTER_DOORS"}, n("Doors")),
+        comp("BowlCounterObject", {"counterText": ref(n("Text")), "counterTextAnimator": ref(n("TextPop")),
+                                   "doorsAnimator": ref(n("Doors")), "countCollisions": count,
+                                   "closeColor": "#FF8A7A", "openColor": "#7FE08A"}),
+    ], children=[
+        obj("LeftSide", [-half - 0.15, 0], scale=[0.3, num(h), 1],
+            components=[mesh_of("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        obj("RightSide", [half + 0.15, 0], scale=[0.3, num(h), 1],
+            components=[mesh_of("MATERIAL_BOWL"), comp("BoxCollider2D", {"size": [1, 1]})]),
+        door("Left", -half, 1),
+        door("Right", half, -1),
+        visual("LeftHinge", [-half, y0], [0.26, 0.26, 0.6], "MATERIAL_PIN_HOLE", SPHERE),
+        visual("RightHinge", [half, y0], [0.26, 0.26, 0.6], "MATERIAL_PIN_HOLE", SPHERE),
+        # The count, bold on a dark plate in front of the bowl's foot, pops at each change.
+        {"name": "Plate", "transform": {"position": [0, num(y0 - 0.55), -0.5], "scale": [1.1, 0.8, 0.2]},
+         "components": [mesh_of("MATERIAL_COUNTER_PLATE")]},
+        {"name": "Counter", "transform": {"position": [0, num(y0 - 0.55), -0.65]}, "components": [
+            comp("TextRenderer", {"text": str(count), "fontSize": 64, "characterSize": 0.0095, "bold": True,
+                                  "color": "#FF8A7A"}, n("Text")),
+            comp("Animator", {"controller": "ANIMATOR_BOWL_COUNTER_TEXT"}, n("TextPop")),
+        ]},
+    ]))
+
+
+def mesh_of(material, mesh_key=ROUND):
+    return comp("MeshRenderer", {"mesh": mesh_key, "material": material})
+
+
 # ---- chunks ----------------------------------------------------------------
 
 def leaf_bounds(doc):
@@ -846,6 +903,7 @@ ENTRIES = {
     "bumper": e_bumper, "bomb": e_bomb, "platform": e_platform, "tobomb": e_tobomb, "toballs": e_toballs,
     "blender": e_blender, "bigballs": e_bigballs, "drops": e_drops, "standpipe": e_standpipe, "ice": e_ice,
     "icicle": e_icicle, "current": e_current, "rope": e_rope, "roulette": e_roulette, "hose": e_hose,
+    "counterbowl": e_counterbowl,
 }
 
 

@@ -28,6 +28,8 @@ class Refused(unittest.TestCase):
         ("chain 0,0 links=1\n", "chain: at least two links"),
         ("portal 0,0\n", "portal: x,y x,y needed"),
         ("mill 0,0 speed=fast\n", "speed: expected a number"),
+        ("counterbowl 0,0 2.8 count=0\n", "counterbowl: count is 1 or more"),
+        ("counterbowl 0,0 wide\n", "counterbowl: W and H are numbers"),
     ]
 
     def test_each_bad_entry_names_its_line_and_reason(self):
@@ -50,7 +52,8 @@ class Chunks(unittest.TestCase):
         self.assertAlmostEqual(hi - lo, 10.3, places=3)  # the wall with its rounded ends
 
     def test_references_of_two_mechanisms_of_a_kind_stay_apart(self):
-        doc = expand("level Level_T\nportal 0,0 1,-2\nportal 2,0 3,-2\nbumper 0,4\nicicle 2,4\n", "Level_T").document()
+        doc = expand("level Level_T\nportal 0,0 1,-2\nportal 2,0 3,-2\nbumper 0,4\nicicle 2,4\n"
+                     "counterbowl 0,8 2.8\ncounterbowl 4,8 2.8\n", "Level_T").document()
         ids = []
 
         def walk(o):

@@ -1,11 +1,12 @@
 // The data-file fields of the UI components a level uses (a world-space
-// canvas with texts), declared once.
+// canvas with texts, a text drawn in the world), declared once.
 #include "eng/render/Camera.h"
 #include "eng/render/RenderFieldCodecs.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 namespace eng {
 
@@ -62,6 +63,20 @@ void Text::Describe(TypeBuilder<Text>& t)
     t.Field("richText", &Text::richText, true);
     t.Field("outlineColor", &Text::outlineColor, Color::Black());
     t.Field("outlineWidth", &Text::outlineWidth, 0.0f).Min(0);
+}
+
+void TextRenderer::Describe(TypeBuilder<TextRenderer>& t)
+{
+    t.Field("text", &TextRenderer::text, "");
+    t.Field("language", &TextRenderer::language, "");
+    t.Field("fontSize", &TextRenderer::fontSize, 40).Range(1, 1000);
+    t.Field("characterSize", &TextRenderer::characterSize, 0.025f).Range(0.0001, 100);
+    t.Field("bold", &TextRenderer::bold, false);
+    t.Field("color", &TextRenderer::color, Color::White());
+    t.Field("anchor", &TextRenderer::anchor, TextAnchor::MiddleCenter);
+    t.Field("alignment", &TextRenderer::alignment, TextAnchor::MiddleCenter);
+    t.Field("lineSpacing", &TextRenderer::lineSpacing, 1.0f).Range(0, 10);
+    t.Field("richText", &TextRenderer::richText, true);
 }
 
 }  // namespace eng

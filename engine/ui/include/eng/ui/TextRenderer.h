@@ -28,6 +28,7 @@ class UiWorldMeshes;
 class TextRenderer : public Renderer {
 public:
     ENG_COMPONENT(TextRenderer)
+    static void Describe(TypeBuilder<TextRenderer>& t);  // UiTypes.cpp
 
     std::string text;
     std::shared_ptr<Font> font;

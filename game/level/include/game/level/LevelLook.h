@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace eng {
+class AnimatorController;
 class AssetCatalogue;
 class Material;
 class Mesh;
@@ -19,18 +20,22 @@ namespace Game::Map {
 // a mesh key names a catalogue entry of type "mesh" ({"primitive": "Cube"}),
 // a material key an entry of type "material" ({"shader": "Lit", "color":
 // [r, g, b, a]}), the material of one role shared by every object that
-// names it, so a colour scheme recolours them all at once. Unknown keys are
-// logged once and leave the renderer as it is. Main thread.
+// names it, so a colour scheme recolours them all at once; and gives the
+// animators their state machines: a controller key names an entry of type
+// "animator" (the JSON of eng::AnimatorController), read once and shared.
+// Unknown keys are logged once and leave the component as it is. Main thread.
 class LevelLook {
 public:
     static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Mesh> MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Material> MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<const eng::AnimatorController> ControllerFor(std::string_view key,
+                                                                        const eng::AssetCatalogue& catalogue);
     // The shared material of a role once a level named it, else null.
     static std::shared_ptr<eng::Material> RoleMaterial(std::string_view key);
     // Recolours the shared material of a role (a colour scheme); false when the role has none yet.
     static bool SetRoleColor(std::string_view key, const eng::Color& color);
-    // Forgets every cached mesh and material (tests).
+    // Forgets every cached mesh, material and controller (tests).
     static void Reset();
 };
 
