@@ -668,6 +668,50 @@ def e_sphere(lv, pos, args):
 
 
 
+def e_pot(lv, pos, args):
+    """The swaying pot of a bonus level: a queue of coin balls, each tap releases the next one."""
+    if len(pos) != 1:
+        raise LevelError("pot: X,Y")
+    c = point(pos[0], "pot")
+    try:
+        count = int(args.pop("balls", 10))
+        speed = float(args.pop("speed", 1))
+        amp = float(args.pop("amp", 3))
+    except ValueError:
+        raise LevelError("pot: balls is a whole number, speed and amp numbers")
+    if count < 1:
+        raise LevelError("pot: balls is 1 or more")
+    name = lv.auto("Pot", args)
+    level = lv.root_components[0]["fields"]
+    if not level.get("OverrideMaxBallsCount"):
+        level["OverrideMaxBallsCount"] = count  # the stars count the pot's balls
+
+    def coin(n):
+        # Waiting in the pot: out of play, held still; the pot lets it fall.
+        o = ball_object(f"{name}{n}", [0, 0], kind="grey")
+        o["id"] = f"{name}{n}"
+        o["components"][0]["fields"] = {"bodyType": "Kinematic"}
+        o["components"][2]["fields"]["material"] = "MATERIAL_BALL_COIN"
+        return o
+
+    queue = [coin(f"Coin{i + 1}") for i in range(count)]
+    extra = coin("ExtraCoin")
+    # The rail it sways along, outside the pot (it stays).
+    lv.add(obj(f"{name}Rail", [0, c[1] + 0.55], scale=[num(2 * amp + 1.6), 0.12, 0.3],
+               components=[mesh("MATERIAL_BORDERS")]))
+    lv.add(obj(name, c, id_=name, components=[
+        comp("BallsPot", {"BallsToActivate": refs([q["id"] for q in queue]), "BallOneMoreCoin": {"ref": extra["id"]},
+                          "Glow": {"ref": f"{name}Glow"}, "Speed": num(speed), "Amplitude": num(amp)}),
+    ], children=[
+        visual("Hanger", [0, 0.45], [0.14, 0.3, 0.2], "MATERIAL_PIN"),
+        visual("Left", [-0.36, 0.02], [0.14, 0.62, 0.5], "MATERIAL_MECHANISM", rot=-20),
+        visual("Right", [0.36, 0.02], [0.14, 0.62, 0.5], "MATERIAL_MECHANISM", rot=20),
+        obj("Glow", [0, 0], id_=f"{name}Glow", children=[
+            {"name": "Halo", "transform": {"position": [0, 0, 0.25], "scale": [0.62, 0.62, 0.1]},
+             "components": [mesh("MATERIAL_SPHERE_GLOW", "mesh_sphere")]}]),
+    ] + queue + [extra]))
+
+
 ENTRIES = {
     "level": e_level,
     "wall": e_wall,
@@ -688,6 +732,7 @@ ENTRIES = {
     "bigball": e_bigball,
     "cutter": e_cutter,
     "sphere": e_sphere,
+    "pot": e_pot,
 }
 
 sys.path.insert(0, HERE)

@@ -80,7 +80,9 @@ std::vector<std::string>& BonusLevelsDataBuilder::levelNames()
 {
     // The bonus levels the game ships, until a configuration names others.
     static std::vector<std::string> names = {"Bonus_Level_1", "Bonus_Level_2", "Bonus_Level_3",
-                                             "Bonus_Level_4", "Bonus_Level_5", "Bonus_Level_6"};
+                                             "Bonus_Level_4", "Bonus_Level_5", "Bonus_Level_6",
+                                             // the swaying coin pot of each tap
+                                             "Bonus_Level_7", "Bonus_Level_8"};
     return names;
 }
 

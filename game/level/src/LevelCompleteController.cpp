@@ -94,9 +94,29 @@ void LevelCompleteController::BallCounted()
     LevelCompleteCheck();
 }
 
+bool LevelCompleteController::HasBonusPot() const
+{
+    return m_setup.levelType == LevelType::Bonus && m_setup.bonusPot.present && m_setup.bonusPot.present();
+}
+
 void LevelCompleteController::LevelCompleteCheck()
 {
     const int active = ActiveBalls();
+    if (HasBonusPot()) {
+        // The pot's level ends when its queue is out and no ball is left in
+        // play: with the extra coin given it completes, else the coin is offered.
+        m_wait = Wait::None;
+        const BonusPotView& pot = m_setup.bonusPot;
+        if (m_completeEventSent || active > 0 || !pot.allBallsDetached || !pot.allBallsDetached()) {
+            return;
+        }
+        if (pot.oneMoreCoinSpawned && pot.oneMoreCoinSpawned()) {
+            LevelComplete();
+        } else {
+            offerOneMoreCoin.Send();
+        }
+        return;
+    }
     const bool targetMet = m_completeCounter >= GetBallsCountToFinish();
     // Each counted ball restarts this controller's own waits only.
     m_wait = Wait::None;
@@ -126,6 +146,12 @@ void LevelCompleteController::LevelCompleteCheck()
 
 void LevelCompleteController::BallDeactivated()
 {
+    if (HasBonusPot()) {
+        // A pot's last ball that misses the pot ends the level too; a level
+        // waiting for a counted ball would never end.
+        LevelCompleteCheck();
+        return;
+    }
     if (m_setup.levelType == LevelType::Bonus || m_firstBallEventSent || m_failedSent) {
         return;
     }

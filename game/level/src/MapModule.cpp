@@ -17,6 +17,7 @@
 #include "game/level/StartPinChooser.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/bonus/BallsPot.h"
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/ice/Ice.h"
@@ -31,6 +32,7 @@
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/MapEvents.h"
 #include "game/core/Modules.h"
@@ -301,6 +303,10 @@ void MapModule::Subscribe()
         m_camera->SetCloseUpMode(target, plantCamera);
     });
     on(m_completion.completeAnimationOver, [] { GameplayEvents::SendCompleteAnimationOverEvent(); });
+    on(m_completion.offerOneMoreCoin, [] {
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT,
+                                                                     true);
+    });
     m_changeAmountSubscription = m_completion.changeAmount.Subscribe([this](float fraction) {
         const int counter = LevelComplete::LevelCompleteController::CounterValue(fraction);
         if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
@@ -638,6 +644,16 @@ void MapModule::FinishSetup()
             }
         }
     };
+    // A bonus level's coin pot decides when its level ends.
+    setup.bonusPot.present = [] { return Mechanisms::BallsPot::CurrentPot() != nullptr; };
+    setup.bonusPot.allBallsDetached = [] {
+        const Mechanisms::BallsPot* coins = Mechanisms::BallsPot::CurrentPot();
+        return coins == nullptr || coins->IsAllBallsDetached();
+    };
+    setup.bonusPot.oneMoreCoinSpawned = [] {
+        const Mechanisms::BallsPot* coins = Mechanisms::BallsPot::CurrentPot();
+        return coins != nullptr && coins->OneMoreCoinAlreadySpawned();
+    };
     m_completion.CreateLevelCompleteListener(setup);
     if (pot != nullptr) {
         pot->SetCounter(0);
@@ -797,6 +813,13 @@ void MapModule::WireBallController(Mechanisms::BallsController* controller)
     wire(static_cast<Mechanisms::MathGateBase*>(nullptr));
     wire(static_cast<Mechanisms::PinballBumper*>(nullptr));
     wire(static_cast<Mechanisms::StandpipeObject*>(nullptr));
+    // A bonus pot's queued balls take the level's ball look (the coin) as they are prepared.
+    for (Mechanisms::BallsPot* pot : root->GetComponentsInChildren<Mechanisms::BallsPot>(true)) {
+        pot->setupModel = nullptr;
+        if (controller != nullptr) {
+            pot->setupModel = [controller](BallObject& ball) { controller->ballModelController().SetupModel(ball); };
+        }
+    }
     if (controller != nullptr) {
         for (Mechanisms::StandpipeObject* standpipe : root->GetComponentsInChildren<Mechanisms::StandpipeObject>(true)) {
             m_standpipes.emplace_back(standpipe);

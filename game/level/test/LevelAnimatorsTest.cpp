@@ -39,6 +39,7 @@ protected:
     ~LevelAnimatorsTest() override
     {
         engine.world().Clear();
+        engine.world().SetComponentRegistry(eng::ComponentRegistry::Main());  // the world outlives this registry
         eng::Physics2D::Main().Simulate(0.0f);
         Game::Map::LevelLook::Reset();
         eng::Log::SetStderrEnabled(true);

@@ -17,7 +17,9 @@ namespace {
 // what the referee said when (game time, 60 frames a second).
 class ScriptedLevel {
 public:
-    ScriptedLevel(int balls, LevelType type = LevelType::Normal, int overrideCount = 0, bool newFlow = true)
+    // With a pot: a bonus level's coin pot (queueOut, extraGiven say its state).
+    ScriptedLevel(int balls, LevelType type = LevelType::Normal, int overrideCount = 0, bool newFlow = true,
+                  bool pot = false)
         : active(balls)
     {
         LevelCompleteController::Setup setup;
@@ -36,6 +38,12 @@ public:
         referee.closeUp.Subscribe(note("closeUp"));
         referee.completeAnimationOver.Subscribe(note("animationOver"));
         referee.confetti.Subscribe(note("confetti"));
+        if (pot) {
+            setup.bonusPot.present = [] { return true; };
+            setup.bonusPot.allBallsDetached = [this] { return queueOut; };
+            setup.bonusPot.oneMoreCoinSpawned = [this] { return extraGiven; };
+        }
+        referee.offerOneMoreCoin.Subscribe(note("offer"));
         referee.CreateLevelCompleteListener(setup);
     }
 
@@ -71,6 +79,8 @@ public:
     int active;
     bool rolling = false;
     bool frozen = false;
+    bool queueOut = false;
+    bool extraGiven = false;
     float time = 0.0f;
     std::vector<std::string> events;
 };
@@ -204,4 +214,47 @@ TEST_F(LevelCompleteTest, OldFlowRainsConfettiAndOpensTheScreenAfterThePresentat
     fresh.Count(2);
     fresh.Run(5.0f);
     EXPECT_EQ(std::count(fresh.events.begin(), fresh.events.end(), std::string("confetti@1.5")), 0);
+}
+
+TEST_F(LevelCompleteTest, ABonusPotsLevelEndsOnlyOnceItsQueueIsOutAndNoBallIsInPlay)
+{
+    // Ten coin balls in the pot, released one at a time; each counts.
+    ScriptedLevel level(0, LevelType::Bonus, 10, true, true);
+    level.active = 2;
+    level.Count();  // the queue still holds balls: no completion, no not-enough wait
+    level.Count();
+    level.Run(5.0f);
+    EXPECT_EQ(level.events, (Events{"first@0.0"}));
+
+    // The last ball of the queue is out and two are in play: only the last of them ends it.
+    level.queueOut = true;
+    level.active = 2;
+    level.Count();
+    level.Run(3.0f);
+    EXPECT_EQ(level.events, (Events{"first@0.0"}));
+    level.Count();
+    EXPECT_EQ(level.events, (Events{"first@0.0", "offer@8.0"}));  // the extra coin is offered, no completion
+    level.Run(5.0f);
+    EXPECT_FALSE(level.referee.Completed());
+
+    // The extra coin misses the pot (it dies): with the coin given the level completes all the same.
+    level.extraGiven = true;
+    level.active = 1;
+    level.Die();
+    level.Run(2.5f);
+    EXPECT_TRUE(level.referee.Completed());
+    EXPECT_EQ(std::count(level.events.begin(), level.events.end(), "offer@8.0"), 1);
+    EXPECT_NE(std::find(level.events.begin(), level.events.end(), "complete@13.3"), level.events.end())
+        << ::testing::PrintToString(level.events);
+    EXPECT_EQ(std::count_if(level.events.begin(), level.events.end(),
+                            [](const std::string& e) { return e.starts_with("notEnough") || e.starts_with("failed"); }),
+              0);
+}
+
+TEST_F(LevelCompleteTest, ABonusLevelWithoutAPotCountsAsAnyOther)
+{
+    ScriptedLevel level(10, LevelType::Bonus);
+    level.Count(10);
+    EXPECT_TRUE(level.referee.Completed());  // the target met and none in play left: at once
+    EXPECT_EQ(std::count(level.events.begin(), level.events.end(), "offer@0.0"), 0);
 }

@@ -144,7 +144,6 @@ const std::map<std::string, std::string> kNeverInPlay = {
 // list only shrinks; an empty list is the goal.
 const std::set<std::string> kNotYetInTwoLevels = {
     "BowlCounterObject",
-    "BallsPot",
     "JointedArc",
     "OneTimeFakeSlopes",
     "PushpinHoneycombs",

@@ -22,6 +22,16 @@ struct LevelBallsView {
     std::function<void()> freezeActiveBalls;
 };
 
+// The bonus level's coin pot, when the level has one (BallsPot).
+struct BonusPotView {
+    // The level has a pot (unset: it has none).
+    std::function<bool()> present;
+    // Every ball of its queue has been released.
+    std::function<bool()> allBallsDetached;
+    // The one extra coin ball was given.
+    std::function<bool()> oneMoreCoinSpawned;
+};
+
 // The per-level referee of the pot: counts the balls that reach it, decides
 // completion, not-enough-balls and failure, and runs the completion
 // presentation's timing (settle, freeze, close-up, end of the animation).
@@ -51,6 +61,7 @@ public:
         std::string_view starsPercent = "0.7,0.8,0.9";
         bool newFlow = true;
         LevelBallsView balls;
+        BonusPotView bonusPot;
     };
 
     // Reads the star thresholds; an empty, unreadable or out-of-range list
@@ -91,6 +102,10 @@ public:
     eng::Signal<> completeAnimationOver;
     // Old flow only, once: the confetti starts to rain.
     eng::Signal<> confetti;
+    // A bonus level's pot has released its queue and no ball is in play,
+    // and the extra coin was not given yet: offer it (the level completes
+    // when the player declines, through ForceLevelCompleted).
+    eng::Signal<> offerOneMoreCoin;
     // The pot's fill fraction after every counted ball.
     eng::Signal<float> changeAmount;
 
@@ -99,6 +114,7 @@ private:
     enum class Presentation { None, Settling, FrozenOld, AwaitAnimationOver, Done };
 
     void LevelCompleteCheck();
+    bool HasBonusPot() const;
     void LevelComplete();
     void LevelFailed();
     int BaseCount() const;
