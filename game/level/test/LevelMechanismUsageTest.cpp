@@ -143,14 +143,9 @@ const std::map<std::string, std::string> kNeverInPlay = {
 // entry fails the test as soon as its mechanism reaches two levels, so the
 // list only shrinks; an empty list is the goal.
 const std::set<std::string> kNotYetInTwoLevels = {
-    "BowlCounterObject",
     "JointedArc",
     "OneTimeFakeSlopes",
     "PushpinHoneycombs",
-    "TubeRotatingObject",
-    "MultipleObjectRotator",
-    "SideMover",
-    "RigidbodyCustomMover",
     "MathObjectSideMover",
     "ComponentAddition",
     "ComponentMultiplier",
