@@ -701,7 +701,8 @@ def e_pot(lv, pos, args):
                components=[mesh("MATERIAL_BORDERS")]))
     lv.add(obj(name, c, id_=name, components=[
         comp("BallsPot", {"BallsToActivate": refs([q["id"] for q in queue]), "BallOneMoreCoin": {"ref": extra["id"]},
-                          "Glow": {"ref": f"{name}Glow"}, "Speed": num(speed), "Amplitude": num(amp)}),
+                          "Glow": {"ref": f"{name}Glow"}, "TapToReleaseText": {"ref": f"{name}Prompt"},
+                          "Speed": num(speed), "Amplitude": num(amp)}),
     ], children=[
         visual("Hanger", [0, 0.45], [0.14, 0.3, 0.2], "MATERIAL_PIN"),
         visual("Left", [-0.36, 0.02], [0.14, 0.62, 0.5], "MATERIAL_MECHANISM", rot=-20),
@@ -709,6 +710,12 @@ def e_pot(lv, pos, args):
         obj("Glow", [0, 0], id_=f"{name}Glow", children=[
             {"name": "Halo", "transform": {"position": [0, 0, 0.25], "scale": [0.62, 0.62, 0.1]},
              "components": [mesh("MATERIAL_SPHERE_GLOW", "mesh_sphere")]}]),
+        # The tap prompt the pot shows while it waits for a tap: a soft ring with a fingertip dot under it.
+        dict(obj("Prompt", [0, -0.95], id_=f"{name}Prompt", children=[
+            {"name": "Ring", "transform": {"scale": [0.8, 0.8, 0.05]},
+             "components": [mesh("MATERIAL_SPHERE_GLOW", "mesh_sphere")]},
+            {"name": "Dot", "transform": {"position": [0, 0, -0.1], "scale": [0.3, 0.3, 0.1]},
+             "components": [mesh("MATERIAL_BUTTON", "mesh_sphere")]}]), active=False),
     ] + queue + [extra]))
 
 
