@@ -476,7 +476,7 @@ TEST_P(LevelScreenshotTest, LaterLevelsShowTheirBallsAndMechanismsAtTheStart)
 {
     // The levels that bring the hose back, the counter bowl and the coin pot in, framed as they
     // start (the camera on the balls: the pot of a tall level is below the picture).
-    const char* const levels[] = {"Level_61", "Level_62", "Level_63", "Level_64", "Bonus_Level_7", "Bonus_Level_8"};
+    const char* const levels[] = {"Level_61", "Level_62", "Level_63", "Level_64", "Level_65", "Bonus_Level_7", "Bonus_Level_8"};
     for (const char* name : levels) {
         SCOPED_TRACE(name);
         world.Clear();

@@ -83,7 +83,7 @@ LevelsData LevelsDataBuilder::BuiltIn()
     }
     // Levels 61 to 65: a second hose, the counter bowl, and the rotators,
     // movers and math gates met again together.
-    for (const std::string& name : Numbered("Level_", 61, 64)) {
+    for (const std::string& name : Numbered("Level_", 61, 65)) {
         data.levels.push_back(name);
     }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
