@@ -81,8 +81,8 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 31, 60)) {
         data.levels.push_back(name);
     }
-    // Levels 61 to 65: a second hose, the counter bowl, and the rotators,
-    // movers and math gates met again together.
+    // Levels 61 to 65: a second hose, the counter bowl, and the rotators and
+    // movers met again together.
     for (const std::string& name : Numbered("Level_", 61, 65)) {
         data.levels.push_back(name);
     }
