@@ -153,13 +153,6 @@ const std::set<std::string> kNotYetInTwoLevels = {
     "MultipleObjectRotator",
     "SideMover",
     "RigidbodyCustomMover",
-    "MathObjectSideMover",
-    "ComponentAddition",
-    "ComponentMultiplier",
-    "ComponentSubtraction",
-    "PlankDestroyer",
-    "ConverterFromBalls",
-    "ConverterFromLiquid",
 };
 
 void CollectTypes(const nlohmann::json& object, std::set<std::string>& types)
