@@ -463,6 +463,47 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
     }
 }
 
+// The levels of the math gates, the breaking plank and the liquid converters at
+// their start: the balls and the pin that holds them read as in the opening
+// curve; at the phone's shape also the pot (where the level is short enough
+// to show it at the start) and the water face of the converter balls meet.
+TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirParts)
+{
+    struct Case {
+        const char* level;
+        bool pot;
+        bool water;
+    };
+    const Case cases[] = {{"Level_71", true, false}, {"Level_72", true, false}, {"Level_73", true, false},
+                          {"Level_74", true, true},  {"Level_75", false, true}};
+    const bool phone = GetParam().height > GetParam().width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        const auto [level, decorObject] = LevelOnDecor(c.level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(decorObject, nullptr);
+        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pin's light metal
+        if (!phone) {
+            continue;
+        }
+        if (c.pot) {
+            EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        }
+        if (c.water) {
+            EXPECT_GT(CountNear(rgba, 0x4F, 0xB3, 0xE8, 40), pixels / 8000);  // the converters' water face
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
                          ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
