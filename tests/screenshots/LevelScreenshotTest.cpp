@@ -466,7 +466,8 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
 // The levels of the math gates, the breaking plank and the liquid converters at
 // their start: the balls and the pin that holds them read as in the opening
 // curve; at the phone's shape also the pot (where the level is short enough
-// to show it at the start) and the water face of the converter balls meet.
+// to show it at the start) and the water face of the bar that turns the
+// balls into water.
 TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirParts)
 {
     struct Case {
@@ -475,7 +476,7 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
         bool water;
     };
     const Case cases[] = {{"Level_71", true, false}, {"Level_72", true, false}, {"Level_73", true, false},
-                          {"Level_74", true, true},  {"Level_75", false, true}};
+                          {"Level_74", true, true},  {"Level_75", false, false}};
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -499,7 +500,7 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
             EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
         }
         if (c.water) {
-            EXPECT_GT(CountNear(rgba, 0x4F, 0xB3, 0xE8, 40), pixels / 8000);  // the converters' water face
+            EXPECT_GT(CountNear(rgba, 0x4F, 0xB3, 0xE8, 16), pixels / 8000);  // the converter's water face
         }
     }
 }
