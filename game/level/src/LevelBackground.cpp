@@ -113,6 +113,12 @@ float Motif(std::string_view pattern, float x, float y)
         const bool b = y < 0.5f;
         return a == b ? 0.6f : 0.0f;
     }
+    if (pattern == "stars") {
+        // A four-pointed sparkle in the cell, a small dot at its corners.
+        const float arms = std::sqrt(std::abs(x - 0.5f)) + std::sqrt(std::abs(y - 0.5f));
+        const float corner = std::hypot(std::min(x, 1.0f - x), std::min(y, 1.0f - y));
+        return std::max(soft(0.42f, arms), soft(0.05f, corner));
+    }
     if (pattern == "waves") {
         const float wave = 0.5f + 0.18f * std::sin(x * 6.2831853f);
         return soft(0.07f, std::abs(y - wave));

@@ -169,6 +169,10 @@ void MapModule::ModuleInit()
         water->ControllerInit();
     }
     m_physics.ControllerInit(gameObject().world());
+    // The colour scheme switcher outlives the scene: its core load runs once per catalogue.
+    if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+        ColorSchemeSwitcher::Shared().Attach(*catalogue);
+    }
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
@@ -562,10 +566,8 @@ void MapModule::FinishSetup()
         }
     }
     LevelComplete::CompletePointView* pot = nullptr;
-    CompleteTriggerListener* trigger = nullptr;
     if (eng::SceneObject* decor = m_decorObject.Get()) {
         pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
-        trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
     }
     MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
     if (eng::SceneObject* decor = m_decorObject.Get()) {
@@ -580,20 +582,43 @@ void MapModule::FinishSetup()
     }
     WireBallController(m_ballsController.get());
 
-    // The level's colour scheme recolours the shared role materials.
-    if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
-        const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
-        ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
-                                              ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
-        if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
-            // The backdrop's gradient fills the view; the clear colour is its top.
-            LevelBackground::AttachTo(*camera);
-            if (const auto background = ColorSchemeSwitcher::BackgroundColor()) {
-                camera->backgroundColor = *background;
+    // The level's colour scheme recolours the shared role materials; the
+    // set-up goes on once it is applied (at once when it is the scheme in
+    // force), so the balls take their look before they may fall.
+    if (loader != nullptr && loader->Assets().catalogue != nullptr) {
+        ColorSchemeSwitcher::Request request;
+        request.type = m_levelType;
+        request.userLevel = profile != nullptr ? profile->UserLevel() : 0;
+        request.rules = ColorSchemeRules::FromConfig(Config::LumenoConfig::Current());
+        const std::weak_ptr<bool> alive = m_alive;
+        ColorSchemeSwitcher::Shared().SetupColorScheme(std::move(request), [this, alive] {
+            if (!alive.expired()) {
+                FinishSetupWithScheme();
             }
+        });
+        return;
+    }
+    FinishSetupWithScheme();
+}
+
+void MapModule::FinishSetupWithScheme()
+{
+    eng::SceneObject* root = m_levelRoot.Get();
+    Data::PlayerData* profile = Profile();
+    LevelComplete::CompletePointView* pot = nullptr;
+    CompleteTriggerListener* trigger = nullptr;
+    if (eng::SceneObject* decor = m_decorObject.Get()) {
+        pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
+        trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
+    }
+    if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;
+        camera != nullptr && loader != nullptr && loader->Assets().catalogue != nullptr) {
+        // The backdrop's gradient fills the view; the clear colour is its top.
+        LevelBackground::AttachTo(*camera);
+        if (const auto background = ColorSchemeSwitcher::BackgroundColor()) {
+            camera->backgroundColor = *background;
         }
     }
-    // The scheme is applied at once, so its callback runs here.
     SetupModels();
     CreateLevelCamera();
 

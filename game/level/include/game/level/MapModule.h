@@ -151,6 +151,8 @@ private:
     void ContinueWhenDecorIsComplete();
     LevelModule::Loaders::LevelAssetSource OwnAssets() const;
     void FinishSetup();
+    // The set-up's steps after the colour scheme was applied.
+    void FinishSetupWithScheme();
     void CreateLevelCamera();
     void UpdateCameraPos(bool force);
     void OnBallEntered(eng::SceneObject& ball);
