@@ -878,6 +878,9 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
         }
     }
     m_finishFlower = eng::Handle<TempFinishFlower>(flower);
+    if (auto* pot = decor.GetComponentInChildren<LevelComplete::CompletePointView>(true)) {
+        pot->SetFinishFlower(flower);
+    }
     auto* platform = decor.GetComponentInChildren<MovingPlatformsAnimator>(true);
     if (platform != nullptr) {
         platform->ControllerInit(m_levelType == LevelType::Bonus);

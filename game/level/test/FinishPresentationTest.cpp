@@ -5,6 +5,7 @@
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/routine/RoutineScheduler.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
@@ -312,4 +313,69 @@ TEST_F(FinishPresentationTest, TheFlowsHolderRidesThePlatformTurnsThePlantAndKee
     leaf.transform().SetPosition(glm::vec3(0.0f, 3.0133f, 0.0f));
     ik.LateUpdate();
     EXPECT_NEAR(leaf.transform().position().y, 2.0133f, 1e-5f);
+}
+
+TEST_F(FinishPresentationTest, TheFailedScreensCatTakesThePlantsPlaceInThePot)
+{
+    // The pot's holder with its cat and a grouped-stage plant: the cat comes
+    // on at the plant's cat seat with its leaf above it, the plant goes 0.2 s later.
+    eng::SceneObject& potObject = world.CreateObject("Pot");
+    auto& pot = potObject.AddComponent<Game::LevelComplete::CompletePointView>();
+    eng::SceneObject& holderObject = world.CreateObject("PlantHolder", &potObject.transform());
+    FinishPlantHolder& holder = holderObject.AddComponent<FinishPlantHolder>();
+    pot.plantHolder = eng::Handle<FinishPlantHolder>(&holder);
+    eng::SceneObject& cat = world.CreateObject("Cat", &holderObject.transform());
+    auto& ik = cat.AddComponent<Game::Map::CatLeafIkController>();
+    holder._cat = eng::Handle<eng::SceneObject>(&cat);
+    holder._catLeafIk = eng::Handle<Game::Map::CatLeafIkController>(&ik);
+    cat.SetActive(false);
+
+    TempFinishFlower& plant = Plant(0, 4);
+    plant.transform().SetParent(&holderObject.transform(), false);
+    plant.transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    eng::SceneObject& stage = world.CreateObject("Stage0", &plant.transform().GetChild(0)->gameObject().transform());
+    world.CreateObject("Leaf", &stage.transform()).AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), nullptr);
+    eng::SceneObject& seat = world.CreateObject("CatPos", &plant.transform());
+    seat.transform().SetPosition(glm::vec3(0.5f, 1.5f, 0.0f));
+    eng::SceneObject& bottom = world.CreateObject("PotBottom", &plant.transform());
+    plant.catPos = eng::Handle<eng::SceneObject>(&seat);
+    plant.potBottom = eng::Handle<eng::SceneObject>(&bottom);
+    plant.plantStage = 0;
+    plant.ControllerInit();
+    pot.SetFinishFlower(&plant);
+    EXPECT_EQ(pot.FinishFlower(), &plant);
+
+    eng::Time::Reset();
+    int done = 0;
+    pot.CatAppearanceAnimation([&done] { ++done; });
+    EXPECT_TRUE(cat.activeSelf());
+    EXPECT_EQ(cat.transform().position(), seat.transform().position());
+    EXPECT_TRUE(ik._isActive);
+    EXPECT_NEAR(ik._potBottom, 1.5f + ik._leafPivotOffset, 1e-5f);
+    EXPECT_TRUE(stage.activeSelf());
+    auto frame = [](float seconds) {
+        eng::Time::time += seconds;
+        eng::RoutineScheduler::Main().ResumeFrame();
+    };
+    frame(0.1f);
+    EXPECT_EQ(done, 0);
+    frame(0.15f);
+    EXPECT_FALSE(stage.activeSelf());
+    EXPECT_EQ(done, 1);
+    frame(1.0f);
+    EXPECT_EQ(done, 1);
+
+    // Without a pot-bottom marker the cat stays where it is and the leaf
+    // keeps above the plant's own height; with no cat and no plant the
+    // routine still ends.
+    cat.transform().SetPosition(glm::vec3(0.0f));
+    plant.potBottom = {};
+    pot.CatAppearanceAnimation({});
+    EXPECT_EQ(cat.transform().position(), glm::vec3(0.0f));
+    EXPECT_NEAR(ik._potBottom, 2.0f + ik._leafPivotOffset, 1e-5f);
+    holder._cat = {};
+    pot.SetFinishFlower(nullptr);
+    pot.CatAppearanceAnimation([&done] { ++done; });
+    frame(0.25f);
+    EXPECT_EQ(done, 2);
 }
