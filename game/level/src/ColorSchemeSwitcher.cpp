@@ -5,7 +5,6 @@
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
-#include "eng/core/MainThreadQueue.h"
 #include "eng/render/Material.h"
 #include "eng/render/Texture2D.h"
 
@@ -135,32 +134,22 @@ void ColorSchemeSwitcher::ModuleInit(eng::AssetCatalogue& catalogue)
     Reset();
     m_catalogue = &catalogue;
     m_catalogueId = catalogue.instanceId();
-    // The core load: the background's material (made here) and the rails'
-    // (read once the catalogue answers, which also waits for its index).
-    m_busy = true;
+    // The core materials are the shared role materials, read at once: the
+    // background's (made here) and the rails'. No scheme load runs yet, so
+    // the switcher is idle when this returns.
     m_backMaterial = LevelBackground::Material();
-    const std::uint64_t generation = m_generation;
-    auto done = [this, generation](bool ok) {
-        if (generation != m_generation) {
-            return;
-        }
-        if (ok) {
-            m_railMaterial = LevelLook::MaterialFor(kRailRole, *m_catalogue);
-            m_catalogue->Release(kRailRole);
-        } else {
-            eng::LogWarning("level", "the rail material did not load; the rails keep their colour");
-        }
-        m_busy = false;
-        if (m_queued) {
-            m_queued = false;
-            SetupColorScheme(std::move(m_queuedRequest), std::move(m_queueCallback));
-        }
-    };
-    if (!catalogue.CanLocate(kRailRole)) {
-        eng::MainThreadQueue::Main().Post([done] { done(false); });
-        return;
+    m_railMaterial = catalogue.CanLocate(kRailRole) ? LevelLook::MaterialFor(kRailRole, catalogue) : nullptr;
+    if (m_railMaterial == nullptr) {
+        eng::LogWarning("level", "no rail material; the slider pins' rails keep their colour");
     }
-    catalogue.LoadAsync(kRailRole, [done](const eng::AssetLoadResult& result) { done(result.Ok()); });
+}
+
+void ColorSchemeSwitcher::ReapplyHeld()
+{
+    if (m_bytes != nullptr && !m_busy) {
+        ApplyScheme(m_scheme, *m_bytes);
+        ColourRails();
+    }
 }
 
 void ColorSchemeSwitcher::SetupColorScheme(Request request, Callback done)

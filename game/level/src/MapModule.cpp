@@ -443,6 +443,31 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), levelDecorRef,
                                   [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
     LoadPlantHolder();
+    RequestColorScheme();
+}
+
+void MapModule::RequestColorScheme()
+{
+    // The level's colour scheme loads beside the decor and the plant holder;
+    // the set-up goes on once all three are in, so the balls take their look
+    // before they may fall.
+    m_schemeArrived = loader == nullptr || loader->Assets().catalogue == nullptr;
+    if (m_schemeArrived) {
+        return;
+    }
+    const Data::PlayerData* profile = Profile();
+    ColorSchemeSwitcher::Request request;
+    request.type = m_levelType;
+    request.userLevel = profile != nullptr ? profile->UserLevel() : 0;
+    request.rules = ColorSchemeRules::FromConfig(Config::LumenoConfig::Current());
+    const std::weak_ptr<bool> alive = m_alive;
+    ColorSchemeSwitcher::Shared().SetupColorScheme(std::move(request), [this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        m_schemeArrived = true;
+        ContinueWhenDecorIsComplete();
+    });
 }
 
 LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
@@ -473,7 +498,7 @@ void MapModule::LoadPlantHolder()
 
 void MapModule::ContinueWhenDecorIsComplete()
 {
-    if (!m_decorArrived || !m_holderArrived || m_decorComplete) {
+    if (!m_decorArrived || !m_holderArrived || !m_schemeArrived || m_decorComplete) {
         return;
     }
     m_decorComplete = true;
@@ -566,8 +591,10 @@ void MapModule::FinishSetup()
         }
     }
     LevelComplete::CompletePointView* pot = nullptr;
+    CompleteTriggerListener* trigger = nullptr;
     if (eng::SceneObject* decor = m_decorObject.Get()) {
         pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
+        trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
     }
     MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
     if (eng::SceneObject* decor = m_decorObject.Get()) {
@@ -582,35 +609,10 @@ void MapModule::FinishSetup()
     }
     WireBallController(m_ballsController.get());
 
-    // The level's colour scheme recolours the shared role materials; the
-    // set-up goes on once it is applied (at once when it is the scheme in
-    // force), so the balls take their look before they may fall.
-    if (loader != nullptr && loader->Assets().catalogue != nullptr) {
-        ColorSchemeSwitcher::Request request;
-        request.type = m_levelType;
-        request.userLevel = profile != nullptr ? profile->UserLevel() : 0;
-        request.rules = ColorSchemeRules::FromConfig(Config::LumenoConfig::Current());
-        const std::weak_ptr<bool> alive = m_alive;
-        ColorSchemeSwitcher::Shared().SetupColorScheme(std::move(request), [this, alive] {
-            if (!alive.expired()) {
-                FinishSetupWithScheme();
-            }
-        });
-        return;
-    }
-    FinishSetupWithScheme();
-}
-
-void MapModule::FinishSetupWithScheme()
-{
-    eng::SceneObject* root = m_levelRoot.Get();
-    Data::PlayerData* profile = Profile();
-    LevelComplete::CompletePointView* pot = nullptr;
-    CompleteTriggerListener* trigger = nullptr;
-    if (eng::SceneObject* decor = m_decorObject.Get()) {
-        pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
-        trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
-    }
+    // The colour scheme was applied before the set-up went on (see
+    // RequestColorScheme); its colours go again onto the role materials the
+    // decor and the holder brought in.
+    ColorSchemeSwitcher::Shared().ReapplyHeld();
     if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;
         camera != nullptr && loader != nullptr && loader->Assets().catalogue != nullptr) {
         // The backdrop's gradient fills the view; the clear colour is its top.

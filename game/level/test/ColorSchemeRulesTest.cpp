@@ -168,11 +168,13 @@ TEST(ColorSchemeRulesTest, RequestsWhileTheSwitcherIsBusyWaitAndOnlyTheLastWaiti
     switcher.onLoaded = [&loaded] { ++loaded; };
     const auto back = Game::Map::LevelBackground::Material();
 
-    // A request during the core load runs once the core is in; its callback once.
-    EXPECT_TRUE(switcher.isBusy());
+    // The core materials are in at once; the first scheme loads, its callback comes once.
+    EXPECT_FALSE(switcher.isBusy());
+    ASSERT_NE(switcher.RailMaterial(), nullptr);
     int first = 0;
     switcher.SetupColorScheme({LevelType::Normal, 0, rules}, [&first] { ++first; });
-    EXPECT_TRUE(switcher.isQueued());
+    EXPECT_TRUE(switcher.isBusy());
+    EXPECT_EQ(first, 0);
     ASSERT_TRUE(LevelTestAssets::DrainUntil([&] { return first > 0 && !switcher.isBusy(); }));
     for (int i = 0; i < 5; ++i) {
         eng::MainThreadQueue::Main().Drain();
@@ -181,7 +183,6 @@ TEST(ColorSchemeRulesTest, RequestsWhileTheSwitcherIsBusyWaitAndOnlyTheLastWaiti
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(switcher.CurrentScheme(), "Color Scheme 1N");
     EXPECT_EQ(back->GetColor("_MiddleColor"), eng::Color(1, 0, 0, 1));
-    ASSERT_NE(switcher.RailMaterial(), nullptr);
 
     // A switch is loading; two more requests arrive: the later one replaces
     // the earlier, and the running one's callback is dropped for it.

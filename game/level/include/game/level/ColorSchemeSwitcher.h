@@ -35,9 +35,8 @@ namespace Game::Map {
 // labelled "challengeBackground") instead when there is one.
 //
 // One switcher serves the process (Shared) and outlives the gameplay
-// scenes. Loads are asynchronous through the catalogue: the core materials
-// once when it is attached, then each scheme the first time it is needed
-// (the scheme asset stays loaded until a different one has been applied).
+// scenes. Scheme loads are asynchronous through the catalogue, each scheme
+// loaded when it is needed and held until a different one has been applied.
 // While a load runs the switcher is busy and a further request waits; a
 // newer waiting request replaces an older one, whose callback is then never
 // called. Each finished set-up calls its own callback (possibly inside
@@ -57,15 +56,18 @@ public:
 
     static ColorSchemeSwitcher& Shared();
 
-    // The first call for a catalogue starts the core load (later calls for
-    // the same catalogue keep the running state, as across scene reloads;
+    // The first call for a catalogue runs ModuleInit (later calls for the
+    // same catalogue keep the running state, as across scene reloads;
     // another catalogue starts afresh).
     void Attach(eng::AssetCatalogue& catalogue);
-    // Clears busy and queued and loads the core materials: the background's
-    // and the rails' (the rails' material entry through the catalogue).
+    // Clears busy and queued and takes the core materials (the shared
+    // background and rail materials, read at once).
     void ModuleInit(eng::AssetCatalogue& catalogue);
     // Chooses and applies the scheme and background of the level, then calls done.
     void SetupColorScheme(Request request, Callback done);
+    // Puts the colours of the scheme in force again onto the role materials
+    // (those made since it was applied take them); nothing while a switch runs.
+    void ReapplyHeld();
     // Forgets every state (the catalogue, the scheme it held, busy and
     // queued); answers of loads still under way are ignored. Releases
     // nothing: the catalogue may be gone (tests, a new game boot).
