@@ -18,6 +18,7 @@
 
 #include "game/core/LumenoConfig.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
@@ -26,6 +27,7 @@
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
@@ -434,6 +436,51 @@ TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
 
 // The set-up's own assets in a row: the puzzle piece, the plain and the coin
 // ball skins and the two grey balls (their role materials).
+TEST_P(LevelScreenshotTest, TheChallengePotOpensAndTheFinishSparkles)
+{
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
+    eng::SceneObject* holderObject = Build("PlantHolder");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    ASSERT_NE(holderObject, nullptr);
+    auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
+    auto* holder = holderObject->GetComponent<Game::Map::FinishPlantHolder>();
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(holder, nullptr);
+    pot->SetPlantHolder(*holder);
+    // A daily challenge's pot: it grows open (the lid lifts aside, the coin
+    // rises and spins) and the turn throws its sparkles.
+    Game::Map::TempFinishFlower* bonusPot = holder->GetFlower(Game::Map::TempFinishFlower::kPlantBonusPot, 0);
+    ASSERT_NE(bonusPot, nullptr);
+    ASSERT_NE(bonusPot->PotAnimator.Get(), nullptr);
+    bonusPot->GrowFlower(0.0f);
+    bonusPot->FinishRotate();
+    for (int i = 0; i < 48; ++i) {
+        bonusPot->PotAnimator->Advance(1.0f / 60.0f);
+        bonusPot->SeparatePotAnimator->Advance(1.0f / 60.0f);
+    }
+    std::vector<eng::ParticleSystem*> systems;
+    bonusPot->gameObject().GetComponentsInChildren(systems);
+    for (eng::ParticleSystem* system : systems) {
+        system->Simulate(0.25f);
+    }
+    const eng::Camera* plantCamera = holder->PlantCamera();
+    ASSERT_NE(plantCamera, nullptr);
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
+                                                    plantCamera->transform().rotation());
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.fieldOfView = plantCamera->fieldOfView;
+    Game::Map::LevelBackground::AttachTo(camera);
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_finish_challenge_pot", width, height);
+    const int pixels = width * height;
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 100);  // the pot
+}
+
 TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColours)
 {
     float x = -3.0f;

@@ -1,6 +1,16 @@
 #include "game/level/FinishPresentation.h"
 
 #include "game/level/CompletePointView.h"
+#include "game/level/LevelLook.h"
+
+#include "GameRegistration.h"
+
+#include "eng/anim/Animator.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/render/ParticleSystem.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/Transform.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
@@ -14,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 using Game::Map::FinishConfetti;
@@ -378,4 +391,98 @@ TEST_F(FinishPresentationTest, TheFailedScreensCatTakesThePlantsPlaceInThePot)
     pot.CatAppearanceAnimation([&done] { ++done; });
     frame(0.25f);
     EXPECT_EQ(done, 2);
+}
+
+TEST_F(FinishPresentationTest, TheShippedHoldersTurnShakeAndOpenTheirPlantsAndCopyTheirParticles)
+{
+    eng::AssetCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Initialize(PINBLOOM_ASSETS_DIR));
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    registry.SetAssetCatalogue(&catalogue);
+    world.SetComponentRegistry(registry);
+    Game::Map::LevelLook::Reset();
+    for (const char* key : {"PlantHolder", "PlantHolderOld"}) {
+        SCOPED_TRACE(key);
+        const auto text = catalogue.ReadBuiltIn(catalogue.Find(key)->file);
+        ASSERT_TRUE(text.has_value());
+        std::string error;
+        std::unique_ptr<eng::Prefab> prefab = eng::Prefab::Load(*text, key, world, registry, &error);
+        ASSERT_NE(prefab, nullptr) << error;
+        eng::SceneObject* root = prefab->Instantiate();
+        Game::Map::LevelLook::Resolve(*root, catalogue);
+        FinishPlantHolder& holder = *root->GetComponent<FinishPlantHolder>();
+
+        // The sunflower turns on "playFast" and is back at rest in its idle state after the turn.
+        TempFinishFlower* sunflower = holder.GetFlower(4, 0);
+        ASSERT_NE(sunflower, nullptr);
+        eng::Animator* turn = sunflower->finishRotateAnimator.Get();
+        ASSERT_NE(turn, nullptr);
+        ASSERT_NE(turn->controller(), nullptr);
+        const eng::Transform& stages = *sunflower->transform().GetChild(0);
+        sunflower->PlayIdleAnimation();
+        turn->Advance(0.0f);  // the trigger's transition
+        turn->Advance(0.3f);
+        EXPECT_EQ(turn->currentStateName(), "PlayFast");
+        EXPECT_LT((stages.localRotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z, 0.0f);  // half way round
+        turn->Advance(0.4f);
+        turn->Advance(0.0f);
+        EXPECT_EQ(turn->currentStateName(), "Idle");
+        // The turn copies its sparkles under the plant and they fly.
+        const std::size_t before = sunflower->transform().childCount();
+        sunflower->FinishRotate();
+        ASSERT_EQ(sunflower->transform().childCount(), before + 1);
+        std::vector<eng::ParticleSystem*> systems;
+        sunflower->transform().GetChild(before)->gameObject().GetComponentsInChildren(systems);
+        ASSERT_FALSE(systems.empty());
+        systems[0]->Simulate(0.05f);
+        EXPECT_GT(systems[0]->particleCount(), 0);
+
+        // A full pot shakes the plant and lights it; the shake settles back to its size.
+        eng::Animator* own = sunflower->gameObject().GetComponent<eng::Animator>();
+        ASSERT_NE(own, nullptr);
+        const std::size_t lit = sunflower->transform().childCount();
+        sunflower->ShakePot();
+        EXPECT_EQ(sunflower->transform().childCount(), lit + 1);
+        own->Advance(0.0f);
+        own->Advance(0.12f);
+        EXPECT_EQ(own->currentStateName(), "Shake");
+        EXPECT_LT(sunflower->transform().localScale().y, 0.95f);
+        own->Advance(0.6f);
+        own->Advance(0.0f);
+        EXPECT_NEAR(sunflower->transform().localScale().y, 1.0f, 1e-3f);
+
+        // The bonus pot opens its lid and spins its coin when it grows.
+        TempFinishFlower* bonusPot = holder.GetFlower(TempFinishFlower::kPlantBonusPot, 0);
+        ASSERT_NE(bonusPot, nullptr);
+        ASSERT_NE(bonusPot->PotAnimator.Get(), nullptr);
+        ASSERT_NE(bonusPot->SeparatePotAnimator.Get(), nullptr);
+        const eng::Transform* lid = bonusPot->PotAnimator->transform().Find("Lid");
+        ASSERT_NE(lid, nullptr);
+        const float closed = lid->localPosition().y;
+        bonusPot->GrowFlower(0.0f);
+        for (int i = 0; i < 60; ++i) {
+            bonusPot->PotAnimator->Advance(1.0f / 60.0f);
+            bonusPot->SeparatePotAnimator->Advance(1.0f / 60.0f);
+        }
+        EXPECT_EQ(bonusPot->PotAnimator->currentStateName(), "Open");
+        EXPECT_GT(lid->localPosition().y, closed + 0.2f);
+        EXPECT_EQ(bonusPot->SeparatePotAnimator->currentStateName(), "Spin");
+
+        // Each pig step copies its coins and puff, the puff widened by the step's scale.
+        TempFinishFlower* pig = holder.GetFlower(TempFinishFlower::kPlantBonusPig, 0);
+        ASSERT_NE(pig, nullptr);
+        const std::size_t pigChildren = pig->transform().childCount();
+        pig->SetFillAmount(0.55f);
+        ASSERT_EQ(pig->transform().childCount(), pigChildren + 1);
+        const eng::Transform& burst = *pig->transform().GetChild(pigChildren);
+        ASSERT_EQ(burst.childCount(), 2u);
+        const auto* puff = burst.GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+        const auto* source = pig->pigParticles->transform().GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+        ASSERT_NE(puff, nullptr);
+        EXPECT_NEAR(puff->radius, source->radius * 1.21f, 1e-4f);
+    }
+    world.Clear();
+    world.SetComponentRegistry(eng::ComponentRegistry::Main());
+    Game::Map::LevelLook::Reset();
 }
