@@ -2,6 +2,8 @@
 
 #include "game/level/LevelBackground.h"
 
+#include "eng/anim/Animator.h"
+#include "eng/anim/AnimatorController.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/render/Material.h"
@@ -23,6 +25,7 @@ constexpr std::string_view kBackgroundRole = "MATERIAL_BACKGROUND";
 struct Cache {
     std::map<std::string, std::shared_ptr<eng::Mesh>, std::less<>> meshes;
     std::map<std::string, std::shared_ptr<eng::Material>, std::less<>> materials;
+    std::map<std::string, std::shared_ptr<const eng::AnimatorController>, std::less<>> controllers;
 };
 
 Cache& TheCache()
@@ -125,6 +128,24 @@ std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, cons
     return material;
 }
 
+std::shared_ptr<const eng::AnimatorController> LevelLook::ControllerFor(std::string_view key,
+                                                                       const eng::AssetCatalogue& catalogue)
+{
+    Cache& cache = TheCache();
+    if (auto it = cache.controllers.find(key); it != cache.controllers.end()) {
+        return it->second;
+    }
+    std::shared_ptr<const eng::AnimatorController> controller;
+    const eng::AssetEntry* entry = catalogue.Find(key);
+    if (entry == nullptr || entry->type != "animator") {
+        eng::LogError("level", "no animator asset \"" + std::string(key) + "\"");
+    } else if (const std::optional<std::string> text = catalogue.ReadBuiltIn(entry->file)) {
+        controller = eng::AnimatorController::FromJson(*text, entry->file);
+    }
+    cache.controllers.emplace(std::string(key), controller);
+    return controller;
+}
+
 std::shared_ptr<eng::Material> LevelLook::RoleMaterial(std::string_view key)
 {
     Cache& cache = TheCache();
@@ -153,6 +174,13 @@ void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catal
         }
         if (renderer->sharedMaterial() == nullptr && !renderer->materialKey.empty()) {
             renderer->SetSharedMaterial(MaterialFor(renderer->materialKey, catalogue));
+        }
+    }
+    std::vector<eng::Animator*> animators;
+    root.GetComponentsInChildren(animators, true);
+    for (eng::Animator* animator : animators) {
+        if (animator->controller() == nullptr && !animator->controllerKey.empty()) {
+            animator->SetController(ControllerFor(animator->controllerKey, catalogue));
         }
     }
 }

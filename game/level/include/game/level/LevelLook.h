@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace eng {
+class AnimatorController;
 class AssetCatalogue;
 class Material;
 class Mesh;
@@ -15,17 +16,22 @@ class SceneObject;
 
 namespace Game::Map {
 
-// Gives the renderers of a built level their meshes and shared materials:
+// Gives the renderers of a built level their meshes and shared materials,
+// and its animators their state machines:
 // a mesh key names a catalogue entry of type "mesh" ({"primitive": "Cube"}),
 // a material key an entry of type "material" ({"shader": "Lit", "color":
 // [r, g, b, a]}), the material of one role shared by every object that
-// names it, so a colour scheme recolours them all at once. Unknown keys are
+// names it, so a colour scheme recolours them all at once; an animator's
+// controller key an entry of type "animator" (the AnimatorController JSON
+// form with its clips inline), one shared controller per key. Unknown keys are
 // logged once and leave the renderer as it is. Main thread.
 class LevelLook {
 public:
     static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Mesh> MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Material> MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<const eng::AnimatorController> ControllerFor(std::string_view key,
+                                                                        const eng::AssetCatalogue& catalogue);
     // The shared material of a role once a level named it, else null.
     static std::shared_ptr<eng::Material> RoleMaterial(std::string_view key);
     // Recolours the shared material of a role (a colour scheme); false when the role has none yet.
