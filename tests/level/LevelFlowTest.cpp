@@ -236,12 +236,21 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
 TEST_F(LevelFlowTest, FailedWhenEveryBallDiesAndTheReplayBuildsTheSameLevel)
 {
     ASSERT_NE(WaitForLevel(), nullptr);
+    const auto* pot = dynamic_cast<Game::LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(pot->PlantHolder(), nullptr);
+    const eng::SceneObject* cat = pot->PlantHolder()->Cat();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_FALSE(cat->activeSelf());
     GameplayEvents::SendOnPlayerInput();
     RunFrames(2);
     KillBalls(12);
     RunFrames(30);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"failed"}));
     EXPECT_NE(std::find(opened.begin(), opened.end(), "LevelFailedLayoutNew"), opened.end());
+    // The failed screen's entrance brings the pot's cat on.
+    RunFrames(120);
+    EXPECT_TRUE(cat->activeSelf());
 
     opened.clear();
     outcomes.clear();

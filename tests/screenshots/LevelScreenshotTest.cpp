@@ -20,13 +20,16 @@
 
 #include "game/core/LumenoConfig.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThreadQueue.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
@@ -42,6 +45,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,6 +81,7 @@ protected:
     void TearDown() override
     {
         world.Clear();
+        Game::Map::ColorSchemeSwitcher::Shared().Reset();
         Game::Map::LevelLook::Reset();
         render.reset();
         window.Close();
@@ -96,6 +101,22 @@ protected:
             Game::Map::LevelLook::Resolve(*object, catalogue);
         }
         return object;
+    }
+
+    // The colour scheme and background of a level of that kind at that
+    // player level, applied through the switcher; the scheme in force.
+    std::string ApplyScheme(Game::LevelModule::Data::LevelType type, int userLevel)
+    {
+        Game::Map::ColorSchemeSwitcher& switcher = Game::Map::ColorSchemeSwitcher::Shared();
+        switcher.Attach(catalogue);
+        bool done = false;
+        switcher.SetupColorScheme({type, userLevel, Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig())},
+                                  [&done] { done = true; });
+        for (int i = 0; i < 5000 && !done; ++i) {
+            eng::MainThreadQueue::Main().Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done ? switcher.CurrentScheme() : std::string();
     }
 
     // A level file built with the decor placed under it (pot, stand, walls);
@@ -283,10 +304,7 @@ TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme
     ASSERT_NE(level, nullptr);
     ASSERT_NE(decorObject, nullptr);
     // Level 3 of the game: peach to apricot, the dotted theme at its faint brightness.
-    const auto rules = Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig());
-    ASSERT_EQ(Game::Map::ColorSchemeSwitcher::SetupColorScheme(Game::LevelModule::Data::LevelType::Normal, 3, rules,
-                                                                catalogue),
-              "Color Scheme 2N");
+    ASSERT_EQ(ApplyScheme(Game::LevelModule::Data::LevelType::Normal, 3), "Color Scheme 2N");
     eng::Camera& camera = LevelCamera(*level);
     Game::Map::LevelBackground::AttachTo(camera);
     Sun();
@@ -303,6 +321,35 @@ TEST_P(LevelScreenshotTest, TheLevelStandsOnItsSchemesGradientWithTheLevelsTheme
     EXPECT_GT(top.b, bottom.b + 35.0f);
     // The balls and the pot still read over it.
     EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), width * height / 400);
+}
+
+TEST_P(LevelScreenshotTest, ADailyChallengeStandsOnItsSparkledBackground)
+{
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    ASSERT_FALSE(ApplyScheme(Game::LevelModule::Data::LevelType::DailyChallenge, 3).empty());
+    eng::Camera& camera = LevelCamera(*level);
+    Game::Map::LevelBackground::AttachTo(camera);
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_challenge", width, height);
+    // The sparkles: along the top rows (above the level) the background
+    // holds darker marks between its lighter gradient.
+    int darker = 0;
+    int total = 0;
+    const glm::vec3 row = RowAverage(rgba, width, height - 3);
+    for (int y = height - 40; y < height - 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            darker += rgba[i + 1] + 12 < row.g ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_GT(darker, total / 200);
+    EXPECT_LT(darker, total / 3);
 }
 
 TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
@@ -398,6 +445,51 @@ TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
 
 // The set-up's own assets in a row: the puzzle piece, the plain and the coin
 // ball skins and the two grey balls (their role materials).
+TEST_P(LevelScreenshotTest, TheChallengePotOpensAndTheFinishSparkles)
+{
+    const auto [level, decorObject] = LevelOnDecor("Level_1");
+    eng::SceneObject* holderObject = Build("PlantHolder");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(decorObject, nullptr);
+    ASSERT_NE(holderObject, nullptr);
+    auto* pot = decorObject->GetComponentInChildren<Game::LevelComplete::CompletePointView>(true);
+    auto* holder = holderObject->GetComponent<Game::Map::FinishPlantHolder>();
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(holder, nullptr);
+    pot->SetPlantHolder(*holder);
+    // A daily challenge's pot: it grows open (the lid lifts aside, the coin
+    // rises and spins) and the turn throws its sparkles.
+    Game::Map::TempFinishFlower* bonusPot = holder->GetFlower(Game::Map::TempFinishFlower::kPlantBonusPot, 0);
+    ASSERT_NE(bonusPot, nullptr);
+    ASSERT_NE(bonusPot->PotAnimator.Get(), nullptr);
+    bonusPot->GrowFlower(0.0f);
+    bonusPot->FinishRotate();
+    for (int i = 0; i < 48; ++i) {
+        bonusPot->PotAnimator->Advance(1.0f / 60.0f);
+        bonusPot->SeparatePotAnimator->Advance(1.0f / 60.0f);
+    }
+    std::vector<eng::ParticleSystem*> systems;
+    bonusPot->gameObject().GetComponentsInChildren(systems);
+    for (eng::ParticleSystem* system : systems) {
+        system->Simulate(0.25f);
+    }
+    const eng::Camera* plantCamera = holder->PlantCamera();
+    ASSERT_NE(plantCamera, nullptr);
+    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
+                                                    plantCamera->transform().rotation());
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.fieldOfView = plantCamera->fieldOfView;
+    Game::Map::LevelBackground::AttachTo(camera);
+    Sun();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = Draw("level_finish_challenge_pot", width, height);
+    const int pixels = width * height;
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 100);  // the pot
+}
+
 TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColours)
 {
     float x = -3.0f;
@@ -502,6 +594,48 @@ TEST_P(LevelScreenshotTest, LaterLevelsShowTheirBallsAndMechanismsAtTheStart)
             EXPECT_GT(CountNear(rgba, 0xF6, 0xC3, 0x43, 50), pixels / 6000);  // the gold coin in the pot
         } else {
             EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        }
+    }
+}
+
+// The levels of the math gates, the breaking plank and the liquid converters at
+// their start: the balls and the pin that holds them read as in the opening
+// curve; at the phone's shape also the pot (where the level is short enough
+// to show it at the start) and the water face of the bar that turns the
+// balls into water.
+TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirParts)
+{
+    struct Case {
+        const char* level;
+        bool pot;
+        bool water;
+    };
+    const Case cases[] = {{"Level_71", true, false}, {"Level_72", true, false}, {"Level_73", true, false},
+                          {"Level_74", true, true},  {"Level_75", false, false}};
+    const bool phone = GetParam().height > GetParam().width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        const auto [level, decorObject] = LevelOnDecor(c.level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(decorObject, nullptr);
+        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pin's light metal
+        if (!phone) {
+            continue;
+        }
+        if (c.pot) {
+            EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        }
+        if (c.water) {
+            EXPECT_GT(CountNear(rgba, 0x4F, 0xB3, 0xE8, 16), pixels / 8000);  // the converter's water face
         }
     }
 }

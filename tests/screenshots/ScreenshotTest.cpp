@@ -6,6 +6,7 @@
 #include "eng/render/Material.h"
 #include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/RenderTexture.h"
@@ -29,6 +30,8 @@
 #include "ShotWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -414,3 +417,44 @@ TEST_F(ScreenshotTest, AWorldSpaceCanvasAndWorldTextAreDrawnByTheCamera)
 }
 
 }  // namespace
+
+TEST_F(ScreenshotTest, AParticleDrawsItsTrailAlongThePathItFlew)
+{
+    AddCamera("Main", eng::Color(0.12f, 0.14f, 0.2f, 1.0f));
+    eng::SceneObject& o = world.CreateObject("Comet");
+    o.transform().SetPosition({-2.0f, -3.5f, 0.0f});
+    // Local +z (the cone's axis) points up and to the right; gravity bends the flight.
+    o.transform().SetRotation(glm::rotation(glm::vec3(0, 0, 1), glm::normalize(glm::vec3(1.0f, 1.6f, 0.0f))));
+    auto& ps = o.AddComponent<eng::ParticleSystem>();
+    ps.rateOverTime = 0.0f;
+    ps.angle = 0.0f;
+    ps.radius = 0.0f;
+    ps.startSpeed = 7.0f;
+    ps.startLifetime = 5.0f;
+    ps.startSize = 0.5f;
+    ps.gravityModifier = 0.5f;
+    ps.simulationSpace = eng::ParticleSpace::World;
+    ps.startColor = eng::Color(1.0f, 0.69f, 0.18f, 1.0f);
+    ps.trailsEnabled = true;
+    ps.trailLifetime = 1.0f;
+    ps.trailMinVertexDistance = 0.1f;
+    ps.trailMaxPoints = 64;
+    ps.trailWidth = 0.6f;
+    ps.trailColorOverLifetime = eng::Gradient::TwoColors(eng::Color(1, 1, 1, 1), eng::Color(1, 1, 1, 0));
+    ps.Emit(1);
+    for (int i = 0; i < 30; ++i) {
+        ps.Simulate(1.0f / 60.0f);
+    }
+    const glm::vec3 mid = ps.particles()[0].position;
+    for (int i = 0; i < 30; ++i) {
+        ps.Simulate(1.0f / 60.0f);
+    }
+    const Picture p = Draw("particle_trail");
+    // Where the particle was half a second ago its trail still shows, lighter than the night.
+    const float pixelsPerUnit = static_cast<float>(kHeight) / 10.0f;
+    const int x = static_cast<int>((mid.x + 5.0f * kWidth / kHeight) * pixelsPerUnit);
+    const int y = static_cast<int>((mid.y + 5.0f) * pixelsPerUnit);
+    ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+    EXPECT_GT(p.At(x, y).r, 90);
+    EXPECT_EQ(render->stats().drawCalls, 2);  // the trail strip and the particle
+}

@@ -15,6 +15,7 @@ PIN = "MATERIAL_PIN"
 HUB = "MATERIAL_PIN_RING"
 DANGER = "MATERIAL_TRAP"
 SHELF = "MATERIAL_PLATFORMS2"
+PLANK = "MATERIAL_BOWL"
 WALL = "MATERIAL_PLATFORMS1"
 ICE = "MATERIAL_ICE"
 LAVA = "MATERIAL_LAVA"
@@ -355,19 +356,29 @@ def e_gate(lv, pos, args):
         value = int(rest[1])
     except ValueError:
         raise LevelError("gate: N is a whole number")
-    f = flags(rest[2:], {"hidden"}, "gate")
+    f = flags(rest[2:], {"hidden", "linear"}, "gate")
     w = flt(args, "w", 2.4)
     name = lv.auto("Gate", args)
     fields = {"collisionDetector": ref(f"{name}Detector"), "label": ref(f"{name}Label")}
     fields.update({"multiplier": value, "yOffset": 0.3} if kind == "times" else {"value": value})
     if "hidden" in f:
         fields["isHidden"] = True
-    lv.add(obj(name, c, components=[
+    body, mover = [], []
+    if "move" in args:
+        # The mover swings the gate about x = 0 until the first ball touches it.
+        mid = f"{name}Mover"
+        fields["sideMover"] = ref(mid)
+        body = [comp("Rigidbody2D", {"bodyType": "Kinematic"})]
+        mover = [comp("MathObjectSideMover", {"Amplitude": flt(args, "move", 2), "Period": flt(args, "period", 3),
+                                              "Movement": "Linear" if "linear" in f else "Sinus"}, mid)]
+    elif "linear" in f or "period" in args:
+        raise LevelError("gate: linear and period= go with move=AMP")
+    lv.add(obj(name, c, components=body + [
         comp("BoxCollider2D", {"size": [num(w), 0.5], "isTrigger": True}),
         comp("CollisionDetector", None, f"{name}Detector"),
         comp(GATES[kind], fields),
-    ], children=[visual("Bar", [0, 0], [w, 0.12, 0.3], DANGER if kind == "sub" else MECH),
-                 obj("Label", [0, 0.45], children=[label("Text", f"{name}Label")])]))
+    ] + mover, children=[visual("Bar", [0, 0], [w, 0.12, 0.3], DANGER if kind == "sub" else MECH),
+                         obj("Label", [0, 0.45], children=[label("Text", f"{name}Label")])]))
 
 
 def e_chain(lv, pos, args):
@@ -500,6 +511,67 @@ def e_toballs(lv, pos, args):
         comp("MeshRenderer", {"mesh": ROUND, "material": MECH}), comp("BoxCollider2D", {"size": [1, 1]}),
         comp("BombToBallsConverter", {"BallsFromNormalBomb": whole(args, "balls", 8), "BallTemplate": ref(tid),
                                       "Output": ref(f"{name}Out")})]))
+    lv.add(obj(f"{name}Out", out, id_=f"{name}Out"))
+
+
+def e_plank(lv, pos, args):
+    """plank X,Y W [rot=0] [easier] [durability=1]: a loose plank that breaks when struck hard once it has left its place."""
+    (c,), rest = at(pos, "plank")
+    if not rest:
+        raise LevelError("plank: x,y w")
+    try:
+        w = float(rest[0])
+    except ValueError:
+        raise LevelError("plank: w is a number")
+    f = flags(rest[1:], {"easier"}, "plank")
+    name = lv.auto("Plank", args)
+    lv.add(obj(name, c, flt(args, "rot", 0), [w, 0.3, 0.6], components=[
+        comp("MeshRenderer", {"mesh": ROUND, "material": PLANK}),
+        comp("Rigidbody2D", {"bodyType": "Dynamic"}), comp("BoxCollider2D", {"size": [1, 1]}),
+        comp("PlankDestroyer", {"EasierBreak": "easier" in f, "Durability": flt(args, "durability", 1)})]))
+
+
+def liquid_converter(lv, kind, pos, args):
+    (c,), rest = at(pos, kind)
+    if "out" not in args:
+        raise LevelError(f"{kind}: out=x,y")
+    out = point(args.pop("out"), f"{kind} out")
+    w = flt(args, "w", 1.6)
+    return c, rest, out, w
+
+
+def e_toliquid(lv, pos, args):
+    """toliquid X,Y out=X,Y water|lava [w=1.6]: turns each ball that touches it into a drop at `out`."""
+    c, rest, out, w = liquid_converter(lv, "toliquid", pos, args)
+    if len(rest) != 1 or rest[0] not in ("water", "lava"):
+        raise LevelError("toliquid: x,y water|lava out=x,y")
+    lava = rest[0] == "lava"
+    name = lv.auto("ToLiquid", args)
+    drop = drop_object(f"{name}Drop", out, lava, id_=f"{name}Drop")
+    drop["active"] = False
+    lv.add(drop)
+    lv.add(obj(name, c, components=[
+        comp("BoxCollider2D", {"size": [num(w), 0.4]}),
+        comp("ConverterFromBalls", {"DropTemplate": ref(f"{name}Drop"), "Output": ref(f"{name}Out")})], children=[
+        visual("Body", [0, 0], [w, 0.4, 0.6], MECH),
+        visual("Face", [0, 0.17], [w - 0.2, 0.1, 0.62], LAVA if lava else WATER)]))
+    lv.add(obj(f"{name}Out", out, id_=f"{name}Out"))
+
+
+def e_fromliquid(lv, pos, args):
+    """fromliquid X,Y out=X,Y [w=1.6] [lava] [nowater]: turns each drop it takes (water, or also lava) into a ball at `out`."""
+    c, rest, out, w = liquid_converter(lv, "fromliquid", pos, args)
+    f = flags(rest, {"lava", "nowater"}, "fromliquid")
+    if "nowater" in f and "lava" not in f:
+        raise LevelError("fromliquid: it takes water, lava or both")
+    tid = template_ball(lv)
+    name = lv.auto("FromLiquid", args)
+    lv.add(obj(name, c, components=[
+        comp("BoxCollider2D", {"size": [num(w), 0.4]}),
+        comp("ConverterFromLiquid", {"AcceptWater": "nowater" not in f, "AcceptLava": "lava" in f,
+                                     "BallTemplate": ref(tid), "Output": ref(f"{name}Out")})], children=[
+        visual("Body", [0, 0], [w, 0.4, 0.6], MECH),
+        visual("Face", [0, 0.17], [w - 0.2, 0.1, 0.62], "MATERIAL_BALL_COLOR_0")]))
     lv.add(obj(f"{name}Out", out, id_=f"{name}Out"))
 
 
@@ -904,6 +976,7 @@ ENTRIES = {
     "blender": e_blender, "bigballs": e_bigballs, "drops": e_drops, "standpipe": e_standpipe, "ice": e_ice,
     "icicle": e_icicle, "current": e_current, "rope": e_rope, "roulette": e_roulette, "hose": e_hose,
     "counterbowl": e_counterbowl,
+    "plank": e_plank, "toliquid": e_toliquid, "fromliquid": e_fromliquid,
 }
 
 

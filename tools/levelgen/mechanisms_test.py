@@ -30,6 +30,11 @@ class Refused(unittest.TestCase):
         ("mill 0,0 speed=fast\n", "speed: expected a number"),
         ("counterbowl 0,0 2.8 count=0\n", "counterbowl: count is 1 or more"),
         ("counterbowl 0,0 wide\n", "counterbowl: W and H are numbers"),
+        ("gate 0,0 add 2 period=2\n", "gate: linear and period= go with move=AMP"),
+        ("plank 0,0\n", "plank: x,y w"),
+        ("toliquid 0,0 water\n", "toliquid: out=x,y"),
+        ("toliquid 0,0 oil out=1,1\n", "toliquid: x,y water|lava out=x,y"),
+        ("fromliquid 0,0 out=1,1 nowater\n", "fromliquid: it takes water, lava or both"),
     ]
 
     def test_each_bad_entry_names_its_line_and_reason(self):
@@ -67,6 +72,42 @@ class Chunks(unittest.TestCase):
         walk(doc["root"])
         self.assertEqual(len(ids), len(set(ids)))
         self.assertEqual(ids.count("TemplateBall"), 1)  # one template for both spawners
+
+
+class Wiring(unittest.TestCase):
+    def test_every_reference_of_the_moving_gate_plank_and_liquid_converters_names_an_object_or_component(self):
+        doc = expand("level Level_T\ngate 0,4 add 3 move=1.5 period=2 linear\nplank 0,2 3 easier\n"
+                     "toliquid 0,0 water out=0,-1\nfromliquid 0,-2 out=0,-3 lava\n", "Level_T").document()
+        ids, refs, comps = set(), [], {}
+
+        def walk(o):
+            if "id" in o:
+                ids.add(o["id"])
+            for c in o.get("components", []):
+                comps.setdefault(c["type"], []).append((o, c.get("fields", {})))
+                if "id" in c:
+                    ids.add(c["id"])
+                refs.extend(v["ref"] for v in c.get("fields", {}).values() if isinstance(v, dict) and "ref" in v)
+            for k in o.get("children", []):
+                walk(k)
+        walk(doc["root"])
+        self.assertTrue(refs)
+        self.assertEqual([r for r in refs if r not in ids], [])
+        # The gate moves on its own kinematic body and names that mover.
+        gate, fields = comps["ComponentAddition"][0]
+        self.assertEqual(fields["sideMover"], {"ref": "Gate1Mover"})
+        types = [c["type"] for c in gate["components"]]
+        self.assertIn("MathObjectSideMover", types)
+        self.assertEqual(gate["components"][types.index("Rigidbody2D")]["fields"]["bodyType"], "Kinematic")
+        # The plank falls: only a moving plank can break.
+        plank, pfields = comps["PlankDestroyer"][0]
+        self.assertEqual(pfields["EasierBreak"], True)
+        self.assertEqual([c["fields"]["bodyType"] for c in plank["components"] if c["type"] == "Rigidbody2D"],
+                         ["Dynamic"])
+        # The drop that balls become waits switched off, as water; the other converter takes lava too.
+        drop = comps["WaterDropObject"][0][0]
+        self.assertEqual((drop["active"], drop["layer"]), (False, "Water"))
+        self.assertEqual(comps["ConverterFromLiquid"][0][1]["AcceptLava"], True)
 
 
 if __name__ == "__main__":

@@ -138,6 +138,15 @@ void LevelScreensConnection::Install()
         const Game::Map::FinishPlantHolder* holder = PotPlantHolder();
         return holder != nullptr ? holder->BackCamera() : nullptr;
     };
+    // The failed screen's cat is the pot's plant holder's.
+    flow.catAppearanceAnimation = [](std::function<void()> done) {
+        auto* pot = dynamic_cast<Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get());
+        if (Game::Map::MapModule::Instance() == nullptr || pot == nullptr) {
+            done();
+            return;
+        }
+        pot->CatAppearanceAnimation(std::move(done));
+    };
     flow.incrementCurrentAndUserLevel = [](bool noAnalytics) {
         Game::Levels::LevelTools::IncrementCurrentAndUserLevel(noAnalytics);
     };

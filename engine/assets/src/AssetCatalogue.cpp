@@ -5,6 +5,7 @@
 #include "AssetWorker.h"
 #include "eng/core/Log.h"
 
+#include <atomic>
 #include <system_error>
 #include <utility>
 
@@ -29,6 +30,8 @@ void PostGuarded(MainThreadQueue& queue, std::weak_ptr<int> alive, std::function
 AssetCatalogue::AssetCatalogue(MainThreadQueue& queue)
     : m_queue(queue), m_alive(std::make_shared<int>(0)), m_worker(std::make_unique<AssetWorker>())
 {
+    static std::atomic<std::uint64_t> next{0};
+    m_instanceId = ++next;
 }
 
 AssetCatalogue::~AssetCatalogue()

@@ -3,11 +3,14 @@
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
+#include "eng/render/LineRenderer.h"
 #include "eng/render/Material.h"
 #include "eng/render/Mesh.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/Texture2D.h"
 #include "eng/scene/Transform.h"
+
+#include "StripBuilder.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +25,14 @@ namespace {
 int g_globalParticles = 0;
 constexpr float kGravity = 9.81f;
 constexpr float kMinimumDuration = 0.01f;
+constexpr int kMaxTrailPoints = 64;
+
+// A trail narrows from its particle to nothing at its oldest point.
+const AnimationCurve& TrailTaper()
+{
+    static const AnimationCurve taper = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    return taper;
+}
 
 std::shared_ptr<Texture2D> SoftDot()
 {
@@ -79,6 +90,12 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       colorOverLifetime(other.colorOverLifetime),
       sizeOverLifetimeEnabled(other.sizeOverLifetimeEnabled),
       sizeOverLifetime(other.sizeOverLifetime),
+      trailsEnabled(other.trailsEnabled),
+      trailLifetime(other.trailLifetime),
+      trailMinVertexDistance(other.trailMinVertexDistance),
+      trailMaxPoints(other.trailMaxPoints),
+      trailWidth(other.trailWidth),
+      trailColorOverLifetime(other.trailColorOverLifetime),
       m_random(1)
 {
 }
@@ -136,6 +153,17 @@ void ParticleSystem::Clear()
 {
     g_globalParticles -= static_cast<int>(m_particles.size());
     m_particles.clear();
+    m_trailSlots.clear();
+}
+
+int ParticleSystem::TrailCapacity() const
+{
+    return std::clamp(trailMaxPoints, 2, kMaxTrailPoints);
+}
+
+int ParticleSystem::trailPointCount(std::size_t particle) const
+{
+    return trailsEnabled && particle < m_trailSlots.size() ? m_trailSlots[particle].count : 0;
 }
 
 float ParticleSystem::Pick(const RandomRange& r)
@@ -243,6 +271,12 @@ void ParticleSystem::Simulate(float seconds)
     if (simulationSpace == ParticleSpace::Local) {
         gravity = transform().InverseTransformDirection(gravity);
     }
+    // A surviving particle's trail moves down with it.
+    const bool trails = trailsEnabled;
+    if (trails) {
+        EnsureTrailStorage();
+    }
+    const auto capacity = static_cast<std::size_t>(m_trailCapacity);
     std::size_t alive = 0;
     for (std::size_t i = 0; i < m_particles.size(); ++i) {
         Particle& p = m_particles[i];
@@ -252,10 +286,18 @@ void ParticleSystem::Simulate(float seconds)
         }
         p.velocity += gravity * seconds;
         p.position += p.velocity * seconds;
+        if (trails && alive != i) {
+            m_trailSlots[alive] = m_trailSlots[i];
+            std::copy_n(m_trailPoints.begin() + static_cast<std::ptrdiff_t>(i * capacity), capacity,
+                        m_trailPoints.begin() + static_cast<std::ptrdiff_t>(alive * capacity));
+        }
         m_particles[alive++] = p;
     }
     g_globalParticles -= static_cast<int>(m_particles.size() - alive);
     m_particles.resize(alive);
+    if (m_trailSlots.size() > alive) {
+        m_trailSlots.resize(alive);
+    }
 
     if (m_playing && !m_stopEmitting) {
         float remaining = seconds;
@@ -279,8 +321,107 @@ void ParticleSystem::Simulate(float seconds)
             }
         }
     }
+    RecordTrails(seconds);
     if (m_playing && m_stopEmitting && m_particles.empty()) {
         m_playing = false;
+    }
+}
+
+void ParticleSystem::EnsureTrailStorage()
+{
+    // Storage grows with the particles (never in a steady state); a new
+    // point count starts every trail afresh; particles emitted since the
+    // last step start with no points.
+    const int capacity = TrailCapacity();
+    if (capacity != m_trailCapacity) {
+        m_trailCapacity = capacity;
+        m_trailSlots.clear();
+    }
+    const auto cap = static_cast<std::size_t>(capacity);
+    if (m_trailPoints.size() < m_particles.capacity() * cap) {
+        m_trailPoints.resize(m_particles.capacity() * cap);
+    }
+    m_trailSlots.resize(m_particles.size());
+}
+
+void ParticleSystem::RecordTrails(float seconds)
+{
+    m_clock += seconds;
+    if (!trailsEnabled) {
+        m_trailSlots.clear();
+        return;
+    }
+    EnsureTrailStorage();
+    const int capacity = m_trailCapacity;
+    const auto cap = static_cast<std::size_t>(capacity);
+    const float minDistance2 = trailMinVertexDistance * trailMinVertexDistance;
+    for (std::size_t i = 0; i < m_particles.size(); ++i) {
+        TrailSlot& slot = m_trailSlots[i];
+        TrailPoint* block = m_trailPoints.data() + i * cap;
+        // Points past their time go from the oldest end.
+        while (slot.count > 0) {
+            const int oldest = (slot.head - slot.count + 1 + capacity) % capacity;
+            if (m_clock - block[oldest].birth <= trailLifetime) {
+                break;
+            }
+            --slot.count;
+        }
+        const glm::vec3& at = m_particles[i].position;
+        if (slot.count > 0) {
+            const glm::vec3 d = at - block[slot.head].position;
+            if (glm::dot(d, d) < minDistance2) {
+                continue;
+            }
+        }
+        slot.head = slot.count > 0 ? (slot.head + 1) % capacity : 0;
+        block[slot.head] = {at, m_clock};
+        slot.count = std::min(slot.count + 1, capacity);
+    }
+}
+
+void ParticleSystem::SubmitTrails(DrawList& list, const glm::mat4& toWorld)
+{
+    if (m_trailMesh == nullptr) {
+        m_trailMesh = std::make_shared<Mesh>("Particle Trails");
+    }
+    const Camera& cam = list.camera();
+    const auto cap = static_cast<std::size_t>(m_trailCapacity);
+    const float span = trailLifetime > 0.0f ? trailLifetime : 1.0f;
+    StripBuilder::Begin(*m_trailMesh);
+    for (std::size_t i = 0; i < m_particles.size() && i < m_trailSlots.size(); ++i) {
+        const TrailSlot& slot = m_trailSlots[i];
+        if (slot.count == 0) {
+            continue;
+        }
+        const Particle& p = m_particles[i];
+        const TrailPoint* block = m_trailPoints.data() + i * cap;
+        // Head first: the particle itself, then its points newest to oldest.
+        m_stripPoints.clear();
+        m_stripFractions.clear();
+        m_stripPoints.push_back(glm::vec3(toWorld * glm::vec4(p.position, 1.0f)));
+        m_stripFractions.push_back(0.0f);
+        for (int k = 0; k < slot.count; ++k) {
+            const TrailPoint& point = block[(slot.head - k + m_trailCapacity) % m_trailCapacity];
+            const glm::vec3 world = glm::vec3(toWorld * glm::vec4(point.position, 1.0f));
+            if (glm::distance(world, m_stripPoints.back()) < 1e-6f) {
+                continue;
+            }
+            m_stripPoints.push_back(world);
+            m_stripFractions.push_back(std::clamp((m_clock - point.birth) / span, 0.0f, 1.0f));
+        }
+        const float f = p.age / p.lifetime;
+        const float size = p.size * (sizeOverLifetimeEnabled ? sizeOverLifetime.Evaluate(f) : 1.0f);
+        Color c = p.color;
+        if (colorOverLifetimeEnabled) {
+            c = c * colorOverLifetime.Evaluate(f);
+        }
+        StripBuilder::Append(*m_trailMesh, m_stripPoints, m_stripFractions, cam.transform().position(),
+                             cam.transform().forward(), cam.orthographic, TrailTaper(), size * trailWidth,
+                             trailColorOverLifetime, c.ToVec4());
+    }
+    m_trailMesh->Apply();
+    if (!m_trailMesh->triangles().empty()) {
+        list.AddMesh(*m_trailMesh, glm::mat4(1.0f), *LineRenderer::DefaultMaterial(), propertyBlock());
     }
 }
 
@@ -299,6 +440,9 @@ void ParticleSystem::Submit(DrawList& list)
     const glm::mat4 facing = glm::mat4_cast(cam.transform().rotation());
     const glm::mat4 toWorld =
         simulationSpace == ParticleSpace::Local ? transform().localToWorldMatrix() : glm::mat4(1.0f);
+    if (trailsEnabled && m_trailCapacity > 0) {
+        SubmitTrails(list, toWorld);
+    }
     const InstanceData base = DrawList::MakeInstance(glm::mat4(1.0f), *m, propertyBlock());
     m_instances.clear();
     for (const Particle& p : m_particles) {
@@ -328,6 +472,14 @@ Bounds ParticleSystem::ComputeWorldBounds() const
     for (const Particle& p : m_particles) {
         b.Encapsulate(glm::vec3(toWorld * glm::vec4(p.position, 1.0f)));
         largest = std::max(largest, p.size);
+    }
+    const auto cap = static_cast<std::size_t>(m_trailCapacity);
+    for (std::size_t i = 0; trailsEnabled && i < m_trailSlots.size(); ++i) {
+        const TrailSlot& slot = m_trailSlots[i];
+        for (int k = 0; k < slot.count; ++k) {
+            const TrailPoint& point = m_trailPoints[i * cap + static_cast<std::size_t>((slot.head - k + m_trailCapacity) % m_trailCapacity)];
+            b.Encapsulate(glm::vec3(toWorld * glm::vec4(point.position, 1.0f)));
+        }
     }
     if (!b.empty) {
         float sizeScale = 1.0f;

@@ -215,6 +215,12 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t)
     t.Field("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled, false);
     t.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime,
             AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("trailsEnabled", &ParticleSystem::trailsEnabled, false);
+    t.Field("trailLifetime", &ParticleSystem::trailLifetime, 0.3f).Min(0.001);
+    t.Field("trailMinVertexDistance", &ParticleSystem::trailMinVertexDistance, 0.05f).Min(0);
+    t.Field("trailMaxPoints", &ParticleSystem::trailMaxPoints, 16).Range(2, 64);
+    t.Field("trailWidth", &ParticleSystem::trailWidth, 1.0f).Min(0);
+    t.Field("trailColorOverLifetime", &ParticleSystem::trailColorOverLifetime, Gradient());
 }
 
 }  // namespace eng

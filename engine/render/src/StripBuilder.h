@@ -19,6 +19,14 @@ public:
     static void Build(Mesh& mesh, const std::vector<glm::vec3>& points, const std::vector<float>& fractions,
                       const glm::vec3& eye, const glm::vec3& viewForward, bool orthographic,
                       const AnimationCurve& widthCurve, float widthMultiplier, const Gradient& gradient);
+    // Empties the mesh's lists (keeping their storage) for a run of Append calls.
+    static void Begin(Mesh& mesh);
+    // Adds one more strip to the mesh's lists, its colours the gradient's
+    // times tint; the caller applies the mesh once every strip is in.
+    static void Append(Mesh& mesh, const std::vector<glm::vec3>& points, const std::vector<float>& fractions,
+                       const glm::vec3& eye, const glm::vec3& viewForward, bool orthographic,
+                       const AnimationCurve& widthCurve, float widthMultiplier, const Gradient& gradient,
+                       const glm::vec4& tint);
     // Fractions by length along the points (all 0 for a zero-length run).
     static void LengthFractions(const std::vector<glm::vec3>& points, std::vector<float>& fractions);
 };

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "AllocationCounter.h"
+
 #include "eng/render/LineRenderer.h"
 #include "eng/render/Mesh.h"
 #include "eng/render/ParticleSystem.h"
@@ -198,3 +200,100 @@ TEST_F(StripTest, SpritesOfOneTextureShareADrawAndTheirBoundsFollowThePivot)
 }
 
 }  // namespace
+
+namespace {
+
+// A system whose particles start at its origin and fly along +z at speed.
+eng::ParticleSystem& AddTrails(eng::World& world, float speed)
+{
+    eng::ParticleSystem& ps = AddParticles(world, "Comets");
+    ps.rateOverTime = 0.0f;
+    ps.shape = eng::ParticleShape::Box;
+    ps.boxSize = glm::vec3(0.0f);
+    ps.startSpeed = speed;
+    ps.trailsEnabled = true;
+    ps.trailLifetime = 0.35f;
+    ps.trailMinVertexDistance = 0.05f;
+    ps.trailMaxPoints = 16;
+    return ps;
+}
+
+}  // namespace
+
+TEST_F(ParticleTest, TrailsKeepTheirTimeAndPointCountAndMoveWithTheirParticleWhenAnotherDies)
+{
+    eng::ParticleSystem& ps = AddTrails(world, 1.0f);
+    ps.startLifetime = 0.55f;
+    ps.Emit(1);  // A: dies first
+    Advance(ps, 2);
+    ps.startLifetime = 5.0f;
+    ps.startSpeed = 2.0f;
+    ps.Emit(1);  // B
+    Advance(ps, 3);  // 0.5 s: A's points from 0.2 s on, B's three
+    ASSERT_EQ(ps.particleCount(), 2);
+    EXPECT_EQ(ps.trailPointCount(0), 4);
+    EXPECT_EQ(ps.trailPointCount(1), 3);
+    Advance(ps, 1);  // A dies: B's trail is now the first and keeps going
+    ASSERT_EQ(ps.particleCount(), 1);
+    EXPECT_EQ(ps.trailPointCount(0), 4);
+    EXPECT_LT(ps.bounds().min().z, ps.particles()[0].position.z - 0.5f);  // its trail's oldest point counts
+
+    // At most trailMaxPoints; a particle that stays put adds no point.
+    ps.trailMaxPoints = 3;
+    Advance(ps, 5);
+    EXPECT_EQ(ps.trailPointCount(0), 3);
+    eng::ParticleSystem& still = AddTrails(world, 0.0f);
+    still.Emit(1);
+    Advance(still, 5);
+    EXPECT_EQ(still.trailPointCount(0), 1);
+    ps.trailsEnabled = false;
+    Advance(ps, 1);
+    EXPECT_EQ(ps.trailPointCount(0), 0);
+}
+
+TEST_F(ParticleTest, TrailsAreOneStripMeshInTheParticlesColourFadingToTheirTail)
+{
+    AddCamera("Main", -10.0f);
+    eng::ParticleSystem& ps = AddTrails(world, 1.0f);
+    ps.transform().SetRotation(glm::quat(glm::vec3(0.0f, glm::radians(90.0f), 0.0f)));  // flying along +x
+    ps.startColor = eng::Color(1.0f, 0.0f, 0.0f, 1.0f);
+    ps.trailColorOverLifetime = eng::Gradient::TwoColors(eng::Color(1, 1, 1, 1), eng::Color(1, 1, 1, 0));
+    ps.Emit(2);
+    Advance(ps, 3);
+    render.RenderFrame(world);
+    ASSERT_EQ(render.records().size(), 2u);
+    const eng::DrawRecord& trails =
+        render.records()[0].instances == 2 ? render.records()[1] : render.records()[0];
+    ASSERT_NE(trails.mesh, nullptr);
+    // Two trails through the particle and its two older points: three pairs each.
+    EXPECT_EQ(trails.mesh->vertexCount(), 2u * 3u * 2u);
+    EXPECT_EQ(trails.mesh->triangleCount(), 2u * 2u * 2u);
+    const auto& colors = trails.mesh->colors();
+    EXPECT_FLOAT_EQ(colors[0].r, 1.0f);  // the particle's red at its head
+    EXPECT_FLOAT_EQ(colors[0].g, 0.0f);
+    EXPECT_FLOAT_EQ(colors[0].a, 1.0f);
+    EXPECT_LT(colors[5].a, 0.5f);  // fading to the oldest point
+    // Facing the camera along +x: the strip's width is across y.
+    EXPECT_GT(std::fabs(trails.mesh->vertices()[0].y - trails.mesh->vertices()[1].y), 0.5f);
+    EXPECT_NEAR(trails.mesh->vertices()[0].x, 0.3f, 1e-4f);
+}
+
+TEST_F(ParticleTest, SteadyTrailsAllocateNothing)
+{
+    AddCamera("Main", -10.0f);
+    eng::ParticleSystem& ps = AddTrails(world, 1.0f);
+    ps.rateOverTime = 30.0f;
+    ps.startLifetime = 1.0f;
+    render.SetRecording(false);
+    for (int i = 0; i < 120; ++i) {  // the storage grows to its steady size
+        ps.Simulate(1.0f / 60.0f);
+        render.RenderFrame(world);
+    }
+    const long before = pbtest::AllocationCount();
+    for (int i = 0; i < 120; ++i) {
+        ps.Simulate(1.0f / 60.0f);
+        render.RenderFrame(world);
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_GT(ps.particleCount(), 20);
+}

@@ -3,6 +3,7 @@
 #include "eng/render/DrawList.h"
 #include "eng/render/Material.h"
 #include "eng/render/Mesh.h"
+#include "eng/render/QuadShader.h"
 #include "eng/render/Shader.h"
 #include "eng/ui/UiMesh.h"
 
@@ -11,25 +12,6 @@
 namespace eng {
 
 namespace {
-
-const char* kWorldUiVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_UV;
-layout(location = 3) in vec4 a_Color;
-layout(location = 4) in mat4 a_Model;
-layout(location = 8) in vec4 a_InstColor;
-layout(location = 11) in vec4 a_InstTexST;
-uniform mat4 u_ViewProj;
-out vec2 v_UV;
-out vec4 v_Color;
-out vec2 v_Local;
-void main() {
-    gl_Position = u_ViewProj * (a_Model * vec4(a_Position, 1.0));
-    v_UV = a_UV * a_InstTexST.xy + a_InstTexST.zw;
-    v_Color = a_Color * a_InstColor;
-    v_Local = a_Position.xy;
-}
-)";
 
 const char* kWorldUiFragment = R"(#version 330 core
 in vec2 v_UV;
@@ -90,7 +72,6 @@ const std::shared_ptr<Material>& UiWorldMeshes::DefaultMaterial()
         if (shader == nullptr) {
             ShaderDesc d;
             d.name = "UI/World";
-            d.vertexSource = kWorldUiVertex;
             d.fragmentSource = kWorldUiFragment;
             d.blend = BlendMode::Alpha;
             d.zWrite = false;
@@ -102,7 +83,7 @@ const std::shared_ptr<Material>& UiWorldMeshes::DefaultMaterial()
                 {"_MainTex", ShaderPropertyType::Texture, glm::vec4(0.0f)},
                 {"_MainTex_ST", ShaderPropertyType::Vector, {1, 1, 0, 0}},
                 {"_ClipRect", ShaderPropertyType::Vector, {-kNoClip, -kNoClip, kNoClip, kNoClip}}};
-            shader = Shader::Create(std::move(d));
+            shader = QuadShader::Create(std::move(d));
         }
         return std::make_shared<Material>(shader, "UI World Default");
     }();

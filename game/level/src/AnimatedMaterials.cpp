@@ -198,7 +198,7 @@ void ParticlesTrailsAnim::Start()
     gradientAlpha1.clear();
     for (const auto& handle : particles) {
         const eng::ParticleSystem* system = handle.Get();
-        gradientAlpha1.push_back(system != nullptr ? system->colorOverLifetime : eng::Gradient());
+        gradientAlpha1.push_back(system != nullptr ? system->trailColorOverLifetime : eng::Gradient());
     }
 }
 
@@ -214,7 +214,7 @@ void ParticlesTrailsAnim::Step(float deltaTime)
     m_lastAlpha = a;
     for (std::size_t i = 0; i < particles.size() && i < gradientAlpha1.size(); ++i) {
         if (eng::ParticleSystem* system = particles[i].Get()) {
-            system->colorOverLifetime = Util::Gradient::Lerp(gradientAlpha0, gradientAlpha1[i], a);
+            system->trailColorOverLifetime = Util::Gradient::Lerp(gradientAlpha0, gradientAlpha1[i], a);
         }
     }
 }

@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view kBackgroundRole = "MATERIAL_BACKGROUND";
 constexpr std::string_view kRailRole = "MATERIAL_RAILES_SLIDER_PIN";
 
+constexpr std::string_view kChallengeLabel = "challengeBackground";
+
+// What the backdrop shows, for the camera and the debug panel.
 struct SwitcherState {
     std::optional<eng::Color> background;
     std::string scheme;
@@ -102,9 +105,172 @@ eng::Color ColorSchemeSwitcher::RailColor(const eng::Color& middle)
     return rail;
 }
 
-std::optional<std::string> ColorSchemeSwitcher::SetupColorScheme(LevelModule::Data::LevelType type, int userLevel,
-                                                                 const ColorSchemeRules& rules,
-                                                                 const eng::AssetCatalogue& catalogue)
+ColorSchemeSwitcher& ColorSchemeSwitcher::Shared()
+{
+    static ColorSchemeSwitcher switcher;
+    return switcher;
+}
+
+void ColorSchemeSwitcher::Attach(eng::AssetCatalogue& catalogue)
+{
+    if (m_catalogue != &catalogue || m_catalogueId != catalogue.instanceId()) {
+        ModuleInit(catalogue);
+    }
+}
+
+void ColorSchemeSwitcher::Reset()
+{
+    const std::uint64_t generation = m_generation + 1;
+    *this = ColorSchemeSwitcher();
+    m_generation = generation;
+    State() = SwitcherState();
+}
+
+void ColorSchemeSwitcher::ModuleInit(eng::AssetCatalogue& catalogue)
+{
+    if (m_catalogue == &catalogue && m_catalogueId == catalogue.instanceId() && !m_handle.empty()) {
+        catalogue.Release(m_handle);
+    }
+    Reset();
+    m_catalogue = &catalogue;
+    m_catalogueId = catalogue.instanceId();
+    // The core materials are the shared role materials, read at once: the
+    // background's (made here) and the rails'. No scheme load runs yet, so
+    // the switcher is idle when this returns.
+    m_backMaterial = LevelBackground::Material();
+    m_railMaterial = catalogue.CanLocate(kRailRole) ? LevelLook::MaterialFor(kRailRole, catalogue) : nullptr;
+    if (m_railMaterial == nullptr) {
+        eng::LogWarning("level", "no rail material; the slider pins' rails keep their colour");
+    }
+}
+
+void ColorSchemeSwitcher::ReapplyHeld()
+{
+    if (m_bytes != nullptr && !m_busy) {
+        ApplyScheme(m_scheme, *m_bytes);
+        ColourRails();
+    }
+}
+
+void ColorSchemeSwitcher::SetupColorScheme(Request request, Callback done)
+{
+    if (m_busy || m_catalogue == nullptr) {
+        if (m_catalogue == nullptr) {
+            eng::LogError("level", "the colour scheme switcher has no catalogue; the request waits");
+        }
+        m_queued = true;
+        m_queuedRequest = std::move(request);
+        m_queueCallback = std::move(done);
+        return;
+    }
+    m_callback = std::move(done);
+    m_request = std::move(request);
+    m_busy = true;
+    if (m_request.type == LevelModule::Data::LevelType::DailyChallenge) {
+        PutChallengeTexture(*m_catalogue);
+    }
+    const std::string chosen = ChooseScheme(m_request, *m_catalogue);
+    if (chosen.empty()) {
+        eng::LogWarning("level", "no colour scheme fits this level; its materials keep their colours");
+        ChangeTexture();
+        TryComplete();
+        return;
+    }
+    SwitchToColorScheme(chosen);
+}
+
+void ColorSchemeSwitcher::SwitchToColorScheme(const std::string& name)
+{
+    if (name == m_scheme && m_bytes != nullptr) {
+        // The scheme in force: nothing is loaded; its held colours go again
+        // onto the role materials (a role this level shows first takes them)
+        // and the background's texture is picked again.
+        ApplyScheme(name, *m_bytes);
+        ColourRails();
+        ChangeTexture();
+        TryComplete();
+        return;
+    }
+    const std::uint64_t generation = m_generation;
+    m_catalogue->LoadAsync(name, [this, generation, name](const eng::AssetLoadResult& result) {
+        if (generation != m_generation) {
+            if (result.Ok() && m_catalogue != nullptr) {
+                m_catalogue->Release(name);
+            }
+            return;
+        }
+        bool ok = result.Ok();
+        if (ok && !ApplyScheme(name, *result.bytes)) {
+            m_catalogue->Release(name);
+            ok = false;
+        } else if (!ok) {
+            eng::LogError("level", "colour scheme \"" + name + "\" did not load: " + result.error);
+        }
+        if (ok) {
+            m_bytes = result.bytes;
+        }
+        OnSchemeLoaded(name, ok);
+    });
+}
+
+void ColorSchemeSwitcher::OnSchemeLoaded(const std::string& name, bool ok)
+{
+    if (ok) {
+        ColourRails();
+    }
+    ChangeTexture();
+    if (ok) {
+        // The previous scheme's load goes once the new one is in force.
+        if (!m_handle.empty() && m_handle != name) {
+            m_catalogue->Release(m_handle);
+        } else if (m_handle == name) {
+            m_catalogue->Release(name);  // held once
+        }
+        m_handle = name;
+        m_scheme = name;
+        State().scheme = name;
+    }
+    TryComplete();
+}
+
+void ColorSchemeSwitcher::ColourRails()
+{
+    // The slider pins' rails: the background's top colour, darker.
+    if (m_railMaterial != nullptr) {
+        m_railMaterial->SetColor("_LightColor", RailColor(LevelBackground::Material()->GetColor("_MiddleColor")));
+    }
+}
+
+void ColorSchemeSwitcher::ChangeTexture()
+{
+    // A daily challenge keeps its own background when there is one.
+    if (m_request.type == LevelModule::Data::LevelType::DailyChallenge && !ChallengeTextureKey(*m_catalogue).empty()) {
+        return;
+    }
+    TryChangeTexture(m_request.userLevel, m_request.rules, *m_catalogue);
+}
+
+void ColorSchemeSwitcher::TryComplete()
+{
+    m_busy = false;
+    if (m_queued) {
+        // The waiting request replaces the finished one, whose callback is dropped.
+        m_queued = false;
+        m_callback = nullptr;
+        SetupColorScheme(std::move(m_queuedRequest), std::move(m_queueCallback));
+        return;
+    }
+    const Callback done = std::move(m_callback);
+    m_callback = nullptr;
+    if (done) {
+        done();
+    }
+    if (onLoaded) {
+        onLoaded();
+    }
+}
+
+std::string ColorSchemeSwitcher::ChooseScheme(const Request& request, const eng::AssetCatalogue& catalogue)
 {
     std::vector<std::string> normal;
     std::vector<std::string> bonus;
@@ -113,51 +279,39 @@ std::optional<std::string> ColorSchemeSwitcher::SetupColorScheme(LevelModule::Da
             (entry.key.starts_with("Bonus") ? bonus : normal).push_back(entry.key);
         }
     }
-    std::string chosen;
-    if (type == LevelModule::Data::LevelType::Bonus && !bonus.empty()) {
-        chosen = bonus[static_cast<std::size_t>(rules.BonusScheme(userLevel, static_cast<int>(bonus.size())))];
-    } else if (type == LevelModule::Data::LevelType::Normal) {
-        const int index = rules.ChooseScheme(rules.CalculateSchemeFromLevel(userLevel), normal);
-        if (index >= 0) {
-            chosen = normal[static_cast<std::size_t>(index)];
-        }
-    } else if (!normal.empty()) {
-        chosen = normal.front();
+    const ColorSchemeRules& rules = request.rules;
+    if (request.type == LevelModule::Data::LevelType::Bonus && !bonus.empty()) {
+        return bonus[static_cast<std::size_t>(rules.BonusScheme(request.userLevel, static_cast<int>(bonus.size())))];
     }
-    if (chosen.empty()) {
-        eng::LogWarning("level", "no colour scheme fits this level; its materials keep their colours");
-        TryChangeTexture(userLevel, rules, catalogue);
-        return std::nullopt;
+    if (request.type == LevelModule::Data::LevelType::Normal) {
+        const int index = rules.ChooseScheme(rules.CalculateSchemeFromLevel(request.userLevel), normal);
+        return index >= 0 ? normal[static_cast<std::size_t>(index)] : std::string();
     }
-    const eng::AssetEntry* entry = catalogue.Find(chosen);
-    const auto text = entry != nullptr ? catalogue.ReadBuiltIn(entry->file) : std::nullopt;
-    const nlohmann::json scheme = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    return normal.empty() ? std::string() : normal.front();
+}
+
+bool ColorSchemeSwitcher::ApplyScheme(const std::string& name, const std::string& text)
+{
+    const nlohmann::json scheme = nlohmann::json::parse(text, nullptr, false);
     const auto materials = scheme.is_object() ? scheme.find("materials") : scheme.end();
     if (!scheme.is_object() || materials == scheme.end() || !materials->is_object()) {
-        eng::LogError("level", "colour scheme \"" + chosen + "\" has no materials");
-        TryChangeTexture(userLevel, rules, catalogue);
-        return std::nullopt;
+        eng::LogError("level", "colour scheme \"" + name + "\" has no materials");
+        return false;
     }
     for (const auto& [role, value] : materials->items()) {
         if (role == kBackgroundRole) {
-            ApplyBackground(chosen, value);
+            ApplyBackground(name, value);
             continue;
         }
         const std::shared_ptr<eng::Material> material = LevelLook::RoleMaterial(role);
         if (material == nullptr) {
             continue;  // no object of this level draws with the role
         }
-        if (!ApplyProperties(chosen, role, value, *material)) {
-            eng::LogWarning("level", "colour scheme \"" + chosen + "\": " + role + " is not a colour");
+        if (!ApplyProperties(name, role, value, *material)) {
+            eng::LogWarning("level", "colour scheme \"" + name + "\": " + role + " is not a colour");
         }
     }
-    // The slider pins' rails: the background's top colour, darker.
-    if (const std::shared_ptr<eng::Material> rail = LevelLook::RoleMaterial(kRailRole)) {
-        rail->SetColor("_LightColor", RailColor(LevelBackground::Material()->GetColor("_MiddleColor")));
-    }
-    TryChangeTexture(userLevel, rules, catalogue);
-    State().scheme = chosen;
-    return chosen;
+    return true;
 }
 
 int ColorSchemeSwitcher::TryChangeTexture(int userLevel, const ColorSchemeRules& rules,
@@ -175,6 +329,31 @@ int ColorSchemeSwitcher::TryChangeTexture(int userLevel, const ColorSchemeRules&
     State().theme = theme;
     State().themeKey = themes[static_cast<std::size_t>(theme)];
     return theme;
+}
+
+std::string ColorSchemeSwitcher::ChallengeTextureKey(const eng::AssetCatalogue& catalogue)
+{
+    for (const eng::AssetEntry& entry : catalogue.Entries()) {
+        if (entry.type == "texture" && entry.HasLabel(kChallengeLabel)) {
+            return entry.key;
+        }
+    }
+    return {};
+}
+
+bool ColorSchemeSwitcher::PutChallengeTexture(const eng::AssetCatalogue& catalogue)
+{
+    const std::string key = ChallengeTextureKey(catalogue);
+    if (key.empty()) {
+        return false;
+    }
+    eng::Material& back = *LevelBackground::Material();
+    back.SetMainTexture(LevelBackground::ThemeTexture(key, catalogue));
+    back.SetFloat("_Brightness", LevelBackground::kThemeBrightness);
+    back.SetRenderQueue(LevelBackground::kRenderQueue);
+    State().theme = -1;
+    State().themeKey = key;
+    return true;
 }
 
 std::optional<eng::Color> ColorSchemeSwitcher::BackgroundColor()

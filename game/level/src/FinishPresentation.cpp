@@ -127,12 +127,14 @@ std::optional<TempFinishFlower::PigStep> TempFinishFlower::PigStepFor(float fill
 void TempFinishFlower::ControllerInit()
 {
     plantStage = std::max(plantStage, 0);
+    m_shownStage = isBonus || isSkined ? -1 : 0;
     if (isBonus) {
         m_currentMeshRenderer = flowerRenderer;
     } else if (eng::Animator* animator = isSkined ? PotAnimator.Get() : nullptr) {
         animator->SetInteger("level", plantStage);
         m_currentMeshRenderer = flowerRenderer;
     } else if (plantStage > 0) {
+        m_shownStage = plantStage;
         SwitchStage(gameObject(), plantStage, true);
         eng::SceneObject* stage = StageObject(gameObject(), plantStage);
         m_currentMeshRenderer =
@@ -241,6 +243,7 @@ void TempFinishFlower::GrowStageMeshes(int targetStage)
     const bool isLast = static_cast<std::size_t>(targetStage) + 1 >= stageCount;
     const int shown = isLast ? targetStage : targetStage + 1;
     SwitchStage(gameObject(), shown, true);
+    m_shownStage = shown;
     eng::SceneObject* stage = StageObject(gameObject(), shown);
     m_currentMeshRenderer =
         eng::Handle<eng::MeshRenderer>(stage != nullptr ? stage->GetComponent<eng::MeshRenderer>() : nullptr);
@@ -301,6 +304,8 @@ void TempFinishFlower::Disappear()
 {
     if (eng::MeshRenderer* renderer = m_currentMeshRenderer.Get()) {
         renderer->SetEnabled(false);
+    } else if (eng::SceneObject* stage = m_shownStage >= 0 ? StageObject(gameObject(), m_shownStage) : nullptr) {
+        stage->SetActive(false);  // a stage made of several meshes
     }
 }
 
@@ -388,6 +393,58 @@ void CompletePointView::SetPlantHolder(Game::Map::FinishPlantHolder& holder)
 }
 
 Game::Map::FinishPlantHolder* CompletePointView::PlantHolder() const { return plantHolder.Get(); }
+
+void CompletePointView::SetFinishFlower(Game::Map::TempFinishFlower* flower)
+{
+    finishFlower = eng::Handle<Game::Map::TempFinishFlower>(flower);
+}
+
+Game::Map::TempFinishFlower* CompletePointView::FinishFlower() const { return finishFlower.Get(); }
+
+namespace {
+
+eng::Routine CatAppearance(eng::Handle<CompletePointView> view, std::function<void()> done)
+{
+    CompletePointView* pot = view.Get();
+    Game::Map::FinishPlantHolder* holder = pot != nullptr ? pot->PlantHolder() : nullptr;
+    const eng::Handle<Game::Map::TempFinishFlower> flowerHandle =
+        pot != nullptr ? pot->finishFlower : eng::Handle<Game::Map::TempFinishFlower>();
+    eng::SceneObject* cat = holder != nullptr ? holder->Cat() : nullptr;
+    if (cat != nullptr) {
+        cat->SetActive(true);
+    }
+    if (Game::Map::TempFinishFlower* flower = flowerHandle.Get()) {
+        float height = flower->transform().position().y;
+        if (const eng::SceneObject* bottom = flower->PotBottom()) {
+            // The cat sits at the flower's cat position (the pot's bottom without one).
+            const eng::SceneObject* seat = flower->CatPos() != nullptr ? flower->CatPos() : bottom;
+            height = seat->transform().position().y;
+            if (cat != nullptr && flower->CatPos() != nullptr) {
+                cat->transform().SetPosition(seat->transform().position());
+            }
+        }
+        if (Game::Map::CatLeafIkController* leaf = holder != nullptr ? holder->CatLeafIk() : nullptr) {
+            leaf->SetPotBottomPosY(height);
+        }
+    }
+    if (Game::Sound::SoundModule* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayCatAppear();
+    }
+    co_await eng::WaitSeconds(0.2f);
+    if (Game::Map::TempFinishFlower* flower = flowerHandle.Get()) {
+        flower->Disappear();
+    }
+    if (done) {
+        done();
+    }
+}
+
+}  // namespace
+
+void CompletePointView::CatAppearanceAnimation(std::function<void()> done)
+{
+    StartRoutine(CatAppearance(eng::Handle<CompletePointView>(this), std::move(done)));
+}
 
 }  // namespace Game::LevelComplete
 

@@ -1,3 +1,4 @@
+#include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/LevelArea.h"
 
 #include "game/level/BackgroundLoaderModule.h"
@@ -55,6 +56,8 @@ void LevelArea::BuildGameplayScene(eng::World& world)
 void LevelArea::Register(Core::Startup::GameAreas& areas)
 {
     using Core::Startup::SceneModuleSlot;
+    // A new game starts the colour scheme switcher afresh (its catalogue is the new game's).
+    Map::ColorSchemeSwitcher::Shared().Reset();
     areas.SetSceneModule<GameProcess::GameProcessModule>(SceneModuleSlot::GameProcess, false);
     areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
                           [](eng::World& world, eng::Scene&) { BuildGameplayScene(world); });

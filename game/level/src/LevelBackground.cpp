@@ -7,6 +7,7 @@
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
+#include "eng/render/QuadShader.h"
 #include "eng/render/Shader.h"
 #include "eng/render/Texture2D.h"
 #include "eng/scene/SceneObject.h"
@@ -23,23 +24,8 @@ namespace Game::Map {
 
 namespace {
 
-// The mesh vertex layout of the engine's shaders; the gradient runs along the
-// quad's own v, the pattern along its tiled coordinates.
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_UV;
-layout(location = 4) in mat4 a_Model;
-layout(location = 11) in vec4 a_InstTexST;
-uniform mat4 u_ViewProj;
-out vec2 v_UV;
-out float v_Height;
-void main() {
-    gl_Position = u_ViewProj * (a_Model * vec4(a_Position, 1.0));
-    v_UV = a_UV * a_InstTexST.xy + a_InstTexST.zw;
-    v_Height = a_UV.y;
-}
-)";
-
+// The gradient runs along the quad's own v (v_Height), the pattern along its
+// tiled coordinates (v_UV).
 const char* kFragment = R"(#version 330 core
 in vec2 v_UV;
 in float v_Height;
@@ -68,7 +54,6 @@ std::shared_ptr<eng::Shader> BackgroundShader()
     }
     eng::ShaderDesc desc;
     desc.name = std::string(LevelBackground::kShaderName);
-    desc.vertexSource = kVertex;
     desc.fragmentSource = kFragment;
     desc.blend = eng::BlendMode::Opaque;
     desc.zWrite = false;
@@ -82,7 +67,7 @@ std::shared_ptr<eng::Shader> BackgroundShader()
         {"_MainTex_ST", eng::ShaderPropertyType::Vector, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)},
         {"_Brightness", eng::ShaderPropertyType::Float, glm::vec4(0.0f)},
     };
-    shader = eng::Shader::Create(std::move(desc));
+    shader = eng::QuadShader::Create(std::move(desc));
     return shader;
 }
 
@@ -112,6 +97,12 @@ float Motif(std::string_view pattern, float x, float y)
         const bool a = x < 0.5f;
         const bool b = y < 0.5f;
         return a == b ? 0.6f : 0.0f;
+    }
+    if (pattern == "stars") {
+        // A four-pointed sparkle in the cell, a small dot at its corners.
+        const float arms = std::sqrt(std::abs(x - 0.5f)) + std::sqrt(std::abs(y - 0.5f));
+        const float corner = std::hypot(std::min(x, 1.0f - x), std::min(y, 1.0f - y));
+        return std::max(soft(0.42f, arms), soft(0.05f, corner));
     }
     if (pattern == "waves") {
         const float wave = 0.5f + 0.18f * std::sin(x * 6.2831853f);

@@ -136,8 +136,11 @@ std::shared_ptr<const eng::AnimatorController> LevelLook::ControllerFor(std::str
         return it->second;
     }
     std::shared_ptr<const eng::AnimatorController> controller;
-    if (auto j = ReadEntry(key, "animator", catalogue)) {
-        controller = eng::AnimatorController::FromJson(j->dump(), std::string(key));
+    const eng::AssetEntry* entry = catalogue.Find(key);
+    if (entry == nullptr || entry->type != "animator") {
+        eng::LogError("level", "no animator asset \"" + std::string(key) + "\"");
+    } else if (const std::optional<std::string> text = catalogue.ReadBuiltIn(entry->file)) {
+        controller = eng::AnimatorController::FromJson(*text, entry->file);
     }
     cache.controllers.emplace(std::string(key), controller);
     return controller;
@@ -177,9 +180,7 @@ void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catal
     root.GetComponentsInChildren(animators, true);
     for (eng::Animator* animator : animators) {
         if (animator->controller() == nullptr && !animator->controllerKey.empty()) {
-            if (auto controller = ControllerFor(animator->controllerKey, catalogue)) {
-                animator->SetController(std::move(controller));
-            }
+            animator->SetController(ControllerFor(animator->controllerKey, catalogue));
         }
     }
 }

@@ -86,6 +86,11 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 61, 65)) {
         data.levels.push_back(name);
     }
+    // Levels 71 to 75: the plus gate, a gate on the move, the plank that
+    // breaks and the liquid converters, each alone before they are combined.
+    for (const std::string& name : Numbered("Level_", 71, 75)) {
+        data.levels.push_back(name);
+    }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
     // block of generated levels shuffles some.
     data.startChunks = Numbered("Chunk_Top_", 1, 12);

@@ -171,6 +171,10 @@ void MapModule::ModuleInit()
         water->ControllerInit();
     }
     m_physics.ControllerInit(gameObject().world());
+    // The colour scheme switcher outlives the scene: its core load runs once per catalogue.
+    if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
+        ColorSchemeSwitcher::Shared().Attach(*catalogue);
+    }
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
@@ -445,6 +449,31 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), levelDecorRef,
                                   [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
     LoadPlantHolder();
+    RequestColorScheme();
+}
+
+void MapModule::RequestColorScheme()
+{
+    // The level's colour scheme loads beside the decor and the plant holder;
+    // the set-up goes on once all three are in, so the balls take their look
+    // before they may fall.
+    m_schemeArrived = loader == nullptr || loader->Assets().catalogue == nullptr;
+    if (m_schemeArrived) {
+        return;
+    }
+    const Data::PlayerData* profile = Profile();
+    ColorSchemeSwitcher::Request request;
+    request.type = m_levelType;
+    request.userLevel = profile != nullptr ? profile->UserLevel() : 0;
+    request.rules = ColorSchemeRules::FromConfig(Config::LumenoConfig::Current());
+    const std::weak_ptr<bool> alive = m_alive;
+    ColorSchemeSwitcher::Shared().SetupColorScheme(std::move(request), [this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        m_schemeArrived = true;
+        ContinueWhenDecorIsComplete();
+    });
 }
 
 LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
@@ -475,7 +504,7 @@ void MapModule::LoadPlantHolder()
 
 void MapModule::ContinueWhenDecorIsComplete()
 {
-    if (!m_decorArrived || !m_holderArrived || m_decorComplete) {
+    if (!m_decorArrived || !m_holderArrived || !m_schemeArrived || m_decorComplete) {
         return;
     }
     m_decorComplete = true;
@@ -586,20 +615,18 @@ void MapModule::FinishSetup()
     }
     WireBallController(m_ballsController.get());
 
-    // The level's colour scheme recolours the shared role materials.
-    if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
-        const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
-        ColorSchemeSwitcher::SetupColorScheme(m_levelType, userLevel,
-                                              ColorSchemeRules::FromConfig(Config::LumenoConfig::Current()), *catalogue);
-        if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
-            // The backdrop's gradient fills the view; the clear colour is its top.
-            LevelBackground::AttachTo(*camera);
-            if (const auto background = ColorSchemeSwitcher::BackgroundColor()) {
-                camera->backgroundColor = *background;
-            }
+    // The colour scheme was applied before the set-up went on (see
+    // RequestColorScheme); its colours go again onto the role materials the
+    // decor and the holder brought in.
+    ColorSchemeSwitcher::Shared().ReapplyHeld();
+    if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;
+        camera != nullptr && loader != nullptr && loader->Assets().catalogue != nullptr) {
+        // The backdrop's gradient fills the view; the clear colour is its top.
+        LevelBackground::AttachTo(*camera);
+        if (const auto background = ColorSchemeSwitcher::BackgroundColor()) {
+            camera->backgroundColor = *background;
         }
     }
-    // The scheme is applied at once, so its callback runs here.
     SetupModels();
     CreateLevelCamera();
 
@@ -876,6 +903,9 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
         }
     }
     m_finishFlower = eng::Handle<TempFinishFlower>(flower);
+    if (auto* pot = decor.GetComponentInChildren<LevelComplete::CompletePointView>(true)) {
+        pot->SetFinishFlower(flower);
+    }
     auto* platform = decor.GetComponentInChildren<MovingPlatformsAnimator>(true);
     if (platform != nullptr) {
         platform->ControllerInit(m_levelType == LevelType::Bonus);

@@ -14,6 +14,7 @@
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
+#include "eng/render/QuadShader.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Shader.h"
 #include "eng/scene/SceneObject.h"
@@ -31,24 +32,6 @@ using Mechanisms::LayersController;
 constexpr std::uint32_t kDropLayers =
     (1u << LayersController::WaterLayer) | (1u << LayersController::LavaLayer);
 constexpr std::size_t kSmokePool = 8;
-
-// The mesh vertex stage of the engine's shaders, reduced to what a flat
-// quad needs.
-const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_UV;
-layout(location = 3) in vec4 a_Color;
-layout(location = 4) in mat4 a_Model;
-layout(location = 8) in vec4 a_InstColor;
-uniform mat4 u_ViewProj;
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    gl_Position = u_ViewProj * (a_Model * vec4(a_Position, 1.0));
-    v_UV = a_UV;
-    v_Color = a_Color * a_InstColor;
-}
-)";
 
 // A drop: a soft round blob in its colour's channel (water blue, lava red)
 // whose strength adds up with its neighbours' (additive blending keeps the
@@ -125,7 +108,6 @@ void WaterController::RegisterShaders()
     }
     eng::ShaderDesc drop;
     drop.name = kDropShader;
-    drop.vertexSource = kQuadVertex;
     drop.fragmentSource = kDropFragment;
     drop.blend = eng::BlendMode::Additive;
     drop.zWrite = false;
@@ -133,10 +115,9 @@ void WaterController::RegisterShaders()
     drop.cull = eng::CullMode::Off;
     drop.renderQueue = eng::RenderQueue::kTransparent;
     drop.properties = {Property("_Color", eng::ShaderPropertyType::Color, glm::vec4(1.0f))};
-    eng::Shader::Create(drop);
+    eng::QuadShader::Create(drop);
     eng::ShaderDesc screen;
     screen.name = kScreenShader;
-    screen.vertexSource = kQuadVertex;
     screen.fragmentSource = kScreenFragment;
     screen.blend = eng::BlendMode::Alpha;
     screen.zWrite = false;
@@ -147,7 +128,7 @@ void WaterController::RegisterShaders()
                          Property("_WaterColor", eng::ShaderPropertyType::Color, Rgba(0x4FB3E8, 0.7f)),
                          Property("_LavaColor", eng::ShaderPropertyType::Color, Rgba(0xFF5A1F, 1.0f)),
                          Property("_LavaGlowColor", eng::ShaderPropertyType::Color, Rgba(0xFFB02E, 1.0f))};
-    eng::Shader::Create(screen);
+    eng::QuadShader::Create(screen);
 }
 
 void WaterController::ControllerInit()

@@ -119,20 +119,24 @@ TEST_F(AnimatedColoursTest, AGlobalShaderValueIsPushedOnceAndThenOnlyWhenItChang
     EXPECT_TRUE(editing.Push());
 }
 
-TEST_F(AnimatedColoursTest, ParticleColoursBlendFromTheFirstGradientToTheirOwn)
+TEST_F(AnimatedColoursTest, TrailColoursBlendFromTheFirstGradientToTheirOwn)
 {
     eng::SceneObject& object = world.CreateObject("Sparks");
     auto& system = object.AddComponent<eng::ParticleSystem>();
-    system.colorOverLifetime = eng::Gradient::TwoColors(eng::Color(0, 0, 1, 1), eng::Color(0, 0, 1, 1));
+    system.trailsEnabled = true;
+    system.trailColorOverLifetime = eng::Gradient::TwoColors(eng::Color(0, 0, 1, 1), eng::Color(0, 0, 1, 1));
+    const eng::Gradient particles = system.colorOverLifetime;
     auto& anim = object.AddComponent<Game::Particles::ParticlesTrailsAnim>();
     anim.particles = {eng::Handle<eng::ParticleSystem>(&system)};
     anim.gradientAlpha0 = eng::Gradient::TwoColors(eng::Color(1, 0, 0, 1), eng::Color(1, 0, 0, 1));
     anim.animationAlpha = eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     anim.Step(0.25f);
-    EXPECT_NEAR(system.colorOverLifetime.Evaluate(0.5f).r, 0.75f, 1e-3f);
-    EXPECT_NEAR(system.colorOverLifetime.Evaluate(0.5f).b, 0.25f, 1e-3f);
-    anim.Step(1.0f);  // past the curve's end: the system's own colours
-    EXPECT_NEAR(system.colorOverLifetime.Evaluate(0.5f).b, 1.0f, 1e-3f);
+    EXPECT_NEAR(system.trailColorOverLifetime.Evaluate(0.5f).r, 0.75f, 1e-3f);
+    EXPECT_NEAR(system.trailColorOverLifetime.Evaluate(0.5f).b, 0.25f, 1e-3f);
+    anim.Step(1.0f);  // past the curve's end: the system's own trail colours
+    EXPECT_NEAR(system.trailColorOverLifetime.Evaluate(0.5f).b, 1.0f, 1e-3f);
+    // The particles' own colour over lifetime is left alone.
+    EXPECT_EQ(system.colorOverLifetime.Evaluate(0.5f).r, particles.Evaluate(0.5f).r);
 }
 
 TEST_F(AnimatedColoursTest, TheFloaterDriftsWithinItsAmplitudeAlongItsOwnAxes)

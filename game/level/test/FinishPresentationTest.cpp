@@ -1,10 +1,21 @@
 #include "game/level/FinishPresentation.h"
 
 #include "game/level/CompletePointView.h"
+#include "game/level/LevelLook.h"
+
+#include "GameRegistration.h"
+
+#include "eng/anim/Animator.h"
+#include "eng/assets/AssetCatalogue.h"
+#include "eng/render/ParticleSystem.h"
+#include "eng/scene/ComponentRegistry.h"
+#include "eng/scene/Prefab.h"
+#include "eng/scene/Transform.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/routine/RoutineScheduler.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
@@ -13,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 using Game::Map::FinishConfetti;
@@ -312,4 +326,163 @@ TEST_F(FinishPresentationTest, TheFlowsHolderRidesThePlatformTurnsThePlantAndKee
     leaf.transform().SetPosition(glm::vec3(0.0f, 3.0133f, 0.0f));
     ik.LateUpdate();
     EXPECT_NEAR(leaf.transform().position().y, 2.0133f, 1e-5f);
+}
+
+TEST_F(FinishPresentationTest, TheFailedScreensCatTakesThePlantsPlaceInThePot)
+{
+    // The pot's holder with its cat and a grouped-stage plant: the cat comes
+    // on at the plant's cat seat with its leaf above it, the plant goes 0.2 s later.
+    eng::SceneObject& potObject = world.CreateObject("Pot");
+    auto& pot = potObject.AddComponent<Game::LevelComplete::CompletePointView>();
+    eng::SceneObject& holderObject = world.CreateObject("PlantHolder", &potObject.transform());
+    FinishPlantHolder& holder = holderObject.AddComponent<FinishPlantHolder>();
+    pot.plantHolder = eng::Handle<FinishPlantHolder>(&holder);
+    eng::SceneObject& cat = world.CreateObject("Cat", &holderObject.transform());
+    auto& ik = cat.AddComponent<Game::Map::CatLeafIkController>();
+    holder._cat = eng::Handle<eng::SceneObject>(&cat);
+    holder._catLeafIk = eng::Handle<Game::Map::CatLeafIkController>(&ik);
+    cat.SetActive(false);
+
+    TempFinishFlower& plant = Plant(0, 4);
+    plant.transform().SetParent(&holderObject.transform(), false);
+    plant.transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    eng::SceneObject& stage = world.CreateObject("Stage0", &plant.transform().GetChild(0)->gameObject().transform());
+    world.CreateObject("Leaf", &stage.transform()).AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), nullptr);
+    eng::SceneObject& seat = world.CreateObject("CatPos", &plant.transform());
+    seat.transform().SetPosition(glm::vec3(0.5f, 1.5f, 0.0f));
+    eng::SceneObject& bottom = world.CreateObject("PotBottom", &plant.transform());
+    plant.catPos = eng::Handle<eng::SceneObject>(&seat);
+    plant.potBottom = eng::Handle<eng::SceneObject>(&bottom);
+    plant.plantStage = 0;
+    plant.ControllerInit();
+    pot.SetFinishFlower(&plant);
+    EXPECT_EQ(pot.FinishFlower(), &plant);
+
+    eng::Time::Reset();
+    int done = 0;
+    pot.CatAppearanceAnimation([&done] { ++done; });
+    EXPECT_TRUE(cat.activeSelf());
+    EXPECT_EQ(cat.transform().position(), seat.transform().position());
+    EXPECT_TRUE(ik._isActive);
+    EXPECT_NEAR(ik._potBottom, 1.5f + ik._leafPivotOffset, 1e-5f);
+    EXPECT_TRUE(stage.activeSelf());
+    auto frame = [](float seconds) {
+        eng::Time::time += seconds;
+        eng::RoutineScheduler::Main().ResumeFrame();
+    };
+    frame(0.1f);
+    EXPECT_EQ(done, 0);
+    frame(0.15f);
+    EXPECT_FALSE(stage.activeSelf());
+    EXPECT_EQ(done, 1);
+    frame(1.0f);
+    EXPECT_EQ(done, 1);
+
+    // Without a pot-bottom marker the cat stays where it is and the leaf
+    // keeps above the plant's own height; with no cat and no plant the
+    // routine still ends.
+    cat.transform().SetPosition(glm::vec3(0.0f));
+    plant.potBottom = {};
+    pot.CatAppearanceAnimation({});
+    EXPECT_EQ(cat.transform().position(), glm::vec3(0.0f));
+    EXPECT_NEAR(ik._potBottom, 2.0f + ik._leafPivotOffset, 1e-5f);
+    holder._cat = {};
+    pot.SetFinishFlower(nullptr);
+    pot.CatAppearanceAnimation([&done] { ++done; });
+    frame(0.25f);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(FinishPresentationTest, TheShippedHoldersTurnShakeAndOpenTheirPlantsAndCopyTheirParticles)
+{
+    eng::AssetCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Initialize(PINBLOOM_ASSETS_DIR));
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    registry.SetAssetCatalogue(&catalogue);
+    world.SetComponentRegistry(registry);
+    Game::Map::LevelLook::Reset();
+    for (const char* key : {"PlantHolder", "PlantHolderOld"}) {
+        SCOPED_TRACE(key);
+        const auto text = catalogue.ReadBuiltIn(catalogue.Find(key)->file);
+        ASSERT_TRUE(text.has_value());
+        std::string error;
+        std::unique_ptr<eng::Prefab> prefab = eng::Prefab::Load(*text, key, world, registry, &error);
+        ASSERT_NE(prefab, nullptr) << error;
+        eng::SceneObject* root = prefab->Instantiate();
+        Game::Map::LevelLook::Resolve(*root, catalogue);
+        FinishPlantHolder& holder = *root->GetComponent<FinishPlantHolder>();
+
+        // The sunflower turns on "playFast" and is back at rest in its idle state after the turn.
+        TempFinishFlower* sunflower = holder.GetFlower(4, 0);
+        ASSERT_NE(sunflower, nullptr);
+        eng::Animator* turn = sunflower->finishRotateAnimator.Get();
+        ASSERT_NE(turn, nullptr);
+        ASSERT_NE(turn->controller(), nullptr);
+        const eng::Transform& stages = *sunflower->transform().GetChild(0);
+        sunflower->PlayIdleAnimation();
+        turn->Advance(0.0f);  // the trigger's transition
+        turn->Advance(0.3f);
+        EXPECT_EQ(turn->currentStateName(), "PlayFast");
+        EXPECT_LT((stages.localRotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z, 0.0f);  // half way round
+        turn->Advance(0.4f);
+        turn->Advance(0.0f);
+        EXPECT_EQ(turn->currentStateName(), "Idle");
+        // The turn copies its sparkles under the plant and they fly.
+        const std::size_t before = sunflower->transform().childCount();
+        sunflower->FinishRotate();
+        ASSERT_EQ(sunflower->transform().childCount(), before + 1);
+        std::vector<eng::ParticleSystem*> systems;
+        sunflower->transform().GetChild(before)->gameObject().GetComponentsInChildren(systems);
+        ASSERT_FALSE(systems.empty());
+        systems[0]->Simulate(0.05f);
+        EXPECT_GT(systems[0]->particleCount(), 0);
+
+        // A full pot shakes the plant and lights it; the shake settles back to its size.
+        eng::Animator* own = sunflower->gameObject().GetComponent<eng::Animator>();
+        ASSERT_NE(own, nullptr);
+        const std::size_t lit = sunflower->transform().childCount();
+        sunflower->ShakePot();
+        EXPECT_EQ(sunflower->transform().childCount(), lit + 1);
+        own->Advance(0.0f);
+        own->Advance(0.12f);
+        EXPECT_EQ(own->currentStateName(), "Shake");
+        EXPECT_LT(sunflower->transform().localScale().y, 0.95f);
+        own->Advance(0.6f);
+        own->Advance(0.0f);
+        EXPECT_NEAR(sunflower->transform().localScale().y, 1.0f, 1e-3f);
+
+        // The bonus pot opens its lid and spins its coin when it grows.
+        TempFinishFlower* bonusPot = holder.GetFlower(TempFinishFlower::kPlantBonusPot, 0);
+        ASSERT_NE(bonusPot, nullptr);
+        ASSERT_NE(bonusPot->PotAnimator.Get(), nullptr);
+        ASSERT_NE(bonusPot->SeparatePotAnimator.Get(), nullptr);
+        const eng::Transform* lid = bonusPot->PotAnimator->transform().Find("Lid");
+        ASSERT_NE(lid, nullptr);
+        const float closed = lid->localPosition().y;
+        bonusPot->GrowFlower(0.0f);
+        for (int i = 0; i < 60; ++i) {
+            bonusPot->PotAnimator->Advance(1.0f / 60.0f);
+            bonusPot->SeparatePotAnimator->Advance(1.0f / 60.0f);
+        }
+        EXPECT_EQ(bonusPot->PotAnimator->currentStateName(), "Open");
+        EXPECT_GT(lid->localPosition().y, closed + 0.2f);
+        EXPECT_EQ(bonusPot->SeparatePotAnimator->currentStateName(), "Spin");
+
+        // Each pig step copies its coins and puff, the puff widened by the step's scale.
+        TempFinishFlower* pig = holder.GetFlower(TempFinishFlower::kPlantBonusPig, 0);
+        ASSERT_NE(pig, nullptr);
+        const std::size_t pigChildren = pig->transform().childCount();
+        pig->SetFillAmount(0.55f);
+        ASSERT_EQ(pig->transform().childCount(), pigChildren + 1);
+        const eng::Transform& burst = *pig->transform().GetChild(pigChildren);
+        ASSERT_EQ(burst.childCount(), 2u);
+        const auto* puff = burst.GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+        const auto* source = pig->pigParticles->transform().GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+        ASSERT_NE(puff, nullptr);
+        EXPECT_NEAR(puff->radius, source->radius * 1.21f, 1e-4f);
+    }
+    world.Clear();
+    world.SetComponentRegistry(eng::ComponentRegistry::Main());
+    Game::Map::LevelLook::Reset();
 }

@@ -146,13 +146,6 @@ const std::set<std::string> kNotYetInTwoLevels = {
     "JointedArc",
     "OneTimeFakeSlopes",
     "PushpinHoneycombs",
-    "MathObjectSideMover",
-    "ComponentAddition",
-    "ComponentMultiplier",
-    "ComponentSubtraction",
-    "PlankDestroyer",
-    "ConverterFromBalls",
-    "ConverterFromLiquid",
 };
 
 void CollectTypes(const nlohmann::json& object, std::set<std::string>& types)

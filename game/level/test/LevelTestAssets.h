@@ -30,6 +30,15 @@ public:
         std::ofstream(m_dir / file) << text;
         m_entries.push_back({{"key", key}, {"type", "prefab"}, {"labels", labels}, {"file", file}});
     }
+    // An entry of another type (a scheme, a texture...).
+    void AddAsset(const std::string& key, const std::string& type, const std::string& text,
+                  std::vector<std::string> labels = {})
+    {
+        const std::string file = "assets/" + key + ".json";
+        std::filesystem::create_directories(m_dir / "assets");
+        std::ofstream(m_dir / file) << text;
+        m_entries.push_back({{"key", key}, {"type", type}, {"labels", labels}, {"file", file}});
+    }
     void AddLevel(const std::string& key, std::vector<std::string> labels = {})
     {
         Add(key, SimpleLevel(key), std::move(labels));

@@ -59,6 +59,9 @@ public:
     // not ready, with an empty index) when the index was refused.
     bool Initialize(const std::filesystem::path& assetsRoot);
     bool IsReady() const { return m_ready; }
+    // A number no other catalogue of the process has had, for holders that
+    // must tell a new catalogue from an old one at the same address.
+    std::uint64_t instanceId() const { return m_instanceId; }
     // The root given to the last Initialize call, made absolute.
     const std::filesystem::path& Root() const { return m_root; }
     // Catalogue order, that is, the order of the index file.
@@ -134,6 +137,7 @@ private:
     KeyMap<CacheSlot> m_cache;
     std::vector<std::function<void()>> m_deferred;
     std::uint64_t m_initGeneration = 0;
+    std::uint64_t m_instanceId = 0;
     bool m_ready = false;
     bool m_initializing = false;
     // Expires in the destructor; queued completions check it on the main thread.

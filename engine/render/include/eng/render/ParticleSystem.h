@@ -8,11 +8,15 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
 namespace eng {
+
+class Mesh;
 
 // A value picked uniformly between min and max for every new particle.
 struct RandomRange {
@@ -93,6 +97,25 @@ public:
     bool sizeOverLifetimeEnabled = false;
     AnimationCurve sizeOverLifetime = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
 
+    // Trails: a camera-facing strip behind each particle through the
+    // positions it passed, a point added once the particle moved
+    // trailMinVertexDistance from the last one (at most trailMaxPoints per
+    // particle, the oldest overwritten) and dropped trailLifetime seconds of
+    // simulation after it was added. The strip is trailWidth times the
+    // particle's size at the particle and narrows to nothing at its oldest
+    // point; its colour is the particle's colour times
+    // trailColorOverLifetime at each point's age over trailLifetime. A
+    // trail dies with its particle. All trails of a system are one mesh,
+    // drawn with the line material before the particles.
+    bool trailsEnabled = false;
+    float trailLifetime = 0.3f;
+    float trailMinVertexDistance = 0.05f;
+    int trailMaxPoints = 16;
+    float trailWidth = 1.0f;
+    Gradient trailColorOverLifetime;
+    // The recorded points of particle i's trail (0 without trails).
+    int trailPointCount(std::size_t particle) const;
+
     // Starts (or resumes) playing from the current cycle time.
     void Play();
     // Stops emitting; with clear, also removes the live particles.
@@ -138,6 +161,19 @@ private:
     void EmitOne();
     float Pick(const RandomRange& r);
     void RunEmission(float from, float to);
+    int TrailCapacity() const;
+    void EnsureTrailStorage();
+    void RecordTrails(float seconds);
+    void SubmitTrails(DrawList& list, const glm::mat4& toWorld);
+
+    struct TrailPoint {
+        glm::vec3 position;  // simulation space
+        float birth;         // m_clock when added
+    };
+    struct TrailSlot {
+        int head = 0;  // the newest point
+        int count = 0;
+    };
 
     std::vector<Particle> m_particles;
     std::vector<InstanceData> m_instances;
@@ -148,6 +184,14 @@ private:
     float m_time = 0.0f;
     float m_delay = 0.0f;
     float m_emitAccumulator = 0.0f;
+    // Trails: trailMaxPoints points per particle slot, slot i for particle i.
+    std::vector<TrailPoint> m_trailPoints;
+    std::vector<TrailSlot> m_trailSlots;
+    int m_trailCapacity = 0;
+    float m_clock = 0.0f;
+    std::shared_ptr<Mesh> m_trailMesh;
+    std::vector<glm::vec3> m_stripPoints;
+    std::vector<float> m_stripFractions;
 };
 
 }  // namespace eng

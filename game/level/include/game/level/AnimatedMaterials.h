@@ -106,10 +106,9 @@ public:
 
 namespace Game::Particles {
 
-// Blends the colour over lifetime of its particle systems from gradientAlpha0
-// (at 0) to each system's own first gradient (at 1) by animationAlpha over
-// time. The engine's particles have no separate trails: their colour over
-// lifetime is what is blended. Once the curve's value stops changing nothing
+// Blends the trail colour over lifetime of its particle systems from
+// gradientAlpha0 (at 0) to each system's own first trail gradient (at 1) by
+// animationAlpha over time. Once the curve's value stops changing nothing
 // more is written.
 class ParticlesTrailsAnim : public eng::Component {
 public:

@@ -5,8 +5,11 @@
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
 
+#include <functional>
+
 namespace Game::Map {
 class FinishPlantHolder;
+class TempFinishFlower;
 }
 
 namespace Game::LevelComplete {
@@ -26,12 +29,23 @@ public:
     // (or on the pot itself when it has none); its old holder goes.
     void SetPlantHolder(Game::Map::FinishPlantHolder& holder);
     Game::Map::FinishPlantHolder* PlantHolder() const;
+    // The flower the pot shows this level (set at map load), or none.
+    void SetFinishFlower(Game::Map::TempFinishFlower* flower);
+    Game::Map::TempFinishFlower* FinishFlower() const;
+    // The cat's entrance on the failed screen, a routine of this view: the
+    // holder's cat comes on (at the flower's cat position when the flower
+    // marks its pot bottom), its leaf is kept above that height (else the
+    // flower's own), the cat sound plays; 0.2 s later the flower disappears
+    // and done is called. Without a holder, cat or flower those steps are
+    // skipped and done still comes.
+    void CatAppearanceAnimation(std::function<void()> done);
 
     eng::Handle<eng::SceneObject> particlesTarget;
     // The sun-drop template (switched off) a counted ball throws into the pot.
     eng::Handle<eng::SceneObject> sunDrop;
     int counter = 0;
     eng::Handle<Game::Map::FinishPlantHolder> plantHolder;
+    eng::Handle<Game::Map::TempFinishFlower> finishFlower;
 };
 
 }  // namespace Game::LevelComplete

@@ -62,6 +62,8 @@ public:
     void SetEnabledAnimator(bool enabled);
     // Draws the plant over the screens' interface.
     void MakeOverUI();
+    // Switches the shown stage's renderer off (the stage's object, when the
+    // stage is a group of meshes without a renderer of its own).
     void Disappear();
     // The full-pot effect on the plant.
     void ShakePot();
@@ -108,6 +110,8 @@ private:
     float m_growDelay = -1.0f;
     int m_growTarget = 0;
     eng::Handle<eng::MeshRenderer> m_currentMeshRenderer;
+    // The stage mesh shown (-1: none, or a plant without stage meshes).
+    int m_shownStage = -1;
 };
 
 // Keeps the cat's leaf above the pot's bottom: after each frame it steps the

@@ -41,7 +41,7 @@ public:
     // labelled "backgroundTheme", in catalogue order.
     static std::vector<std::string> ThemeKeys(const eng::AssetCatalogue& catalogue);
     // The tileable pattern a theme asset describes ({"pattern": "dots" |
-    // "stripes" | "checks" | "waves" | "plain", "size": 64, "cells": 4}),
+    // "stripes" | "checks" | "waves" | "stars" | "plain", "size": 64, "cells": 4}),
     // drawn in white with dark motifs; made once per key. An unknown or
     // broken asset gives the plain pattern (logged).
     static std::shared_ptr<eng::Texture2D> ThemeTexture(std::string_view key, const eng::AssetCatalogue& catalogue);

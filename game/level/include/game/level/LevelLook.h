@@ -16,14 +16,15 @@ class SceneObject;
 
 namespace Game::Map {
 
-// Gives the renderers of a built level their meshes and shared materials:
+// Gives the renderers of a built level their meshes and shared materials,
+// and its animators their state machines:
 // a mesh key names a catalogue entry of type "mesh" ({"primitive": "Cube"}),
 // a material key an entry of type "material" ({"shader": "Lit", "color":
 // [r, g, b, a]}), the material of one role shared by every object that
-// names it, so a colour scheme recolours them all at once; and gives the
-// animators their state machines: a controller key names an entry of type
-// "animator" (the JSON of eng::AnimatorController), read once and shared.
-// Unknown keys are logged once and leave the component as it is. Main thread.
+// names it, so a colour scheme recolours them all at once; an animator's
+// controller key an entry of type "animator" (the AnimatorController JSON
+// form with its clips inline), one shared controller per key. Unknown keys are
+// logged once and leave the renderer as it is. Main thread.
 class LevelLook {
 public:
     static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
@@ -35,7 +36,7 @@ public:
     static std::shared_ptr<eng::Material> RoleMaterial(std::string_view key);
     // Recolours the shared material of a role (a colour scheme); false when the role has none yet.
     static bool SetRoleColor(std::string_view key, const eng::Color& color);
-    // Forgets every cached mesh, material and controller (tests).
+    // Forgets every cached mesh and material (tests).
     static void Reset();
 };
 

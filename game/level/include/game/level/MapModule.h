@@ -151,6 +151,7 @@ private:
     void ContinueWhenDecorIsComplete();
     LevelModule::Loaders::LevelAssetSource OwnAssets() const;
     void FinishSetup();
+    void RequestColorScheme();
     void CreateLevelCamera();
     void UpdateCameraPos(bool force);
     void OnBallEntered(eng::SceneObject& ball);
@@ -169,6 +170,7 @@ private:
     std::shared_ptr<const eng::Prefab> m_holderPrefab;
     bool m_decorArrived = false;
     bool m_holderArrived = false;
+    bool m_schemeArrived = false;
     bool m_decorComplete = false;
     LevelComplete::LevelCompleteController m_completion;
     Core::MainCamera::CameraModule* m_camera = nullptr;
