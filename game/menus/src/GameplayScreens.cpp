@@ -42,6 +42,7 @@
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Screen.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -367,21 +368,15 @@ void MainMenuLayout::LayoutInit()
     if (eng::Text* icon = homeIcon.Get()) {
         icon->text = "\u2302";
     }
-    const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
-    // From level 6 the home button fades in and the settings button is gone at
-    // once; up to level 5 it is the other way round.
-    if (homeReplayButton) {
-        homeReplayButton->gameObject().SetActive(false);
-        if (allowed) {
-            FadeButton(homeReplayButton.Get(), true);
+    // From level 6 the home button comes in and the settings button is gone
+    // at once; up to level 5 the settings button comes in. They come in when
+    // the HUD first opens, so that the player sees it.
+    for (eng::Button* b : {homeReplayButton.Get(), settingsButton.Get()}) {
+        if (b != nullptr) {
+            b->gameObject().SetActive(false);
         }
     }
-    if (settingsButton) {
-        settingsButton->gameObject().SetActive(false);
-        if (!allowed) {
-            FadeButton(settingsButton.Get(), true);
-        }
-    }
+    m_entrancePending = true;
     eng::Handle<MainMenuLayout> self = this;
     if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
         skip->SetRewardedListener(std::string(kSkipRewarded), [self] {
@@ -408,6 +403,32 @@ void MainMenuLayout::LayoutInit()
         keys->Init();
     }
     BaseLayout::LayoutInit();
+}
+
+void MainMenuLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    if (!m_entrancePending) {
+        return;
+    }
+    m_entrancePending = false;
+    if (LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
+        if (eng::Button* home = homeReplayButton.Get(); home != nullptr && !m_hudHiddenForDebug) {
+            // It slides down from a bar's height above its place as it fades in.
+            eng::SceneObject& object = home->gameObject();
+            const eng::Transform* bar = object.transform().parent();
+            const float lift = bar != nullptr ? eng::RectTransform::Ensure(bar->gameObject()).sizeDelta.y : 0.0f;
+            auto* layout = object.GetComponent<eng::LayoutElement>();
+            if (layout == nullptr) {
+                layout = &object.AddComponent<eng::LayoutElement>();
+            }
+            layout->offset = {0.0f, lift};
+            OffsetFromLayoutTo(object, {0.0f, 0.0f}, kHudFadeSeconds);
+            FadeButton(home, true);
+        }
+    } else if (eng::Button* settings = settingsButton.Get(); settings != nullptr && !m_hudHiddenForDebug) {
+        FadeButton(settings, true);
+    }
 }
 
 void MainMenuLayout::HideRiddle()
@@ -444,23 +465,23 @@ void MainMenuLayout::UpdateLevelText()
     if (label == nullptr) {
         return;
     }
+    if (type == LevelType::DailyChallenge || type == LevelType::Bonus) {
+        // These levels set the buttons themselves.
+        m_entrancePending = false;
+    }
     if (type == LevelType::DailyChallenge) {
         label->SetKey("gameplay_label_challenge_level");
         label->SetVal1(ChallengeDayLabel(LevelFlow::ChallengeLevelMonth(), LevelFlow::ChallengeLevelDay()));
         if (homeReplayButton) {
             homeReplayButton->gameObject().SetActive(!m_hudHiddenForDebug);
         }
-        if (settingsButton) {
-            settingsButton->gameObject().SetActive(false);
-        }
+        FadeButton(settingsButton.Get(), false);
     } else if (type == LevelType::Bonus) {
         label->SetKey("gameplay_label_bonus_level");
         if (homeReplayButton) {
             homeReplayButton->gameObject().SetActive(false);
         }
-        if (settingsButton) {
-            settingsButton->gameObject().SetActive(!m_hudHiddenForDebug);
-        }
+        FadeButton(settingsButton.Get(), !m_hudHiddenForDebug);
     } else {
         label->SetKey("gameplay_label_level");
         label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
@@ -483,6 +504,8 @@ void MainMenuLayout::PlayerInput()
     if (type == LevelType::Bonus) {
         return;
     }
+    // Play before the HUD opened: the buttons take their playing states now.
+    m_entrancePending = false;
     const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
     if (!allowed) {
         FadeButton(settingsButton.Get(), false);

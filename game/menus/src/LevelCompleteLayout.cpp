@@ -55,6 +55,8 @@ constexpr int kFlyCoins = 12;
 constexpr float kFlySpread = 0.3f;
 constexpr float kFlySeconds = 0.5f;
 constexpr float kFlyBetween = 0.05f;
+// How far the coin count sinks as it fades when a multiplier is offered.
+constexpr float kSoftPrizeSink = 50.0f;
 
 // The background's colours, lighter at the top (mint to sage).
 const eng::Color kGradientTop = eng::Color::FromHex(0xDFF3E4);
@@ -760,13 +762,16 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
         BounceSoftPrizeText(0.3f * static_cast<float>(i) + 0.3f);
     }
     co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
-    if (m_shouldShowRoulette) {
-        FadeGroupTo(_softPrizeParent, 0.0f, 0.5f);
-    } else {
-        FadeGroupTo(_softPrizeParent, 0.0f, 0.3f);
+    // With a multiplier offered the count sinks 50 units as it fades out;
+    // otherwise it gives way to the coin label. Either way it is switched
+    // off when its fade ends.
+    if (eng::Handle<eng::CanvasGroup> prize = _softPrizeParent) {
+        if (m_shouldShowRoulette) {
+            OffsetFromLayoutTo(prize->gameObject(), {0.0f, -kSoftPrizeSink}, 0.5f);
+        }
+        FadeGroupTo(prize, 0.0f, m_shouldShowRoulette ? 0.5f : 0.3f).OnComplete([prize] { SetShown(prize, false); });
     }
     co_await eng::WaitSeconds(0.3f);
-    SetShown(_softPrizeParent, false);
 }
 
 void LevelCompleteLayout::FlyStar(int index)

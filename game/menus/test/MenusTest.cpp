@@ -32,6 +32,7 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/CanvasGroup.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -755,4 +756,150 @@ TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
     EXPECT_EQ(player().UserLevel(), 7);
     // The plant leads to the greenhouse without a fade.
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_home_after_complete"}));
+}
+
+// After the stars the coin count sinks 50 units while it fades when a
+// multiplier is offered (player level 2 with the defaults), and stays where
+// the layout puts it when not (the first level); its neighbours never move.
+TEST_F(ScreensTest, TheCoinCountSinksAsItFadesOnlyWhenAMultiplierIsOffered)
+{
+    struct Case {
+        int userLevel;
+        float sink;
+    };
+    for (const Case c : {Case{2, 50.0f}, Case{0, 0.0f}}) {
+        SCOPED_TRACE(c.userLevel);
+        Start();
+        player().SetUserLevel(c.userLevel);
+        LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+        ASSERT_NE(layout, nullptr);
+        eng::RectTransform* starsRow = eng::UiInspector::Find("MainMenu/LevelCompleteLayout/Window/Stars");
+        ASSERT_NE(starsRow, nullptr);
+        float rest = 0.0f;
+        float deepest = 0.0f;
+        float alphaHalfway = 1.0f;
+        bool seen = false;
+        for (int frame = 0; frame < 30 * 9; ++frame) {
+            Frames(1);
+            ui.UpdateLayout();
+            eng::CanvasGroup* prize = layout->_softPrizeParent.Get();
+            if (prize == nullptr || !prize->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            // Its centre measured from the stars' row above it (its bounces scale it about its centre).
+            const float y = eng::RectTransform::Ensure(prize->gameObject()).WorldRect().center().y -
+                            starsRow->WorldRect().center().y;
+            if (!seen) {
+                rest = y;
+                seen = true;
+            }
+            if (rest - y > deepest) {
+                deepest = rest - y;
+            }
+            if (rest - y >= 25.0f && alphaHalfway == 1.0f) {
+                alphaHalfway = prize->alpha;
+            }
+        }
+        ASSERT_TRUE(seen);
+        EXPECT_NEAR(deepest, c.sink, 2.0f);
+        if (c.sink > 0.0f) {
+            EXPECT_GT(alphaHalfway, 0.05f);  // sinking while it is still seen
+            EXPECT_LT(alphaHalfway, 1.0f);
+        }
+        EXPECT_FALSE(layout->_softPrizeParent->gameObject().activeSelf());  // gone once faded
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
+}
+
+// The bonus result reads the coins and the configured cap, the most a bonus
+// level pays, in both flows.
+TEST_F(ScreensTest, TheBonusResultShowsTheCoinsAndTheConfiguredCap)
+{
+    type = LevelType::Bonus;
+    struct Case {
+        bool newFlow;
+        int balls;
+        int cap;
+        const char* coins;
+        const char* maximum;
+    };
+    const Case cases[] = {{true, 15, 15, "+15", "/ 15"}, {true, 9, 15, "+9", "/ 15"},
+                          {true, 40, 20, "+20", "/ 20"}, {false, 40, 20, "+20", "/ 20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.newFlow) + " " + std::to_string(c.balls) + " " + std::to_string(c.cap));
+        config->levelCompleteFlow.newFlow = c.newFlow;
+        config->bonusLevelsMaxCoins = c.cap;
+        LevelFlowHooks::Current().ballsCollected = [balls = c.balls] { return balls; };
+        Start();
+        const std::string name = c.newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld";
+        LayoutEvents::SendSetLayoutActiveEvent(name, true);
+        Frames(30 * 6);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout(name));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(Shown("MainMenu/" + name + "/Window/BonusResult/SoftMaximumReward"));
+        EXPECT_EQ(layout->softReward->text, c.coins);
+        EXPECT_EQ(layout->softMaximumReward->text, c.maximum);
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
+}
+
+// The HUD's buttons by level number and type once it has opened: from level
+// 6 the home button slides down into its bar as it fades in; bonus levels
+// show the settings button and no home button; daily challenges the home
+// button and no settings button.
+TEST_F(ScreensTest, TheHudButtonsComeInByLevelAndTypeAndHomeSlidesIntoItsBar)
+{
+    struct Case {
+        int userLevel;
+        LevelType type;
+        bool home;
+        bool settings;
+    };
+    const Case cases[] = {{5, LevelType::Normal, true, false},
+                          {4, LevelType::Normal, false, true},
+                          {5, LevelType::Bonus, false, true},
+                          {2, LevelType::DailyChallenge, true, false}};
+    const std::string home = "MainMenu/MainMenuLayout/TopBar/HomeReplayButton";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.userLevel) + " " + std::to_string(static_cast<int>(c.type)));
+        type = c.type;
+        player().SetUserLevel(c.userLevel);
+        Start();
+        auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+        ASSERT_NE(hud, nullptr);
+        hud->UpdateLevelText();  // the level is built before the HUD opens
+        Frames(31);              // opened at 1 s
+        eng::RectTransform* bar = eng::UiInspector::Find("MainMenu/MainMenuLayout/TopBar");
+        ASSERT_NE(bar, nullptr);
+        if (c.home && c.type == LevelType::Normal) {
+            // Above its place at first, then down into it over 0.4 s.
+            const auto above = [&] {
+                ui.UpdateLayout();
+                return eng::RectTransform::Ensure(hud->homeReplayButton->gameObject()).WorldRect().center().y -
+                       bar->WorldRect().center().y;
+            };
+            const float first = above();
+            EXPECT_GT(first, 60.0f);
+            Frames(6);
+            const float later = above();
+            EXPECT_LT(later, first);
+            EXPECT_GT(later, 1.0f);
+            Frames(9);
+            EXPECT_NEAR(above(), 0.0f, 0.5f);
+        }
+        Frames(15);
+        EXPECT_EQ(Shown(home), c.home);
+        EXPECT_EQ(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"), c.settings);
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
 }

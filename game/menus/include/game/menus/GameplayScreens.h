@@ -117,6 +117,8 @@ public:
     MainMenuLayout() : BaseLayout("Game.MainMenu.MainMenuLayout") {}
     static MainMenuLayout& Create(eng::SceneObject& container);
     void LayoutInit() override;
+    // The first opening brings the home or the settings button in.
+    void OnTransitionIn() override;
     void ControllerDestroy() override;
     void OnDestroy() override;
     // Called by the level flow when the level has been built.
@@ -152,6 +154,8 @@ private:
     bool m_firstPinActivated = false;
     bool m_hudHiddenForDebug = false;
     bool m_wayChosen = false;
+    // The home or settings button still has to come in (at the first opening).
+    bool m_entrancePending = false;
     // The signal subscribed to (process-wide, so it outlives the screen).
     eng::Signal<>* m_input = nullptr;
     std::uint64_t m_inputSubscription = 0;
