@@ -7,6 +7,7 @@
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/LevelGuides.h"
 #include "game/menus/MenusArea.h"
+#include "game/menus/NotEnoughInfoController.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
@@ -47,6 +48,7 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -826,11 +828,14 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     LevelFailedLayout::Create(container, false);
     LevelCompleteLayout::Create(container, false);
     LevelCompleteLayout::Create(container, true);
+    // Over everything: the failed screen opens as the balls run out.
+    NotEnoughInfoController::Create(container);
     return container;
 }
 
 MainMenuModule::~MainMenuModule()
 {
+    UnbindScene();
     if (!m_destroyed && m_layouts) {
         m_layouts->ControllerDestroy();
     }
@@ -881,6 +886,7 @@ void MainMenuModule::ModuleInit()
         }
     }
     m_activeHudLayout = hud;
+    BindNotEnoughInfo(*container);
     // Run on the container: the wait dies with the scene and is the only one stopped here.
     if (auto* host = container->GetComponent<PortraitColumn>()) {
         m_delayInit = host->StartRoutine([](MainMenuModule* module) -> eng::Routine {
@@ -888,6 +894,39 @@ void MainMenuModule::ModuleInit()
             module->DelayInit();
         }(this));
     }
+}
+
+void MainMenuModule::BindNotEnoughInfo(eng::SceneObject& container)
+{
+    eng::Transform* notice = container.transform().Find("NotEnoughInfo");
+    auto* info = notice != nullptr ? notice->gameObject().GetComponent<NotEnoughInfoController>() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    // The scene's bindings: the notice pops up as the balls run out and is
+    // cut short when extra balls let the level go on.
+    eng::Handle<NotEnoughInfoController> h = info;
+    auto bind = [this](eng::Signal<>& signal, std::function<void()> handler) {
+        m_sceneBindings.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+    };
+    bind(Events::GameplayEvents::GameplayEvents::OnNotEnoughBalls(), [h] {
+        if (NotEnoughInfoController* c = h.Get()) {
+            c->ShowNotEnoughInfo();
+        }
+    });
+    bind(Events::GameplayEvents::GameplayEvents::OnAddBallsForComplete(), [h] {
+        if (NotEnoughInfoController* c = h.Get()) {
+            c->ResetAnimation();
+        }
+    });
+}
+
+void MainMenuModule::UnbindScene()
+{
+    for (auto& [signal, id] : m_sceneBindings) {
+        signal->Unsubscribe(id);
+    }
+    m_sceneBindings.clear();
 }
 
 void MainMenuModule::DelayInit()
@@ -911,6 +950,7 @@ void MainMenuModule::ModuleDestroy()
     }
     m_destroyed = true;
     m_delayInit.Stop();
+    UnbindScene();
     if (m_layouts) {
         m_layouts->ControllerDestroy();
     }
