@@ -34,6 +34,7 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -902,4 +903,40 @@ TEST_F(ScreensTest, TheHudButtonsComeInByLevelAndTypeAndHomeSlidesIntoItsBar)
         eng::World::Main().Clear();
         eng::TweenManager::Main().KillAll();
     }
+}
+
+// The new failed screen comes in over the level: its background's edges
+// first and the band across the window last, the pot's picture rising a
+// frame's height into its place while the pot's platform fills, then the
+// buttons.
+TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
+{
+    int platformFilled = 0;
+    LevelFlowHooks::Current().setForceCompleteMovingPlatform = [&] { ++platformFilled; };
+    Start();
+    player().SetUserLevel(7);
+    auto* layout = dynamic_cast<LevelFailedLayout*>(module->GetLayout("LevelFailedLayoutNew"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->_gradientBg.Get(), nullptr);
+    const auto alphaAt = [&](float t) { return layout->_gradientBg->gradient.Evaluate(t).a; };
+    EXPECT_EQ(alphaAt(0.0f), 0.0f);  // clear until it opens
+    auto* frame = layout->_plantTextureParent->GetComponent<eng::LayoutElement>();
+    ASSERT_NE(frame, nullptr);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(2);
+    EXPECT_NEAR(frame->offset.y, -300.0f, 1e-3f);  // below its place
+    Frames(9);                                     // x about 0.73: the edges are in, the band half-way
+    EXPECT_NEAR(alphaAt(0.0f), 1.0f, 1e-3f);
+    EXPECT_GT(alphaAt(0.45f), 0.2f);
+    EXPECT_LT(alphaAt(0.45f), 0.8f);
+    EXPECT_EQ(platformFilled, 0);
+    Frames(6);
+    EXPECT_NEAR(alphaAt(0.45f), 1.0f, 1e-3f);
+    EXPECT_EQ(platformFilled, 1);
+    EXPECT_LT(frame->offset.y, -10.0f);  // rising
+    EXPECT_FALSE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    Frames(45);
+    EXPECT_EQ(frame->offset.y, 0.0f);
+    EXPECT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    EXPECT_EQ(platformFilled, 1);
 }
