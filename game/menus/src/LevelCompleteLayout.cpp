@@ -763,11 +763,17 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     }
     co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
     // With a multiplier offered the count sinks 50 units as it fades out;
-    // otherwise it gives way to the coin label. Either way it is switched
-    // off when its fade ends.
+    // otherwise it moves down onto the coin label's place (below the plant
+    // bar) as the label takes over. Either way it is switched off when its
+    // fade ends.
     if (eng::Handle<eng::CanvasGroup> prize = _softPrizeParent) {
         if (m_shouldShowRoulette) {
             OffsetFromLayoutTo(prize->gameObject(), {0.0f, -kSoftPrizeSink}, 0.5f);
+        } else if (eng::CanvasGroup* bar = plantProgressGroup.Get(); bar != nullptr && bar->gameObject().activeInHierarchy()) {
+            const auto* column = window ? window->gameObject().GetComponent<eng::VerticalLayoutGroup>() : nullptr;
+            const float down = eng::RectTransform::Ensure(bar->gameObject()).rect().height +
+                               (column != nullptr ? column->spacing : 0.0f);
+            OffsetFromLayoutTo(prize->gameObject(), {0.0f, -down}, 0.3f);
         }
         FadeGroupTo(prize, 0.0f, m_shouldShowRoulette ? 0.5f : 0.3f).OnComplete([prize] { SetShown(prize, false); });
     }
@@ -863,6 +869,15 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
                                    : m_shouldShowRoulette;
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);
+        if (eng::SceneObject* result = bonusNewFlowGroup.Get()) {
+            // Its first two children pop in, the coins 0.3 s after the maximum starts.
+            const auto& children = result->transform().children();
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, children.size()); ++i) {
+                eng::RectTransform& child = eng::RectTransform::Ensure(children[i]->gameObject());
+                child.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+                AnimationBuilder::CreateScaleAnimation(child, true).SetDelay(i == 0 ? 0.3f : 0.0f);
+            }
+        }
         if (eng::Text* text = softReward.Get()) {
             text->text = "+" + std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft));
         }

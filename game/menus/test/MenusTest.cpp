@@ -33,6 +33,7 @@
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/CanvasGroup.h"
+#include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/LayoutElement.h"
 #include "eng/ui/RectTransform.h"
@@ -760,13 +761,14 @@ TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
 }
 
 // After the stars the coin count sinks 50 units while it fades when a
-// multiplier is offered (player level 2 with the defaults), and stays where
-// the layout puts it when not (the first level); its neighbours never move.
+// multiplier is offered (player level 2 with the defaults); on the first
+// level it moves down past the plant bar onto the coin label's place
+// instead; its neighbours never move.
 TEST_F(ScreensTest, TheCoinCountSinksAsItFadesOnlyWhenAMultiplierIsOffered)
 {
     struct Case {
         int userLevel;
-        float sink;
+        float sink;  // 0: the plant bar's height and the window's spacing
     };
     for (const Case c : {Case{2, 50.0f}, Case{0, 0.0f}}) {
         SCOPED_TRACE(c.userLevel);
@@ -803,10 +805,15 @@ TEST_F(ScreensTest, TheCoinCountSinksAsItFadesOnlyWhenAMultiplierIsOffered)
             }
         }
         ASSERT_TRUE(seen);
-        EXPECT_NEAR(deepest, c.sink, 2.0f);
         if (c.sink > 0.0f) {
+            EXPECT_NEAR(deepest, c.sink, 2.0f);
             EXPECT_GT(alphaHalfway, 0.05f);  // sinking while it is still seen
             EXPECT_LT(alphaHalfway, 1.0f);
+        } else {
+            const float label = eng::RectTransform::Ensure(layout->plantProgressGroup->gameObject()).rect().height +
+                                layout->window->gameObject().GetComponent<eng::VerticalLayoutGroup>()->spacing;
+            EXPECT_GT(deepest, label * 0.8f);
+            EXPECT_LT(deepest, label + 2.0f);
         }
         EXPECT_FALSE(layout->_softPrizeParent->gameObject().activeSelf());  // gone once faded
         module->ModuleDestroy();
@@ -844,6 +851,8 @@ TEST_F(ScreensTest, TheBonusResultShowsTheCoinsAndTheConfiguredCap)
         ASSERT_TRUE(Shown("MainMenu/" + name + "/Window/BonusResult/SoftMaximumReward"));
         EXPECT_EQ(layout->softReward->text, c.coins);
         EXPECT_EQ(layout->softMaximumReward->text, c.maximum);
+        EXPECT_FLOAT_EQ(layout->softReward->transform().localScale().x, 1.0f);  // popped in
+        EXPECT_FLOAT_EQ(layout->softMaximumReward->transform().localScale().x, 1.0f);
         module->ModuleDestroy();
         module.reset();
         eng::World::Main().Clear();
