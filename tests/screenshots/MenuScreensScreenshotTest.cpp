@@ -293,6 +293,28 @@ TEST_P(MenuScreensScreenshotTest, TheNotEnoughBallsNoticeOverTheFailedScreen)
     EXPECT_GT(dark, 10);
 }
 
+// The old flow's screens: the gameplay scene taken up again with the
+// configuration's newFlow off.
+TEST_P(MenuScreensScreenshotTest, TheOldFlowsCompleteAndFailedScreens)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->levelCompleteFlow.newFlow = false;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    module->ModuleDestroy();
+    module = std::make_unique<Game::MainMenu::MainMenuModule>();
+    module->ModuleInit();
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+    const auto complete = Shoot("level_complete_old", 6.0);
+    EXPECT_TRUE(AnyRowIsGreen(complete));  // next
+    EXPECT_GT(At(complete, PanelPaddingX(), GetParam().height / 2).r, 230);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayout", true);
+    const auto failed = Shoot("level_failed_old", 2.0);
+    EXPECT_TRUE(AnyRowIsGreen(failed));  // the rewarded skip
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
+}
+
 TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)
 {
     engine.RunFrames(36, 1.0 / 30.0);

@@ -176,7 +176,14 @@ void LevelFailedLayout::ShowButton(eng::SceneObject* button, bool alphaIn)
     button->SetActive(true);
     AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*button), true);
     if (alphaIn) {
-        AnimationBuilder::CreateAlphaAnimation(*button, true);
+        // Through the button's own group: its image keeps the button's colour
+        // (a fade of the image's tint to white would wash it out).
+        auto* group = button->GetComponent<eng::CanvasGroup>();
+        if (group == nullptr) {
+            group = &button->AddComponent<eng::CanvasGroup>();
+        }
+        group->alpha = 0.0f;
+        FadeGroupTo(eng::Handle<eng::CanvasGroup>(group), 1.0f, AnimationBuilder::kSeconds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/menus/LevelFailedLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
+#include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
 #include "game/core/SoundModule.h"
@@ -948,4 +949,33 @@ TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
     EXPECT_EQ(frame->offset.y, 0.0f);
     EXPECT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
     EXPECT_EQ(platformFilled, 1);
+}
+
+// The old failed screen pops its buttons in and fades them in keeping their
+// colours (the main green, the second blue, the quiet grey).
+TEST_F(ScreensTest, TheOldFailedScreensButtonsFadeInInTheirOwnColours)
+{
+    config->levelCompleteFlow.newFlow = false;
+    Start();
+    player().SetUserLevel(7);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayout", true);
+    Frames(30);
+    struct Case {
+        const char* name;
+        ButtonStyle style;
+    };
+    for (const Case c : {Case{"SkipButton", ButtonStyle::Main}, Case{"ReplayButton", ButtonStyle::Second},
+                         Case{"GreenhouseButton", ButtonStyle::Quiet}}) {
+        eng::RectTransform* button = eng::UiInspector::Find(std::string("MainMenu/LevelFailedLayout/Window/Buttons/") + c.name);
+        ASSERT_NE(button, nullptr) << c.name;
+        const eng::Color colour = button->gameObject().GetComponent<eng::Image>()->color;
+        const eng::Color& style = ScreenBuilder::StyleColor(c.style);
+        EXPECT_NEAR(colour.r, style.r, 1e-3f) << c.name;
+        EXPECT_NEAR(colour.g, style.g, 1e-3f) << c.name;
+        EXPECT_NEAR(colour.a, style.a, 1e-3f) << c.name;
+        const auto* group = button->gameObject().GetComponent<eng::CanvasGroup>();
+        EXPECT_TRUE(group == nullptr || group->alpha == 1.0f) << c.name;
+    }
+    EXPECT_TRUE(Click("MainMenu/LevelFailedLayout/Window/Buttons/ReplayButton"));
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_after_failed", "replay"}));
 }
