@@ -9,6 +9,13 @@
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
+#include "game/core/InputModule.h"
+#include "game/core/WaiterModule.h"
+#include "game/core/VirtualPointerController.h"
+#include "game/menus/LevelGuides.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/ui/RawImage.h"
 #include "game/core/SoundModule.h"
 #include "eng/app/UrlOpener.h"
 
@@ -978,4 +985,77 @@ TEST_F(ScreensTest, TheOldFailedScreensButtonsFadeInInTheirOwnColours)
     }
     EXPECT_TRUE(Click("MainMenu/LevelFailedLayout/Window/Buttons/ReplayButton"));
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_after_failed", "replay"}));
+}
+
+// The failed screen can open several times in one level (failed, extra
+// balls, failed again): its live picture is one render target, made on the
+// first opening, reused, and released with the screen.
+TEST_F(ScreensTest, TheFailedScreensLivePictureIsMadeOnceReusedAndReleased)
+{
+    eng::SceneObject& cameraObject = eng::World::Main().CreateObject("PlantCamera");
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    LevelFlowHooks::Current().plantTextureCamera = [&camera] { return &camera; };
+    Start();
+    auto* layout = dynamic_cast<LevelFailedLayout*>(module->GetLayout("LevelFailedLayoutNew"));
+    ASSERT_NE(layout, nullptr);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(5);
+    const std::shared_ptr<eng::RenderTexture> first = layout->plantRenderTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(camera.targetTexture, first);
+    EXPECT_EQ(layout->_plantTexture->texture, first);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", false);  // extra balls
+    Frames(30);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(5);
+    EXPECT_EQ(layout->plantRenderTexture(), first);
+    module->ModuleDestroy();
+    EXPECT_EQ(layout->plantRenderTexture(), nullptr);
+    EXPECT_EQ(layout->_plantTexture->texture, nullptr);
+    EXPECT_FALSE(first->isCreated());
+}
+
+// The screens that pause the level's input give it back when they close:
+// the rate screen and the widget tutor.
+TEST_F(ScreensTest, ScreensThatPauseTheLevelsInputResumeItWhenTheyClose)
+{
+    Core::VirtualInput::InputModule input(&feed);
+    input.ModuleInit();
+    Core::Modules::SetInputModule(&input);
+    Start();
+    ASSERT_NE(input.virtualPointerController(), nullptr);
+    for (const char* name : {"RateAppLayout", "WidgetTutorLayout"}) {
+        SCOPED_TRACE(name);
+        if (std::string_view(name) == "WidgetTutorLayout") {
+            WidgetTutorLayout::ShowWidgetTutor(WidgetTutorLayout::WidgetType::puzzle);
+        } else {
+            LayoutEvents::SendSetLayoutActiveEvent(name, true);
+        }
+        Frames(10);
+        EXPECT_FALSE(input.virtualPointerController()->IsActive);
+        LayoutEvents::SendSetLayoutActiveEvent(name, false);
+        Frames(20);
+        EXPECT_TRUE(input.virtualPointerController()->IsActive);
+    }
+    module->ModuleDestroy();
+    module.reset();
+    Core::Modules::SetInputModule(nullptr);
+}
+
+// Destroying the HUD with the level ends only the menus' own waits: a wait
+// of another owner on the process-wide waiter still runs.
+TEST_F(ScreensTest, TheHudsEndLeavesOtherOwnersWaitsRunning)
+{
+    eng::World::Main().CreateObject("AppController");
+    Core::Waiter::WaiterModule waiter;
+    waiter.ModuleInit();
+    bool fired = false;
+    Core::Waiter::WaiterModule::WaitSeconds([&] { fired = true; }, 1.5f);
+    Start();
+    Frames(10);
+    module->ModuleDestroy();
+    module.reset();
+    Frames(40);
+    EXPECT_TRUE(fired);
+    waiter.ModuleDestroy();
 }
