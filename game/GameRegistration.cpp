@@ -1,6 +1,7 @@
 #include "GameRegistration.h"
 
 #include "game/level/PictureMarker.h"
+#include "game/menus/NotEnoughInfoController.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/BallFabricModule.h"
@@ -250,6 +251,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::ChestKeyObject>("ChestKeyObject");
     registry.Add<Game::Map::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");
     registry.Add<Game::Map::LevelFailedAdditionalConditions>("LevelFailedAdditionalConditions");
+    // Notices of the level screen (game/menus).
+    registry.Add<Game::MainMenu::NotEnoughInfoController>("NotEnoughInfoController");
 }
 
 void InstallGameLayerNames(eng::World& world)

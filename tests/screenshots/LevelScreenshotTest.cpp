@@ -640,6 +640,51 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
     }
 }
 
+// The levels of the hinged cups, the guide slopes and the honeycombs of push
+// pins, each at its start: the pot and the balls read, the cups' pins are
+// light metal, the cups the mechanisms' blue, the honeycombs' studs their
+// blue-grey, and the spikes orange-red where a level has them.
+TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
+{
+    struct Case {
+        const char* level;
+        bool arc;
+        bool studs;
+        bool spikes;
+    };
+    const Case cases[] = {{"Level_66", true, false, false},
+                          {"Level_67", false, false, false},
+                          {"Level_68", false, true, false},
+                          {"Level_69", true, true, true},
+                          {"Level_70", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        const auto [level, decorObject] = LevelOnDecor(c.level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(decorObject, nullptr);
+        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        if (c.arc) {
+            EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the cup's pins
+            EXPECT_GT(CountNear(rgba, 0x3C, 0x8D, 0xE0, 50), pixels / 1000);  // the cup
+        }
+        if (c.studs) {
+            EXPECT_GT(CountNear(rgba, 0x8F, 0xA3, 0xBF, 30), pixels / 2000);  // the push pins
+        }
+        if (c.spikes) {
+            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
                          ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });

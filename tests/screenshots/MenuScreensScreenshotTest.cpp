@@ -6,6 +6,7 @@
 #include "platform/screens/ConsentScreenPresenter.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Localization.h"
 #include "game/core/LocalizationData.h"
@@ -14,6 +15,7 @@
 #include "game/core/PlayerData.h"
 
 #include "eng/app/Engine.h"
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/Camera.h"
@@ -88,6 +90,8 @@ protected:
         auto& cam = camera.AddComponent<eng::Camera>();
         cam.orthographic = true;
         cam.backgroundColor = eng::Color::FromHex(0xA9D8B8);
+        // The catalogue gives the screens' notices their animations.
+        eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR);
         Game::MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
         module = std::make_unique<Game::MainMenu::MainMenuModule>();
         module->ModuleInit();
@@ -264,6 +268,51 @@ TEST_P(MenuScreensScreenshotTest, LevelFailedShowsItsPanelAndButtons)
     EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded skip
     const glm::ivec4 panel = At(rgba, PanelPaddingX(), GetParam().height / 2);
     EXPECT_GT(panel.r, 230);
+}
+
+TEST_P(MenuScreensScreenshotTest, TheNotEnoughBallsNoticeOverTheFailedScreen)
+{
+    CloseHud();
+    // As in the level flow: the balls run out and the failed screen opens at once.
+    Events::GameplayEvents::GameplayEvents::SendNotEnoughBallsEvent();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    const auto rgba = Shoot("not_enough_balls", 0.8);
+    // The notice's white pill in the upper part of the screen, with its dark text.
+    eng::RectTransform* notice = eng::UiInspector::Find("MainMenu/NotEnoughInfo/Notice");
+    ASSERT_NE(notice, nullptr);
+    const eng::Rect r = eng::UiInspector::Inspect(*notice).screenRect;
+    EXPECT_GT(r.y, GetParam().height * 0.5f);
+    const glm::ivec4 edge = At(rgba, static_cast<int>(r.x + 24.0f), static_cast<int>(r.y + r.height * 0.5f));
+    EXPECT_GT(edge.r, 230);
+    EXPECT_GT(edge.b, 230);
+    int dark = 0;
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        const glm::ivec4 c = At(rgba, x, static_cast<int>(r.y + r.height * 0.5f));
+        dark += c.r < 100 && c.g < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 10);
+}
+
+// The old flow's screens: the gameplay scene taken up again with the
+// configuration's newFlow off.
+TEST_P(MenuScreensScreenshotTest, TheOldFlowsCompleteAndFailedScreens)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->levelCompleteFlow.newFlow = false;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    module->ModuleDestroy();
+    module = std::make_unique<Game::MainMenu::MainMenuModule>();
+    module->ModuleInit();
+    CloseHud();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+    const auto complete = Shoot("level_complete_old", 6.0);
+    EXPECT_TRUE(AnyRowIsGreen(complete));  // next
+    EXPECT_GT(At(complete, PanelPaddingX(), GetParam().height / 2).r, 230);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayout", true);
+    const auto failed = Shoot("level_failed_old", 2.0);
+    EXPECT_TRUE(AnyRowIsGreen(failed));  // the rewarded skip
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
 }
 
 TEST_P(MenuScreensScreenshotTest, HudAndOneMoreCoin)

@@ -254,17 +254,22 @@ def pin_object(lv, name, c, length, rot, start=False, touch_id=None):
     fields = {"touchCollider": {"ref": touch}}
     if start:
         fields["isStartPin"] = True
-    half = length / 2
     return obj(name, c, rot, layer="Key", id_=name, components=[
         comp("Rigidbody2D", {"bodyType": "Kinematic"}),
         comp("BoxCollider2D", {"size": [0.24, num(length)]}),
         comp("BoxCollider3D", {"size": [0.9, num(length + 0.8), 1], "center": [0, 0.4, 0]}, touch),
         comp("PinObject", fields),
-    ], children=[
-        visual("Shaft", [0, 0], [0.2, length, 0.2], "MATERIAL_PIN"),
-        visual("Ring", [0, half + 0.22], [0.5, 0.5, 0.2], "MATERIAL_PIN_RING", "mesh_sphere"),
-        visual("Hole", [0, half + 0.22], [0.24, 0.24, 0.3], "MATERIAL_PIN_HOLE", "mesh_sphere"),
-    ])
+    ], children=pin_visuals(length))
+
+
+def pin_visuals(length, base=None):
+    """A pin's shaft along its up axis with the ring at the pulled end; centred on the origin, or from `base` up."""
+    mid = 0.0 if base is None else base + length / 2
+    return [
+        visual("Shaft", [0, mid], [0.2, length, 0.2], "MATERIAL_PIN"),
+        visual("Ring", [0, mid + length / 2 + 0.22], [0.5, 0.5, 0.2], "MATERIAL_PIN_RING", "mesh_sphere"),
+        visual("Hole", [0, mid + length / 2 + 0.22], [0.24, 0.24, 0.3], "MATERIAL_PIN_HOLE", "mesh_sphere"),
+    ]
 
 
 def e_pin(lv, pos, args):
@@ -373,17 +378,21 @@ def e_push(lv, pos, args):
         pts = [[a[0] + (b[0] - a[0]) * i / (n - 1), a[1] + (b[1] - a[1]) * i / (n - 1)] for i in range(n)]
     base = lv.auto("Push", args)
     for i, c in enumerate(pts):
-        name = f"{base}_{i + 1}" if len(pts) > 1 else base
-        lv.add(obj(name, c, id_=name, components=[
-            comp("Rigidbody2D", {"bodyType": "Kinematic"}),
-            comp("CircleCollider2D", {"radius": 0.2}, f"{name}Blocker"),
-            comp("BoxCollider3D", {"size": [0.8, 0.8, 1]}, f"{name}Touch"),
-            comp("PushPinObject", {"pushType": "In", "colliderTrigger": {"ref": f"{name}Touch"},
-                                   "collider2d": {"ref": f"{name}Blocker"}, "meshRenderer": {"ref": f"{name}Head"}}),
-        ], children=[
-            obj("Head", None, scale=[0.44, 0.44, 0.44], components=[
-                comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_PUSH_PIN"}, f"{name}Head")]),
-        ]))
+        lv.add(push_object(f"{base}_{i + 1}" if len(pts) > 1 else base, c))
+
+
+def push_object(name, c, touch=0.8):
+    """One push pin (sinks into the board when tapped or slid over); `touch`: the side of its square touch box."""
+    return obj(name, c, id_=name, components=[
+        comp("Rigidbody2D", {"bodyType": "Kinematic"}),
+        comp("CircleCollider2D", {"radius": 0.2}, f"{name}Blocker"),
+        comp("BoxCollider3D", {"size": [num(touch), num(touch), 1]}, f"{name}Touch"),
+        comp("PushPinObject", {"pushType": "In", "colliderTrigger": {"ref": f"{name}Touch"},
+                               "collider2d": {"ref": f"{name}Blocker"}, "meshRenderer": {"ref": f"{name}Head"}}),
+    ], children=[
+        obj("Head", None, scale=[0.44, 0.44, 0.44], components=[
+            comp("MeshRenderer", {"mesh": "mesh_sphere", "material": "MATERIAL_PUSH_PIN"}, f"{name}Head")]),
+    ])
 
 
 def e_spikes(lv, pos, args):

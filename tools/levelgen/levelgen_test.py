@@ -2,19 +2,11 @@
 """Bad descriptions are refused with the line and the reason; a good one expands as documented."""
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelgen  # noqa: E402
-
-
-def expand(text, name="Level_T"):
-    with tempfile.TemporaryDirectory() as d:
-        path = os.path.join(d, name + ".lvl")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        return levelgen.expand(path)
+from levelgen_testing import expand  # noqa: E402
 
 
 class Refused(unittest.TestCase):

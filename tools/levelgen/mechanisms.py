@@ -9,6 +9,7 @@ import math
 
 # Bound to levelgen's own helpers by entries(), so errors and objects are its own.
 LevelError = comp = num = obj = pair = point = visual = ball_object = None
+direction = pin_visuals = push_object = segment = None
 
 MECH = "MATERIAL_MECHANISM"
 PIN = "MATERIAL_PIN"
@@ -908,6 +909,103 @@ def e_counterbowl(lv, pos, args):
 
 def mesh_of(material, mesh_key=ROUND):
     return comp("MeshRenderer", {"mesh": mesh_key, "material": material})
+# ---- pins and guides -----------------------------------------------------------
+
+def e_arc(lv, pos, args):
+    """arc A_X,A_Y B_X,B_Y [sag=1.2] [parts=6] [pin=1.6] [ldir=left] [rdir=right]: a cup hinged at A and B, each
+    hinge held by a pin; pulling one lets that end down (the cup swings on the other and pours out there)."""
+    (a, b), rest = at(pos, "arc", 2)
+    flags(rest, set(), "arc")
+    sag = flt(args, "sag", 1.2)
+    parts = whole(args, "parts", 6)
+    length = flt(args, "pin", 1.6)
+    dirs = [direction(args.pop("ldir", "left"), "arc ldir"), direction(args.pop("rdir", "right"), "arc rdir")]
+    if parts < 1:
+        raise LevelError("arc: at least one part")
+    if b[0] <= a[0]:
+        raise LevelError("arc: A is the left end, B the right")
+    name = lv.auto("Arc", args)
+    n = lambda role: f"{name}{role}"  # noqa: E731
+    c = [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2]
+    # The cup follows a parabola hanging sag below the chord from A to B.
+    pts = []
+    for i in range(parts + 1):
+        t = i / parts
+        pts.append([a[0] + (b[0] - a[0]) * t - c[0], a[1] + (b[1] - a[1]) * t - 4 * sag * t * (1 - t) - c[1]])
+    kids = [segment(f"Part{i + 1}", pts[i], pts[i + 1], 0.22, MECH) for i in range(parts)]
+    kids += [visual(f"Hinge{side}", [p[0] - c[0], p[1] - c[1]], [0.3, 0.3, 0.6], "MATERIAL_PIN_HOLE", SPHERE)
+             for side, p in (("L", a), ("R", b))]
+    lv.add(obj(name, c, id_=name, components=[
+        comp("Rigidbody2D", {"bodyType": "Kinematic", "mass": 2, "angularDrag": 1}),
+        comp("HingeJoint2D", {"anchor": [num(a[0] - c[0]), num(a[1] - c[1])]}, n("LeftHinge")),
+        comp("HingeJoint2D", {"anchor": [num(b[0] - c[0]), num(b[1] - c[1])]}, n("RightHinge")),
+        comp("JointedArc", {"leftJoint": ref(n("LeftHinge")), "rightJoint": ref(n("RightHinge")),
+                            "leftJointObj": ref(n("LeftPin")), "rightJointObj": ref(n("RightPin"))}),
+    ], children=kids))
+    # The pins stand beside the cup, not on it: the one left in place stays when the cup swings.
+    for side, other, p, rot in (("Left", "Right", a, dirs[0]), ("Right", "Left", b, dirs[1])):
+        lv.add(obj(n(f"{side}Pin"), p, rot, layer="Key", id_=n(f"{side}Pin"), components=[
+            comp("BoxCollider3D", {"size": [0.9, num(length + 0.8), 1], "center": [0, num(length / 2 + 0.4), 0]}),
+            comp("JointedArcPinObject", {"jointedArc": ref(name), "otherJoint": ref(n(f"{other}PinObject"))},
+                 n(f"{side}PinObject")),
+        ], children=pin_visuals(length, base=0)))
+
+
+def e_slopes(lv, pos, args):
+    """slopes X,Y X,Y ... [w=0.25] [trigger=X,Y,W,H]: guide slopes (a chain of dashed planks) that go for good once
+    two active balls have passed them: through the trigger box, by default 1.2 square at the last point."""
+    pts = [point(p, "slopes") for p in pos]
+    if len(pts) < 2:
+        raise LevelError("slopes: at least two points")
+    w = flt(args, "w", 0.25)
+    if "trigger" in args:
+        try:
+            box = [float(v) for v in args.pop("trigger").split(",")]
+        except ValueError:
+            box = []
+        if len(box) != 4:
+            raise LevelError("slopes: trigger=x,y,w,h")
+    else:
+        box = [pts[-1][0], pts[-1][1], 1.2, 1.2]
+    name = lv.auto("Slopes", args)
+    kids = []
+    for i in range(len(pts) - 1):
+        plank = segment(f"Plank{i + 1}", pts[i], pts[i + 1], w, SHELF)
+        # Drawn as dashes along the plank (it holds balls all along): a guide, not a wall.
+        plank["components"].pop(0)
+        count = max(2, int(round(plank["transform"]["scale"][0] / 0.45)))
+        plank["children"] = [obj(f"Dash{k + 1}", [num((k + 0.5) / count - 0.5), 0], scale=[num(0.6 / count), 1, 1],
+                                 components=[comp("MeshRenderer", {"mesh": ROUND, "material": SHELF})])
+                             for k in range(count)]
+        kids.append(plank)
+    lv.add(obj(name, id_=name, components=[
+        comp("BoxCollider2D", {"size": [num(box[2]), num(box[3])], "offset": [num(box[0]), num(box[1])],
+                               "isTrigger": True}),
+        comp("OneTimeFakeSlopes"),
+    ], children=kids))
+
+
+def e_honeycomb(lv, pos, args):
+    """honeycomb X,Y [cols=5] [rows=3] [gap=0.65]: push pins in a honeycomb, bottom row of `cols` centred on X,Y,
+    every other row one fewer and half a gap in; balls do not pass it until a channel is pushed through all rows.
+    A jar cols x gap wide inside holds it."""
+    (c,), rest = at(pos, "honeycomb")
+    flags(rest, set(), "honeycomb")
+    cols = whole(args, "cols", 5)
+    rows = whole(args, "rows", 3)
+    gap = flt(args, "gap", 0.65)
+    if cols < 2 or rows < 1:
+        raise LevelError("honeycomb: at least two columns and one row")
+    if not 0.45 <= gap < 0.9:
+        raise LevelError("honeycomb: gap from 0.45 (pins touching) to below 0.9 (a ball slips through)")
+    name = lv.auto("Honeycomb", args)
+    pins = []
+    for r in range(rows):
+        count = cols - (r % 2)
+        x0 = -gap * (count - 1) / 2
+        for k in range(count):
+            pins.append(push_object(f"{name}_{r}_{k}", [x0 + k * gap, r * gap * math.sqrt(3) / 2], touch=gap))
+    lv.add(obj(name, c, id_=name, components=[comp("PushpinHoneycombs")], children=pins))
 
 
 # ---- chunks ----------------------------------------------------------------
@@ -977,13 +1075,16 @@ ENTRIES = {
     "icicle": e_icicle, "current": e_current, "rope": e_rope, "roulette": e_roulette, "hose": e_hose,
     "counterbowl": e_counterbowl,
     "plank": e_plank, "toliquid": e_toliquid, "fromliquid": e_fromliquid,
+    "arc": e_arc, "slopes": e_slopes, "honeycomb": e_honeycomb,
 }
 
 
 
 def entries(levelgen):
     """The entries above, using the helpers of the levelgen module given."""
-    global LevelError, comp, num, obj, pair, point, visual, ball_object
+    global LevelError, comp, num, obj, pair, point, visual, ball_object, direction, pin_visuals, push_object, segment
     LevelError, comp, num, obj = levelgen.LevelError, levelgen.comp, levelgen.num, levelgen.obj
     pair, point, visual, ball_object = levelgen.pair, levelgen.point, levelgen.visual, levelgen.ball_object
+    direction, pin_visuals = levelgen.direction, levelgen.pin_visuals
+    push_object, segment = levelgen.push_object, levelgen.segment
     return ENTRIES

@@ -1,21 +1,14 @@
 #!/usr/bin/env python3
 """The mechanism entries and chunks: bad fields are refused; a chunk is centred on its root."""
+import math
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelgen  # noqa: E402
 import mechanisms  # noqa: E402
-
-
-def expand(text, name):
-    with tempfile.TemporaryDirectory() as d:
-        path = os.path.join(d, name + ".lvl")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        return levelgen.expand(path)
+from levelgen_testing import expand  # noqa: E402
 
 
 class Refused(unittest.TestCase):
@@ -35,6 +28,12 @@ class Refused(unittest.TestCase):
         ("toliquid 0,0 water\n", "toliquid: out=x,y"),
         ("toliquid 0,0 oil out=1,1\n", "toliquid: x,y water|lava out=x,y"),
         ("fromliquid 0,0 out=1,1 nowater\n", "fromliquid: it takes water, lava or both"),
+        ("arc 2,0 0,0\n", "arc: A is the left end, B the right"),
+        ("arc 0,0 2,0 parts=0\n", "arc: at least one part"),
+        ("slopes 0,0\n", "slopes: at least two points"),
+        ("slopes 0,0 1,-1 trigger=1,1\n", "slopes: trigger=x,y,w,h"),
+        ("honeycomb 0,0 gap=0.9\n", "honeycomb: gap from 0.45"),
+        ("honeycomb 0,0 cols=1\n", "honeycomb: at least two columns"),
     ]
 
     def test_each_bad_entry_names_its_line_and_reason(self):
@@ -108,6 +107,60 @@ class Wiring(unittest.TestCase):
         drop = comps["WaterDropObject"][0][0]
         self.assertEqual((drop["active"], drop["layer"]), (False, "Water"))
         self.assertEqual(comps["ConverterFromLiquid"][0][1]["AcceptLava"], True)
+
+
+def components(o):
+    return {c["type"]: c for c in o.get("components", [])}
+
+
+class PinsAndGuides(unittest.TestCase):
+    def test_an_arc_is_hinged_at_both_ends_and_its_pins_stand_apart_and_name_each_other(self):
+        doc = expand("level Level_T\narc -1,5 3,5 sag=1\n", "Level_T").document()
+        arc, left, right = doc["root"]["children"][:3]
+        c = components(arc)
+        self.assertEqual(arc["transform"]["position"], [1, 5, 0])
+        # Each hinge sits at its end, in the arc body's own space.
+        hinges = {h["id"]: h["fields"]["anchor"] for h in arc["components"] if h["type"] == "HingeJoint2D"}
+        self.assertEqual(hinges, {"Arc1LeftHinge": [-2, 0], "Arc1RightHinge": [2, 0]})
+        self.assertEqual(c["Rigidbody2D"]["fields"]["bodyType"], "Kinematic")
+        self.assertEqual(c["JointedArc"]["fields"]["leftJointObj"], {"ref": "Arc1LeftPin"})
+        # The pins are the arc's siblings (they stay when it swings), at the hinges, pulled outwards.
+        self.assertEqual((left["id"], left["transform"]["position"], left["transform"]["rotation"]),
+                         ("Arc1LeftPin", [-1, 5, 0], [0, 0, 90]))
+        self.assertEqual(right["transform"]["rotation"], [0, 0, -90])
+        self.assertEqual(components(left)["JointedArcPinObject"]["fields"]["otherJoint"], {"ref": "Arc1RightPinObject"})
+        self.assertEqual(components(right)["JointedArcPinObject"]["id"], "Arc1RightPinObject")
+        # The cup's parts hang between the ends, the lowest by the sag.
+        parts = [k for k in arc["children"] if "BoxCollider2D" in components(k)]
+        self.assertEqual(len(parts), 6)
+        self.assertLess(min(p["transform"]["position"][1] for p in parts), -0.8)
+
+    def test_honeycomb_rows_alternate_and_no_ball_fits_between_neighbours(self):
+        doc = expand("level Level_T\nhoneycomb 0,2 cols=4 rows=3 gap=0.7\n", "Level_T").document()
+        comb = doc["root"]["children"][0]
+        self.assertIn("PushpinHoneycombs", components(comb))
+        pins = comb["children"]
+        rows = {}
+        for p in pins:
+            self.assertIn("PushPinObject", components(p))
+            rows.setdefault(p["transform"].get("position", [0, 0])[1], []).append(p["transform"]["position"][0])
+        self.assertEqual([len(rows[y]) for y in sorted(rows)], [4, 3, 4])
+        points = [p["transform"].get("position", [0, 0])[:2] for p in pins]
+        nearest = min(math.dist(a, b) for i, a in enumerate(points) for b in points[i + 1:])
+        blocker = components(pins[0])["CircleCollider2D"]["fields"]["radius"]
+        self.assertAlmostEqual(nearest, 0.7, places=3)
+        self.assertLess(nearest - 2 * blocker, 0.5)  # a ball (0.5 across) does not pass
+        self.assertEqual(components(pins[0])["BoxCollider3D"]["fields"]["size"], [0.7, 0.7, 1])
+
+    def test_slopes_count_balls_at_their_end_and_hold_them_all_along(self):
+        doc = expand("level Level_T\nslopes -2,3 1,1\n", "Level_T").document()
+        slopes = doc["root"]["children"][0]
+        c = components(slopes)
+        self.assertIn("OneTimeFakeSlopes", c)
+        self.assertEqual(c["BoxCollider2D"]["fields"], {"size": [1.2, 1.2], "offset": [1, 1], "isTrigger": True})
+        plank = slopes["children"][0]
+        self.assertEqual([k["type"] for k in plank["components"]], ["BoxCollider2D"])  # solid, drawn by its dashes
+        self.assertGreater(len(plank["children"]), 1)
 
 
 if __name__ == "__main__":

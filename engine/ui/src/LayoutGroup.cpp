@@ -15,6 +15,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     } else {
         child.anchoredPosition.y = -pos - size * (1.0f - child.pivot.y);
     }
+    child.anchoredPosition[axis] += LayoutUtility::Offset(child, axis);
 }
 
 void LayoutGroup::SetChildPositionAlongAxis(RectTransform& child, int axis, float pos)

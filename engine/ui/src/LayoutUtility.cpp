@@ -53,4 +53,15 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& element)
     return false;
 }
 
+float LayoutUtility::Offset(const RectTransform& element, int axis)
+{
+    for (const UiPart& part : element.parts()) {
+        if (part.kind == UiPart::kLayoutElement && !part.component->IsDestroyed()) {
+            const auto* le = static_cast<const LayoutElement*>(part.component);
+            return le->isActiveAndEnabled() ? le->offset[axis] : 0.0f;
+        }
+    }
+    return 0.0f;
+}
+
 }  // namespace eng

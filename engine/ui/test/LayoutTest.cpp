@@ -125,6 +125,42 @@ TEST_F(LayoutTest, ComponentChangesBetweenPassesAreSeen)
     ui.UpdateLayout();
 }
 
+// An offset moves an element off its laid-out place, in both axes and in a
+// grid as well, without moving its neighbours; the next pass keeps it there
+// and a zero offset brings it back.
+TEST_F(LayoutTest, AnOffsetShiftsAnElementFromItsPlaceAndKeepsItsRoom)
+{
+    auto& panel = Panel();
+    auto& group = panel.gameObject().AddComponent<eng::VerticalLayoutGroup>();
+    group.spacing = 10;
+    auto& first = Child(panel, "First", 0, 100, 0, 50);
+    Child(panel, "Second", 0, 100, 0, 30);
+    ui.UpdateLayout();
+    const auto placed = ChildRects(panel);
+    first.offset = {20.0f, -50.0f};
+    for (int pass = 0; pass < 2; ++pass) {
+        ui.UpdateLayout();
+        const auto r = ChildRects(panel);
+        ExpectRect(r[0], placed[0].x + 20, placed[0].y - 50, placed[0].width, placed[0].height);
+        ExpectRect(r[1], placed[1].x, placed[1].y, placed[1].width, placed[1].height);
+    }
+    first.offset = {0.0f, 0.0f};
+    ui.UpdateLayout();
+    EXPECT_NEAR(ChildRects(panel)[0].y, placed[0].y, 1e-3f);
+
+    auto& gridPanel = Element("GridPanel", {0, 0}, {300, 300});
+    auto& grid = gridPanel.gameObject().AddComponent<eng::GridLayoutGroup>();
+    grid.cellSize = {100, 50};
+    Child(gridPanel, "Cell0", 0, 0, 0);
+    auto& cell = Child(gridPanel, "Cell1", 0, 0, 0);
+    ui.UpdateLayout();
+    const Rect before = ChildRects(gridPanel)[1];
+    cell.offset = {0.0f, 15.0f};
+    ui.UpdateLayout();
+    EXPECT_NEAR(ChildRects(gridPanel)[1].y, before.y + 15, 1e-3f);
+    EXPECT_NEAR(ChildRects(gridPanel)[1].x, before.x, 1e-3f);
+}
+
 TEST_F(LayoutTest, VerticalAlignmentReverseAndUncontrolledSizes)
 {
     auto& panel = Panel();

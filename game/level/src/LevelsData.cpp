@@ -86,6 +86,11 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 61, 65)) {
         data.levels.push_back(name);
     }
+    // Levels 66 to 70: the jointed-arc pins, the one-time guide slopes and the
+    // push-pin honeycombs, each alone and then together.
+    for (const std::string& name : Numbered("Level_", 66, 70)) {
+        data.levels.push_back(name);
+    }
     // Levels 71 to 75: the plus gate, a gate on the move, the plank that
     // breaks and the liquid converters, each alone before they are combined.
     for (const std::string& name : Numbered("Level_", 71, 75)) {

@@ -143,9 +143,6 @@ const std::map<std::string, std::string> kNeverInPlay = {
 // entry fails the test as soon as its mechanism reaches two levels, so the
 // list only shrinks; an empty list is the goal.
 const std::set<std::string> kNotYetInTwoLevels = {
-    "JointedArc",
-    "OneTimeFakeSlopes",
-    "PushpinHoneycombs",
 };
 
 void CollectTypes(const nlohmann::json& object, std::set<std::string>& types)

@@ -7,6 +7,7 @@
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/LevelGuides.h"
 #include "game/menus/MenusArea.h"
+#include "game/menus/NotEnoughInfoController.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
@@ -42,10 +43,12 @@
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Screen.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -367,21 +370,15 @@ void MainMenuLayout::LayoutInit()
     if (eng::Text* icon = homeIcon.Get()) {
         icon->text = "\u2302";
     }
-    const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
-    // From level 6 the home button fades in and the settings button is gone at
-    // once; up to level 5 it is the other way round.
-    if (homeReplayButton) {
-        homeReplayButton->gameObject().SetActive(false);
-        if (allowed) {
-            FadeButton(homeReplayButton.Get(), true);
+    // From level 6 the home button comes in and the settings button is gone
+    // at once; up to level 5 the settings button comes in. They come in when
+    // the HUD first opens, so that the player sees it.
+    for (eng::Button* b : {homeReplayButton.Get(), settingsButton.Get()}) {
+        if (b != nullptr) {
+            b->gameObject().SetActive(false);
         }
     }
-    if (settingsButton) {
-        settingsButton->gameObject().SetActive(false);
-        if (!allowed) {
-            FadeButton(settingsButton.Get(), true);
-        }
-    }
+    m_entrancePending = true;
     eng::Handle<MainMenuLayout> self = this;
     if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
         skip->SetRewardedListener(std::string(kSkipRewarded), [self] {
@@ -408,6 +405,32 @@ void MainMenuLayout::LayoutInit()
         keys->Init();
     }
     BaseLayout::LayoutInit();
+}
+
+void MainMenuLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    if (!m_entrancePending) {
+        return;
+    }
+    m_entrancePending = false;
+    if (LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
+        if (eng::Button* home = homeReplayButton.Get(); home != nullptr && !m_hudHiddenForDebug) {
+            // It slides down from a bar's height above its place as it fades in.
+            eng::SceneObject& object = home->gameObject();
+            const eng::Transform* bar = object.transform().parent();
+            const float lift = bar != nullptr ? eng::RectTransform::Ensure(bar->gameObject()).sizeDelta.y : 0.0f;
+            auto* layout = object.GetComponent<eng::LayoutElement>();
+            if (layout == nullptr) {
+                layout = &object.AddComponent<eng::LayoutElement>();
+            }
+            layout->offset = {0.0f, lift};
+            OffsetFromLayoutTo(object, {0.0f, 0.0f}, kHudFadeSeconds);
+            FadeButton(home, true);
+        }
+    } else if (eng::Button* settings = settingsButton.Get(); settings != nullptr && !m_hudHiddenForDebug) {
+        FadeButton(settings, true);
+    }
 }
 
 void MainMenuLayout::HideRiddle()
@@ -444,23 +467,23 @@ void MainMenuLayout::UpdateLevelText()
     if (label == nullptr) {
         return;
     }
+    if (type == LevelType::DailyChallenge || type == LevelType::Bonus) {
+        // These levels set the buttons themselves.
+        m_entrancePending = false;
+    }
     if (type == LevelType::DailyChallenge) {
         label->SetKey("gameplay_label_challenge_level");
         label->SetVal1(ChallengeDayLabel(LevelFlow::ChallengeLevelMonth(), LevelFlow::ChallengeLevelDay()));
         if (homeReplayButton) {
             homeReplayButton->gameObject().SetActive(!m_hudHiddenForDebug);
         }
-        if (settingsButton) {
-            settingsButton->gameObject().SetActive(false);
-        }
+        FadeButton(settingsButton.Get(), false);
     } else if (type == LevelType::Bonus) {
         label->SetKey("gameplay_label_bonus_level");
         if (homeReplayButton) {
             homeReplayButton->gameObject().SetActive(false);
         }
-        if (settingsButton) {
-            settingsButton->gameObject().SetActive(!m_hudHiddenForDebug);
-        }
+        FadeButton(settingsButton.Get(), !m_hudHiddenForDebug);
     } else {
         label->SetKey("gameplay_label_level");
         label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
@@ -483,6 +506,8 @@ void MainMenuLayout::PlayerInput()
     if (type == LevelType::Bonus) {
         return;
     }
+    // Play before the HUD opened: the buttons take their playing states now.
+    m_entrancePending = false;
     const bool allowed = LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel());
     if (!allowed) {
         FadeButton(settingsButton.Get(), false);
@@ -803,11 +828,14 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     LevelFailedLayout::Create(container, false);
     LevelCompleteLayout::Create(container, false);
     LevelCompleteLayout::Create(container, true);
+    // Over everything: the failed screen opens as the balls run out.
+    NotEnoughInfoController::Create(container);
     return container;
 }
 
 MainMenuModule::~MainMenuModule()
 {
+    UnbindScene();
     if (!m_destroyed && m_layouts) {
         m_layouts->ControllerDestroy();
     }
@@ -858,6 +886,7 @@ void MainMenuModule::ModuleInit()
         }
     }
     m_activeHudLayout = hud;
+    BindNotEnoughInfo(*container);
     // Run on the container: the wait dies with the scene and is the only one stopped here.
     if (auto* host = container->GetComponent<PortraitColumn>()) {
         m_delayInit = host->StartRoutine([](MainMenuModule* module) -> eng::Routine {
@@ -865,6 +894,39 @@ void MainMenuModule::ModuleInit()
             module->DelayInit();
         }(this));
     }
+}
+
+void MainMenuModule::BindNotEnoughInfo(eng::SceneObject& container)
+{
+    eng::Transform* notice = container.transform().Find("NotEnoughInfo");
+    auto* info = notice != nullptr ? notice->gameObject().GetComponent<NotEnoughInfoController>() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    // The scene's bindings: the notice pops up as the balls run out and is
+    // cut short when extra balls let the level go on.
+    eng::Handle<NotEnoughInfoController> h = info;
+    auto bind = [this](eng::Signal<>& signal, std::function<void()> handler) {
+        m_sceneBindings.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+    };
+    bind(Events::GameplayEvents::GameplayEvents::OnNotEnoughBalls(), [h] {
+        if (NotEnoughInfoController* c = h.Get()) {
+            c->ShowNotEnoughInfo();
+        }
+    });
+    bind(Events::GameplayEvents::GameplayEvents::OnAddBallsForComplete(), [h] {
+        if (NotEnoughInfoController* c = h.Get()) {
+            c->ResetAnimation();
+        }
+    });
+}
+
+void MainMenuModule::UnbindScene()
+{
+    for (auto& [signal, id] : m_sceneBindings) {
+        signal->Unsubscribe(id);
+    }
+    m_sceneBindings.clear();
 }
 
 void MainMenuModule::DelayInit()
@@ -888,6 +950,7 @@ void MainMenuModule::ModuleDestroy()
     }
     m_destroyed = true;
     m_delayInit.Stop();
+    UnbindScene();
     if (m_layouts) {
         m_layouts->ControllerDestroy();
     }

@@ -55,6 +55,8 @@ constexpr int kFlyCoins = 12;
 constexpr float kFlySpread = 0.3f;
 constexpr float kFlySeconds = 0.5f;
 constexpr float kFlyBetween = 0.05f;
+// How far the coin count sinks as it fades when a multiplier is offered.
+constexpr float kSoftPrizeSink = 50.0f;
 
 // The background's colours, lighter at the top (mint to sage).
 const eng::Color kGradientTop = eng::Color::FromHex(0xDFF3E4);
@@ -760,13 +762,22 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
         BounceSoftPrizeText(0.3f * static_cast<float>(i) + 0.3f);
     }
     co_await eng::WaitSeconds(0.3f * static_cast<float>(std::max(0, count - 1)) + 1.5f);
-    if (m_shouldShowRoulette) {
-        FadeGroupTo(_softPrizeParent, 0.0f, 0.5f);
-    } else {
-        FadeGroupTo(_softPrizeParent, 0.0f, 0.3f);
+    // With a multiplier offered the count sinks 50 units as it fades out;
+    // otherwise it moves down onto the coin label's place (below the plant
+    // bar) as the label takes over. Either way it is switched off when its
+    // fade ends.
+    if (eng::Handle<eng::CanvasGroup> prize = _softPrizeParent) {
+        if (m_shouldShowRoulette) {
+            OffsetFromLayoutTo(prize->gameObject(), {0.0f, -kSoftPrizeSink}, 0.5f);
+        } else if (eng::CanvasGroup* bar = plantProgressGroup.Get(); bar != nullptr && bar->gameObject().activeInHierarchy()) {
+            const auto* column = window ? window->gameObject().GetComponent<eng::VerticalLayoutGroup>() : nullptr;
+            const float down = eng::RectTransform::Ensure(bar->gameObject()).rect().height +
+                               (column != nullptr ? column->spacing : 0.0f);
+            OffsetFromLayoutTo(prize->gameObject(), {0.0f, -down}, 0.3f);
+        }
+        FadeGroupTo(prize, 0.0f, m_shouldShowRoulette ? 0.5f : 0.3f).OnComplete([prize] { SetShown(prize, false); });
     }
     co_await eng::WaitSeconds(0.3f);
-    SetShown(_softPrizeParent, false);
 }
 
 void LevelCompleteLayout::FlyStar(int index)
@@ -858,6 +869,15 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
                                    : m_shouldShowRoulette;
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);
+        if (eng::SceneObject* result = bonusNewFlowGroup.Get()) {
+            // Its first two children pop in, the coins 0.3 s after the maximum starts.
+            const auto& children = result->transform().children();
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, children.size()); ++i) {
+                eng::RectTransform& child = eng::RectTransform::Ensure(children[i]->gameObject());
+                child.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+                AnimationBuilder::CreateScaleAnimation(child, true).SetDelay(i == 0 ? 0.3f : 0.0f);
+            }
+        }
         if (eng::Text* text = softReward.Get()) {
             text->text = "+" + std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft));
         }

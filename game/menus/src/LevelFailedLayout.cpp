@@ -1,5 +1,6 @@
 #include "game/menus/LevelFailedLayout.h"
 
+#include "game/menus/LevelCompleteWidgets.h"
 #include "game/menus/ScreenBuilder.h"
 
 #include "MenuSounds.h"
@@ -18,6 +19,7 @@
 #include "eng/routine/WaitSeconds.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/tween/Ease.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/CanvasGroup.h"
@@ -26,8 +28,10 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Game::MainMenu {
 
@@ -35,6 +39,22 @@ using Config::LumenoConfig;
 
 namespace {
 
+// The background's colours, peach at the top to apricot, and where its four
+// alpha keys stand (the second one, across the window, fills last).
+const eng::Color kFailedTop = eng::Color::FromHex(0xFCE6D4);
+const eng::Color kFailedBottom = eng::Color::FromHex(0xF4B994);
+constexpr float kAlphaTimes[4] = {0.0f, 0.45f, 0.8f, 1.0f};
+
+void SetEntrance(GradientBackground& background, float x)
+{
+    std::vector<float> alphas;
+    LevelFailedLayout::EntranceAlphas(x, alphas);
+    std::vector<eng::GradientAlphaKey> keys;
+    for (std::size_t i = 0; i < alphas.size(); ++i) {
+        keys.push_back({alphas[i], kAlphaTimes[i]});
+    }
+    background.gradient.SetKeys({{kFailedTop, 0.0f}, {kFailedBottom, 1.0f}}, std::move(keys));
+}
 
 Core::I18n::LocalizedText* LocalizedOf(const eng::Handle<eng::Text>& text)
 {
@@ -58,6 +78,14 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     eng::SceneObject& root = ScreenBuilder::Screen(container, newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout");
     LevelFailedLayout& layout =
         newFlow ? root.AddComponent<LevelFailedLayoutNew>() : root.AddComponent<LevelFailedLayout>();
+    if (newFlow) {
+        eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
+        eng::RectTransform::Ensure(background).StretchToParent();
+        auto& gradient = background.AddComponent<GradientBackground>();
+        gradient.raycastTarget = false;
+        SetEntrance(gradient, 0.0f);
+        layout._gradientBg = &gradient;
+    }
     eng::SceneObject& panel = LevelEndPanel(root);
     const LevelEndTitle title = AddLevelEndTitle(panel, "fail_panel_label_header");
     layout._tittleGroup = title.group;
@@ -71,6 +99,7 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     auto& raw = picture.AddComponent<eng::RawImage>();
     raw.raycastTarget = false;
     layout._plantTexture = &raw;
+    layout._plantTextureParent = &frame;
     picture.SetActive(false);
     if (!newFlow) {
         frame.SetActive(false);
@@ -114,6 +143,9 @@ void LevelFailedLayout::LayoutInit()
         if (eng::CanvasGroup* t = _tittleGroup.Get()) {
             t->alpha = 0.0f;
         }
+        if (GradientBackground* background = _gradientBg.Get()) {
+            SetEntrance(*background, 0.0f);
+        }
     }
     if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
         skip->gameObject().SetActive(false);
@@ -144,7 +176,14 @@ void LevelFailedLayout::ShowButton(eng::SceneObject* button, bool alphaIn)
     button->SetActive(true);
     AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*button), true);
     if (alphaIn) {
-        AnimationBuilder::CreateAlphaAnimation(*button, true);
+        // Through the button's own group: its image keeps the button's colour
+        // (a fade of the image's tint to white would wash it out).
+        auto* group = button->GetComponent<eng::CanvasGroup>();
+        if (group == nullptr) {
+            group = &button->AddComponent<eng::CanvasGroup>();
+        }
+        group->alpha = 0.0f;
+        FadeGroupTo(eng::Handle<eng::CanvasGroup>(group), 1.0f, AnimationBuilder::kSeconds);
     }
 }
 
@@ -225,10 +264,41 @@ void LevelFailedLayout::OnTransitionIn()
     StartRoutine(ShowAnimation());
 }
 
+void LevelFailedLayout::EntranceAlphas(float x, std::vector<float>& alphas)
+{
+    const float edges = std::clamp(2.0f * x, 0.0f, 1.0f);
+    const float middle = std::clamp(2.0f * std::max(x - 0.5f, 0.0f), 0.0f, 1.0f);
+    alphas.assign({edges, middle, edges, edges});
+}
+
 eng::Routine LevelFailedLayout::ShowAnimation()
 {
     const LevelType type = LevelFlow::CurrentLevelType();
+    // The picture waits a frame's height below its place while the
+    // background comes in over the level.
+    eng::SceneObject* frame = _plantTextureParent.Get();
+    const float drop = frame != nullptr ? eng::RectTransform::Ensure(*frame).sizeDelta.y : 0.0f;
+    if (frame != nullptr) {
+        OffsetFromLayoutTo(*frame, {0.0f, -drop}, 0.0f);
+    }
+    if (GradientBackground* background = _gradientBg.Get()) {
+        eng::Handle<GradientBackground> h = background;
+        eng::TweenManager::Main()
+            .To([] { return 0.0f; },
+                [h](float x) {
+                    if (GradientBackground* g = h.Get()) {
+                        SetEntrance(*g, x);
+                    }
+                },
+                1.0f, 0.5f)
+            .SetEase(eng::Ease::Linear)
+            .SetLink(background->gameObject().Id());
+    }
     co_await eng::WaitSeconds(0.5f);
+    LevelFlow::SetForceCompleteMovingPlatform();
+    if (eng::SceneObject* f = _plantTextureParent.Get()) {
+        OffsetFromLayoutTo(*f, {0.0f, 0.0f}, 0.5f).SetEase(eng::Ease::OutCubic);
+    }
     co_await eng::WaitSeconds(0.8f);
     if (type == LevelType::Normal) {
         auto catDone = std::make_shared<bool>(false);

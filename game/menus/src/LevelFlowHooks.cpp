@@ -161,6 +161,18 @@ void ClearEventLevels()
 {
     Call(H().clearEventLevels);
 }
+void SetForceCompleteMovingPlatform()
+{
+    if (H().setForceCompleteMovingPlatform) {
+        H().setForceCompleteMovingPlatform();
+        return;
+    }
+    if (const Map::MapModule* map = Map::MapModule::Instance()) {
+        if (Map::MovingPlatformsAnimator* platform = map->FinishPlatform()) {
+            platform->ForceSetFull();
+        }
+    }
+}
 bool IsDisableAds()
 {
     return H().isDisableAds && H().isDisableAds();

@@ -6,8 +6,16 @@
 #include "game/menus/LevelFailedLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
+#include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
+#include "game/core/InputModule.h"
+#include "game/core/WaiterModule.h"
+#include "game/core/VirtualPointerController.h"
+#include "game/menus/LevelGuides.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/ui/RawImage.h"
 #include "game/core/SoundModule.h"
 #include "eng/app/UrlOpener.h"
 
@@ -32,7 +40,10 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/CanvasGroup.h"
+#include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -755,4 +766,296 @@ TEST_F(ScreensTest, OldFlowShowsClaimPlantOnAPlantLevelAndPaysOnce)
     EXPECT_EQ(player().UserLevel(), 7);
     // The plant leads to the greenhouse without a fade.
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_home_after_complete"}));
+}
+
+// After the stars the coin count sinks 50 units while it fades when a
+// multiplier is offered (player level 2 with the defaults); on the first
+// level it moves down past the plant bar onto the coin label's place
+// instead; its neighbours never move.
+TEST_F(ScreensTest, TheCoinCountSinksAsItFadesOnlyWhenAMultiplierIsOffered)
+{
+    struct Case {
+        int userLevel;
+        float sink;  // 0: the plant bar's height and the window's spacing
+    };
+    for (const Case c : {Case{2, 50.0f}, Case{0, 0.0f}}) {
+        SCOPED_TRACE(c.userLevel);
+        Start();
+        player().SetUserLevel(c.userLevel);
+        LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+        ASSERT_NE(layout, nullptr);
+        eng::RectTransform* starsRow = eng::UiInspector::Find("MainMenu/LevelCompleteLayout/Window/Stars");
+        ASSERT_NE(starsRow, nullptr);
+        float rest = 0.0f;
+        float deepest = 0.0f;
+        float alphaHalfway = 1.0f;
+        bool seen = false;
+        for (int frame = 0; frame < 30 * 9; ++frame) {
+            Frames(1);
+            ui.UpdateLayout();
+            eng::CanvasGroup* prize = layout->_softPrizeParent.Get();
+            if (prize == nullptr || !prize->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            // Its centre measured from the stars' row above it (its bounces scale it about its centre).
+            const float y = eng::RectTransform::Ensure(prize->gameObject()).WorldRect().center().y -
+                            starsRow->WorldRect().center().y;
+            if (!seen) {
+                rest = y;
+                seen = true;
+            }
+            if (rest - y > deepest) {
+                deepest = rest - y;
+            }
+            if (rest - y >= 25.0f && alphaHalfway == 1.0f) {
+                alphaHalfway = prize->alpha;
+            }
+        }
+        ASSERT_TRUE(seen);
+        if (c.sink > 0.0f) {
+            EXPECT_NEAR(deepest, c.sink, 2.0f);
+            EXPECT_GT(alphaHalfway, 0.05f);  // sinking while it is still seen
+            EXPECT_LT(alphaHalfway, 1.0f);
+        } else {
+            const float label = eng::RectTransform::Ensure(layout->plantProgressGroup->gameObject()).rect().height +
+                                layout->window->gameObject().GetComponent<eng::VerticalLayoutGroup>()->spacing;
+            EXPECT_GT(deepest, label * 0.8f);
+            EXPECT_LT(deepest, label + 2.0f);
+        }
+        EXPECT_FALSE(layout->_softPrizeParent->gameObject().activeSelf());  // gone once faded
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
+}
+
+// The bonus result reads the coins and the configured cap, the most a bonus
+// level pays, in both flows.
+TEST_F(ScreensTest, TheBonusResultShowsTheCoinsAndTheConfiguredCap)
+{
+    type = LevelType::Bonus;
+    struct Case {
+        bool newFlow;
+        int balls;
+        int cap;
+        const char* coins;
+        const char* maximum;
+    };
+    const Case cases[] = {{true, 15, 15, "+15", "/ 15"}, {true, 9, 15, "+9", "/ 15"},
+                          {true, 40, 20, "+20", "/ 20"}, {false, 40, 20, "+20", "/ 20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.newFlow) + " " + std::to_string(c.balls) + " " + std::to_string(c.cap));
+        config->levelCompleteFlow.newFlow = c.newFlow;
+        config->bonusLevelsMaxCoins = c.cap;
+        LevelFlowHooks::Current().ballsCollected = [balls = c.balls] { return balls; };
+        Start();
+        const std::string name = c.newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld";
+        LayoutEvents::SendSetLayoutActiveEvent(name, true);
+        Frames(30 * 6);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout(name));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(Shown("MainMenu/" + name + "/Window/BonusResult/SoftMaximumReward"));
+        EXPECT_EQ(layout->softReward->text, c.coins);
+        EXPECT_EQ(layout->softMaximumReward->text, c.maximum);
+        EXPECT_FLOAT_EQ(layout->softReward->transform().localScale().x, 1.0f);  // popped in
+        EXPECT_FLOAT_EQ(layout->softMaximumReward->transform().localScale().x, 1.0f);
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
+}
+
+// The HUD's buttons by level number and type once it has opened: from level
+// 6 the home button slides down into its bar as it fades in; bonus levels
+// show the settings button and no home button; daily challenges the home
+// button and no settings button.
+TEST_F(ScreensTest, TheHudButtonsComeInByLevelAndTypeAndHomeSlidesIntoItsBar)
+{
+    struct Case {
+        int userLevel;
+        LevelType type;
+        bool home;
+        bool settings;
+    };
+    const Case cases[] = {{5, LevelType::Normal, true, false},
+                          {4, LevelType::Normal, false, true},
+                          {5, LevelType::Bonus, false, true},
+                          {2, LevelType::DailyChallenge, true, false}};
+    const std::string home = "MainMenu/MainMenuLayout/TopBar/HomeReplayButton";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.userLevel) + " " + std::to_string(static_cast<int>(c.type)));
+        type = c.type;
+        player().SetUserLevel(c.userLevel);
+        Start();
+        auto* hud = dynamic_cast<MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+        ASSERT_NE(hud, nullptr);
+        hud->UpdateLevelText();  // the level is built before the HUD opens
+        Frames(31);              // opened at 1 s
+        eng::RectTransform* bar = eng::UiInspector::Find("MainMenu/MainMenuLayout/TopBar");
+        ASSERT_NE(bar, nullptr);
+        if (c.home && c.type == LevelType::Normal) {
+            // Above its place at first, then down into it over 0.4 s.
+            const auto above = [&] {
+                ui.UpdateLayout();
+                return eng::RectTransform::Ensure(hud->homeReplayButton->gameObject()).WorldRect().center().y -
+                       bar->WorldRect().center().y;
+            };
+            const float first = above();
+            EXPECT_GT(first, 60.0f);
+            Frames(6);
+            const float later = above();
+            EXPECT_LT(later, first);
+            EXPECT_GT(later, 1.0f);
+            Frames(9);
+            EXPECT_NEAR(above(), 0.0f, 0.5f);
+        }
+        Frames(15);
+        EXPECT_EQ(Shown(home), c.home);
+        EXPECT_EQ(Shown("MainMenu/MainMenuLayout/TopBar/SettingsButton"), c.settings);
+        module->ModuleDestroy();
+        module.reset();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+    }
+}
+
+// The new failed screen comes in over the level: its background's edges
+// first and the band across the window last, the pot's picture rising a
+// frame's height into its place while the pot's platform fills, then the
+// buttons.
+TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
+{
+    int platformFilled = 0;
+    LevelFlowHooks::Current().setForceCompleteMovingPlatform = [&] { ++platformFilled; };
+    Start();
+    player().SetUserLevel(7);
+    auto* layout = dynamic_cast<LevelFailedLayout*>(module->GetLayout("LevelFailedLayoutNew"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(layout->_gradientBg.Get(), nullptr);
+    const auto alphaAt = [&](float t) { return layout->_gradientBg->gradient.Evaluate(t).a; };
+    EXPECT_EQ(alphaAt(0.0f), 0.0f);  // clear until it opens
+    auto* frame = layout->_plantTextureParent->GetComponent<eng::LayoutElement>();
+    ASSERT_NE(frame, nullptr);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(2);
+    EXPECT_NEAR(frame->offset.y, -300.0f, 1e-3f);  // below its place
+    Frames(9);                                     // x about 0.73: the edges are in, the band half-way
+    EXPECT_NEAR(alphaAt(0.0f), 1.0f, 1e-3f);
+    EXPECT_GT(alphaAt(0.45f), 0.2f);
+    EXPECT_LT(alphaAt(0.45f), 0.8f);
+    EXPECT_EQ(platformFilled, 0);
+    Frames(6);
+    EXPECT_NEAR(alphaAt(0.45f), 1.0f, 1e-3f);
+    EXPECT_EQ(platformFilled, 1);
+    EXPECT_LT(frame->offset.y, -10.0f);  // rising
+    EXPECT_FALSE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    Frames(45);
+    EXPECT_EQ(frame->offset.y, 0.0f);
+    EXPECT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
+    EXPECT_EQ(platformFilled, 1);
+}
+
+// The old failed screen pops its buttons in and fades them in keeping their
+// colours (the main green, the second blue, the quiet grey).
+TEST_F(ScreensTest, TheOldFailedScreensButtonsFadeInInTheirOwnColours)
+{
+    config->levelCompleteFlow.newFlow = false;
+    Start();
+    player().SetUserLevel(7);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayout", true);
+    Frames(30);
+    struct Case {
+        const char* name;
+        ButtonStyle style;
+    };
+    for (const Case c : {Case{"SkipButton", ButtonStyle::Main}, Case{"ReplayButton", ButtonStyle::Second},
+                         Case{"GreenhouseButton", ButtonStyle::Quiet}}) {
+        eng::RectTransform* button = eng::UiInspector::Find(std::string("MainMenu/LevelFailedLayout/Window/Buttons/") + c.name);
+        ASSERT_NE(button, nullptr) << c.name;
+        const eng::Color colour = button->gameObject().GetComponent<eng::Image>()->color;
+        const eng::Color& style = ScreenBuilder::StyleColor(c.style);
+        EXPECT_NEAR(colour.r, style.r, 1e-3f) << c.name;
+        EXPECT_NEAR(colour.g, style.g, 1e-3f) << c.name;
+        EXPECT_NEAR(colour.a, style.a, 1e-3f) << c.name;
+        const auto* group = button->gameObject().GetComponent<eng::CanvasGroup>();
+        EXPECT_TRUE(group == nullptr || group->alpha == 1.0f) << c.name;
+    }
+    EXPECT_TRUE(Click("MainMenu/LevelFailedLayout/Window/Buttons/ReplayButton"));
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_after_failed", "replay"}));
+}
+
+// The failed screen can open several times in one level (failed, extra
+// balls, failed again): its live picture is one render target, made on the
+// first opening, reused, and released with the screen.
+TEST_F(ScreensTest, TheFailedScreensLivePictureIsMadeOnceReusedAndReleased)
+{
+    eng::SceneObject& cameraObject = eng::World::Main().CreateObject("PlantCamera");
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    LevelFlowHooks::Current().plantTextureCamera = [&camera] { return &camera; };
+    Start();
+    auto* layout = dynamic_cast<LevelFailedLayout*>(module->GetLayout("LevelFailedLayoutNew"));
+    ASSERT_NE(layout, nullptr);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(5);
+    const std::shared_ptr<eng::RenderTexture> first = layout->plantRenderTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(camera.targetTexture, first);
+    EXPECT_EQ(layout->_plantTexture->texture, first);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", false);  // extra balls
+    Frames(30);
+    LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
+    Frames(5);
+    EXPECT_EQ(layout->plantRenderTexture(), first);
+    module->ModuleDestroy();
+    EXPECT_EQ(layout->plantRenderTexture(), nullptr);
+    EXPECT_EQ(layout->_plantTexture->texture, nullptr);
+    EXPECT_FALSE(first->isCreated());
+}
+
+// The screens that pause the level's input give it back when they close:
+// the rate screen and the widget tutor.
+TEST_F(ScreensTest, ScreensThatPauseTheLevelsInputResumeItWhenTheyClose)
+{
+    Core::VirtualInput::InputModule input(&feed);
+    input.ModuleInit();
+    Core::Modules::SetInputModule(&input);
+    Start();
+    ASSERT_NE(input.virtualPointerController(), nullptr);
+    for (const char* name : {"RateAppLayout", "WidgetTutorLayout"}) {
+        SCOPED_TRACE(name);
+        if (std::string_view(name) == "WidgetTutorLayout") {
+            WidgetTutorLayout::ShowWidgetTutor(WidgetTutorLayout::WidgetType::puzzle);
+        } else {
+            LayoutEvents::SendSetLayoutActiveEvent(name, true);
+        }
+        Frames(10);
+        EXPECT_FALSE(input.virtualPointerController()->IsActive);
+        LayoutEvents::SendSetLayoutActiveEvent(name, false);
+        Frames(20);
+        EXPECT_TRUE(input.virtualPointerController()->IsActive);
+    }
+    module->ModuleDestroy();
+    module.reset();
+    Core::Modules::SetInputModule(nullptr);
+}
+
+// Destroying the HUD with the level ends only the menus' own waits: a wait
+// of another owner on the process-wide waiter still runs.
+TEST_F(ScreensTest, TheHudsEndLeavesOtherOwnersWaitsRunning)
+{
+    eng::World::Main().CreateObject("AppController");
+    Core::Waiter::WaiterModule waiter;
+    waiter.ModuleInit();
+    bool fired = false;
+    Core::Waiter::WaiterModule::WaitSeconds([&] { fired = true; }, 1.5f);
+    Start();
+    Frames(10);
+    module->ModuleDestroy();
+    module.reset();
+    Frames(40);
+    EXPECT_TRUE(fired);
+    waiter.ModuleDestroy();
 }

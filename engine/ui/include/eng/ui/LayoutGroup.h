@@ -13,11 +13,12 @@ class RectTransform;
 // Base of the components that place their object's children. The children
 // taken are the active ones with a RectTransform that do not ignore layout,
 // in sibling order. A group moves a child by anchoring it to its own
-// upper-left corner and writing its anchoredPosition and, where the group
-// controls sizes, its sizeDelta; positions count from the left edge along x
-// and down from the top edge along y. The layout pass calls CalculateLayout
-// (as a layout source, children first) and then SetLayout (parents first)
-// for x, then both again for y.
+// upper-left corner and writing its anchoredPosition (plus the offset of the
+// child's LayoutElement) and, where the group controls sizes, its sizeDelta;
+// positions count from the left edge along x and down from the top edge
+// along y. The layout pass calls CalculateLayout (as a layout source,
+// children first) and then SetLayout (parents first) for x, then both again
+// for y.
 class LayoutGroup : public Component, public LayoutSource {
 public:
     RectOffset padding;

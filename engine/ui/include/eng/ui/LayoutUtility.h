@@ -14,6 +14,8 @@ public:
     static LayoutSizes Calculate(RectTransform& element, int axis);
     // True when an enabled LayoutElement takes the element out of layout groups.
     static bool IgnoresLayout(const RectTransform& element);
+    // The enabled LayoutElement's offset along the axis (x right, y up); 0 without one.
+    static float Offset(const RectTransform& element, int axis);
 };
 
 }  // namespace eng

@@ -117,6 +117,8 @@ public:
     MainMenuLayout() : BaseLayout("Game.MainMenu.MainMenuLayout") {}
     static MainMenuLayout& Create(eng::SceneObject& container);
     void LayoutInit() override;
+    // The first opening brings the home or the settings button in.
+    void OnTransitionIn() override;
     void ControllerDestroy() override;
     void OnDestroy() override;
     // Called by the level flow when the level has been built.
@@ -152,6 +154,8 @@ private:
     bool m_firstPinActivated = false;
     bool m_hudHiddenForDebug = false;
     bool m_wayChosen = false;
+    // The home or settings button still has to come in (at the first opening).
+    bool m_entrancePending = false;
     // The signal subscribed to (process-wide, so it outlives the screen).
     eng::Signal<>* m_input = nullptr;
     std::uint64_t m_inputSubscription = 0;
@@ -192,8 +196,9 @@ private:
 
 // The module of the gameplay scene that owns its screens: it takes up each
 // screen under "MainMenu" by name into its layout controller (the level-end
-// screens of the configured flow), and opens the HUD one second after it
-// starts unless video mode is on. Destroying it twice is harmless; it
+// screens of the configured flow), opens the HUD one second after it starts
+// unless video mode is on, and binds the not-enough-balls notice to the
+// level's events (shown as the balls run out, ended when extra balls come). Destroying it twice is harmless; it
 // cancels only its own pending HUD opening.
 class MainMenuModule : public BaseControllers::BaseNonMonoModule {
 public:
@@ -214,7 +219,12 @@ public:
     static std::vector<std::string> LayoutNamesInOrder(bool newFlow);
 
 private:
+    void BindNotEnoughInfo(eng::SceneObject& container);
+    void UnbindScene();
+
     std::unique_ptr<Core::Menu::MenuLayoutController> m_layouts;
+    // The scene's event bindings of its notices (signal, subscription).
+    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_sceneBindings;
     eng::Handle<GameActiveHudLayout> m_activeHudLayout;
     eng::RoutineHandle m_delayInit;
     bool m_destroyed = false;

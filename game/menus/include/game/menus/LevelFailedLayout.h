@@ -26,6 +26,7 @@ class Text;
 
 namespace Game::MainMenu {
 
+class GradientBackground;
 class RewardedVideoButton;
 
 // The screen after a failed level: replay (with an interstitial when the
@@ -57,6 +58,10 @@ public:
     void ControllerDestroy() override;
     void OnDestroy() override;
 
+    // The background's entrance at x (0..1): alpha keys 0, 2 and 3 at 2x,
+    // key 1 at 2 (x - 0.5) from half-way, each at most 1.
+    static void EntranceAlphas(float x, std::vector<float>& alphas);
+
     void OnReplayButtonClick();
     void OnGreenhouseButtonClick();
     void OnSkipButtonClick();
@@ -71,6 +76,10 @@ public:
     eng::Handle<eng::CanvasGroup> _buttonGroup;
     eng::Handle<eng::Text> levelText;
     eng::Handle<eng::RawImage> _plantTexture;
+    // New flow: the picture's frame, which rises into its place, and the
+    // background that comes in over the level (four alpha keys, clear at first).
+    eng::Handle<eng::SceneObject> _plantTextureParent;
+    eng::Handle<GradientBackground> _gradientBg;
     eng::Handle<eng::CanvasGroup> _tittleGroup;
     eng::Handle<eng::Text> _rewardTittle;
     eng::Handle<eng::Text> _restartTittle;

@@ -100,6 +100,8 @@ struct LevelFlowHooks {
     // The finish pot's cameras whose pictures the end screens show; none.
     std::function<eng::Camera*()> plantTextureCamera;
     std::function<eng::Camera*()> backTextureCamera;
+    // Fills the finish pot's moving platform at once; the running map's.
+    std::function<void()> setForceCompleteMovingPlatform;
     // The finish pot's cat, done at its end; done at once.
     std::function<void(std::function<void()> done)> catAppearanceAnimation;
     // The finish pot's flower; the running map's finish plant (its grow step,
@@ -133,6 +135,7 @@ double TimeLevelStarted();
 void ForceLevelCompleted();
 void GiveOneMoreCoin();
 void ClearEventLevels();
+void SetForceCompleteMovingPlatform();
 bool IsDisableAds();
 FinishFlowerView FinishFlower();
 // Interstitial unless ads are off for debugging; done runs once either way.
