@@ -166,6 +166,24 @@ protected:
         const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
         return CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
     }
+    // A main camera where the new flow's close-up ends: the holder's plant
+    // camera's pose and lens, over the level's backdrop, in the sun. False
+    // when the holder has no plant camera.
+    bool ThroughPlantCamera(const Game::Map::FinishPlantHolder& holder)
+    {
+        const eng::Camera* plantCamera = holder.PlantCamera();
+        if (plantCamera == nullptr) {
+            return false;
+        }
+        eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
+        cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
+                                                        plantCamera->transform().rotation());
+        auto& camera = cameraObject.AddComponent<eng::Camera>();
+        camera.fieldOfView = plantCamera->fieldOfView;
+        Game::Map::LevelBackground::AttachTo(camera);
+        Sun();
+        return true;
+    }
     void Sun()
     {
         eng::SceneObject& sun = world.CreateObject("Sun");
@@ -424,15 +442,7 @@ TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
     platform->Step(0.0f);
 
     // Where the new flow's close-up ends: the plant camera's pose and lens.
-    const eng::Camera* plantCamera = holder->PlantCamera();
-    ASSERT_NE(plantCamera, nullptr);
-    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
-                                                    plantCamera->transform().rotation());
-    auto& camera = cameraObject.AddComponent<eng::Camera>();
-    camera.fieldOfView = plantCamera->fieldOfView;
-    Game::Map::LevelBackground::AttachTo(camera);
-    Sun();
+    ASSERT_TRUE(ThroughPlantCamera(*holder));
 
     int width = 0;
     int height = 0;
@@ -473,15 +483,7 @@ TEST_P(LevelScreenshotTest, TheChallengePotOpensAndTheFinishSparkles)
     for (eng::ParticleSystem* system : systems) {
         system->Simulate(0.25f);
     }
-    const eng::Camera* plantCamera = holder->PlantCamera();
-    ASSERT_NE(plantCamera, nullptr);
-    eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.transform().SetPositionAndRotation(plantCamera->transform().position(),
-                                                    plantCamera->transform().rotation());
-    auto& camera = cameraObject.AddComponent<eng::Camera>();
-    camera.fieldOfView = plantCamera->fieldOfView;
-    Game::Map::LevelBackground::AttachTo(camera);
-    Sun();
+    ASSERT_TRUE(ThroughPlantCamera(*holder));
 
     int width = 0;
     int height = 0;
