@@ -178,6 +178,7 @@ void MapModule::ModuleInit()
     // Per-level state of the balls and the sliders starts afresh.
     Mechanisms::BallEffectController::ResetSlots();
     LevelCameraView::ResetSliderLocks();
+    LevelCameraView::ClearObjectsToFollow();
     // The ball skins of the shipped view databases; the selected skin comes
     // from the ball records.
     Game::Views::BallViewDatabase skins;
@@ -384,6 +385,7 @@ void MapModule::ModuleDestroy()
         m_shakeController.reset();
     }
     LevelCameraView::Clear();
+    LevelCameraView::ClearObjectsToFollow();
     // Leaving a level ends any slow motion it started.
     if (eng::Engine* engine = eng::Engine::Current(); engine != nullptr && m_initialised) {
         engine->SetTimeScale(1.0f);
@@ -992,6 +994,11 @@ void MapModule::UpdateCameraPos(bool force)
         if (ball != nullptr && ball->gameObject().activeInHierarchy() &&
             ball->gameObject().layer() == Mechanisms::LayersController::ActiveBallLayer) {
             m_heights.push_back(ball->transform().position().y);
+        }
+    }
+    for (const auto& handle : LevelCameraView::ObjectsToFollow()) {
+        if (const eng::SceneObject* object = handle.Get(); object != nullptr && object->activeInHierarchy()) {
+            m_heights.push_back(object->transform().position().y);
         }
     }
     const std::optional<float> framed = LevelCameraMath::FramedHeight(m_heights, m_group);

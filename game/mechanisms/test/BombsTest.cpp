@@ -6,6 +6,7 @@
 #include "game/mechanisms/bombs/Bombs.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/core/MapEvents.h"
+#include "game/level/LevelCameraView.h"
 
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/LayerMask.h"
@@ -166,9 +167,13 @@ TEST_F(BombsTest, FiveBallsBecomeABombAndComeBackInPlayWithoutThePool)
     EXPECT_EQ(pool.PooledCount(), 0u);  // held, never handed to the pool
     EXPECT_TRUE(MapTools::GetBalls().empty());
     EXPECT_FALSE(bomb.gameObject().activeSelf());  // 0.3 s after the fifth
+    Game::Map::LevelCameraView::ClearObjectsToFollow();
     Frames(6);
     EXPECT_TRUE(bomb.gameObject().activeSelf());
     EXPECT_EQ(bomb.BombSource(), &intake);
+    // The level camera follows the released bomb.
+    ASSERT_EQ(Game::Map::LevelCameraView::ObjectsToFollow().size(), 1u);
+    EXPECT_EQ(Game::Map::LevelCameraView::ObjectsToFollow()[0].Get(), &bomb.gameObject());
 
     eng::SceneObject& outObject = MakeWall("BallsOut", {5.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
     eng::SceneObject& output = world().CreateObject("Output");
@@ -313,6 +318,7 @@ TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
     BallObject& grey = MakeBall("Grey", 3.0f, 2.0f, BallObject::BallState::NON_ACTIVE);
     Frames(1);
     const std::size_t drops = MapTools::GetWaterLavaDrop().size();
+    Game::Map::LevelCameraView::ClearObjectsToFollow();
     toLiquid.OnCollisionEnter2D(ContactWith(grey.gameObject()));  // not an active ball
     toLiquid.OnCollisionEnter2D(ContactWith(ball.gameObject()));
     toLiquid.OnCollisionEnter2D(ContactWith(ball.gameObject()));  // a second contact of the same step
@@ -326,6 +332,10 @@ TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().layer(), Layers::WaterLayer);
     EXPECT_NEAR(made->transform().position().y, -5.0f, 0.11f);
+    // The level camera follows the drop in the ball's place.
+    ASSERT_EQ(Game::Map::LevelCameraView::ObjectsToFollow().size(), 1u);
+    EXPECT_EQ(Game::Map::LevelCameraView::ObjectsToFollow()[0].Get(), &made->gameObject());
+    Game::Map::LevelCameraView::ClearObjectsToFollow();
 
     BallObject& ballTemplate = MakeBall("BallTemplate", 100.0f, 100.0f, BallObject::BallState::ACTIVE);
     ballTemplate.gameObject().SetActive(false);

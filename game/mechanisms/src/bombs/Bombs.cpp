@@ -1,6 +1,7 @@
 #include "game/mechanisms/bombs/Bombs.h"
 
 #include "game/core/SoundModule.h"
+#include "game/level/LevelCameraView.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallsController.h"
@@ -254,6 +255,8 @@ void BallsToBombConverter::Update()
         if (Bomb* bomb = BombToActivate.Get()) {
             bomb->gameObject().SetActive(true);
             bomb->SetBombSource(this);
+            // The level camera follows the bomb down, as it follows the balls.
+            Game::Map::LevelCameraView::AddObject(bomb->gameObject());
         }
         bombSpawned = true;
     }
@@ -549,8 +552,11 @@ void ConverterFromBalls::OnCollisionEnter2D(const eng::Collision2D& collision)
     const eng::SceneObject* output = Output.Get();
     if (templ != nullptr && output != nullptr) {
         const glm::vec3 at = OutputPoint(*output, body.transform().position().z);
-        gameObject().world().Instantiate(*templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent())
-            .SetActive(true);
+        eng::SceneObject& drop =
+            gameObject().world().Instantiate(*templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
+        drop.SetActive(true);
+        // The level camera follows the drop, as it follows the balls it replaces.
+        Game::Map::LevelCameraView::AddObject(drop);
     }
     body.SetActive(false);
     if (BallObject* ball = body.GetComponent<BallObject>()) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "eng/core/Object.h"
 #include "eng/physics/CameraView.h"
+#include "eng/scene/SceneObject.h"
 
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace Game::Map {
 
@@ -33,9 +36,18 @@ public:
     static void UnlockForSlider() { s_sliderPinsLock = s_sliderPinsLock > 0 ? s_sliderPinsLock - 1 : 0; }
     static void ResetSliderLocks() { s_sliderPinsLock = 0; }
 
+    // Objects the camera follows besides the balls while they exist and are
+    // switched on (a bomb or the drops a converter makes); the level clears
+    // the list when it starts and when it ends.
+    using ObjectList = std::vector<eng::Handle<eng::SceneObject>>;
+    static void AddObject(eng::SceneObject& object) { s_objectsToFollow.emplace_back(&object); }
+    static const ObjectList& ObjectsToFollow() { return s_objectsToFollow; }
+    static void ClearObjectsToFollow() { s_objectsToFollow.clear(); }
+
 private:
     static inline std::optional<eng::CameraView> s_view;
     static inline int s_sliderPinsLock = 0;
+    static inline ObjectList s_objectsToFollow;
 };
 
 }  // namespace Game::Map
