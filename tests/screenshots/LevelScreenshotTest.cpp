@@ -42,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -165,6 +167,29 @@ protected:
     {
         const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
         return CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    }
+    // A shipped level on the decor in a fresh gameplay scene, framed as it
+    // starts (the camera on its balls; with allBalls on every ball, as a
+    // bonus level's pot holds them), in the sun, drawn and kept as
+    // level_<name>_<shape>.png. prepare (may be empty) runs on the level
+    // before it is framed. Empty (with a failure) when it did not build.
+    std::vector<std::uint8_t> LevelStartPicture(const std::string& name, int& width, int& height,
+                                                bool allBalls = false,
+                                                const std::function<void(eng::SceneObject&)>& prepare = {})
+    {
+        world.Clear();
+        world.LoadSceneNow("Gameplay");
+        const auto [level, decorObject] = LevelOnDecor(name);
+        if (level == nullptr || decorObject == nullptr) {
+            ADD_FAILURE() << name << " or the decor did not build";
+            return {};
+        }
+        if (prepare) {
+            prepare(*level);
+        }
+        LevelCamera(*level, allBalls).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        Sun();
+        return Draw("level_" + name, width, height);
     }
     // A main camera where the new flow's close-up ends: the holder's plant
     // camera's pose and lens, over the level's backdrop, in the sun. False
@@ -544,16 +569,12 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
                           {"Level_26", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        world.Clear();
-        world.LoadSceneNow("Gameplay");
-        const auto [level, decorObject] = LevelOnDecor(c.level);
-        ASSERT_NE(level, nullptr);
-        ASSERT_NE(decorObject, nullptr);
-        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-        Sun();
         int width = 0;
         int height = 0;
-        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
+        if (rgba.empty()) {
+            continue;
+        }
         const int pixels = width * height;
         EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
         EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
@@ -573,24 +594,21 @@ TEST_P(LevelScreenshotTest, LaterLevelsShowTheirBallsAndMechanismsAtTheStart)
     const char* const levels[] = {"Level_61", "Level_62", "Level_63", "Level_64", "Level_65", "Bonus_Level_7", "Bonus_Level_8"};
     for (const char* name : levels) {
         SCOPED_TRACE(name);
-        world.Clear();
-        world.LoadSceneNow("Gameplay");
-        const auto [level, decorObject] = LevelOnDecor(name);
-        ASSERT_NE(level, nullptr);
-        ASSERT_NE(decorObject, nullptr);
-        // A hose draws its tube along its curve once it is set up.
-        std::vector<Game::Mechanisms::HoseController*> hoses;
-        level->GetComponentsInChildren(hoses, true);
-        for (Game::Mechanisms::HoseController* hose : hoses) {
-            hose->SetUp();
-            hose->FixedUpdate();
-        }
         const bool bonus = std::string_view(name).starts_with("Bonus");
-        LevelCamera(*level, bonus).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-        Sun();
         int width = 0;
         int height = 0;
-        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + name, width, height);
+        // A hose draws its tube along its curve once it is set up.
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(name, width, height, bonus, [](eng::SceneObject& level) {
+            std::vector<Game::Mechanisms::HoseController*> hoses;
+            level.GetComponentsInChildren(hoses, true);
+            for (Game::Mechanisms::HoseController* hose : hoses) {
+                hose->SetUp();
+                hose->FixedUpdate();
+            }
+        });
+        if (rgba.empty()) {
+            continue;
+        }
         const int pixels = width * height;
         if (bonus) {
             EXPECT_GT(CountNear(rgba, 0xF6, 0xC3, 0x43, 50), pixels / 6000);  // the gold coin in the pot
@@ -617,16 +635,12 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        world.Clear();
-        world.LoadSceneNow("Gameplay");
-        const auto [level, decorObject] = LevelOnDecor(c.level);
-        ASSERT_NE(level, nullptr);
-        ASSERT_NE(decorObject, nullptr);
-        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-        Sun();
         int width = 0;
         int height = 0;
-        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
+        if (rgba.empty()) {
+            continue;
+        }
         const int pixels = width * height;
         EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
         EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pin's light metal
@@ -661,16 +675,12 @@ TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
                           {"Level_70", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        world.Clear();
-        world.LoadSceneNow("Gameplay");
-        const auto [level, decorObject] = LevelOnDecor(c.level);
-        ASSERT_NE(level, nullptr);
-        ASSERT_NE(decorObject, nullptr);
-        LevelCamera(*level).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-        Sun();
         int width = 0;
         int height = 0;
-        const std::vector<std::uint8_t> rgba = Draw(std::string("level_") + c.level, width, height);
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
+        if (rgba.empty()) {
+            continue;
+        }
         const int pixels = width * height;
         EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
         EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
