@@ -5,12 +5,19 @@
 #include "TempDir.h"
 
 #include "game/level/MapModule.h"
+#include "game/mechanisms/gates/Chain.h"
+#include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/liquids/Liquids.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,109 @@ TEST(LevelPlayTest, AStandpipeStopsPouringOnceThePotIsFull)
     EXPECT_GT(pouredAtFull, 0);
     // A frame's pour may land after the last counted ball of that frame.
     EXPECT_LE(pouredAtEnd - pouredAtFull, 1);
+}
+
+// The number a mechanism of a played level shows in the world, frame by
+// frame while it is in view: what the mechanism's own count says it should
+// read, and the distinct readings in order. Drawn: a world text switched on
+// under an object in the scene, centred across on the mechanism and in front
+// of it (towards the camera).
+template <class Mechanism>
+struct ShownNumbers {
+    std::vector<std::string> readings;
+    std::vector<std::string> wrong;
+    int frames = 0;
+
+    void Watch(const eng::TextRenderer* (*labelOf)(const Mechanism&), std::string (*expected)(const Mechanism&))
+    {
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+        if (root == nullptr) {
+            return;
+        }
+        for (const Mechanism* m : root->GetComponentsInChildren<Mechanism>(false)) {
+            const eng::TextRenderer* label = labelOf(*m);
+            if (label == nullptr || !label->enabled() || !label->gameObject().activeInHierarchy()) {
+                wrong.push_back("no world text shown");
+                continue;
+            }
+            ++frames;
+            // (A broken chain's number shrinks away to its parent's point.)
+            const glm::vec3 at = label->transform().position();
+            const glm::vec3 centre = m->transform().position();
+            const bool shrunk = label->transform().lossyScale().x < 0.5f;
+            if (!shrunk && (std::abs(at.x - centre.x) > 0.01f || at.z >= centre.z)) {
+                wrong.push_back("the number is not centred in front of its mechanism");
+            }
+            if (label->text != expected(*m)) {
+                wrong.push_back(label->text + " instead of " + expected(*m));
+            }
+            if (readings.empty() || readings.back() != label->text) {
+                readings.push_back(label->text);
+            }
+        }
+    }
+};
+
+// Level_71's "+6" gate: the first ball opens it, and the number counts the
+// copies still to come down to "+1" before the gate goes.
+TEST(LevelPlayTest, AnAdditionGatesWorldNumberCountsItsCopiesDown)
+{
+    using Game::Mechanisms::ComponentAddition;
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_71.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    ShownNumbers<ComponentAddition> shown;
+    options.onFrame = [&](int) {
+        shown.Watch([](const ComponentAddition& g) -> const eng::TextRenderer* { return g.label.Get(); },
+                    [](const ComponentAddition& g) { return "+" + std::to_string(g.value); });
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    EXPECT_EQ(result.outcome, "complete");
+    EXPECT_GT(shown.frames, 0);
+    EXPECT_EQ(shown.wrong, std::vector<std::string>{});
+    EXPECT_EQ(shown.readings, (std::vector<std::string>{"+6", "+5", "+4", "+3", "+2", "+1"}));
+}
+
+// Level_43's chain breaks after eight balls: its number counts the entries
+// still needed from "8" down to "1", then the chain breaks.
+TEST(LevelPlayTest, AChainsWorldNumberCountsTheBallsItStillTakes)
+{
+    using Game::Mechanisms::Chain;
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_43.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    ShownNumbers<Chain> shown;
+    bool broke = false;
+    options.onFrame = [&](int) {
+        shown.Watch([](const Chain& c) -> const eng::TextRenderer* { return c.amountLabel.Get(); },
+                    [](const Chain& c) {
+                        const int left = static_cast<int>(c.ballsLimit) - c._ballsInside;
+                        return std::to_string(left < 2 ? 1 : left);
+                    });
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        if (eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr) {
+            for (const Chain* c : root->GetComponentsInChildren<Chain>(true)) {
+                broke = broke || c->_destroyed;
+            }
+        }
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    EXPECT_EQ(result.outcome, "complete");
+    EXPECT_TRUE(broke);
+    EXPECT_EQ(shown.wrong, std::vector<std::string>{});
+    ASSERT_FALSE(shown.readings.empty());
+    EXPECT_EQ(shown.readings.front(), "8");
+    EXPECT_EQ(shown.readings.back(), "1");
+    for (std::size_t i = 1; i < shown.readings.size(); ++i) {
+        EXPECT_LT(std::stoi(shown.readings[i]), std::stoi(shown.readings[i - 1]));
+    }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "game/level/StartPinChooser.h"
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/bumpers/PinballBumper.h"
+#include "game/mechanisms/gates/Chain.h"
+#include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/pins/PinObject.h"
 
@@ -37,6 +40,7 @@
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/ui/TextRenderer.h"
 
 #include "ShotWindow.h"
 
@@ -696,6 +700,77 @@ TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
         }
     }
 }
+
+// The numbers of the level mechanisms at the window's own size, portrait and
+// wide: each shipped level's number, world text in white with a dark
+// outline, reads over its mechanism and stands centred on it.
+class MechanismNumbersScreenshotTest : public LevelScreenshotTest {};
+
+TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredOnIt)
+{
+    using namespace Game::Mechanisms;
+    struct Case {
+        const char* level;
+        const char* shown;
+    };
+    // A moving x2 gate, a chain that breaks after eight balls, a x3 bumper.
+    const Case cases[] = {{"Level_72", "x2"}, {"Level_43", "8"}, {"Level_44", "x3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        eng::TextRenderer* number = nullptr;
+        eng::Transform* mechanism = nullptr;
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
+            if (auto* gate = level.GetComponentInChildren<ComponentMultiplier>(true)) {
+                number = gate->label.Get();
+                mechanism = &gate->transform();
+            } else if (auto* chain = level.GetComponentInChildren<Chain>(true)) {
+                chain->RefreshLabel();
+                number = chain->amountLabel.Get();
+                mechanism = &chain->transform();
+            } else if (auto* bumper = level.GetComponentInChildren<PinballBumper>(true)) {
+                bumper->view->SetMathText(bumper->math, bumper->mathValue);  // as the bumper starts
+                number = bumper->view->multiplierText.Get();
+                mechanism = &bumper->transform();
+            }
+        });
+        ASSERT_NE(number, nullptr);
+        ASSERT_FALSE(rgba.empty());
+        EXPECT_EQ(number->text, c.shown);
+        const eng::Camera* camera = eng::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        // The white glyphs and their dark outline fill a box around the number's place.
+        const eng::Bounds box = number->bounds();
+        const glm::vec3 low = camera->WorldToScreenPoint(box.min());
+        const glm::vec3 high = camera->WorldToScreenPoint(box.max());
+        int white = 0;
+        int dark = 0;
+        double whiteX = 0.0;
+        for (int y = std::max(0, static_cast<int>(low.y) - 2); y < std::min(height, static_cast<int>(high.y) + 2); ++y) {
+            for (int x = std::max(0, static_cast<int>(low.x) - 2); x < std::min(width, static_cast<int>(high.x) + 2); ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+                if (rgba[i] > 235 && rgba[i + 1] > 235 && rgba[i + 2] > 235) {
+                    ++white;
+                    whiteX += x;
+                } else if (std::abs(rgba[i] - 0x2E) < 24 && std::abs(rgba[i + 1] - 0x34) < 24 && std::abs(rgba[i + 2] - 0x40) < 24) {
+                    ++dark;
+                }
+            }
+        }
+        const float glyphPixels = high.y - low.y;
+        EXPECT_GT(glyphPixels, 14.0f) << "the number is too small to read";
+        EXPECT_GT(white, static_cast<int>(glyphPixels * 2.0f));
+        EXPECT_GT(dark, static_cast<int>(glyphPixels));
+        // Centred on the mechanism across (the number sits over or on it).
+        const float middle = camera->WorldToScreenPoint(mechanism->position()).x;
+        EXPECT_NEAR(whiteX / std::max(white, 1), middle, glyphPixels * 0.25f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MechanismNumbersScreenshotTest,
+                         ::testing::Values(Shape{"portrait", 540, 960}, Shape{"landscape", 960, 540}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
                          ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),

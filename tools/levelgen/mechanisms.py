@@ -62,9 +62,11 @@ def hub(size=0.5):
     return visual("Hub", [0, 0], [size, size, 0.6], HUB, SPHERE)
 
 
-def label(name, id_, text="", size=48):
-    return obj(name, components=[comp("Text", {"text": text, "fontSize": size, "color": "#FFFFFF",
-                                               "outlineColor": "#2E3440", "outlineWidth": 2}, id_)])
+def label(name, id_, text=""):
+    """A mechanism's number as world text: white bold with a dark outline, in front of the mechanism and the balls."""
+    return {"name": name, "transform": {"position": [0, 0, -0.4]}, "components": [
+        comp("TextRenderer", {"text": text, "fontSize": 64, "characterSize": 0.011, "bold": True, "color": "#FFFFFF",
+                              "outlineColor": "#2E3440", "outlineWidth": 4}, id_)]}
 
 
 def curve01():
@@ -405,7 +407,7 @@ def e_chain(lv, pos, args):
     lv.add(obj(name, c, components=[
         comp("BoxCollider2D", {"size": [num(links * link), 1], "offset": [0, 0.6], "isTrigger": True}),
         comp("Chain", {"ballsLimit": limit, "amountLabel": ref(f"{name}Count")})], children=kids))
-    lv.add(obj(f"{name}Label", [c[0], c[1] + 1.2], children=[label("Text", f"{name}Count", str(limit), 56)]))
+    lv.add(obj(f"{name}Label", [c[0], c[1] + 1.2], children=[label("Text", f"{name}Count", str(limit))]))
 
 
 BUMPER_MATHS = {"none", "add", "remove", "multiply"}

@@ -109,6 +109,28 @@ class Wiring(unittest.TestCase):
         self.assertEqual(comps["ConverterFromLiquid"][0][1]["AcceptLava"], True)
 
 
+    def test_the_gate_chain_and_bumper_numbers_are_world_text_their_mechanism_names_in_front_of_it(self):
+        doc = expand("level Level_T\ngate 0,4 times 2\nchain 0,0 limit=6\nbumper 0,-4 value=3\n", "Level_T").document()
+        texts, fields_of = {}, {}
+
+        def walk(o, z):
+            z += (o.get("transform", {}).get("position") or [0, 0, 0])[2]
+            for c in o.get("components", []):
+                fields_of[c["type"]] = c.get("fields", {})
+                if "id" in c:
+                    texts[c["id"]] = (c, z)
+            for k in o.get("children", []):
+                walk(k, z)
+        walk(doc["root"], 0)
+        for mech, field in (("ComponentMultiplier", "label"), ("Chain", "amountLabel"),
+                            ("PinballBumperView", "multiplierText")):
+            text, z = texts[fields_of[mech][field]["ref"]]
+            self.assertEqual(text["type"], "TextRenderer", mech)
+            self.assertLess(z, -0.25, mech)  # before the bumper's face and the balls
+            self.assertEqual((text["fields"]["bold"], text["fields"]["color"], text["fields"]["outlineColor"]),
+                             (True, "#FFFFFF", "#2E3440"))
+        self.assertEqual(texts["Chain1Count"][0]["fields"]["text"], "6")
+
 def components(o):
     return {c["type"]: c for c in o.get("components", [])}
 

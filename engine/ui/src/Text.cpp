@@ -169,25 +169,7 @@ void Text::PopulateMesh(UiMesh& mesh)
 {
     const TextGenerator& g = Layout();
     const Rect r = rectTransform().rect();
-    auto emit = [&](glm::vec2 offset, const Color* override) {
-        for (const TextGlyph& glyph : g.glyphs()) {
-            mesh.SetTexture(glyph.texture);
-            Color c = override != nullptr ? *override : glyph.color;
-            if (override != nullptr) {
-                c.a *= glyph.color.a;
-            }
-            mesh.AddRect({r.x + glyph.quad.x + offset.x, r.y + glyph.quad.y + offset.y, glyph.quad.width,
-                          glyph.quad.height},
-                         glyph.uv, c);
-        }
-    };
-    if (outlineWidth > 0.0f) {
-        const float d = outlineWidth;
-        for (glm::vec2 o : {glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)}) {
-            emit(o, &outlineColor);
-        }
-    }
-    emit({0.0f, 0.0f}, nullptr);
+    g.AddGlyphs(mesh, {r.x, r.y}, outlineColor, outlineWidth);
 }
 
 }  // namespace eng

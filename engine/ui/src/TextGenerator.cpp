@@ -1,6 +1,7 @@
 #include "eng/ui/TextGenerator.h"
 
 #include "eng/ui/Font.h"
+#include "eng/ui/UiMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -571,6 +572,30 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& s)
         }
         m_caretX.push_back(rtl ? trail : std::max(pen, trail));
     }
+}
+
+void TextGenerator::AddGlyphs(UiMesh& mesh, glm::vec2 origin, const Color& outlineColor, float outlineWidth) const
+{
+    auto emit = [&](glm::vec2 offset, const Color* override) {
+        for (const TextGlyph& glyph : m_glyphs) {
+            mesh.SetTexture(glyph.texture);
+            Color c = glyph.color;
+            if (override != nullptr) {
+                c = *override;
+                c.a *= glyph.color.a;
+            }
+            mesh.AddRect({origin.x + glyph.quad.x + offset.x, origin.y + glyph.quad.y + offset.y, glyph.quad.width,
+                          glyph.quad.height},
+                         glyph.uv, c);
+        }
+    };
+    if (outlineWidth > 0.0f) {
+        const float d = outlineWidth;
+        for (glm::vec2 o : {glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)}) {
+            emit(o, &outlineColor);
+        }
+    }
+    emit({0.0f, 0.0f}, nullptr);
 }
 
 float TextGenerator::PreferredWidth(std::string_view text, TextSettings settings)

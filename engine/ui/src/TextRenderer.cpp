@@ -31,6 +31,8 @@ TextRenderer::TextRenderer(const TextRenderer& other)
       alignment(other.alignment),
       lineSpacing(other.lineSpacing),
       richText(other.richText),
+      outlineColor(other.outlineColor),
+      outlineWidth(other.outlineWidth),
       m_mesh(std::make_unique<UiMesh>()),
       m_meshes(std::make_unique<UiWorldMeshes>())
 {
@@ -61,7 +63,8 @@ void TextRenderer::Refresh() const
     mix(static_cast<std::uint64_t>(anchor));
     mix(static_cast<std::uint64_t>(alignment));
     mixFloat(lineSpacing);
-    for (float v : {color.r, color.g, color.b, color.a}) {
+    mixFloat(outlineWidth);
+    for (float v : {color.r, color.g, color.b, color.a, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a}) {
         mixFloat(v);
     }
     const std::uint32_t libraryVersion = FontLibrary::Main().version();
@@ -95,11 +98,7 @@ void TextRenderer::Refresh() const
     const float left = -w * AnchorColumnFraction(s.alignment);
     const glm::vec2 anchorPoint{left + w * AnchorColumnFraction(anchor), -h * AnchorRowFraction(anchor)};
     m_mesh->Clear();
-    for (const TextGlyph& g : m_generator.glyphs()) {
-        m_mesh->SetTexture(g.texture);
-        m_mesh->AddRect({g.quad.x - anchorPoint.x, g.quad.y - anchorPoint.y, g.quad.width, g.quad.height},
-                        g.uv, g.color);
-    }
+    m_generator.AddGlyphs(*m_mesh, -anchorPoint, outlineColor, outlineWidth);
     m_meshes->Build(*m_mesh);
     m_size = glm::vec2(w, h) * characterSize;
 }

@@ -77,6 +77,8 @@ void TextRenderer::Describe(TypeBuilder<TextRenderer>& t)
     t.Field("alignment", &TextRenderer::alignment, TextAnchor::MiddleCenter);
     t.Field("lineSpacing", &TextRenderer::lineSpacing, 1.0f).Range(0, 10);
     t.Field("richText", &TextRenderer::richText, true);
+    t.Field("outlineColor", &TextRenderer::outlineColor, Color::Black());
+    t.Field("outlineWidth", &TextRenderer::outlineWidth, 0.0f).Range(0, 100);
 }
 
 }  // namespace eng

@@ -190,4 +190,38 @@ TEST_F(TextRendererTest, WorldTextSitsOnItsAnchorAndDrawsOncePerAtlas)
     EXPECT_GT(centred.size().x, size.x * 1.5f);
 }
 
+// An outline set after the first layout rebuilds the text: the glyphs come
+// four more times beneath them, in the outline colour, one outline width
+// (glyph pixels, times characterSize in the world) out along each diagonal.
+TEST_F(TextRendererTest, AnOutlineDrawsBeneathTheGlyphsAndRebuildsTheText)
+{
+    AddCamera("Main", ~0u);
+    eng::TextRenderer& text = AddText("Number", "x2");
+    if (text.resolvedFont() == nullptr) {
+        GTEST_SKIP() << "no default font";
+    }
+    text.color = eng::Color::White();
+    const std::size_t plain = text.meshes().runMesh(0).vertexCount();
+    const eng::Bounds before = text.bounds();
+    ASSERT_GT(plain, 0u);
+
+    const eng::Color dark = eng::Color::FromHex(0x2E3440);
+    text.outlineColor = dark;
+    text.outlineWidth = 4.0f;
+    const eng::Mesh& mesh = text.meshes().runMesh(0);
+    ASSERT_EQ(mesh.vertexCount(), plain * 5);
+    for (std::size_t i = 0; i < plain * 4; ++i) {
+        EXPECT_EQ(mesh.colors()[i], dark) << i;
+    }
+    for (std::size_t i = plain * 4; i < plain * 5; ++i) {
+        EXPECT_EQ(mesh.colors()[i], eng::Color::White()) << i;
+    }
+    // The first outline copy of the first glyph is the glyph moved by (+4, +4) pixels.
+    const glm::vec3 shift = mesh.vertices()[0] - mesh.vertices()[plain * 4];
+    EXPECT_NEAR(shift.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(shift.y, 4.0f, 1e-3f);
+    const eng::Bounds after = text.bounds();
+    EXPECT_NEAR(after.size().x - before.size().x, 2.0f * 4.0f * text.characterSize, 1e-3f);
+}
+
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ protected:
             c->SetRadius(1.0f);
         }
         eng::SceneObject& viewObject = world().CreateObject("View", &o.transform());
-        label = &viewObject.AddComponent<eng::Text>();
+        label = &viewObject.AddComponent<eng::TextRenderer>();
         auto& view = viewObject.AddComponent<PinballBumperView>();
-        view.multiplierText = eng::Handle<eng::Text>(label);
+        view.multiplierText = eng::Handle<eng::TextRenderer>(label);
         view.myCollider = eng::Handle<eng::CircleCollider2D>(circles[0]);
         BallObject& templ = MakeBall("Template", 0.0f, -20.0f, BallObject::BallState::ACTIVE);
         templ.gameObject().SetActive(false);
@@ -77,7 +77,7 @@ protected:
         MapTools::AddBall(eng::Handle<BallObject>(&b));
         return b;
     }
-    eng::Text* label = nullptr;
+    eng::TextRenderer* label = nullptr;
 };
 
 TEST_F(BumpersTest, AnAddBumperSpendsItsCounterThenOnlyBouncesSoftly)
@@ -185,7 +185,7 @@ TEST_F(BumpersTest, FixtureLevelTwoBallsSpendTheAddCounter)
     Frames(150);
     EXPECT_EQ(bumper->count, 0);
     EXPECT_EQ(MapTools::GetBalls().size(), 4u);
-    EXPECT_EQ(pbtest::FindNamed(*level, "View")->GetComponent<eng::Text>()->text, "");
+    EXPECT_EQ(pbtest::FindNamed(*level, "View")->GetComponent<eng::TextRenderer>()->text, "");
 }
 
 }  // namespace

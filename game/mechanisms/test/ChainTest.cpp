@@ -5,7 +5,7 @@
 #include "game/mechanisms/gates/Chain.h"
 
 #include "eng/physics/HingeJoint2D.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ protected:
         level = pbtest::LoadFixtureLevel(world(), "chain_level.json", keep);
         ASSERT_NE(level, nullptr);
         chain = pbtest::FindNamed(*level, "Chain")->GetComponent<Chain>();
-        label = pbtest::FindNamed(*level, "Label")->GetComponent<eng::Text>();
+        label = pbtest::FindNamed(*level, "Label")->GetComponent<eng::TextRenderer>();
         ASSERT_TRUE(chain != nullptr && label != nullptr);
     }
 
     pbtest::KeptLevel keep;
     eng::SceneObject* level = nullptr;
     Chain* chain = nullptr;
-    eng::Text* label = nullptr;
+    eng::TextRenderer* label = nullptr;
 };
 
 TEST_F(ChainTest, FixtureLevelTheThirdBallBreaksTheChainAndEveryoneFalls)

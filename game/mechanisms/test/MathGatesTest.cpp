@@ -8,7 +8,7 @@
 #include "eng/physics/Physics2D.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ protected:
         o.SetActive(false);  // fields first, as a level file sets them
         detector = &o.AddComponent<CollisionDetector>();
         eng::SceneObject& labelObject = world().CreateObject("Label", &o.transform());
-        label = &labelObject.AddComponent<eng::Text>();
+        label = &labelObject.AddComponent<eng::TextRenderer>();
         auto& gate = o.AddComponent<Gate>();
         gate.collisionDetector = eng::Handle<CollisionDetector>(detector);
-        gate.label = eng::Handle<eng::Text>(label);
+        gate.label = eng::Handle<eng::TextRenderer>(label);
         return gate;
     }
     void Pass(BallObject& ball, bool enter)
@@ -51,7 +51,7 @@ protected:
         return b;
     }
     CollisionDetector* detector = nullptr;
-    eng::Text* label = nullptr;
+    eng::TextRenderer* label = nullptr;
 };
 
 TEST_F(MathGatesTest, AnAdditionGateStreamsItsCopiesThenSwitchesOff)
@@ -222,7 +222,7 @@ TEST_F(MathGatesTest, FixtureLevelGatesChangeTheBallCount)
     pbtest::KeptLevel prefab;
     eng::SceneObject* level = pbtest::LoadFixtureLevel(world(), "gates_level.json", prefab);
     ASSERT_NE(level, nullptr);
-    auto* addLabel = pbtest::FindNamed(*level, "AddLabel")->GetComponent<eng::Text>();
+    auto* addLabel = pbtest::FindNamed(*level, "AddLabel")->GetComponent<eng::TextRenderer>();
     EXPECT_EQ(addLabel->text, "?");
     for (const char* name : {"AddBall", "TimesBall"}) {
         MapTools::AddBall(eng::Handle<BallObject>(pbtest::FindNamed(*level, name)->GetComponent<BallObject>()));

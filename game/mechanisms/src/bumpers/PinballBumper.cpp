@@ -16,7 +16,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/tween/TweenManager.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -70,7 +70,7 @@ void PinballBumperView::SetMathText(mathType math, std::int32_t value)
     case mathType::none:
         break;
     }
-    if (eng::Text* text = multiplierText.Get()) {
+    if (eng::TextRenderer* text = multiplierText.Get()) {
         text->text = math != mathType::none && value > 0 ? std::string(sign) + std::to_string(value) : std::string();
     }
     if (value <= 0) {

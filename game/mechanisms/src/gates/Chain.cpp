@@ -16,7 +16,7 @@
 #include "eng/scene/Transform.h"
 #include "eng/tween/Ease.h"
 #include "eng/tween/TweenManager.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <cmath>
 #include <string>
@@ -68,7 +68,7 @@ void Chain::Update()
 
 void Chain::RefreshLabel()
 {
-    if (eng::Text* text = amountLabel.Get()) {
+    if (eng::TextRenderer* text = amountLabel.Get()) {
         const int left = static_cast<int>(std::trunc(ballsLimit)) - _ballsInside;
         text->text = std::to_string(left < 2 ? 1 : left);
     }
@@ -112,7 +112,7 @@ void Chain::Break()
     }
     _joints.clear();
     StartRoutine(Co_DestroyNicelyLater());
-    if (eng::Text* text = amountLabel.Get()) {
+    if (eng::TextRenderer* text = amountLabel.Get()) {
         if (eng::Transform* parent = text->transform().parent()) {
             eng::TweenManager& tweens = eng::TweenManager::Main();
             tweens.To([parent] { return parent->localScale(); }, [parent](const glm::vec3& v) { parent->SetLocalScale(v); },

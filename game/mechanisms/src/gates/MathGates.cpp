@@ -20,7 +20,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/tween/TweenManager.h"
-#include "eng/ui/Text.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -165,7 +165,7 @@ void CollisionSoundPlayer::OnCollisionEnter2D(const eng::Collision2D& collision)
 
 void MathGateBase::RefreshLabel()
 {
-    if (eng::Text* text = label.Get()) {
+    if (eng::TextRenderer* text = label.Get()) {
         text->text = isHidden ? std::string("?") : LabelText();
     }
 }
@@ -192,7 +192,7 @@ void MathGateBase::FirstBall()
 
 void MathGateBase::PopLabel()
 {
-    if (eng::Text* text = label.Get()) {
+    if (eng::TextRenderer* text = label.Get()) {
         _labelTween = MathObjectsUtil::RestartLabelScale(_labelTween, text->transform());
     }
 }

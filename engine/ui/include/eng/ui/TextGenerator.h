@@ -15,6 +15,7 @@
 namespace eng {
 
 class Texture;
+class UiMesh;
 
 struct TextSettings {
     Font* font = nullptr;
@@ -72,6 +73,11 @@ public:
     float height() const { return m_height; }
     // True when lines were dropped or a line is wider than the box.
     bool overflowed() const { return m_overflowed; }
+    // Adds the laid-out glyphs to the mesh, moved by origin. With an
+    // outline width above 0 an outline comes first, beneath them: the
+    // glyphs four more times in outlineColor (its alpha times each glyph's),
+    // offset by the width along each diagonal.
+    void AddGlyphs(UiMesh& mesh, glm::vec2 origin, const Color& outlineColor, float outlineWidth) const;
 
     // Width of the text on unwrapped lines, and height wrapped at a width.
     float PreferredWidth(std::string_view text, TextSettings settings);

@@ -23,7 +23,9 @@ class UiWorldMeshes;
 // alignment places lines within the block (left, centre, right). Lines
 // break at '\n' only. The font is the given one, or the font library's
 // for the language (empty: the library's current language). Rich text as
-// in Text. Without a material set it uses the shared "UI/World" material.
+// in Text. An outline (outlineWidth glyph pixels, 0: none) draws beneath
+// the glyphs as Text's does, so light text reads on a light scene. Without
+// a material set it uses the shared "UI/World" material.
 // Layout is redone only when an input changes. Main thread only.
 class TextRenderer : public Renderer {
 public:
@@ -41,6 +43,8 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;  // only its column counts
     float lineSpacing = 1.0f;
     bool richText = true;
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0.0f;  // glyph pixels; 0: no outline
 
     TextRenderer();
     TextRenderer(const TextRenderer& other);

@@ -18,7 +18,7 @@ namespace eng {
 class CircleCollider2D;
 class MeshRenderer;
 class SceneObject;
-class Text;
+class TextRenderer;
 }  // namespace eng
 
 namespace Game::Mechanisms {
@@ -37,7 +37,7 @@ public:
 
     eng::Handle<eng::CircleCollider2D> myCollider;
     eng::Handle<eng::SceneObject> hitEffect;
-    eng::Handle<eng::Text> multiplierText;
+    eng::Handle<eng::TextRenderer> multiplierText;  // world text on the face
     eng::Handle<eng::MeshRenderer> multiplierRenderer;
     float bounceMinSize = 0.8f;
     float durationA = 0.1f;

@@ -12,7 +12,7 @@
 namespace eng {
 class AudioSource;
 class Joint2D;
-class Text;
+class TextRenderer;
 }  // namespace eng
 
 namespace Game::Mechanisms {
@@ -28,7 +28,7 @@ public:
     static void Describe(eng::TypeBuilder<Chain>& t);
 
     float ballsLimit = 15.0f;
-    eng::Handle<eng::Text> amountLabel;
+    eng::Handle<eng::TextRenderer> amountLabel;  // world text: entries still needed
     eng::Handle<eng::AudioSource> breakSound;
     std::vector<eng::Handle<eng::Joint2D>> _joints;
     bool _activated = false;

@@ -24,7 +24,7 @@ class Material;
 class MeshRenderer;
 class ParticleSystem;
 class SceneObject;
-class Text;
+class TextRenderer;
 class Transform;
 }  // namespace eng
 
@@ -98,12 +98,12 @@ public:
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 };
 
-// The common part of a gate: its number label, hidden behind "?" until the
-// first ball, and its optional side mover.
+// The common part of a gate: its number label (world text), hidden behind
+// "?" until the first ball, and its optional side mover.
 class MathGateBase : public eng::Component, public IHideable {
 public:
     eng::Handle<CollisionDetector> collisionDetector;
-    eng::Handle<eng::Text> label;
+    eng::Handle<eng::TextRenderer> label;
     eng::Handle<MathObjectSideMover> sideMover;
     bool isHidden = false;
     // The level's ball look for copies; set by the level flow. Null: copies
