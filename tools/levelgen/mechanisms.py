@@ -23,6 +23,7 @@ LAVA = "MATERIAL_LAVA"
 WATER = "MATERIAL_WATER"
 SPARK = "MATERIAL_ELECTRIC"
 BOMB = "MATERIAL_BOMB"
+BUMPER_FACE = "MATERIAL_BUMPER_FACE"  # white: the face takes its rule colour
 SPHERE = "mesh_sphere"
 ROUND = "mesh_roundedbox"
 
@@ -438,7 +439,7 @@ def e_bumper(lv, pos, args):
             "addColor": "#4CBF5C",
             "multiplyColor": "#9B5DE5", "removeColor": "#E8483B", "noneColor": "#B8B8B8"}, n("View"))], children=[
             obj("Face", scale=[2 * r, 2 * r, 0.5], components=[
-                comp("MeshRenderer", {"mesh": SPHERE, "material": MECH}, n("Face"))]),
+                comp("MeshRenderer", {"mesh": SPHERE, "material": BUMPER_FACE}, n("Face"))]),
             obj("Label", [0, 0], children=[label("Text", n("Label"))])])]))
 
 
