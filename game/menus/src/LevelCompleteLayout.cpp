@@ -18,6 +18,7 @@
 #include "game/core/ScreenFadeLayout.h"
 #include "game/core/SoftIncomeType.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/core/Log.h"
 #include "eng/render/Camera.h"
 #include "eng/render/RenderTexture.h"
@@ -137,14 +138,29 @@ void HideButton(eng::SceneObject* object)
     if (object == nullptr || !object->activeSelf()) {
         return;
     }
+    // Its animator is switched off, and again once it is gone: the press
+    // feedback resumes the animator it paused when its release ends.
+    const auto switchOff = [](eng::SceneObject& o) {
+        if (auto* animator = o.GetComponent<eng::Animator>()) {
+            animator->SetEnabled(false);
+        }
+    };
+    switchOff(*object);
     eng::Handle<eng::SceneObject> h = object;
-    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h] {
+    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h, switchOff] {
         if (h) {
+            switchOff(*h);
             h->SetActive(false);
         }
     });
 }
 
+
+eng::SceneObject* ObjectOf(const eng::Handle<eng::Button>& button)
+{
+    eng::Button* b = button.Get();
+    return b != nullptr ? &b->gameObject() : nullptr;
+}
 
 void EnterGreenhouse()
 {
@@ -184,9 +200,9 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
         layout._gradient = &gradient;
     }
-    eng::SceneObject& forward = ScreenBuilder::Column(root, "ForwardGradient");
-    eng::RectTransform::Ensure(forward).StretchToParent();
-    layout._forwardGradient = &forward.AddComponent<eng::CanvasGroup>();
+    if (!oldFlow) {
+        layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
+    }
 
     eng::SceneObject& panel = LevelEndPanel(root);
     layout.window = &eng::RectTransform::Ensure(panel);
@@ -320,6 +336,9 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.multiplyNormalRouletteButton = &rouletteButton;
     layout.playNextButton = &ScreenBuilder::Button(buttons, "NextButton", "winscreen_button_next");
     layout.claimPlantButton = &ScreenBuilder::Button(buttons, "ClaimPlantButton", "winscreen_button_claim");
+    // The way on breathes while it is the one thing offered ("isLoad").
+    ScreenBuilder::ReadyAnimator(layout.playNextButton->gameObject(), ScreenBuilder::kButtonReadyAnimator);
+    ScreenBuilder::ReadyAnimator(layout.claimPlantButton->gameObject(), ScreenBuilder::kButtonReadyAnimator);
     eng::Button& skip = ScreenBuilder::Button(buttons, "RouletteSkipButton", "winscreen_button_no_thanks",
                                               ButtonStyle::Quiet, 640.0f, 110.0f);
     layout.skipNormalRouletteButton = &skip;
@@ -562,6 +581,7 @@ void LevelCompleteLayout::ShowBonusResult()
     }
     SetShown(rewardSoftGroup, false);
     ScaleIn(playNextButton);
+    ButtonReadyLook::SetIsLoad(ObjectOf(playNextButton), true);
 }
 
 eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
@@ -676,14 +696,16 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
         }
         co_await ShowSoftRewardRoutine();
     }
+    // The way on invites ("isLoad") unless the multiply button is offered beside it.
     const bool multiplyShown = multiplyRewardButton && multiplyRewardButton->gameObject().activeSelf();
-    (void)multiplyShown;
     if (m_oldFlow && bonus) {
         ShowBonusResult();
     } else if (m_oldFlow && LevelFlow::PlantUnlocking()) {
         ScaleIn(claimPlantButton);
+        ButtonReadyLook::SetIsLoad(ObjectOf(claimPlantButton), !multiplyShown);
     } else if (!m_rouletteShown) {
         ScaleIn(playNextButton);
+        ButtonReadyLook::SetIsLoad(ObjectOf(playNextButton), !multiplyShown);
         co_await eng::WaitSeconds(0.4f);
         if (replayActive) {
             ScaleIn(restartButton);
@@ -709,7 +731,6 @@ eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
     if (delaySeconds > 0.0f) {
         co_await eng::WaitSeconds(delaySeconds);
     }
-    FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
     FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
     co_await eng::WaitSeconds(0.5f);
     SetShown(starsParent, false);
