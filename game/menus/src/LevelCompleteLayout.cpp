@@ -206,6 +206,23 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
 
     eng::SceneObject& panel = LevelEndPanel(root);
     layout.window = &eng::RectTransform::Ensure(panel);
+    if (oldFlow) {
+        // The window's look moves onto a background of its own, the first
+        // child (drawn behind the rows), which the layout leaves alone.
+        eng::Image* look = panel.GetComponent<eng::Image>();
+        eng::SceneObject& background = eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
+        auto& backgroundRect = eng::RectTransform::Ensure(background);
+        backgroundRect.StretchToParent();
+        background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
+        auto& image = background.AddComponent<eng::Image>();
+        image.sprite = look->sprite;
+        image.type = look->type;
+        image.border = look->border;
+        image.color = look->color;
+        image.raycastTarget = false;
+        look->color.a = 0.0f;
+        layout.windowBackground = &backgroundRect;
+    }
 
     const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
     layout._tittleCanvas = title.group;
@@ -531,12 +548,10 @@ void LevelCompleteLayout::StartShowing()
         const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                               !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
                               config.rouletteOnNormalLevels;
-        if (eng::RectTransform* w = window.Get()) {
-            if (roulette) {
-                w->anchoredPosition.y += 91.0f;
-            } else if (m_currentLevelType == LevelType::Bonus) {
-                w->anchoredPosition.y -= 94.0f;
-            }
+        if (roulette) {
+            MoveWindow(91.0f, 236.0f);
+        } else if (m_currentLevelType == LevelType::Bonus) {
+            MoveWindow(-94.0f, 64.0f);
         }
     }
     eng::Handle<LevelCompleteLayout> self = this;
@@ -558,6 +573,26 @@ void LevelCompleteLayout::StartShowing()
             layout->StartRoutine(layout->ActivateSuccessfulButtons(delay));
         }
     });
+}
+
+void LevelCompleteLayout::MoveWindow(float up, float backgroundLower)
+{
+    eng::RectTransform* w = window.Get();
+    if (w == nullptr) {
+        return;
+    }
+    w->anchoredPosition.y += up;
+    eng::RectTransform* background = windowBackground.Get();
+    if (background == nullptr) {
+        return;
+    }
+    const glm::vec2 lowerLeft = background->offsetMin();
+    background->SetOffsetMin({lowerLeft.x, lowerLeft.y - backgroundLower});
+    // The window keeps the height of its rows without that strip: the rows
+    // run on down into the background's lower part.
+    if (auto* column = w->gameObject().GetComponent<eng::VerticalLayoutGroup>()) {
+        column->padding.bottom -= backgroundLower;
+    }
 }
 
 bool LevelCompleteLayout::IsRouletteOffered() const

@@ -978,6 +978,57 @@ TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
     EXPECT_EQ(platformFilled, 1);
 }
 
+// The old flow's window moves with what it shows: 91 units up with the
+// roulette and its background's lower edge 236 units down, 94 down on a
+// bonus level with the edge 64 down; otherwise both keep their place. The
+// rows stay inside the background, whose foot keeps the window's padding.
+TEST_F(ScreensTest, TheOldFlowsWindowMovesAndItsBackgroundReachesLowerForTheRouletteAndBonusLevels)
+{
+    config->levelCompleteFlow.newFlow = false;
+    struct Case {
+        bool roulette;
+        LevelType type;
+        float up;
+        float lower;
+        const char* lowestRow;
+    };
+    const Case cases[] = {
+        {true, LevelType::Normal, 91.0f, 236.0f, "LowerRow"},
+        {false, LevelType::Bonus, -94.0f, 64.0f, "LowerRow"},
+        {false, LevelType::Normal, 0.0f, 0.0f, "LowerRow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up);
+        if (module) {
+            module->ModuleDestroy();
+            module.reset();
+        }
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        config->rouletteOnNormalLevels = c.roulette;
+        type = c.type;
+        Start();
+        player().SetUserLevel(6);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayoutOld"));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->windowBackground.Get(), nullptr);
+        const float start = layout->window->anchoredPosition.y;
+        LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+        Frames(30 * 6);
+        ui.UpdateLayout();
+        EXPECT_FLOAT_EQ(layout->window->anchoredPosition.y - start, c.up);
+        EXPECT_FLOAT_EQ(layout->windowBackground->offsetMin().y, -c.lower);
+        const eng::Rect window = eng::UiInspector::Inspect(*layout->window).screenRect;
+        const eng::Rect background = eng::UiInspector::Inspect(*layout->windowBackground).screenRect;
+        EXPECT_NEAR(background.y + background.height, window.y + window.height, 0.5f);  // same top
+        eng::RectTransform* lowest =
+            eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/" + std::string(c.lowestRow));
+        ASSERT_NE(lowest, nullptr);
+        const float foot = eng::UiInspector::Inspect(*lowest).screenRect.y - background.y;
+        EXPECT_NEAR(foot, Look::kPadding, 1.0f);
+    }
+}
+
 // The smallest and largest scale a button takes over one breath (1.6 s).
 std::pair<float, float> ScaleRangeOverABreath(eng::Engine& engine, const eng::SceneObject& button)
 {
