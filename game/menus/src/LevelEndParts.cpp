@@ -33,9 +33,10 @@ eng::CanvasGroup& AddFrontLight(eng::SceneObject& root, const eng::Color& light)
     group.alpha = 0.0f;
     auto& glow = front.AddComponent<GradientBackground>();
     glow.raycastTarget = false;
-    // Strong under the top edge, easing out by six tenths of the height.
+    // Half strong under the top edge (the coin counter keeps its edge),
+    // easing out by six tenths of the height.
     glow.gradient.SetKeys({{light, 0.0f}, {light, 1.0f}},
-                          {{0.7f, 0.0f}, {0.38f, 0.2f}, {0.12f, 0.42f}, {0.0f, 0.6f}});
+                          {{0.5f, 0.0f}, {0.28f, 0.2f}, {0.08f, 0.42f}, {0.0f, 0.6f}});
     return group;
 }
 
