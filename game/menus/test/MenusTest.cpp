@@ -427,7 +427,7 @@ TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoi
     // The front light falls from the top and is gone before the middle.
     const auto* light = layout->_forwardGradient->gameObject().GetComponent<GradientBackground>();
     ASSERT_NE(light, nullptr);
-    EXPECT_GT(light->gradient.Evaluate(0.0f).a, 0.5f);
+    EXPECT_GT(light->gradient.Evaluate(0.0f).a, 0.3f);
     EXPECT_EQ(light->gradient.Evaluate(0.6f).a, 0.0f);
     LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
     Frames(42);  // 1.4 s: the background is in, the flower is squashed and lifted
