@@ -4,8 +4,8 @@
 #include "game/menus/ScreenBuilder.h"
 
 #include "eng/render/Camera.h"
-#include "eng/render/RenderTexture.h"
 #include "eng/render/Gradient.h"
+#include "eng/render/RenderTexture.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/CanvasGroup.h"
