@@ -84,12 +84,7 @@ protected:
         LevelFlowHooks::Current().starsAmount = [] { return 2; };
         LevelFlowHooks::Current().plantProgressBefore = [] { return 0.4f; };
         LevelFlowHooks::Current().plantProgressAfter = [] { return 0.6f; };
-        // The level behind the screens: the game's mint background.
-        eng::SceneObject& camera = eng::World::Main().CreateObject("Main Camera");
-        camera.transform().SetPosition({0, 0, -10});
-        auto& cam = camera.AddComponent<eng::Camera>();
-        cam.orthographic = true;
-        cam.backgroundColor = eng::Color::FromHex(0xA9D8B8);
+        AddLevelCamera();
         // The catalogue gives the screens' notices their animations.
         eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR);
         Game::MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
@@ -114,6 +109,15 @@ protected:
         eng::Screen::width = 540;
         eng::Screen::height = 960;
         eng::Log::SetStderrEnabled(true);
+    }
+    // The level behind the screens: the game's mint background.
+    static void AddLevelCamera()
+    {
+        eng::SceneObject& camera = eng::World::Main().CreateObject("Main Camera");
+        camera.transform().SetPosition({0, 0, -10});
+        auto& cam = camera.AddComponent<eng::Camera>();
+        cam.orthographic = true;
+        cam.backgroundColor = eng::Color::FromHex(0xA9D8B8);
     }
     static void LoadTexts()
     {
@@ -312,6 +316,42 @@ TEST_P(MenuScreensScreenshotTest, TheOldFlowsCompleteAndFailedScreens)
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayout", true);
     const auto failed = Shoot("level_failed_old", 2.0);
     EXPECT_TRUE(AnyRowIsGreen(failed));  // the rewarded skip
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
+}
+
+// The old flow's window with the roulette (moved up, its background
+// reaching lower) and on a bonus level (moved down): whole and white.
+TEST_P(MenuScreensScreenshotTest, TheOldFlowsWindowWithTheRouletteAndOnABonusLevel)
+{
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->levelCompleteFlow.newFlow = false;
+    config->rouletteOnNormalLevels = true;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    struct Shot {
+        const char* name;
+        LevelType type;
+    };
+    for (const Shot shot : {Shot{"level_complete_old_roulette", LevelType::Normal},
+                            Shot{"level_complete_old_bonus", LevelType::Bonus}}) {
+        module->ModuleDestroy();
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        AddLevelCamera();
+        LevelFlowHooks::Current().currentLevelType = [type = shot.type] { return type; };
+        Game::MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
+        module = std::make_unique<Game::MainMenu::MainMenuModule>();
+        module->ModuleInit();
+        CloseHud();
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+        const auto rgba = Shoot(shot.name, 6.0);
+        EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded multiply, or next
+        eng::RectTransform* background = eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/WindowBackground");
+        ASSERT_NE(background, nullptr);
+        const eng::Rect r = eng::UiInspector::Inspect(*background).screenRect;
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.height, static_cast<float>(GetParam().height));
+        EXPECT_GT(At(rgba, PanelPaddingX(), static_cast<int>(r.y) + 12).r, 230);  // white to its foot
+    }
     Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/ScreenFadeLayout.h"
 #include "game/core/SoftIncomeType.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/core/Log.h"
 #include "eng/render/Camera.h"
 #include "eng/render/RenderTexture.h"
@@ -137,14 +138,29 @@ void HideButton(eng::SceneObject* object)
     if (object == nullptr || !object->activeSelf()) {
         return;
     }
+    // Its animator is switched off, and again once it is gone: the press
+    // feedback resumes the animator it paused when its release ends.
+    const auto switchOff = [](eng::SceneObject& o) {
+        if (auto* animator = o.GetComponent<eng::Animator>()) {
+            animator->SetEnabled(false);
+        }
+    };
+    switchOff(*object);
     eng::Handle<eng::SceneObject> h = object;
-    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h] {
+    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h, switchOff] {
         if (h) {
+            switchOff(*h);
             h->SetActive(false);
         }
     });
 }
 
+
+eng::SceneObject* ObjectOf(const eng::Handle<eng::Button>& button)
+{
+    eng::Button* b = button.Get();
+    return b != nullptr ? &b->gameObject() : nullptr;
+}
 
 void EnterGreenhouse()
 {
@@ -184,12 +200,29 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
         layout._gradient = &gradient;
     }
-    eng::SceneObject& forward = ScreenBuilder::Column(root, "ForwardGradient");
-    eng::RectTransform::Ensure(forward).StretchToParent();
-    layout._forwardGradient = &forward.AddComponent<eng::CanvasGroup>();
+    if (!oldFlow) {
+        layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
+    }
 
     eng::SceneObject& panel = LevelEndPanel(root);
     layout.window = &eng::RectTransform::Ensure(panel);
+    if (oldFlow) {
+        // The window's look moves onto a background of its own, the first
+        // child (drawn behind the rows), which the layout leaves alone.
+        eng::Image* look = panel.GetComponent<eng::Image>();
+        eng::SceneObject& background = eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
+        auto& backgroundRect = eng::RectTransform::Ensure(background);
+        backgroundRect.StretchToParent();
+        background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
+        auto& image = background.AddComponent<eng::Image>();
+        image.sprite = look->sprite;
+        image.type = look->type;
+        image.border = look->border;
+        image.color = look->color;
+        image.raycastTarget = false;
+        look->color.a = 0.0f;
+        layout.windowBackground = &backgroundRect;
+    }
 
     const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
     layout._tittleCanvas = title.group;
@@ -320,6 +353,9 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.multiplyNormalRouletteButton = &rouletteButton;
     layout.playNextButton = &ScreenBuilder::Button(buttons, "NextButton", "winscreen_button_next");
     layout.claimPlantButton = &ScreenBuilder::Button(buttons, "ClaimPlantButton", "winscreen_button_claim");
+    // The way on breathes while it is the one thing offered ("isLoad").
+    ScreenBuilder::ReadyAnimator(layout.playNextButton->gameObject(), ScreenBuilder::kButtonReadyAnimator);
+    ScreenBuilder::ReadyAnimator(layout.claimPlantButton->gameObject(), ScreenBuilder::kButtonReadyAnimator);
     eng::Button& skip = ScreenBuilder::Button(buttons, "RouletteSkipButton", "winscreen_button_no_thanks",
                                               ButtonStyle::Quiet, 640.0f, 110.0f);
     layout.skipNormalRouletteButton = &skip;
@@ -512,12 +548,10 @@ void LevelCompleteLayout::StartShowing()
         const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
                               !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
                               config.rouletteOnNormalLevels;
-        if (eng::RectTransform* w = window.Get()) {
-            if (roulette) {
-                w->anchoredPosition.y += 91.0f;
-            } else if (m_currentLevelType == LevelType::Bonus) {
-                w->anchoredPosition.y -= 94.0f;
-            }
+        if (roulette) {
+            MoveWindow(91.0f, 236.0f);
+        } else if (m_currentLevelType == LevelType::Bonus) {
+            MoveWindow(-94.0f, 64.0f);
         }
     }
     eng::Handle<LevelCompleteLayout> self = this;
@@ -541,6 +575,26 @@ void LevelCompleteLayout::StartShowing()
     });
 }
 
+void LevelCompleteLayout::MoveWindow(float up, float backgroundLower)
+{
+    eng::RectTransform* w = window.Get();
+    if (w == nullptr) {
+        return;
+    }
+    w->anchoredPosition.y += up;
+    eng::RectTransform* background = windowBackground.Get();
+    if (background == nullptr) {
+        return;
+    }
+    const glm::vec2 lowerLeft = background->offsetMin();
+    background->SetOffsetMin({lowerLeft.x, lowerLeft.y - backgroundLower});
+    // The window keeps the height of its rows without that strip: the rows
+    // run on down into the background's lower part.
+    if (auto* column = w->gameObject().GetComponent<eng::VerticalLayoutGroup>()) {
+        column->padding.bottom -= backgroundLower;
+    }
+}
+
 bool LevelCompleteLayout::IsRouletteOffered() const
 {
     const auto& config = LumenoConfig::Current();
@@ -562,6 +616,7 @@ void LevelCompleteLayout::ShowBonusResult()
     }
     SetShown(rewardSoftGroup, false);
     ScaleIn(playNextButton);
+    ButtonReadyLook::SetIsLoad(ObjectOf(playNextButton), true);
 }
 
 eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
@@ -676,14 +731,16 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
         }
         co_await ShowSoftRewardRoutine();
     }
+    // The way on invites ("isLoad") unless the multiply button is offered beside it.
     const bool multiplyShown = multiplyRewardButton && multiplyRewardButton->gameObject().activeSelf();
-    (void)multiplyShown;
     if (m_oldFlow && bonus) {
         ShowBonusResult();
     } else if (m_oldFlow && LevelFlow::PlantUnlocking()) {
         ScaleIn(claimPlantButton);
+        ButtonReadyLook::SetIsLoad(ObjectOf(claimPlantButton), !multiplyShown);
     } else if (!m_rouletteShown) {
         ScaleIn(playNextButton);
+        ButtonReadyLook::SetIsLoad(ObjectOf(playNextButton), !multiplyShown);
         co_await eng::WaitSeconds(0.4f);
         if (replayActive) {
             ScaleIn(restartButton);
@@ -709,7 +766,6 @@ eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
     if (delaySeconds > 0.0f) {
         co_await eng::WaitSeconds(delaySeconds);
     }
-    FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
     FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
     co_await eng::WaitSeconds(0.5f);
     SetShown(starsParent, false);

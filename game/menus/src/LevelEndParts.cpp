@@ -1,10 +1,13 @@
 #include "game/menus/LevelEndParts.h"
 
+#include "game/menus/LevelCompleteWidgets.h"
 #include "game/menus/ScreenBuilder.h"
 
 #include "eng/render/Camera.h"
+#include "eng/render/Gradient.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RawImage.h"
@@ -20,6 +23,21 @@ eng::SceneObject& LevelEndPanel(eng::SceneObject& root)
         image->color.a = 1.0f;
     }
     return panel;
+}
+
+eng::CanvasGroup& AddFrontLight(eng::SceneObject& root, const eng::Color& light)
+{
+    eng::SceneObject& front = eng::CreateUiObject(root.world(), "ForwardGradient", &root.transform());
+    eng::RectTransform::Ensure(front).StretchToParent();
+    auto& group = front.AddComponent<eng::CanvasGroup>();
+    group.alpha = 0.0f;
+    auto& glow = front.AddComponent<GradientBackground>();
+    glow.raycastTarget = false;
+    // Half strong under the top edge (the coin counter keeps its edge),
+    // easing out by six tenths of the height.
+    glow.gradient.SetKeys({{light, 0.0f}, {light, 1.0f}},
+                          {{0.5f, 0.0f}, {0.28f, 0.2f}, {0.08f, 0.42f}, {0.0f, 0.6f}});
+    return group;
 }
 
 LevelEndTitle AddLevelEndTitle(eng::SceneObject& panel, std::string_view headerKey)

@@ -44,6 +44,8 @@ namespace {
 const eng::Color kFailedTop = eng::Color::FromHex(0xFCE6D4);
 const eng::Color kFailedBottom = eng::Color::FromHex(0xF4B994);
 constexpr float kAlphaTimes[4] = {0.0f, 0.45f, 0.8f, 1.0f};
+// The front light: a warm white.
+const eng::Color kFailedLight = eng::Color::FromHex(0xFFF8F0);
 
 void SetEntrance(GradientBackground& background, float x)
 {
@@ -85,6 +87,7 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
         gradient.raycastTarget = false;
         SetEntrance(gradient, 0.0f);
         layout._gradientBg = &gradient;
+        layout._forwardGradient = &AddFrontLight(root, kFailedLight);
     }
     eng::SceneObject& panel = LevelEndPanel(root);
     const LevelEndTitle title = AddLevelEndTitle(panel, "fail_panel_label_header");
@@ -140,8 +143,10 @@ void LevelFailedLayout::LayoutInit()
             });
         }
     } else {
-        if (eng::CanvasGroup* t = _tittleGroup.Get()) {
-            t->alpha = 0.0f;
+        for (eng::CanvasGroup* group : {_tittleGroup.Get(), _forwardGradient.Get()}) {
+            if (group != nullptr) {
+                group->alpha = 0.0f;
+            }
         }
         if (GradientBackground* background = _gradientBg.Get()) {
             SetEntrance(*background, 0.0f);
@@ -295,6 +300,7 @@ eng::Routine LevelFailedLayout::ShowAnimation()
             .SetLink(background->gameObject().Id());
     }
     co_await eng::WaitSeconds(0.5f);
+    FadeGroupTo(_forwardGradient, 1.0f, 0.5f);
     LevelFlow::SetForceCompleteMovingPlatform();
     if (eng::SceneObject* f = _plantTextureParent.Get()) {
         OffsetFromLayoutTo(*f, {0.0f, 0.0f}, 0.5f).SetEase(eng::Ease::OutCubic);

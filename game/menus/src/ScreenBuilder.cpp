@@ -4,6 +4,11 @@
 #include "game/core/LocalizedText.h"
 #include "game/core/RewardedVideoButton.h"
 
+#include "game/level/LevelLook.h"
+
+#include "eng/anim/Animator.h"
+#include "eng/anim/AnimatorController.h"
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/render/Screen.h"
 #include "eng/render/Sprite.h"
 #include "eng/scene/SceneObject.h"
@@ -323,7 +328,24 @@ RewardedVideoButton& ScreenBuilder::RewardedButton(eng::SceneObject& parent, std
     }
     auto& rewarded = button.gameObject().AddComponent<RewardedVideoButton>();
     rewarded.button = &button;
+    eng::Animator& animator = ReadyAnimator(button.gameObject(), kRewardedButtonAnimator);
+    button.gameObject().GetComponent<ButtonReadyLook>()->mark = &mark;
+    rewarded.animators.emplace_back(&animator);
     return rewarded;
+}
+
+eng::Animator& ScreenBuilder::ReadyAnimator(eng::SceneObject& button, std::string_view controllerKey)
+{
+    if (button.GetComponent<ButtonReadyLook>() == nullptr) {
+        button.AddComponent<ButtonReadyLook>();
+    }
+    auto& animator = button.AddComponent<eng::Animator>();
+    animator.controllerKey = std::string(controllerKey);
+    const eng::AssetCatalogue& catalogue = eng::AssetCatalogue::Main();
+    if (catalogue.IsReady()) {
+        animator.SetController(Map::LevelLook::ControllerFor(controllerKey, catalogue));
+    }
+    return animator;
 }
 
 eng::Image& ScreenBuilder::Coin(eng::SceneObject& parent, std::string name, float size)
@@ -355,6 +377,52 @@ eng::Image& ScreenBuilder::Block(eng::SceneObject& parent, std::string name, glm
     eng::Image& image = Rounded(o, color);
     image.raycastTarget = false;
     return image;
+}
+
+bool ButtonReadyLook::SetIsLoad(eng::SceneObject* button, bool isLoad)
+{
+    eng::Animator* animator = button != nullptr ? button->GetComponent<eng::Animator>() : nullptr;
+    if (animator == nullptr || animator->controller() == nullptr ||
+        animator->controller()->FindParameter("isLoad") < 0) {
+        return false;
+    }
+    animator->SetBool("isLoad", isLoad);
+    return true;
+}
+
+bool ButtonReadyLook::SetAnimatedFloat(std::string_view name, float value)
+{
+    if (name == "pulse") {
+        m_pulse = value;
+        return true;
+    }
+    if (name == "dim") {
+        m_dim = std::clamp(value, 0.0f, 1.0f);
+        return true;
+    }
+    return false;
+}
+
+void ButtonReadyLook::LateUpdate()
+{
+    // Whatever scale others set since the last frame is the base the pulse
+    // multiplies (the tweens run before the late update).
+    eng::Transform& t = transform();
+    if (!m_applied || t.localScale() != m_written) {
+        m_base = t.localScale();
+    }
+    const glm::vec3 scaled{m_base.x * m_pulse, m_base.y * m_pulse, m_base.z};
+    if (scaled != t.localScale()) {
+        t.SetLocalScale(scaled);
+    }
+    m_written = scaled;
+    m_applied = true;
+    if (eng::Graphic* graphic = mark.Get()) {
+        const float alpha = 1.0f - (1.0f - kDimmedMarkAlpha) * m_dim;
+        if (graphic->color.a != alpha) {
+            graphic->color.a = alpha;
+        }
+    }
 }
 
 void PanelPopIn::OnEnable()

@@ -27,9 +27,13 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/IRewardedAdsGate.h"
 #include "game/core/RewardedAdsGate.h"
+#include "game/core/RewardedVideoButton.h"
 
+#include "eng/anim/Animator.h"
 #include "eng/app/Engine.h"
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/PointerSystem.h"
@@ -53,8 +57,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Game::MainMenu;
@@ -415,9 +422,17 @@ TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoi
     ASSERT_NE(layout, nullptr);
     ASSERT_NE(layout->_gradient.Get(), nullptr);
     EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 0.0f);  // clear until it opens
+    ASSERT_NE(layout->_forwardGradient.Get(), nullptr);
+    EXPECT_EQ(layout->_forwardGradient->alpha, 0.0f);
+    // The front light falls from the top and is gone before the middle.
+    const auto* light = layout->_forwardGradient->gameObject().GetComponent<GradientBackground>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(light->gradient.Evaluate(0.0f).a, 0.3f);
+    EXPECT_EQ(light->gradient.Evaluate(0.6f).a, 0.0f);
     LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
     Frames(42);  // 1.4 s: the background is in, the flower is squashed and lifted
     EXPECT_EQ(layout->_gradient->gradient.Evaluate(0.5f).a, 1.0f);
+    EXPECT_FLOAT_EQ(layout->_forwardGradient->alpha, 1.0f);
     EXPECT_GT(flowerObject.transform().localScale().y, 1.15f);
     EXPECT_LT(flowerObject.transform().localScale().x, 0.85f);
     EXPECT_GT(flowerObject.transform().localPosition().y, 1.3f);  // up by a fifth of the pot's depth
@@ -947,15 +962,178 @@ TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
     EXPECT_GT(alphaAt(0.45f), 0.2f);
     EXPECT_LT(alphaAt(0.45f), 0.8f);
     EXPECT_EQ(platformFilled, 0);
+    ASSERT_NE(layout->_forwardGradient.Get(), nullptr);
+    EXPECT_EQ(layout->_forwardGradient->alpha, 0.0f);  // the front light follows the background
     Frames(6);
     EXPECT_NEAR(alphaAt(0.45f), 1.0f, 1e-3f);
     EXPECT_EQ(platformFilled, 1);
     EXPECT_LT(frame->offset.y, -10.0f);  // rising
+    EXPECT_GT(layout->_forwardGradient->alpha, 0.0f);
+    EXPECT_LT(layout->_forwardGradient->alpha, 0.5f);
     EXPECT_FALSE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
     Frames(45);
+    EXPECT_FLOAT_EQ(layout->_forwardGradient->alpha, 1.0f);
     EXPECT_EQ(frame->offset.y, 0.0f);
     EXPECT_TRUE(Shown("MainMenu/LevelFailedLayoutNew/Window/Buttons/ReplayButton"));
     EXPECT_EQ(platformFilled, 1);
+}
+
+// The old flow's window moves with what it shows: 91 units up with the
+// roulette and its background's lower edge 236 units down, 94 down on a
+// bonus level with the edge 64 down; otherwise both keep their place. The
+// rows stay inside the background, whose foot keeps the window's padding.
+TEST_F(ScreensTest, TheOldFlowsWindowMovesAndItsBackgroundReachesLowerForTheRouletteAndBonusLevels)
+{
+    config->levelCompleteFlow.newFlow = false;
+    struct Case {
+        bool roulette;
+        LevelType type;
+        float up;
+        float lower;
+        const char* lowestRow;
+    };
+    const Case cases[] = {
+        {true, LevelType::Normal, 91.0f, 236.0f, "LowerRow"},
+        {false, LevelType::Bonus, -94.0f, 64.0f, "LowerRow"},
+        {false, LevelType::Normal, 0.0f, 0.0f, "LowerRow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up);
+        if (module) {
+            module->ModuleDestroy();
+            module.reset();
+        }
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        config->rouletteOnNormalLevels = c.roulette;
+        type = c.type;
+        Start();
+        player().SetUserLevel(6);
+        auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayoutOld"));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->windowBackground.Get(), nullptr);
+        const float start = layout->window->anchoredPosition.y;
+        LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
+        Frames(30 * 6);
+        ui.UpdateLayout();
+        EXPECT_FLOAT_EQ(layout->window->anchoredPosition.y - start, c.up);
+        EXPECT_FLOAT_EQ(layout->windowBackground->offsetMin().y, -c.lower);
+        const eng::Rect window = eng::UiInspector::Inspect(*layout->window).screenRect;
+        const eng::Rect background = eng::UiInspector::Inspect(*layout->windowBackground).screenRect;
+        EXPECT_NEAR(background.y + background.height, window.y + window.height, 0.5f);  // same top
+        eng::RectTransform* lowest =
+            eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/" + std::string(c.lowestRow));
+        ASSERT_NE(lowest, nullptr);
+        const float foot = eng::UiInspector::Inspect(*lowest).screenRect.y - background.y;
+        EXPECT_NEAR(foot, Look::kPadding, 1.0f);
+    }
+}
+
+// The smallest and largest scale a button takes over one breath (1.6 s).
+std::pair<float, float> ScaleRangeOverABreath(eng::Engine& engine, const eng::SceneObject& button)
+{
+    float low = button.transform().localScale().x;
+    float high = low;
+    for (int i = 0; i < 48; ++i) {
+        engine.RunFrames(1, 1.0 / 30.0);
+        low = std::min(low, button.transform().localScale().x);
+        high = std::max(high, button.transform().localScale().x);
+    }
+    return {low, high};
+}
+
+// The way on (next, or claim plant in the old flow) breathes ("isLoad")
+// while it is the one thing offered and stays still beside the multiply
+// button; once pressed it shrinks away and is switched off all the same.
+TEST_F(ScreensTest, TheWayOnBreathesOnlyWhileItIsTheOneThingOffered)
+{
+    ASSERT_TRUE(eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR));
+    struct Case {
+        bool newFlow;
+        bool plant;
+        bool multiplyButton;
+        LevelType type;
+        const char* button;
+        bool breathes;
+    };
+    const Case cases[] = {
+        {true, false, false, LevelType::Normal, "LevelCompleteLayout/Window/Buttons/NextButton", true},
+        {true, false, true, LevelType::Normal, "LevelCompleteLayout/Window/Buttons/NextButton", false},
+        {true, false, true, LevelType::Bonus, "LevelCompleteLayout/Window/Buttons/NextButton", true},
+        {false, true, false, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton", true},
+        {false, true, true, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton", false},
+        {false, false, true, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/NextButton", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(c.breathes ? " breathes" : " calm"));
+        if (module) {
+            module->ModuleDestroy();
+            module.reset();
+        }
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        config->levelCompleteFlow.newFlow = c.newFlow;
+        config->levelCompleteFlow.simpleMultiplierEnabled = c.multiplyButton;
+        LevelFlowHooks::Current().plantUnlocking = [plant = c.plant] { return plant; };
+        type = c.type;
+        Start();
+        player().SetUserLevel(6);
+        LayoutEvents::SendSetLayoutActiveEvent(c.newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld", true);
+        Frames(30 * 9);
+        eng::RectTransform* button = eng::UiInspector::Find("MainMenu/" + std::string(c.button));
+        ASSERT_NE(button, nullptr);
+        const auto* animator = button->gameObject().GetComponent<eng::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->GetBool("isLoad"), c.breathes);
+        const auto [low, high] = ScaleRangeOverABreath(engine, button->gameObject());
+        if (c.breathes) {
+            EXPECT_GT(high, 1.03f);
+            EXPECT_LT(high, 1.06f);
+            EXPECT_LT(low, 1.01f);
+        } else {
+            EXPECT_FLOAT_EQ(low, 1.0f);
+            EXPECT_FLOAT_EQ(high, 1.0f);
+        }
+        ASSERT_TRUE(eng::UiInspector::Click(*button));
+        Frames(15);
+        EXPECT_FALSE(animator->enabled());
+        EXPECT_FALSE(button->gameObject().activeSelf());
+    }
+}
+
+// A rewarded button waits still with its play mark dimmed while no
+// advertisement is ready, and breathes with a bright mark once one is (the
+// readiness poll runs every 0.5 s).
+TEST_F(ScreensTest, ARewardedButtonWaitsDimmedAndBreathesOnceAnAdvertisementIsReady)
+{
+    ASSERT_TRUE(eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR));
+    struct Gate : Core::Ads::IRewardedAdsGate {
+        bool ready = false;
+        bool IsRewardedAdReady() const override { return ready; }
+        void ShowRewardedAd(std::string_view, std::function<void(bool)> done) override { done(true); }
+    } gate;
+    Core::Ads::RewardedAdsGate::SetGate(&gate);
+    eng::SceneObject& parent = eng::CreateUiObject(eng::World::Main(), "Panel");
+    RewardedVideoButton& rewarded = ScreenBuilder::RewardedButton(parent, "Rewarded", "fail_panel_button_ads");
+    rewarded.SetRewardedListener("ad_rewarded_skip_level", [] {});
+    const auto* look = rewarded.gameObject().GetComponent<ButtonReadyLook>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->mark.Get(), nullptr);
+    ASSERT_EQ(rewarded.animators.size(), 1u);
+    Frames(30);
+    EXPECT_FALSE(rewarded.animators[0]->GetBool("isLoad"));
+    EXPECT_FLOAT_EQ(look->mark->color.a, ButtonReadyLook::kDimmedMarkAlpha);
+    auto [low, high] = ScaleRangeOverABreath(engine, rewarded.gameObject());
+    EXPECT_FLOAT_EQ(low, 1.0f);
+    EXPECT_FLOAT_EQ(high, 1.0f);
+    gate.ready = true;
+    Frames(30);
+    EXPECT_TRUE(rewarded.animators[0]->GetBool("isLoad"));
+    EXPECT_FLOAT_EQ(look->mark->color.a, 1.0f);
+    std::tie(low, high) = ScaleRangeOverABreath(engine, rewarded.gameObject());
+    EXPECT_GT(high, 1.03f);
+    EXPECT_LT(low, 1.01f);
+    Core::Ads::RewardedAdsGate::SetGate(nullptr);
 }
 
 // The old failed screen pops its buttons in and fades them in keeping their

@@ -88,6 +88,9 @@ public:
 
     // Scene parts (set by Create).
     eng::Handle<eng::RectTransform> window;
+    // Old flow: the window's rounded background, its own rectangle behind
+    // the rows, so that its lower edge can reach below the window.
+    eng::Handle<eng::RectTransform> windowBackground;
     eng::Handle<eng::CanvasGroup> _bgGradient;
     eng::Handle<GradientBackground> _gradient;
     eng::Handle<eng::CanvasGroup> _tittleCanvas;
@@ -128,6 +131,7 @@ protected:
 
 private:
     std::function<void()> Continuation();
+    void MoveWindow(float up, float backgroundLower);
     void StartShowing();
     eng::Routine ActivateSuccessfulButtons(float delaySeconds);
     eng::Routine ActivateBonusLevelState(float delaySeconds);

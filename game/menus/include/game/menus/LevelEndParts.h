@@ -2,6 +2,7 @@
 
 // What both level-end screens (complete and failed) are made of the same way.
 #include "eng/core/Object.h"
+#include "eng/render/Color.h"
 #include "eng/ui/Button.h"
 
 #include <cstdint>
@@ -24,6 +25,12 @@ namespace Game::MainMenu {
 // A level-end screen's window: the look's rounded panel, opaque, so the
 // level behind does not show through it.
 eng::SceneObject& LevelEndPanel(eng::SceneObject& root);
+
+// The front gradient of a level-end screen: a soft light of `light` that
+// falls from the top of the screen over its background and fades out
+// before the middle, under the window. Its canvas group (returned) starts
+// clear; the screen fades it in.
+eng::CanvasGroup& AddFrontLight(eng::SceneObject& root, const eng::Color& light);
 
 // The title group at the top of the window: the header key in the title
 // size and the level label below it.

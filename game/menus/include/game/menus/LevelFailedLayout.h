@@ -81,6 +81,8 @@ public:
     eng::Handle<eng::SceneObject> _plantTextureParent;
     eng::Handle<GradientBackground> _gradientBg;
     eng::Handle<eng::CanvasGroup> _tittleGroup;
+    // New flow: the front light over the background, faded in after it.
+    eng::Handle<eng::CanvasGroup> _forwardGradient;
     eng::Handle<eng::Text> _rewardTittle;
     eng::Handle<eng::Text> _restartTittle;
     eng::Handle<eng::SceneObject> _restartIcon;

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "eng/anim/AnimatedPropertyTarget.h"
+#include "eng/core/Object.h"
 #include "eng/render/Color.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace eng {
+class Animator;
 class Button;
+class Graphic;
 class Image;
 class SceneObject;
 class Sprite;
@@ -88,7 +93,8 @@ public:
     static eng::Button& IconButton(eng::SceneObject& parent, std::string name, std::string symbol,
                                    ButtonStyle style, float size = 140.0f);
     // A green button that plays a rewarded advertisement: caption plus a
-    // small play mark; the RewardedVideoButton sits on the button's object.
+    // small play mark; the RewardedVideoButton sits on the button's object,
+    // with the rewarded ready animator (see ReadyAnimator) as its animator.
     static RewardedVideoButton& RewardedButton(eng::SceneObject& parent, std::string name, std::string_view key,
                                                float width = 640.0f);
     // A shape: a gold coin, a star, a rounded block of a colour.
@@ -97,6 +103,17 @@ public:
     static eng::Image& Block(eng::SceneObject& parent, std::string name, glm::vec2 size, const eng::Color& color);
     // Fixes an element's size in its layout group.
     static void SetPreferredSize(eng::SceneObject& element, glm::vec2 size);
+    // Gives a button an animator whose bool "isLoad" shows whether the
+    // button is ready: the catalogue controller `controllerKey` drives the
+    // button's ButtonReadyLook (the animator and the look sit on the
+    // button's object). Without a ready catalogue the animator has no
+    // controller and the flag shows nothing.
+    static eng::Animator& ReadyAnimator(eng::SceneObject& button, std::string_view controllerKey);
+    // The ready controllers: the way on (calm or breathing) and the
+    // rewarded buttons (waiting: still with a dimmed play mark; ready:
+    // breathing).
+    static constexpr std::string_view kButtonReadyAnimator = "ButtonReadyAnimator";
+    static constexpr std::string_view kRewardedButtonAnimator = "RewardedButtonAnimator";
 
     // The look's pictures, drawn once per process.
     static const std::shared_ptr<eng::Sprite>& RoundedSprite();
@@ -106,10 +123,6 @@ public:
     static const eng::Color& StyleColor(ButtonStyle style);
 };
 
-// Keeps a screen canvas to a centred 9:16 column: on a window wider than
-// 9:16 the canvas follows the height (the 1920 units fill it and the sides
-// are free), otherwise the width (1080 units fill it and the height grows).
-// Put it on the canvas object.
 // A screen's panel comes in from 0.85 of its size with an ease-out-back
 // over 0.2 s each time the screen opens.
 class PanelPopIn : public eng::Component {
@@ -119,6 +132,39 @@ public:
     void OnEnable() override;
 };
 
+// How a button shows its animator's "isLoad" flag. The animator drives two
+// properties here: "pulse", a scale factor (1 at rest) that multiplies the
+// scale the button's own tweens give it (scale-in, press, scale-out), so
+// the breathing never fights them; and "dim" (0 to 1), which fades `mark`
+// (a rewarded button's play mark) while no advertisement is ready.
+class ButtonReadyLook : public eng::Component, public eng::AnimatedPropertyTarget {
+public:
+    ENG_COMPONENT(ButtonReadyLook)
+    // The mark's alpha when fully dimmed.
+    static constexpr float kDimmedMarkAlpha = 0.35f;
+    // Sets the flag on the button's animator when it has a controller with
+    // it; false (nothing set) otherwise.
+    static bool SetIsLoad(eng::SceneObject* button, bool isLoad);
+
+    bool SetAnimatedFloat(std::string_view name, float value) override;
+    void LateUpdate() override;
+    float pulse() const { return m_pulse; }
+    float dim() const { return m_dim; }
+
+    eng::Handle<eng::Graphic> mark;
+
+private:
+    float m_pulse = 1.0f;
+    float m_dim = 0.0f;
+    glm::vec3 m_base{1.0f};
+    glm::vec3 m_written{1.0f};
+    bool m_applied = false;
+};
+
+// Keeps a screen canvas to a centred 9:16 column: on a window wider than
+// 9:16 the canvas follows the height (the 1920 units fill it and the sides
+// are free), otherwise the width (1080 units fill it and the height grows).
+// Put it on the canvas object.
 class PortraitColumn : public eng::Component {
 public:
     ENG_COMPONENT(PortraitColumn)
