@@ -17,6 +17,7 @@
 #include "game/core/Localization.h"
 #include "game/core/LocalizationData.h"
 #include "game/core/Modules.h"
+#include "game/core/RewardedAdsGate.h"
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
@@ -254,6 +255,9 @@ void GameComposition::Detach()
 {
     // The SDK's ads service goes with the world; nothing may reach it after the loop.
     Game::Ads::AdsModule::SetAdsService(nullptr);
+    if (Core::Ads::RewardedAdsGate::Gate() == &Game::Ads::AdsModule::RewardedGate()) {
+        Core::Ads::RewardedAdsGate::SetGate(nullptr);
+    }
     m_screens.reset();
     if (m_engine != nullptr && m_heartbeatHook != 0) {
         m_engine->RemoveHook(m_heartbeatHook);
@@ -325,6 +329,8 @@ void GameComposition::InstallHooks()
         Game::Ads::AdsModule::SetAdsService(Services::Lumeno::Initialized() ? &Services::Lumeno::Ads()
                                                                             : nullptr);
         Core::GlobalManager::GlobalManager::CreateModule<Game::Ads::AdsModule>(false, true);
+        // The rewarded buttons of every screen ask the core's gate; it is this module.
+        Core::Ads::RewardedAdsGate::SetGate(&Game::Ads::AdsModule::RewardedGate());
     };
     hooks.initAnalytics = [] { Game::Analytics::AnalyticsMediator::InitAnalytics(); };
     hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };

@@ -16,6 +16,9 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/IRewardedAdsGate.h"
+#include "game/core/RewardedAdsGate.h"
+#include "game/sdk/GameAds.h"
 #include "game/sdk/Lumeno.h"
 
 #include "platform/analytics/RecordingAnalyticsSdk.h"
@@ -180,6 +183,30 @@ TEST_F(FirstStartTranscriptTest, EnteringGameplayAsksForThePermissionToNotify)
     }
     scenario.Stop();
     Game::Config::LumenoConfig::SetCurrent(nullptr);
+}
+
+// The screens' rewarded buttons ask the core's gate: the running game puts
+// the ads module there, so a rewarded view reaches the simulated network and
+// pays, and the gate is gone with the game.
+TEST_F(FirstStartTranscriptTest, TheRewardedButtonsReachTheSdksAdvertisements)
+{
+    using Core::Ads::RewardedAdsGate;
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = m_data.Path();
+    {
+        pbtest::GameBootScenario scenario(options);
+        ASSERT_TRUE(scenario.Start());
+        scenario.RunFrames(600);
+        ASSERT_NE(RewardedAdsGate::Gate(), nullptr);
+        ASSERT_TRUE(RewardedAdsGate::IsRewardedAdReady());
+        std::vector<bool> results;
+        RewardedAdsGate::Gate()->ShowRewardedAd(Game::Ads::GameAds::AD_REWARDED_SKIP_LEVEL,
+                                                [&](bool success) { results.push_back(success); });
+        scenario.RunFrames(600);
+        EXPECT_EQ(results, std::vector<bool>{true});
+        scenario.Stop();
+    }
+    EXPECT_EQ(RewardedAdsGate::Gate(), nullptr);
 }
 
 // The window build on the recording stand-ins: the screens go up once and

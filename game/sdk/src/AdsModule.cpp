@@ -4,6 +4,7 @@
 #include "game/sdk/IAdsService.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/IRewardedAdsGate.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -153,6 +154,25 @@ void AdsModule::ShowRewardedAd(std::string_view placement, std::function<void(bo
 bool AdsModule::IsRewardedAdReady()
 {
     return s_ads != nullptr && s_ads->IsRewardedAdReady();
+}
+
+namespace {
+
+class ModuleRewardedGate final : public Core::Ads::IRewardedAdsGate {
+public:
+    bool IsRewardedAdReady() const override { return AdsModule::IsRewardedAdReady(); }
+    void ShowRewardedAd(std::string_view placement, std::function<void(bool success)> onComplete) override
+    {
+        AdsModule::ShowRewardedAd(placement, std::move(onComplete));
+    }
+};
+
+}  // namespace
+
+Core::Ads::IRewardedAdsGate& AdsModule::RewardedGate()
+{
+    static ModuleRewardedGate gate;
+    return gate;
 }
 
 }  // namespace Game::Ads

@@ -6,8 +6,10 @@
 namespace Core::Ads {
 
 // What the core needs of the game's advertising gate (the SDK's ads module
-// implements it). Main thread only; the completion also runs on the main
-// thread, never inside ShowRewardedAd.
+// implements it: AdsModule::RewardedGate, installed at start-up). Main thread
+// only; the completion also runs on the main thread, and may run inside
+// ShowRewardedAd when nothing can be shown (the rewarded button defers its
+// reward to its next frame either way).
 class IRewardedAdsGate {
 public:
     virtual ~IRewardedAdsGate() = default;

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace Core::Ads {
+class IRewardedAdsGate;
+}
+
 namespace Services {
 class IAdsService;
 }
@@ -49,6 +53,10 @@ public:
     static void ShowRewardedAd(std::string_view placement, std::function<void(bool)> done,
                                float cooldownAfterRewOverride);
     static bool IsRewardedAdReady();
+    // The core's rewarded-ad gate over this module (readiness and showing,
+    // with this module's pacing and reports), for the start-up to install
+    // so the game's rewarded buttons reach the SDK. Lives as long as the program.
+    static Core::Ads::IRewardedAdsGate& RewardedGate();
     // The game's interstitial gate (the no-ads flag is checked apart).
     static bool CanShowInterstitial();
 
