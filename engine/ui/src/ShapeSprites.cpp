@@ -191,13 +191,4 @@ std::shared_ptr<Sprite> Named(std::string_view name)
     return nullptr;
 }
 
-std::vector<std::string_view> Names()
-{
-    std::vector<std::string_view> names;
-    for (const NamedShape& shape : kNamed) {
-        names.push_back(shape.name);
-    }
-    return names;
-}
-
 }  // namespace eng::ShapeSprites

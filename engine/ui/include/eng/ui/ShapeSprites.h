@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace eng {
 
@@ -33,8 +32,6 @@ const std::shared_ptr<Sprite>& GuideHandPressed();
 // "RoundedRect", "Circle", "GuideHand", "GuideHandPressed". Null for any
 // other name.
 std::shared_ptr<Sprite> Named(std::string_view name);
-// The names Named knows, in the order above.
-std::vector<std::string_view> Names();
 }  // namespace ShapeSprites
 
 }  // namespace eng
