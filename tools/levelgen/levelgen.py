@@ -710,9 +710,9 @@ def e_guide(lv, pos, args):
     n = lambda role: f"{name}{role}"  # noqa: E731
     way = [obj(f"Point{i + 1}", p, id_=n(f"Point{i + 1}")) for i, p in enumerate(points)]
     line = obj("Line", id_=n("Line"), components=[comp("LineRenderer", {
-        "useWorldSpace": True, "widthMultiplier": 0.16,
-        "colorGradient": {"colorKeys": [{"color": "#FFFFFF", "time": 0}],
-                          "alphaKeys": [{"alpha": 0.35, "time": 0}, {"alpha": 0.9, "time": 1}]}}, n("LineRenderer"))])
+        "useWorldSpace": True, "widthMultiplier": 0.18,
+        "colorGradient": {"colorKeys": [{"color": "#58C35A", "time": 0}],
+                          "alphaKeys": [{"alpha": 0.45, "time": 0}, {"alpha": 0.95, "time": 1}]}}, n("LineRenderer"))])
     line["active"] = False
     hand = obj("Hand", id_=n("Hand"), children=[guide_picture("Picture", n("HandPicture"), GUIDE_HAND)])
     hand["active"] = False

@@ -54,8 +54,8 @@ float RoundBox(const glm::vec2& p, const glm::vec2& centre, const glm::vec2& hal
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-constexpr int kHandPixels = 160;
-constexpr float kHandPixelsPerUnit = 128.0f;
+constexpr int kHandPixels = 192;
+constexpr float kHandPixelsPerUnit = 100.0f;
 constexpr float kLine = 0.026f;
 constexpr float kFingerRadius = 0.082f;
 constexpr float kFingerX = 0.40f;

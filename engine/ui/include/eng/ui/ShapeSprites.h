@@ -23,7 +23,7 @@ const std::shared_ptr<Sprite>& RoundedRect();
 const std::shared_ptr<Sprite>& Circle();
 // The guide's cartoon hand: white, with a dark outline and a blue cuff,
 // pointing up with its index finger. The pivot is the fingertip, so the
-// hand's object stands where it points. About 1.25 units tall; drawn once.
+// hand's object stands where it points. About 1.9 units tall; drawn once.
 const std::shared_ptr<Sprite>& GuideHand();
 // The same hand pressing: the finger shortened as if pushed into the screen
 // and a ring around the fingertip (the pivot). Drawn once.
