@@ -394,11 +394,14 @@ void TutorHandObject::GenerateLine()
     if (line == nullptr) {
         return;
     }
+    // The points are the way points' world positions 1.4 along z, kept in
+    // the line's own space so that the line moves with the level (the level
+    // rises at its finish while the line would stand still in world space).
     std::vector<glm::vec3> points = m_points;
     for (glm::vec3& p : points) {
-        p.z += 1.4f;
+        p = line->transform().InverseTransformPoint(p + glm::vec3(0.0f, 0.0f, 1.4f));
     }
-    line->useWorldSpace = true;
+    line->useWorldSpace = false;
     line->SetPositions(points);
     copy.SetActive(true);
     _lineRender = line;

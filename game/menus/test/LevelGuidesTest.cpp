@@ -225,8 +225,22 @@ TEST_F(GuidesTest, APressOnThePathSeenThroughTheLevelCameraHidesTheHand)
     hand._bottomPoint = &bottom;
     hand._hand = &world.CreateObject("Hand");
     hand._wayPoints = {&from, &to};
+    eng::SceneObject& pattern = world.CreateObject("TutorLine");
+    hand._tutorLine = &pattern.AddComponent<eng::LineRenderer>();
+    pattern.SetActive(false);
     engine.RunFrames(2, 0.02);
     ASSERT_TRUE(hand.isShown());
+    // The line stands through the way points 1.4 along z and rises with the level.
+    ASSERT_NE(hand._lineRender.Get(), nullptr);
+    const auto lineAt = [&](std::size_t i) {
+        const eng::LineRenderer& line = *hand._lineRender;
+        const glm::vec3 p = line.positions().at(i);
+        return line.useWorldSpace ? p : line.transform().TransformPoint(p);
+    };
+    EXPECT_NEAR(glm::distance(lineAt(0), glm::vec3(0.9f, 0.7f, -0.6f)), 0.0f, 1e-4f);
+    guideObject.transform().SetPosition({0, 20, -2});
+    EXPECT_NEAR(glm::distance(lineAt(1), glm::vec3(2.7f, 20.7f, -0.6f)), 0.0f, 1e-4f);
+    guideObject.transform().SetPosition({0, 0, -2});
     eng::TouchFeed& feed = eng::TouchFeed::Main();
     const auto press = [&](const glm::vec3& point) {
         const glm::vec3 screen = view.WorldToScreenPoint(point);

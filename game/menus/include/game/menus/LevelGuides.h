@@ -177,8 +177,9 @@ public:
     eng::Handle<eng::SceneObject> _bottomPoint;
     std::vector<eng::Handle<eng::SceneObject>> _wayPoints;
     // The path drawn as a line: a copy of the template under this object,
-    // through the way points 1.4 nearer the viewer; drawn even when the
-    // configuration switches the hand off.
+    // through the way points moved 1.4 along z (held in the line's own
+    // space, so it moves with the level); drawn even when the configuration
+    // switches the hand off.
     bool _isShowLine = true;
     eng::Handle<eng::LineRenderer> _tutorLine;
     eng::Handle<eng::LineRenderer> _lineRender;
