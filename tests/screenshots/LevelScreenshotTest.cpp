@@ -44,8 +44,8 @@
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
-#include "eng/ui/TextRenderer.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/TextRenderer.h"
 
 #include "ShotWindow.h"
 
