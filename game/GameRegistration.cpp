@@ -1,6 +1,7 @@
 #include "GameRegistration.h"
 
 #include "game/level/PictureMarker.h"
+#include "game/menus/LevelGuides.h"
 #include "game/menus/NotEnoughInfoController.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
@@ -253,6 +254,9 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::LevelFailedAdditionalConditions>("LevelFailedAdditionalConditions");
     // Notices of the level screen (game/menus).
     registry.Add<Game::MainMenu::NotEnoughInfoController>("NotEnoughInfoController");
+    // The in-level hand guides (game/menus): a hand along a path, a finger dragging one thing onto another.
+    registry.Add<Game::MainMenu::TutorialLayout::TutorHandObject>("TutorHandObject");
+    registry.Add<Game::MainMenu::TutorialLayout::MovingFingerTutorial>("MovingFingerTutorial");
 }
 
 void InstallGameLayerNames(eng::World& world)

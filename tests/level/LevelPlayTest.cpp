@@ -8,8 +8,12 @@
 #include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/liquids/Liquids.h"
+#include "game/menus/LevelGuides.h"
 
+#include "eng/render/LineRenderer.h"
+#include "eng/render/SpriteRenderer.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/ui/ShapeSprites.h"
 #include "eng/ui/TextRenderer.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +166,72 @@ TEST(LevelPlayTest, AChainsWorldNumberCountsTheBallsItStillTakes)
     for (std::size_t i = 1; i < shown.readings.size(); ++i) {
         EXPECT_LT(std::stoi(shown.readings[i]), std::stoi(shown.readings[i - 1]));
     }
+}
+
+// The first level with a pin to pull while the balls wait on it: its path
+// hand shows within a frame or two of the first ball passing its top point
+// (the start pin pulled), and goes within a frame or two of one passing its
+// bottom point (the lower pin pulled), its picture fading out over 0.3 s.
+TEST(LevelPlayTest, ThePathHandShowsOnceABallPassesItsTopAndGoesOnceOnePassesItsBottom)
+{
+    using Game::MainMenu::TutorialLayout::TutorHandObject;
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_3.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    int belowTop = -1;
+    int belowBottom = -1;
+    int shown = -1;
+    int hidden = -1;
+    int handGone = -1;
+    bool everShownEarly = false;
+    std::shared_ptr<eng::Sprite> picture;
+    std::vector<glm::vec3> line;
+    options.onFrame = [&](int frame) {
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+        TutorHandObject* guide = root != nullptr ? root->GetComponentInChildren<TutorHandObject>(true) : nullptr;
+        float lowest = 0.0f;
+        if (guide == nullptr || !guide->_topPoint || !guide->_bottomPoint || !TutorHandObject::lowestBallY(lowest)) {
+            return;
+        }
+        if (belowTop < 0 && lowest < guide->_topPoint->transform().position().y) {
+            belowTop = frame;
+        }
+        if (belowBottom < 0 && lowest < guide->_bottomPoint->transform().position().y) {
+            belowBottom = frame;
+        }
+        everShownEarly = everShownEarly || (belowTop < 0 && guide->isShown());
+        if (shown < 0 && guide->isShown()) {
+            shown = frame;
+            picture = guide->_handSR ? guide->_handSR->sprite() : nullptr;
+            line = guide->_lineRender ? guide->_lineRender->positions() : std::vector<glm::vec3>{};
+        }
+        if (shown >= 0 && hidden < 0 && !guide->isShown()) {
+            hidden = frame;
+        }
+        if (hidden >= 0 && handGone < 0 && guide->_hand && !guide->_hand->activeSelf()) {
+            handGone = frame;
+        }
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    EXPECT_EQ(result.outcome, "complete");
+    EXPECT_FALSE(everShownEarly);
+    ASSERT_GE(belowTop, 0);
+    ASSERT_GE(shown, 0);
+    EXPECT_GE(shown, belowTop);
+    EXPECT_LE(shown, belowTop + 2);
+    ASSERT_GE(belowBottom, 0);
+    ASSERT_GE(hidden, 0);
+    EXPECT_GE(hidden, belowBottom);
+    EXPECT_LE(hidden, belowBottom + 2);
+    ASSERT_GE(handGone, 0);
+    EXPECT_LE(handGone - hidden, 20);  // 0.3 s of 60 frames a second, and a frame's slack
+    // The level file's sprite key gave the drawn hand; the path's line stands through both way points.
+    EXPECT_EQ(picture, eng::ShapeSprites::GuideHand());
+    EXPECT_EQ(line.size(), 2u);
 }
 
 }  // namespace

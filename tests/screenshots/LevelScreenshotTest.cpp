@@ -20,10 +20,12 @@
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/pins/PinObject.h"
+#include "game/menus/LevelGuides.h"
 
 #include "game/core/LumenoConfig.h"
 
 #include "eng/anim/Animator.h"
+#include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThreadQueue.h"
@@ -36,10 +38,13 @@
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/render/SpriteRenderer.h"
+#include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/tween/TweenManager.h"
 #include "eng/ui/TextRenderer.h"
 
 #include "ShotWindow.h"
@@ -770,6 +775,53 @@ TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredO
 
 INSTANTIATE_TEST_SUITE_P(Windows, MechanismNumbersScreenshotTest,
                          ::testing::Values(Shape{"portrait", 540, 960}, Shape{"landscape", 960, 540}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+
+// The guide's pictures are looked at the size the window opens at.
+class LevelGuideScreenshotTest : public LevelScreenshotTest {
+};
+
+// The first pin level as the hand shows the lower pin's pull: the start pin
+// is out and the balls wait on the lower pin; the hand, half way along its
+// path, slides out past the ring over the path's line.
+TEST_P(LevelGuideScreenshotTest, TheHandShowsThePullAlongTheLowerPin)
+{
+    using Game::MainMenu::TutorialLayout::TutorHandObject;
+    const auto saved = TutorHandObject::lowestBallY;
+    TutorHandObject::lowestBallY = [](float& y) {
+        y = 1.0f;  // on the lower pin, below the guide's top point
+        return true;
+    };
+    TutorHandObject* guide = nullptr;
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> rgba = LevelStartPicture("Level_3", width, height, false, [&](eng::SceneObject& level) {
+        for (eng::Transform* child : level.transform().children()) {
+            if (child->gameObject().name() == "Pin1") {
+                child->gameObject().SetActive(false);
+            } else if (child->gameObject().name().starts_with("Ball")) {
+                child->SetPosition(child->position() - glm::vec3(0.0f, 2.6f, 0.0f));
+            }
+        }
+        guide = level.GetComponentInChildren<TutorHandObject>(true);
+        if (guide == nullptr) {
+            return;
+        }
+        // Only the guide's own routine and frames: half a cycle of 1 s after it showed.
+        eng::Engine engine(world, eng::RoutineScheduler::Main(), eng::TweenManager::Main(), eng::MainThreadQueue::Main());
+        engine.RunFrames(31, 1.0 / 60.0);
+    });
+    TutorHandObject::lowestBallY = saved;
+    ASSERT_NE(guide, nullptr);
+    ASSERT_FALSE(rgba.empty());
+    EXPECT_TRUE(guide->isShown());
+    const int pixels = width * height;
+    EXPECT_GT(CountNear(rgba, 0x2E, 0x34, 0x40, 40), pixels / 4000);  // the hand's dark outline
+    EXPECT_GT(CountNear(rgba, 0x3C, 0x8D, 0xE0, 50), pixels / 8000);  // its blue cuff
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelGuideScreenshotTest,
+                         ::testing::Values(Shape{"phone", 540, 960}, Shape{"wide", 960, 540}),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,

@@ -677,6 +677,54 @@ def e_sphere(lv, pos, args):
 
 
 
+GUIDE_DEPTH = -2.0           # guides stand this far in front of the level (z), the hand over every part
+GUIDE_HAND = "sprite_guide_hand"
+GUIDE_HAND_PRESSED = "sprite_guide_hand_pressed"
+
+
+def guide_picture(name, id_, sprite, alpha=0):
+    """A guide's hand picture (a path hand's is clear until its guide fades it in)."""
+    return {"name": name, "components": [comp("SpriteRenderer", {"sprite": sprite, "color": [1, 1, 1, alpha]}, id_)]}
+
+
+def e_guide(lv, pos, args):
+    """guide X,Y [X,Y ...] top=Y bottom=Y [noline]: a hand moving along the path through the points, shown once a
+    ball falls below `top` and hidden once one falls below `bottom` or a finger touches near the path; the path is
+    drawn as a line unless `noline`."""
+    points = [p for p in pos if "," in p]
+    if not points:
+        raise LevelError("guide: at least one x,y")
+    points = [point(p, "guide") for p in points]
+    flag = {p for p in pos if "," not in p}
+    if flag - {"noline"}:
+        raise LevelError(f"guide: unknown flag {sorted(flag - {'noline'})[0]}")
+    if "top" not in args or "bottom" not in args:
+        raise LevelError("guide: top=Y bottom=Y")
+    try:
+        top, bottom = float(args.pop("top")), float(args.pop("bottom"))
+    except ValueError:
+        raise LevelError("guide: top and bottom are numbers")
+    if bottom >= top:
+        raise LevelError("guide: bottom is below top")
+    name = lv.auto("Guide", args)
+    n = lambda role: f"{name}{role}"  # noqa: E731
+    way = [obj(f"Point{i + 1}", p, id_=n(f"Point{i + 1}")) for i, p in enumerate(points)]
+    line = obj("Line", id_=n("Line"), components=[comp("LineRenderer", {
+        "useWorldSpace": True, "widthMultiplier": 0.18,
+        "colorGradient": {"colorKeys": [{"color": "#58C35A", "time": 0}],
+                          "alphaKeys": [{"alpha": 0.45, "time": 0}, {"alpha": 0.95, "time": 1}]}}, n("LineRenderer"))])
+    line["active"] = False
+    hand = obj("Hand", id_=n("Hand"), children=[guide_picture("Picture", n("HandPicture"), GUIDE_HAND)])
+    hand["active"] = False
+    o = obj(name, id_=name, components=[comp("TutorHandObject", {
+        "_hand": {"ref": n("Hand")}, "_handSR": {"ref": n("HandPicture")}, "_topPoint": {"ref": n("Top")},
+        "_bottomPoint": {"ref": n("Bottom")}, "_wayPoints": [{"ref": n(f"Point{i + 1}")} for i in range(len(points))],
+        "_isShowLine": "noline" not in flag, "_tutorLine": {"ref": n("LineRenderer")}})],
+        children=[obj("Top", [0, top], id_=n("Top")), obj("Bottom", [0, bottom], id_=n("Bottom"))] + way + [line, hand])
+    o["transform"] = {"position": [0, 0, GUIDE_DEPTH]}
+    lv.add(o)
+
+
 def e_pot(lv, pos, args):
     """The swaying pot of a bonus level: a queue of coin balls, each tap releases the next one."""
     if len(pos) != 1:
@@ -749,6 +797,7 @@ ENTRIES = {
     "cutter": e_cutter,
     "sphere": e_sphere,
     "pot": e_pot,
+    "guide": e_guide,
 }
 
 sys.path.insert(0, HERE)

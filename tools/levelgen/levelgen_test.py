@@ -21,6 +21,10 @@ class Refused(unittest.TestCase):
         ("level Level_T\nraw [1]\n", "raw: a scene object with a name"),
         ("level Level_U\n", "the level is named Level_U, the file Level_T"),
         ("level Level_T start=soon\n", "level: start is pin or tap"),
+        ("level Level_T\nguide top=1 bottom=0\n", "guide: at least one x,y"),
+        ("level Level_T\nguide 0,0 top=1\n", "guide: top=Y bottom=Y"),
+        ("level Level_T\nguide 0,0 top=0 bottom=1\n", "guide: bottom is below top"),
+        ("level Level_T\nguide 0,0 top=1 bottom=0 dashed\n", "guide: unknown flag dashed"),
     ]
 
     def test_each_fault_names_its_line_and_reason(self):

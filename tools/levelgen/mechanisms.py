@@ -9,7 +9,8 @@ import math
 
 # Bound to levelgen's own helpers by entries(), so errors and objects are its own.
 LevelError = comp = num = obj = pair = point = visual = ball_object = None
-direction = pin_visuals = push_object = segment = None
+direction = pin_visuals = push_object = segment = guide_picture = None
+GUIDE_DEPTH = GUIDE_HAND = GUIDE_HAND_PRESSED = None
 
 MECH = "MATERIAL_MECHANISM"
 PIN = "MATERIAL_PIN"
@@ -801,10 +802,11 @@ def hose_segment(name, pos, rot, rig):
 
 
 def e_hose(lv, pos, args):
-    """hose A_X,A_Y B_X,B_Y [segments=8] [sockets=X,Y,ROT;...]: a tube from handle A (seated, taking balls in)
-    to handle B (hanging on its spring); dragging B near a socket seats it there."""
+    """hose A_X,A_Y B_X,B_Y [segments=8] [sockets=X,Y,ROT;...] [guide]: a tube from handle A (seated, taking balls
+    in) to handle B (hanging on its spring); dragging B near a socket seats it there. `guide`: a finger shows the
+    drag from B to the first socket until B is seated."""
     (a, b), rest = at(pos, "hose", 2)
-    flags(rest, set(), "hose")
+    guide = "guide" in flags(rest, {"guide"}, "hose")
     count = whole(args, "segments", 8)
     try:
         sockets = [[float(v) for v in p.split(",")] for p in args.pop("sockets", "").split(";") if p]
@@ -835,7 +837,11 @@ def e_hose(lv, pos, args):
         seg = hose_segment(n(f"Segment{i}"), [a[0] + dx * t, a[1] + dy * t], across, n(f"Segment{i}Body"))
         seg["components"].insert(0, comp("Rigidbody2D", {"bodyType": "Kinematic"}, n(f"Segment{i}Body")))
         bones.append(seg)
-    socket_objects = [obj("SocketA", a, -90)] + [obj(f"Socket{i + 1}", [x, y], rot) for i, (x, y, rot) in enumerate(sockets)]
+    if guide and not sockets:
+        raise LevelError("hose: a guide needs a socket")
+    socket_objects = [obj("SocketA", a, -90)] + [
+        obj(f"Socket{i + 1}", [x, y], rot, id_=n("Socket1") if guide and i == 0 else None)
+        for i, (x, y, rot) in enumerate(sockets)]
     lv.add(obj(name, components=[
         comp("HoseController", {"curve": ref(n("Curve")), "handA": ref(n("HandleA")), "handB": ref(n("HandleB")),
                                 "targetsRoot": ref(n("Sockets")), "bonesRoot": ref(n("Bones")), "maxMultiplier": 1.8,
@@ -851,6 +857,13 @@ def e_hose(lv, pos, args):
         obj("Bones", id_=n("Bones"), children=bones),
         obj("Sockets", id_=n("Sockets"), children=socket_objects),
     ]))
+    if guide:
+        finger = obj("Finger", id_=n("Finger"), children=[guide_picture("Picture", n("FingerPicture"), GUIDE_HAND, alpha=1)])
+        finger["transform"] = {"position": [num(b[0]), num(b[1]), GUIDE_DEPTH]}
+        lv.add(obj(f"{name}Guide", components=[comp("MovingFingerTutorial", {
+            "StartPoint": ref(n("HandleBObj")), "EndPoint": ref(n("Socket1")), "Finger": ref(n("Finger")),
+            "FingerImage": ref(n("FingerPicture")), "PressedSprite": GUIDE_HAND_PRESSED,
+            "ReleasedSprite": GUIDE_HAND})], children=[finger]))
     # The sockets' marks, outside the socket list (its objects are the sockets).
     for i, (x, y, rot) in enumerate(sockets):
         lv.add(obj(f"{name}Mark{i + 1}", [x, y], rot, [1.1, 0.16, 0.3],
@@ -1090,4 +1103,7 @@ def entries(levelgen):
     pair, point, visual, ball_object = levelgen.pair, levelgen.point, levelgen.visual, levelgen.ball_object
     direction, pin_visuals = levelgen.direction, levelgen.pin_visuals
     push_object, segment = levelgen.push_object, levelgen.segment
+    global guide_picture, GUIDE_DEPTH, GUIDE_HAND, GUIDE_HAND_PRESSED
+    guide_picture = levelgen.guide_picture
+    GUIDE_DEPTH, GUIDE_HAND, GUIDE_HAND_PRESSED = levelgen.GUIDE_DEPTH, levelgen.GUIDE_HAND, levelgen.GUIDE_HAND_PRESSED
     return ENTRIES

@@ -34,6 +34,7 @@ class Refused(unittest.TestCase):
         ("slopes 0,0 1,-1 trigger=1,1\n", "slopes: trigger=x,y,w,h"),
         ("honeycomb 0,0 gap=0.9\n", "honeycomb: gap from 0.45"),
         ("honeycomb 0,0 cols=1\n", "honeycomb: at least two columns"),
+        ("hose 0,0 0,-2 guide\n", "hose: a guide needs a socket"),
     ]
 
     def test_each_bad_entry_names_its_line_and_reason(self):

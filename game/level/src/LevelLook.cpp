@@ -10,7 +10,10 @@
 #include "eng/render/Mesh.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
+#include "eng/render/Sprite.h"
+#include "eng/render/SpriteRenderer.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/ui/ShapeSprites.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<eng::Mesh>, std::less<>> meshes;
     std::map<std::string, std::shared_ptr<eng::Material>, std::less<>> materials;
     std::map<std::string, std::shared_ptr<const eng::AnimatorController>, std::less<>> controllers;
+    std::map<std::string, std::shared_ptr<eng::Sprite>, std::less<>> sprites;
 };
 
 Cache& TheCache()
@@ -128,6 +132,24 @@ std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, cons
     return material;
 }
 
+std::shared_ptr<eng::Sprite> LevelLook::SpriteFor(std::string_view key, const eng::AssetCatalogue& catalogue)
+{
+    Cache& cache = TheCache();
+    if (auto it = cache.sprites.find(key); it != cache.sprites.end()) {
+        return it->second;
+    }
+    std::shared_ptr<eng::Sprite> sprite;
+    if (auto j = ReadEntry(key, "sprite", catalogue)) {
+        const auto shape = j->find("shape");
+        sprite = shape != j->end() && shape->is_string() ? eng::ShapeSprites::Named(shape->get<std::string>()) : nullptr;
+        if (sprite == nullptr) {
+            eng::LogError("level", "sprite asset \"" + std::string(key) + "\" names no known shape");
+        }
+    }
+    cache.sprites.emplace(std::string(key), sprite);
+    return sprite;
+}
+
 std::shared_ptr<const eng::AnimatorController> LevelLook::ControllerFor(std::string_view key,
                                                                        const eng::AssetCatalogue& catalogue)
 {
@@ -182,6 +204,21 @@ void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catal
         if (animator->controller() == nullptr && !animator->controllerKey.empty()) {
             animator->SetController(ControllerFor(animator->controllerKey, catalogue));
         }
+    }
+    std::vector<eng::SpriteRenderer*> sprites;
+    root.GetComponentsInChildren(sprites, true);
+    for (eng::SpriteRenderer* renderer : sprites) {
+        if (renderer->sprite() == nullptr && !renderer->spriteKey.empty()) {
+            renderer->SetSprite(SpriteFor(renderer->spriteKey, catalogue));
+        }
+    }
+    std::vector<SpriteKeyUser*> users;
+    root.GetComponentsInChildren(users, true);
+    const SpriteKeyUser::SpriteLookup lookup = [&catalogue](std::string_view key) {
+        return key.empty() ? nullptr : SpriteFor(key, catalogue);
+    };
+    for (SpriteKeyUser* user : users) {
+        user->ResolveSprites(lookup);
     }
 }
 

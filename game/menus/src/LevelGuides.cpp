@@ -5,6 +5,7 @@
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
+#include "game/level/LevelCameraView.h"
 #include "game/level/MapTools.h"
 #include "game/level/TapToStartGate.h"
 #include "game/mechanisms/BallObject.h"
@@ -12,16 +13,17 @@
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/TouchFeed.h"
-#include "eng/render/Camera.h"
 #include "eng/render/LineRenderer.h"
-#include "eng/render/Ray.h"
+#include "eng/physics/Plane3D.h"
 #include "eng/render/SpriteRenderer.h"
 #include "eng/routine/NextFrame.h"
 #include "eng/routine/WaitSeconds.h"
+#include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/tween/Ease.h"
 #include "eng/ui/Button.h"
 
 #include <algorithm>
@@ -220,6 +222,28 @@ void MechanismTutorialController::OnStateSwitch()
 
 // ---------------------------------------------------------------- finger
 
+void MovingFingerTutorial::Describe(eng::TypeBuilder<MovingFingerTutorial>& t)
+{
+    t.Ref("StartPoint", &MovingFingerTutorial::StartPoint);
+    t.Ref("EndPoint", &MovingFingerTutorial::EndPoint);
+    t.Field("DistanceToConsiderCompleted", &MovingFingerTutorial::DistanceToConsiderCompleted, 0.2f).Min(0);
+    t.Field("Speed", &MovingFingerTutorial::Speed, 0.5f).Min(0);
+    t.Ref("Finger", &MovingFingerTutorial::Finger);
+    t.Ref("FingerImage", &MovingFingerTutorial::FingerImage);
+    t.Field("PressedSprite", &MovingFingerTutorial::pressedSpriteKey, "").AssetKey("sprite");
+    t.Field("ReleasedSprite", &MovingFingerTutorial::releasedSpriteKey, "").AssetKey("sprite");
+}
+
+void MovingFingerTutorial::ResolveSprites(const SpriteLookup& spriteFor)
+{
+    if (PressedSprite == nullptr && !pressedSpriteKey.empty()) {
+        PressedSprite = spriteFor(pressedSpriteKey);
+    }
+    if (ReleasedSprite == nullptr && !releasedSpriteKey.empty()) {
+        ReleasedSprite = spriteFor(releasedSpriteKey);
+    }
+}
+
 bool MovingFingerTutorial::IsPressed(float p)
 {
     return !(p > 0.75f || p < 0.1f);
@@ -272,6 +296,17 @@ std::function<bool(float&)> TutorHandObject::lowestBallY = [](float& lowest) {
     return any;
 };
 
+void TutorHandObject::Describe(eng::TypeBuilder<TutorHandObject>& t)
+{
+    t.Ref("_hand", &TutorHandObject::_hand);
+    t.Ref("_handSR", &TutorHandObject::_handSR);
+    t.Ref("_topPoint", &TutorHandObject::_topPoint);
+    t.Ref("_bottomPoint", &TutorHandObject::_bottomPoint);
+    t.RefList("_wayPoints", &TutorHandObject::_wayPoints);
+    t.Field("_isShowLine", &TutorHandObject::_isShowLine, true);
+    t.Ref("_tutorLine", &TutorHandObject::_tutorLine);
+}
+
 glm::vec4 TutorHandObject::Bound(const std::vector<glm::vec3>& points)
 {
     if (points.empty()) {
@@ -309,11 +344,42 @@ std::vector<glm::vec3> TutorHandObject::Points() const
     return points;
 }
 
+float TutorHandObject::CycleSeconds(std::size_t wayPoints)
+{
+    return 0.6f + static_cast<float>(wayPoints > 0 ? wayPoints - 1 : 0) * 0.4f;
+}
+
+TutorHandObject::Pose TutorHandObject::PoseAt(const std::vector<glm::vec3>& points, float elapsed)
+{
+    Pose pose;
+    if (points.empty()) {
+        return pose;
+    }
+    const float cycle = CycleSeconds(points.size());
+    const float t = std::clamp(elapsed, 0.0f, cycle);
+    // The movement: 0.3 s at the first point, 0.4 s a segment, 0.3 s at the last, eased as a whole.
+    const float moved = eng::Evaluate(eng::Ease::InOutSine, t / cycle) * cycle - 0.3f;
+    const float segments = static_cast<float>(points.size() - 1);
+    const float along = std::clamp(moved / 0.4f, 0.0f, segments);
+    const std::size_t from = std::min(static_cast<std::size_t>(along), points.size() - 1);
+    const std::size_t to = std::min(from + 1, points.size() - 1);
+    pose.position = glm::mix(points[from], points[to], along - static_cast<float>(from));
+    // The picture: in over the first 0.3 s, out over the last 0.3 s, not eased.
+    const float in = std::min(t / 0.3f, 1.0f);
+    const float out = std::clamp((t - (cycle - 0.3f)) / 0.3f, 0.0f, 1.0f);
+    const float shown = in - out;
+    pose.alpha = shown;
+    pose.angle = 20.0f * shown;
+    pose.scale = 1.0f - 0.2f * shown;
+    return pose;
+}
+
 void TutorHandObject::Start()
 {
     _isHide = false;
+    m_points = Points();
     GenerateLine();
-    _tutorialBound = Bound(Points());
+    _tutorialBound = Bound(m_points);
     StartRoutine(WaitAndShow());
 }
 
@@ -328,11 +394,14 @@ void TutorHandObject::GenerateLine()
     if (line == nullptr) {
         return;
     }
-    std::vector<glm::vec3> points = Points();
+    // The points are the way points' world positions 1.4 along z, kept in
+    // the line's own space so that the line moves with the level (the level
+    // rises at its finish while the line would stand still in world space).
+    std::vector<glm::vec3> points = m_points;
     for (glm::vec3& p : points) {
-        p.z += 1.4f;
+        p = line->transform().InverseTransformPoint(p + glm::vec3(0.0f, 0.0f, 1.4f));
     }
-    line->useWorldSpace = true;
+    line->useWorldSpace = false;
     line->SetPositions(points);
     copy.SetActive(true);
     _lineRender = line;
@@ -372,14 +441,15 @@ void TutorHandObject::Update()
     if (feed.touchCount() == 0) {
         return;
     }
-    const eng::Camera* camera = eng::Camera::main();
-    if (camera == nullptr) {
+    // The level camera's view, the one the pins and mechanisms pick touches through.
+    const eng::CameraView* view = Map::LevelCameraView::Current();
+    if (view == nullptr) {
         return;
     }
-    const eng::Ray ray = camera->ScreenPointToRay(feed.touches()[0].position);
-    const eng::Plane plane({0.0f, 0.0f, -1.0f}, transform().position());
+    const eng::Ray3D ray = view->ScreenPointToRay(feed.touches()[0].position);
+    const eng::Plane3D plane = eng::Plane3D::FromPointNormal(transform().position(), {0.0f, 0.0f, -1.0f});
     float distance = 0.0f;
-    if (plane.Raycast(ray, distance) && TouchHides(ray.GetPoint(distance), _tutorialBound, Points())) {
+    if (plane.Raycast(ray, distance) && TouchHides(ray.GetPoint(distance), _tutorialBound, m_points)) {
         _isHide = true;
     }
 }
@@ -387,51 +457,67 @@ void TutorHandObject::Update()
 void TutorHandObject::ShowTutor()
 {
     m_shown = true;
-    if (eng::SceneObject* hand = _hand.Get()) {
-        hand->SetActive(true);
+    eng::SceneObject* hand = _hand.Get();
+    if (hand == nullptr || m_points.empty()) {
+        return;
     }
+    if (const eng::SpriteRenderer* sr = _handSR.Get()) {
+        m_pictureRotation = sr->transform().localRotation();
+        m_pictureScale = sr->transform().localScale();
+    }
+    hand->transform().SetPosition(m_points[0]);
+    hand->SetActive(true);
     m_loop.Stop();
     m_loop = StartRoutine(HandLoop());
 }
 
 eng::Routine TutorHandObject::HandLoop()
 {
-    // Fade in, follow the way points (0.4 s each), fade out; 0.6 s + 0.4 s per segment a cycle.
+    // Runs until the hide's 0.3 s fade has ended; the hand keeps moving meanwhile.
+    const float cycle = CycleSeconds(m_points.size());
+    float elapsed = 0.0f;
+    float fading = -1.0f;
+    float fadeFrom = 0.0f;
     while (true) {
-        const std::vector<glm::vec3> points = Points();
         eng::SceneObject* hand = _hand.Get();
-        if (hand == nullptr || points.empty()) {
+        if (hand == nullptr) {
             co_return;
         }
-        hand->transform().SetPosition(points[0]);
-        if (eng::SpriteRenderer* sr = _handSR.Get()) {
-            sr->color.a = 1.0f;
-        }
-        co_await eng::WaitSeconds(0.3f);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            float t = 0.0f;
-            while (t < 0.4f) {
-                co_await eng::NextFrame();
-                t += eng::Time::deltaTime;
-                if (eng::SceneObject* h = _hand.Get()) {
-                    h->transform().SetPosition(glm::mix(points[i - 1], points[i], std::min(1.0f, t / 0.4f)));
-                }
+        const Pose pose = PoseAt(m_points, elapsed);
+        hand->transform().SetPosition(pose.position);
+        eng::SpriteRenderer* sr = _handSR.Get();
+        if (m_shown) {
+            if (sr != nullptr) {
+                sr->color.a = pose.alpha;
+                sr->transform().SetLocalRotation(m_pictureRotation *
+                                                 glm::angleAxis(glm::radians(pose.angle), glm::vec3(0, 0, 1)));
+                sr->transform().SetLocalScale(m_pictureScale * pose.scale);
+            }
+        } else {
+            if (fading < 0.0f) {
+                fading = 0.0f;
+                fadeFrom = sr != nullptr ? sr->color.a : 0.0f;
+            }
+            if (sr != nullptr) {
+                sr->color.a = fadeFrom * std::max(0.0f, 1.0f - fading / 0.3f);
+            }
+            if (fading >= 0.3f) {
+                hand->SetActive(false);
+                co_return;
             }
         }
-        if (eng::SpriteRenderer* sr = _handSR.Get()) {
-            sr->color.a = 0.0f;
+        co_await eng::NextFrame();
+        elapsed = std::fmod(elapsed + eng::Time::deltaTime, cycle);
+        if (fading >= 0.0f) {
+            fading += eng::Time::deltaTime;
         }
-        co_await eng::WaitSeconds(0.3f);
     }
 }
 
 void TutorHandObject::HideTutor()
 {
+    // The picture fades out over 0.3 s; then the hand stops and goes.
     m_shown = false;
-    m_loop.Stop();
-    if (eng::SceneObject* hand = _hand.Get()) {
-        hand->SetActive(false);
-    }
 }
 
 }  // namespace Game::MainMenu::TutorialLayout

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace eng {
 
@@ -20,6 +21,17 @@ std::shared_ptr<Sprite> Draw(int size, const std::function<Color(float u, float 
 const std::shared_ptr<Sprite>& RoundedRect();
 // A white disc. Drawn once per process.
 const std::shared_ptr<Sprite>& Circle();
+// The guide's cartoon hand: white, with a dark outline and a blue cuff,
+// pointing up with its index finger. The pivot is the fingertip, so the
+// hand's object stands where it points. About 1.9 units tall; drawn once.
+const std::shared_ptr<Sprite>& GuideHand();
+// The same hand pressing: the finger shortened as if pushed into the screen
+// and a ring around the fingertip (the pivot). Drawn once.
+const std::shared_ptr<Sprite>& GuideHandPressed();
+// The pictures above by name, for data files that give a sprite by key:
+// "RoundedRect", "Circle", "GuideHand", "GuideHandPressed". Null for any
+// other name.
+std::shared_ptr<Sprite> Named(std::string_view name);
 }  // namespace ShapeSprites
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/BaseLayout.h"
+#include "game/level/LevelLook.h"
 #include "game/mechanisms/TutorialInfoProvider.h"
 
 #include "eng/core/Object.h"
@@ -9,6 +10,7 @@
 #include "eng/scene/Component.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cstdint>
@@ -26,6 +28,8 @@ class SceneObject;
 class Sprite;
 class SpriteRenderer;
 class Transform;
+template <class T>
+class TypeBuilder;
 }  // namespace eng
 
 namespace Game::MainMenu::TutorialLayout {
@@ -107,10 +111,13 @@ private:
 };
 
 // A finger that presses at a start point, slides to an end point and lets
-// go, for as long as the two points are apart.
-class MovingFingerTutorial : public eng::Component {
+// go, for as long as the two points are apart. A level file gives its two
+// pictures by sprite key ("PressedSprite", "ReleasedSprite").
+class MovingFingerTutorial : public eng::Component, public Map::SpriteKeyUser {
 public:
     ENG_COMPONENT(MovingFingerTutorial)
+    static void Describe(eng::TypeBuilder<MovingFingerTutorial>& t);
+    void ResolveSprites(const SpriteLookup& spriteFor) override;
     void Update() override;
     // The cycle's rules: released at the ends, where the finger stands.
     static bool IsPressed(float progress);
@@ -124,6 +131,9 @@ public:
     eng::Handle<eng::SpriteRenderer> FingerImage;
     std::shared_ptr<eng::Sprite> PressedSprite;
     std::shared_ptr<eng::Sprite> ReleasedSprite;
+    // The sprite keys a level file named ("" when the pictures are set by code).
+    std::string pressedSpriteKey;
+    std::string releasedSpriteKey;
     float progress = 0.0f;
 };
 
@@ -134,6 +144,7 @@ public:
 class TutorHandObject : public eng::Component {
 public:
     ENG_COMPONENT(TutorHandObject)
+    static void Describe(eng::TypeBuilder<TutorHandObject>& t);
     // Smallest x, largest y, largest x, smallest y of the points, widened by 0.3.
     static glm::vec4 Bound(const std::vector<glm::vec3>& points);
     // A touch at `hit` counts when strictly inside the bound and within a
@@ -141,6 +152,19 @@ public:
     static bool TouchHides(const glm::vec3& hit, const glm::vec4& bound, const std::vector<glm::vec3>& points);
     // The lowest y of the level's balls; none without balls.
     static std::function<bool(float& lowestY)> lowestBallY;
+    // Where the hand stands and how its picture looks `elapsed` seconds into
+    // a cycle of 0.6 s + 0.4 s per segment: the picture fades in over 0.3 s
+    // while it turns to 20 degrees and shrinks to 0.8, holds while the hand
+    // moves from way point to way point (0.4 s each, the cycle eased in and
+    // out), and turns back, grows and fades out over the last 0.3 s.
+    struct Pose {
+        glm::vec3 position{0.0f};
+        float alpha = 0.0f;
+        float angle = 0.0f;
+        float scale = 1.0f;
+    };
+    static float CycleSeconds(std::size_t wayPoints);
+    static Pose PoseAt(const std::vector<glm::vec3>& points, float elapsed);
 
     void Start() override;
     void Update() override;
@@ -153,8 +177,9 @@ public:
     eng::Handle<eng::SceneObject> _bottomPoint;
     std::vector<eng::Handle<eng::SceneObject>> _wayPoints;
     // The path drawn as a line: a copy of the template under this object,
-    // through the way points 1.4 nearer the viewer; drawn even when the
-    // configuration switches the hand off.
+    // through the way points moved 1.4 along z (held in the line's own
+    // space, so it moves with the level); drawn even when the configuration
+    // switches the hand off.
     bool _isShowLine = true;
     eng::Handle<eng::LineRenderer> _tutorLine;
     eng::Handle<eng::LineRenderer> _lineRender;
@@ -170,6 +195,11 @@ private:
     bool _isHide = false;
     bool m_shown = false;
     glm::vec4 _tutorialBound{0.0f};
+    // The way points' positions, taken at the start (the path stands still).
+    std::vector<glm::vec3> m_points;
+    // The picture's own turn and size, which the cycle's turn and scale build on.
+    glm::quat m_pictureRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_pictureScale{1.0f};
     eng::RoutineHandle m_loop;
 };
 
