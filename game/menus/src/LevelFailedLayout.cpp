@@ -103,6 +103,7 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     raw.raycastTarget = false;
     layout._plantTexture = &raw;
     layout._plantTextureParent = &frame;
+    layout._plantGroup = &frame.AddComponent<eng::CanvasGroup>();
     picture.SetActive(false);
     if (!newFlow) {
         frame.SetActive(false);
@@ -143,7 +144,7 @@ void LevelFailedLayout::LayoutInit()
             });
         }
     } else {
-        for (eng::CanvasGroup* group : {_tittleGroup.Get(), _forwardGradient.Get()}) {
+        for (eng::CanvasGroup* group : {_tittleGroup.Get(), _forwardGradient.Get(), _plantGroup.Get()}) {
             if (group != nullptr) {
                 group->alpha = 0.0f;
             }
@@ -285,6 +286,9 @@ eng::Routine LevelFailedLayout::ShowAnimation()
     const float drop = frame != nullptr ? eng::RectTransform::Ensure(*frame).sizeDelta.y : 0.0f;
     if (frame != nullptr) {
         OffsetFromLayoutTo(*frame, {0.0f, -drop}, 0.0f);
+    }
+    if (eng::CanvasGroup* plant = _plantGroup.Get()) {
+        plant->alpha = 1.0f;
     }
     if (GradientBackground* background = _gradientBg.Get()) {
         eng::Handle<GradientBackground> h = background;

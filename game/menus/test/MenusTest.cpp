@@ -954,9 +954,12 @@ TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
     EXPECT_EQ(alphaAt(0.0f), 0.0f);  // clear until it opens
     auto* frame = layout->_plantTextureParent->GetComponent<eng::LayoutElement>();
     ASSERT_NE(frame, nullptr);
+    ASSERT_NE(layout->_plantGroup.Get(), nullptr);
+    EXPECT_EQ(layout->_plantGroup->alpha, 0.0f);  // the picture is clear until the entrance
     LayoutEvents::SendSetLayoutActiveEvent("LevelFailedLayoutNew", true);
     Frames(2);
     EXPECT_NEAR(frame->offset.y, -300.0f, 1e-3f);  // below its place
+    EXPECT_EQ(layout->_plantGroup->alpha, 1.0f);
     Frames(9);                                     // x about 0.73: the edges are in, the band half-way
     EXPECT_NEAR(alphaAt(0.0f), 1.0f, 1e-3f);
     EXPECT_GT(alphaAt(0.45f), 0.2f);

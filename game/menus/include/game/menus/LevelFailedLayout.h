@@ -79,6 +79,8 @@ public:
     // New flow: the picture's frame, which rises into its place, and the
     // background that comes in over the level (four alpha keys, clear at first).
     eng::Handle<eng::SceneObject> _plantTextureParent;
+    // New flow: holds the picture; clear until the entrance starts.
+    eng::Handle<eng::CanvasGroup> _plantGroup;
     eng::Handle<GradientBackground> _gradientBg;
     eng::Handle<eng::CanvasGroup> _tittleGroup;
     // New flow: the front light over the background, faded in after it.
