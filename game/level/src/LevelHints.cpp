@@ -124,21 +124,47 @@ eng::Color Filled(float distance, float rim)
     return distance > -rim ? kOutline : eng::Color::White();
 }
 
-// A pointing hand, index finger up; its fingertip is at kFingertip.
-constexpr glm::vec2 kFingertip{0.40f, 0.975f};
+// A pointing hand, index finger up, as a distance to its outline (negative
+// inside) over the picture's 0..1 square; its fingertip is at kFingertip.
+constexpr glm::vec2 kFingertip{0.42f, 0.985f};
+
+float HandDistance(glm::vec2 p)
+{
+    float d = Capsule(p, {0.42f, 0.52f}, {0.42f, 0.90f}, 0.085f);          // index finger
+    d = std::min(d, RoundBox(p, {0.56f, 0.37f}, {0.21f, 0.19f}, 0.12f));   // fist
+    d = std::min(d, Capsule(p, {0.58f, 0.50f}, {0.58f, 0.53f}, 0.075f));   // knuckles
+    d = std::min(d, Capsule(p, {0.70f, 0.47f}, {0.70f, 0.50f}, 0.07f));
+    return std::min(d, Capsule(p, {0.37f, 0.36f}, {0.26f, 0.50f}, 0.07f));  // thumb
+}
+
+// The sleeve's cuff across the bottom of the fist.
+float CuffDistance(glm::vec2 p)
+{
+    return RoundBox(p, {0.57f, 0.11f}, {0.19f, 0.075f}, 0.035f);
+}
 
 const std::shared_ptr<eng::Sprite>& HandSprite()
 {
-    static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(160, [](float u, float v) {
+    static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(192, [](float u, float v) {
         const glm::vec2 p{u, v};
-        float d = Capsule(p, {0.40f, 0.50f}, {0.40f, 0.90f}, 0.075f);      // index finger
-        d = std::min(d, Capsule(p, {0.54f, 0.47f}, {0.54f, 0.60f}, 0.07f));  // the folded fingers
-        d = std::min(d, Capsule(p, {0.66f, 0.44f}, {0.67f, 0.55f}, 0.065f));
-        d = std::min(d, Capsule(p, {0.76f, 0.40f}, {0.78f, 0.48f}, 0.055f));
-        d = std::min(d, Capsule(p, {0.30f, 0.34f}, {0.20f, 0.50f}, 0.065f));  // thumb
-        d = std::min(d, RoundBox(p, {0.56f, 0.27f}, {0.22f, 0.19f}, 0.10f));  // palm
-        d = std::min(d, RoundBox(p, {0.58f, 0.06f}, {0.16f, 0.06f}, 0.03f));  // cuff
-        return Filled(d, 0.028f);
+        constexpr float rim = 0.045f;
+        if (const float cuff = CuffDistance(p); cuff <= 0.0f) {
+            return cuff > -rim ? kOutline : eng::Color::FromHex(0xDDE3EC);
+        }
+        // The creases between the index finger and the knuckles.
+        const float crease = Capsule(p, {0.505f, 0.47f}, {0.505f, 0.56f}, 0.012f);
+        const float hand = HandDistance(p);
+        return hand <= 0.0f && crease <= 0.0f ? kOutline : Filled(hand, rim);
+    });
+    return sprite;
+}
+
+// The hand's soft shadow: the same shape, dark, its edge blurred outwards.
+const std::shared_ptr<eng::Sprite>& HandShadowSprite()
+{
+    static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(96, [](float u, float v) {
+        const float a = std::clamp(-std::min(HandDistance({u, v}), CuffDistance({u, v})) / 0.05f + 1.0f, 0.0f, 1.0f);
+        return eng::Color(kOutline.r, kOutline.g, kOutline.b, 0.35f * a * a);
     });
     return sprite;
 }
@@ -148,7 +174,7 @@ const std::shared_ptr<eng::Sprite>& RingSprite()
 {
     static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(128, [](float u, float v) {
         const float r = glm::length(glm::vec2(u, v) - glm::vec2(0.5f));
-        return Filled(std::abs(r - 0.43f) - 0.05f, 0.018f);
+        return Filled(std::abs(r - 0.42f) - 0.06f, 0.025f);
     });
     return sprite;
 }
@@ -167,8 +193,8 @@ const std::shared_ptr<eng::Sprite>& GlowSprite()
 // The view sits this far in front of the mechanism (the level camera looks
 // along +z from far before the level), so nothing of the level hides it.
 constexpr float kInFront = -1.2f;
-constexpr float kRingSize = 1.1f;
-constexpr float kHandSize = 0.95f;
+constexpr float kRingSize = 1.4f;
+constexpr float kHandSize = 1.35f;
 constexpr float kHandTilt = 22.0f;
 constexpr float kPressedScale = 0.86f;
 
@@ -192,7 +218,7 @@ eng::SceneObject& TutorialView::CreateTemplate(eng::SceneObject& parent)
     eng::SceneObject& root = world.CreateObject("TutorialView");
     root.transform().SetParent(&parent.transform(), false);
     auto& view = root.AddComponent<TutorialView>();
-    view.glow = &SpritePart(root, "Glow", GlowSprite(), {0.0f, 0.0f, 0.0f}, 0.7f);
+    view.glow = &SpritePart(root, "Glow", GlowSprite(), {0.0f, 0.0f, 0.0f}, 0.9f);
     view.ring = &SpritePart(root, "Ring", RingSprite(), {0.0f, 0.0f, -0.01f}, kRingSize);
     // The hand turns and presses about its fingertip, which rests on the spot.
     eng::SceneObject& pivot = world.CreateObject("Hand");
@@ -200,6 +226,8 @@ eng::SceneObject& TutorialView::CreateTemplate(eng::SceneObject& parent)
     pivot.transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
     pivot.transform().SetLocalRotation(glm::angleAxis(glm::radians(kHandTilt), glm::vec3(0.0f, 0.0f, 1.0f)));
     const glm::vec2 tip = (kFingertip - glm::vec2(0.5f)) * kHandSize;
+    view.handShadow =
+        &SpritePart(pivot, "Shadow", HandShadowSprite(), {-tip.x + 0.07f, -tip.y - 0.07f, 0.01f}, kHandSize);
     view.handImage = &SpritePart(pivot, "Finger", HandSprite(), {-tip.x, -tip.y, 0.0f}, kHandSize);
     view.hand = &pivot;
     root.SetActive(false);
@@ -210,6 +238,7 @@ void TutorialView::RemapReferences(const eng::ReferenceMap& map)
 {
     map.Remap(hand);
     map.Remap(handImage);
+    map.Remap(handShadow);
     map.Remap(ring);
     map.Remap(glow);
 }
@@ -256,6 +285,9 @@ void TutorialView::Apply()
     }
     if (eng::SpriteRenderer* image = handImage.Get()) {
         image->color.a = alpha;
+    }
+    if (eng::SpriteRenderer* shade = handShadow.Get()) {
+        shade->color.a = alpha * (1.0f - 0.5f * press);  // the hand nears the board as it presses
     }
     if (eng::SpriteRenderer* r = ring.Get()) {
         const float grow = std::clamp((m_phase - 0.08f) / 0.72f, 0.0f, 1.0f);

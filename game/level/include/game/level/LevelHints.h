@@ -68,6 +68,7 @@ public:
 
     eng::Handle<eng::SceneObject> hand;  // turns and presses about the fingertip
     eng::Handle<eng::SpriteRenderer> handImage;
+    eng::Handle<eng::SpriteRenderer> handShadow;
     eng::Handle<eng::SpriteRenderer> ring;
     eng::Handle<eng::SpriteRenderer> glow;
 
