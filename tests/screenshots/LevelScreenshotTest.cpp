@@ -776,8 +776,8 @@ TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredO
 }
 
 // The first levels of the tappable mechanisms with their hints shown, as
-// the map module's hint manager puts them up: a pointing hand with a dark
-// rim tapping the spot, its ring going out, over the spikes and the pane,
+// the map module's hint manager puts them up: the game's dark-rimmed hand
+// tapping the spot, its ring going out, over the spikes and the pane,
 // a push pin and a magnet's knob, at the window's own size, portrait and
 // wide. The hints add their white and rim over the level and hide none of
 // its colours.

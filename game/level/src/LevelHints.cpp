@@ -101,20 +101,6 @@ namespace {
 const eng::Color kOutline = eng::Color::FromHex(0x2E3440);  // the look's dark text colour
 const eng::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
-float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r)
-{
-    const glm::vec2 pa = p - a;
-    const glm::vec2 ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-}
-
-float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r)
-{
-    const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(r);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
 // White inside, a dark rim where the distance is within `rim` of the edge.
 eng::Color Filled(float distance, float rim)
 {
@@ -122,51 +108,6 @@ eng::Color Filled(float distance, float rim)
         return kClear;
     }
     return distance > -rim ? kOutline : eng::Color::White();
-}
-
-// A pointing hand, index finger up, as a distance to its outline (negative
-// inside) over the picture's 0..1 square; its fingertip is at kFingertip.
-constexpr glm::vec2 kFingertip{0.42f, 0.985f};
-
-float HandDistance(glm::vec2 p)
-{
-    float d = Capsule(p, {0.42f, 0.52f}, {0.42f, 0.90f}, 0.085f);          // index finger
-    d = std::min(d, RoundBox(p, {0.56f, 0.37f}, {0.21f, 0.19f}, 0.12f));   // fist
-    d = std::min(d, Capsule(p, {0.58f, 0.50f}, {0.58f, 0.53f}, 0.075f));   // knuckles
-    d = std::min(d, Capsule(p, {0.70f, 0.47f}, {0.70f, 0.50f}, 0.07f));
-    return std::min(d, Capsule(p, {0.37f, 0.36f}, {0.26f, 0.50f}, 0.07f));  // thumb
-}
-
-// The sleeve's cuff across the bottom of the fist.
-float CuffDistance(glm::vec2 p)
-{
-    return RoundBox(p, {0.57f, 0.11f}, {0.19f, 0.075f}, 0.035f);
-}
-
-const std::shared_ptr<eng::Sprite>& HandSprite()
-{
-    static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(192, [](float u, float v) {
-        const glm::vec2 p{u, v};
-        constexpr float rim = 0.045f;
-        if (const float cuff = CuffDistance(p); cuff <= 0.0f) {
-            return cuff > -rim ? kOutline : eng::Color::FromHex(0xDDE3EC);
-        }
-        // The creases between the index finger and the knuckles.
-        const float crease = Capsule(p, {0.505f, 0.47f}, {0.505f, 0.56f}, 0.012f);
-        const float hand = HandDistance(p);
-        return hand <= 0.0f && crease <= 0.0f ? kOutline : Filled(hand, rim);
-    });
-    return sprite;
-}
-
-// The hand's soft shadow: the same shape, dark, its edge blurred outwards.
-const std::shared_ptr<eng::Sprite>& HandShadowSprite()
-{
-    static const std::shared_ptr<eng::Sprite> sprite = eng::ShapeSprites::Draw(96, [](float u, float v) {
-        const float a = std::clamp(-std::min(HandDistance({u, v}), CuffDistance({u, v})) / 0.05f + 1.0f, 0.0f, 1.0f);
-        return eng::Color(kOutline.r, kOutline.g, kOutline.b, 0.35f * a * a);
-    });
-    return sprite;
 }
 
 // A white ring with a dark rim on both edges.
@@ -194,9 +135,10 @@ const std::shared_ptr<eng::Sprite>& GlowSprite()
 // along +z from far before the level), so nothing of the level hides it.
 constexpr float kInFront = -1.2f;
 constexpr float kRingSize = 1.4f;
-constexpr float kHandSize = 1.35f;
+// The game's one hand (the guides' picture), its pivot on the fingertip.
+constexpr float kHandSize = 1.45f;
 constexpr float kHandTilt = 22.0f;
-constexpr float kPressedScale = 0.86f;
+constexpr float kPressedScale = 0.92f;
 
 eng::SpriteRenderer& SpritePart(eng::SceneObject& parent, const char* name, const std::shared_ptr<eng::Sprite>& sprite,
                                 glm::vec3 position, float size)
@@ -220,15 +162,15 @@ eng::SceneObject& TutorialView::CreateTemplate(eng::SceneObject& parent)
     auto& view = root.AddComponent<TutorialView>();
     view.glow = &SpritePart(root, "Glow", GlowSprite(), {0.0f, 0.0f, 0.0f}, 0.9f);
     view.ring = &SpritePart(root, "Ring", RingSprite(), {0.0f, 0.0f, -0.01f}, kRingSize);
-    // The hand turns and presses about its fingertip, which rests on the spot.
+    // The hand turns and presses about its fingertip, which rests on the spot;
+    // its shadow is the same picture in the dark outline colour.
     eng::SceneObject& pivot = world.CreateObject("Hand");
     pivot.transform().SetParent(&root.transform(), false);
     pivot.transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
     pivot.transform().SetLocalRotation(glm::angleAxis(glm::radians(kHandTilt), glm::vec3(0.0f, 0.0f, 1.0f)));
-    const glm::vec2 tip = (kFingertip - glm::vec2(0.5f)) * kHandSize;
-    view.handShadow =
-        &SpritePart(pivot, "Shadow", HandShadowSprite(), {-tip.x + 0.07f, -tip.y - 0.07f, 0.01f}, kHandSize);
-    view.handImage = &SpritePart(pivot, "Finger", HandSprite(), {-tip.x, -tip.y, 0.0f}, kHandSize);
+    view.handShadow = &SpritePart(pivot, "Shadow", eng::ShapeSprites::GuideHand(), {0.07f, -0.07f, 0.01f}, kHandSize);
+    view.handShadow->color = eng::Color(kOutline.r, kOutline.g, kOutline.b, 0.3f);
+    view.handImage = &SpritePart(pivot, "Finger", eng::ShapeSprites::GuideHand(), {0.0f, 0.0f, 0.0f}, kHandSize);
     view.hand = &pivot;
     root.SetActive(false);
     return root;
@@ -285,9 +227,10 @@ void TutorialView::Apply()
     }
     if (eng::SpriteRenderer* image = handImage.Get()) {
         image->color.a = alpha;
+        image->SetSprite(press > 0.5f ? eng::ShapeSprites::GuideHandPressed() : eng::ShapeSprites::GuideHand());
     }
     if (eng::SpriteRenderer* shade = handShadow.Get()) {
-        shade->color.a = alpha * (1.0f - 0.5f * press);  // the hand nears the board as it presses
+        shade->color.a = 0.3f * alpha * (1.0f - 0.5f * press);  // the hand nears the board as it presses
     }
     if (eng::SpriteRenderer* r = ring.Get()) {
         const float grow = std::clamp((m_phase - 0.08f) / 0.72f, 0.0f, 1.0f);

@@ -13,6 +13,7 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/ShapeSprites.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -171,16 +172,20 @@ TEST_F(HintsTest, TheViewFadesInUprightTapsAndSwitchesOffWhenFadedOut)
 
     engine.RunFrames(15, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(view->appearance(), 1.0f);
-    // The hand presses in and lets go within each tap period.
+    // The hand presses in (the game's pressing hand) and lets go within each tap period.
     float smallest = 1.0f;
     float largest = 0.0f;
+    int pressedFrames = 0;
     for (int i = 0; i < 80; ++i) {
         engine.RunFrames(1, 1.0 / 60.0);
         smallest = std::min(smallest, view->hand->transform().localScale().x);
         largest = std::max(largest, view->hand->transform().localScale().x);
+        pressedFrames += view->handImage->sprite() == eng::ShapeSprites::GuideHandPressed() ? 1 : 0;
     }
-    EXPECT_LT(smallest, 0.9f);
+    EXPECT_LT(smallest, 0.95f);
     EXPECT_FLOAT_EQ(largest, 1.0f);
+    EXPECT_GT(pressedFrames, 0);
+    EXPECT_LT(pressedFrames, 40);
 
     manager.HideTutor(mechanism);
     EXPECT_TRUE(view->gameObject().activeSelf());  // fading out

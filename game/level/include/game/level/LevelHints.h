@@ -42,8 +42,8 @@ public:
     static std::vector<std::string> StoredLevels(std::string_view type);
 };
 
-// The hint over a mechanism: a pointing hand that taps the spot in a slow
-// loop, each tap sending out a ring. Its "visible" flag fades and scales it
+// The hint over a mechanism: the game's pointing hand (the guides' picture)
+// tapping the spot in a slow loop, each tap sending out a ring. Its "visible" flag fades and scales it
 // in (with a little overshoot) and out; fully out, the object switches off.
 // It only draws: no collider, so taps reach the mechanism under it.
 class TutorialView : public eng::Component {
