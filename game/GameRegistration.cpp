@@ -79,6 +79,7 @@
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelObjects.h"
+#include "game/level/LevelHints.h"
 #include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
@@ -252,6 +253,12 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Map::ChestKeyObject>("ChestKeyObject");
     registry.Add<Game::Map::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");
     registry.Add<Game::Map::LevelFailedAdditionalConditions>("LevelFailedAdditionalConditions");
+    // The in-level mechanism hints (game/level): a controller beside a tappable mechanism.
+    registry.Add<Game::MainMenu::TutorialLayout::MagnetTutorialController>("MagnetTutorialController");
+    registry.Add<Game::MainMenu::TutorialLayout::GlassTutorialController>("GlassTutorialController");
+    registry.Add<Game::MainMenu::TutorialLayout::PushpinTutorialController>("PushpinTutorialController");
+    registry.Add<Game::MainMenu::TutorialLayout::RetractingSpikesTutorialController>(
+        "RetractingSpikesTutorialController");
     // Notices of the level screen (game/menus).
     registry.Add<Game::MainMenu::NotEnoughInfoController>("NotEnoughInfoController");
     // The in-level hand guides (game/menus): a hand along a path, a finger dragging one thing onto another.

@@ -4,15 +4,19 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include "game/level/LevelHints.h"
 #include "game/level/MapModule.h"
 #include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/menus/LevelGuides.h"
 
+#include "eng/physics/Collider2D.h"
+#include "eng/physics/Collider3D.h"
 #include "eng/render/LineRenderer.h"
 #include "eng/render/SpriteRenderer.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/ui/ShapeSprites.h"
 #include "eng/ui/TextRenderer.h"
 
@@ -20,6 +24,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -232,6 +237,54 @@ TEST(LevelPlayTest, ThePathHandShowsOnceABallPassesItsTopAndGoesOnceOnePassesIts
     // The level file's sprite key gave the drawn hand; the path's line stands through both way points.
     EXPECT_EQ(picture, eng::ShapeSprites::GuideHand());
     EXPECT_EQ(line.size(), 2u);
+}
+
+// A shipped level with two kinds of hint, played by its recorded input
+// through the real loader and map module: each hint shows over its
+// mechanism while the mechanism is away from its target and goes once the
+// player's tap (through the hint) brings it there; the level is stored for
+// both kinds, and the level is still won.
+TEST(LevelPlayTest, TheHintsOfALevelShowUntilThePlayerBringsTheirMechanismsToTheTarget)
+{
+    using namespace Game::MainMenu::TutorialLayout;
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_13.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    // Per hint type, whether its view was shown at 0.5 s (before any tap),
+    // at 1.5 s (the spikes tapped away at 1 s) and at 3 s (the pane broken at 2.25 s).
+    std::map<std::string, std::vector<bool>> seen;
+    std::map<std::string, std::string> stored;
+    bool viewsTakeNoTouch = true;
+    options.onFrame = [&](int frame) {
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+        TutorialViewsManager* manager = map != nullptr ? map->tutorialViewsManager.Get() : nullptr;
+        if (root == nullptr || manager == nullptr || (frame != 30 && frame != 90 && frame != 180)) {
+            return;
+        }
+        for (auto* hint : root->GetComponentsInChildren<MechanismTutorialController>(true)) {
+            const TutorialView* view = manager->ViewOf(hint->gameObject());
+            seen[std::string(hint->hintType)].push_back(view != nullptr && view->gameObject().activeInHierarchy() &&
+                                                        view->visible());
+            if (view != nullptr) {
+                viewsTakeNoTouch = viewsTakeNoTouch &&
+                                   view->gameObject().GetComponentsInChildren<eng::Collider3D>(true).empty() &&
+                                   view->gameObject().GetComponentsInChildren<eng::Collider2D>(true).empty();
+            }
+            eng::SettingsStore::Main().GetStringInto(TutorialDataController::ConstructKey(hint->hintType),
+                                                     stored[std::string(hint->hintType)]);
+        }
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    EXPECT_EQ(result.outcome, "complete");
+    EXPECT_EQ(seen["RetractingSpikes"], (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(seen["Glass"], (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(viewsTakeNoTouch);
+    EXPECT_EQ(stored["RetractingSpikes"], "Level_13");
+    EXPECT_EQ(stored["Glass"], "Level_13");
 }
 
 }  // namespace

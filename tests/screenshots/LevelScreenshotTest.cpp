@@ -11,6 +11,7 @@
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelBackground.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelHints.h"
 #include "game/level/LevelLook.h"
 #include "game/level/StartPinChooser.h"
 #include "game/mechanisms/LayersController.h"
@@ -44,6 +45,7 @@
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/TextRenderer.h"
 
@@ -772,6 +774,68 @@ TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredO
         EXPECT_NEAR(whiteX / std::max(white, 1), middle, glyphPixels * 0.25f);
     }
 }
+
+// The first levels of the tappable mechanisms with their hints shown, as
+// the map module's hint manager puts them up: the game's dark-rimmed hand
+// tapping the spot, its ring going out, over the spikes and the pane,
+// a push pin and a magnet's knob, at the window's own size, portrait and
+// wide. The hints add their white and rim over the level and hide none of
+// its colours.
+class MechanismHintsScreenshotTest : public LevelScreenshotTest {};
+
+TEST_P(MechanismHintsScreenshotTest, TheFirstLevelsOfEachTappableMechanismShowTheirHints)
+{
+    using namespace Game::MainMenu::TutorialLayout;
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    config->maxTutorialEncounters = 3;
+    Game::Config::LumenoConfig::SetCurrent(config);
+    eng::SettingsStore::Main().OpenInMemory();
+    struct Case {
+        const char* level;
+        int hints;
+    };
+    const Case cases[] = {{"Level_8", 1}, {"Level_13", 2}, {"Level_36", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> plain = LevelStartPicture(c.level, width, height);
+        int shown = 0;
+        const std::vector<std::uint8_t> hinted = LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
+            eng::SceneObject& map = world.CreateObject("MapModule");
+            auto& manager = map.AddComponent<TutorialViewsManager>();
+            manager.tutorialViewPrefab = &TutorialView::CreateTemplate(map);
+            manager.Init();
+            TutorialViewsManager::currentLevelName = [&c] { return std::string(c.level); };
+            for (auto* hint : level.GetComponentsInChildren<MechanismTutorialController>(true)) {
+                hint->Start();
+                if (TutorialView* view = manager.ViewOf(hint->gameObject())) {
+                    // Fully in, a moment after a tap: the ring a third of its way out.
+                    eng::Time::unscaledDeltaTime = 1.0f / 60.0f;
+                    for (int frame = 0; frame < 24; ++frame) {
+                        view->Update();
+                    }
+                    shown += view->visible() ? 1 : 0;
+                }
+            }
+        });
+        TutorialViewsManager::currentLevelName = nullptr;
+        if (plain.empty() || hinted.empty()) {
+            continue;
+        }
+        EXPECT_EQ(shown, c.hints);
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(hinted, 0xFF, 0xFF, 0xFF, 6), CountNear(plain, 0xFF, 0xFF, 0xFF, 6) + pixels / 2000);
+        EXPECT_GT(CountNear(hinted, 0x2E, 0x34, 0x40, 20), CountNear(plain, 0x2E, 0x34, 0x40, 20) + pixels / 4000);
+        EXPECT_GT(CountNear(hinted, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls still show
+    }
+    Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
+    eng::SettingsStore::Main().OpenInMemory();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MechanismHintsScreenshotTest,
+                         ::testing::Values(Shape{"portrait", 540, 960}, Shape{"wide", 1280, 720}),
+                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, MechanismNumbersScreenshotTest,
                          ::testing::Values(Shape{"portrait", 540, 960}, Shape{"landscape", 960, 540}),

@@ -115,6 +115,18 @@ def visual(name, pos, size, material, mesh_key="mesh_roundedbox", rot=0.0, depth
     return obj(name, pos, rot, [size[0], size[1], d], components=[mesh(material, mesh_key)])
 
 
+def hint(args, what, states, controller, mechanism, pos=(0, 0)):
+    """`hint=STATE`: the mechanism's tap hint (a child "Hint" at pos), shown while the mechanism is away
+    from STATE, one of `states` (name -> the mechanism's state value); None without the field."""
+    if "hint" not in args:
+        return None
+    state = args.pop("hint")
+    if state not in states:
+        raise LevelError(f"{what}: hint is {' or '.join(states)}")
+    return obj("Hint", [num(pos[0]), num(pos[1])], components=[
+        comp(controller, {"tutorialInfoProvider": {"ref": mechanism}, "targetValue": states[state]})])
+
+
 class Level:
     def __init__(self, source):
         self.source = source
@@ -376,9 +388,19 @@ def e_push(lv, pos, args):
     if len(pts) == 2 and n != 2:
         a, b = pts
         pts = [[a[0] + (b[0] - a[0]) * i / (n - 1), a[1] + (b[1] - a[1]) * i / (n - 1)] for i in range(n)]
+    try:
+        hinted = {int(i) for i in args.pop("hint").split(",")} if "hint" in args else set()
+    except ValueError:
+        raise LevelError("push: hint=I,J... numbers the studs (from 1) whose hint asks to push them")
+    if any(i < 1 or i > len(pts) for i in hinted):
+        raise LevelError(f"push: hint numbers the studs 1 to {len(pts)}")
     base = lv.auto("Push", args)
     for i, c in enumerate(pts):
-        lv.add(push_object(f"{base}_{i + 1}" if len(pts) > 1 else base, c))
+        name = f"{base}_{i + 1}" if len(pts) > 1 else base
+        stud = lv.add(push_object(name, c))
+        if i + 1 in hinted:
+            stud["children"].append(obj("Hint", components=[
+                comp("PushpinTutorialController", {"tutorialInfoProvider": {"ref": name}, "targetValue": True})]))
 
 
 def push_object(name, c, touch=0.8):
@@ -406,6 +428,7 @@ def e_spikes(lv, pos, args):
         raise LevelError(f"spikes: unknown flag {sorted(flags - {'hidden'})[0]}")
     rot = float(args.pop("rot", 0))
     name = lv.auto("Spikes", args)
+    tip = hint(args, "spikes", {"hidden": False, "shown": True}, "RetractingSpikesTutorialController", name, (0, 0.05))
     count = max(1, int(round(w / 0.34)))
     step = w / count
     teeth = [obj(f"Tooth{i + 1}", [-w / 2 + step * (i + 0.5), 0.02], 45, [0.24, 0.24, 0.24],
@@ -421,7 +444,7 @@ def e_spikes(lv, pos, args):
         visual("Base", [0, -0.16], [w + 0.2, 0.14, 0.6], "MATERIAL_BORDERS"),
         obj("Row", None, scale=row_scale, layer="Trap", id_=f"{name}Row", components=[
             comp("BoxCollider2D", {"size": [num(w), 0.3]})], children=teeth),
-    ]))
+    ] + ([tip] if tip else [])))
 
 
 def e_glass(lv, pos, args):
@@ -433,13 +456,14 @@ def e_glass(lv, pos, args):
     rot = float(args.pop("rot", 0))
     clicks = int(args.pop("clicks", 3))
     name = lv.auto("Glass", args)
+    tip = hint(args, "glass", {"broken": True}, "GlassTutorialController", name)
     lv.add(obj(name, c, rot, id_=name, components=[
         comp("BoxCollider3D", {"size": [num(size[0] + 0.2), num(size[1] + 0.6), 1]}),
         comp("BoxCollider2D", {"size": [num(size[0]), num(size[1])]}),
         comp("GlassBlock", {"ClicksToBreak": clicks}),
     ], children=[
         visual("Pane", [0, 0], [size[0], size[1], 0.3], "MATERIAL_GLASS", "mesh_cube"),
-    ]))
+    ] + ([tip] if tip else [])))
 
 
 def e_bowl(lv, pos, args):

@@ -25,6 +25,9 @@ class Refused(unittest.TestCase):
         ("level Level_T\nguide 0,0 top=1\n", "guide: top=Y bottom=Y"),
         ("level Level_T\nguide 0,0 top=0 bottom=1\n", "guide: bottom is below top"),
         ("level Level_T\nguide 0,0 top=1 bottom=0 dashed\n", "guide: unknown flag dashed"),
+        ("level Level_T\nglass 0,0 1,0.3 hint=cracked\n", "glass: hint is broken"),
+        ("level Level_T\nspikes 0,0 2 hint=out\n", "spikes: hint is hidden or shown"),
+        ("level Level_T\npush 0,0 1,0 n=3 hint=4\n", "push: hint numbers the studs 1 to 3"),
     ]
 
     def test_each_fault_names_its_line_and_reason(self):
@@ -54,6 +57,18 @@ class Expanded(unittest.TestCase):
         self.assertAlmostEqual(frontier["transform"]["position"][1], 2 - 0.25 - 8)
         self.assertEqual({b["layer"] for b in balls}, {"NonActiveBall"})
         self.assertEqual(balls[0]["transform"]["position"], [-0.275, 3, 0])
+
+    def test_hints_sit_on_their_mechanism_and_name_its_target_state(self):
+        root = expand("level Level_T\nspikes 0,1 2 rot=30 hint=hidden\npush -1,0 1,0 n=3 hint=2\n").document()["root"]
+        spikes, studs = root["children"][0], root["children"][1:4]
+        hint = spikes["children"][-1]
+        self.assertEqual(hint["name"], "Hint")
+        self.assertEqual(hint["components"], [{"type": "RetractingSpikesTutorialController", "fields": {
+            "tutorialInfoProvider": {"ref": "Spikes1"}, "targetValue": False}}])
+        hinted = [s["name"] for s in studs if s["children"][-1]["name"] == "Hint"]
+        self.assertEqual(hinted, ["Push1_2"])
+        self.assertEqual(studs[1]["children"][-1]["components"][0]["fields"],
+                         {"tutorialInfoProvider": {"ref": "Push1_2"}, "targetValue": True})
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import math
 LevelError = comp = num = obj = pair = point = visual = ball_object = None
 direction = pin_visuals = push_object = segment = guide_picture = None
 GUIDE_DEPTH = GUIDE_HAND = GUIDE_HAND_PRESSED = None
+hint = None
 
 MECH = "MATERIAL_MECHANISM"
 PIN = "MATERIAL_PIN"
@@ -208,6 +209,8 @@ def e_magnet(lv, pos, args):
     attract = "repel" not in f
     name = lv.auto("Magnet", args)
     n = lambda role: f"{name}{role}"  # noqa: E731
+    knob = [-0.55, length / 2 - 0.3]
+    tip = hint(args, "magnet", {"attract": True, "repel": False}, "MagnetTutorialController", n("Object"), knob)
     w = radius + 0.22856252  # the field reaches this far out from the bar
     lv.add(obj(name, c, flt(args, "rot", 0), components=[
         comp("BoxCollider2D", {"size": [0.48569536, num(length)]}, n("Bar")),
@@ -227,7 +230,7 @@ def e_magnet(lv, pos, args):
         obj("BarMesh", None, 90, [length, 1, 1], id_=n("BarMesh"), children=[
             obj("Bar", scale=[1, 0.48, 0.45], components=[
                 comp("MeshRenderer", {"mesh": ROUND, "material": MECH}, n("BarView"))])]),
-        obj("Knob", [-0.55, length / 2 - 0.3], id_=n("Knob"), components=[
+        obj("Knob", knob, id_=n("Knob"), components=[
             comp("SphereCollider3D", {"radius": 0.6}, n("KnobTouch")),
             comp("MagneticPlatformButtonObject", {"magneticPlatform": ref(n("Object"))}, n("Button")),
         ], children=[obj("Ball", scale=[0.6, 0.6, 0.6], components=[
@@ -242,7 +245,7 @@ def e_magnet(lv, pos, args):
         obj("Particles", components=[comp("ParticleSystem", None, n("Stream")),
                                      comp("MagneticPlatformParticles", {"particles": ref(n("Stream"))},
                                           n("Particles"))]),
-    ]))
+    ] + ([tip] if tip else [])))
 
 
 # ---- carrying and throwing -------------------------------------------------
@@ -1099,6 +1102,7 @@ ENTRIES = {
 def entries(levelgen):
     """The entries above, using the helpers of the levelgen module given."""
     global LevelError, comp, num, obj, pair, point, visual, ball_object, direction, pin_visuals, push_object, segment
+    global hint
     LevelError, comp, num, obj = levelgen.LevelError, levelgen.comp, levelgen.num, levelgen.obj
     pair, point, visual, ball_object = levelgen.pair, levelgen.point, levelgen.visual, levelgen.ball_object
     direction, pin_visuals = levelgen.direction, levelgen.pin_visuals
@@ -1106,4 +1110,5 @@ def entries(levelgen):
     global guide_picture, GUIDE_DEPTH, GUIDE_HAND, GUIDE_HAND_PRESSED
     guide_picture = levelgen.guide_picture
     GUIDE_DEPTH, GUIDE_HAND, GUIDE_HAND_PRESSED = levelgen.GUIDE_DEPTH, levelgen.GUIDE_HAND, levelgen.GUIDE_HAND_PRESSED
+    hint = levelgen.hint
     return ENTRIES

@@ -35,6 +35,7 @@ class Refused(unittest.TestCase):
         ("honeycomb 0,0 gap=0.9\n", "honeycomb: gap from 0.45"),
         ("honeycomb 0,0 cols=1\n", "honeycomb: at least two columns"),
         ("hose 0,0 0,-2 guide\n", "hose: a guide needs a socket"),
+        ("magnet 0,0 hint=off\n", "magnet: hint is attract or repel"),
     ]
 
     def test_each_bad_entry_names_its_line_and_reason(self):

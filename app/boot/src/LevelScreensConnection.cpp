@@ -63,7 +63,6 @@ LevelScreensConnection::~LevelScreensConnection()
     RewardedLayoutsQueue::CurrentTests() = {};
     Core::Ads::RewardedAdsGate::SetDisableAdsSwitch({});
     GameProcessModule::CurrentHooks() = {};
-    Game::MainMenu::TutorialLayout::TutorialViewsManager::currentLevelName = nullptr;
 }
 
 void LevelScreensConnection::Register(Core::Startup::GameAreas& areas)
@@ -111,11 +110,6 @@ void LevelScreensConnection::Install()
         if (Game::Map::MapModule* map = Game::Map::MapModule::Instance()) {
             map->RunMapAnimations();
         }
-    };
-
-    Game::MainMenu::TutorialLayout::TutorialViewsManager::currentLevelName = [] {
-        const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
-        return map != nullptr ? map->TryGetLoadedLevelName() : std::string();
     };
 
     auto& flow = Game::MainMenu::LevelFlowHooks::Current();

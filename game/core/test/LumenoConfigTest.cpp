@@ -70,7 +70,9 @@ TEST(LumenoConfigTest, DefaultsThatOtherRulesDependOn)
 }
 
 // The shipped file holds every field with a value, each with its default
-// (the store and social links are ours), and reads back without a complaint.
+// (the store and social links are ours, and the in-level hints are on for
+// the first three levels of each kind where the default keeps them off),
+// and reads back without a complaint.
 TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
 {
     const std::string text = ReadPackagedConfiguration();
@@ -87,6 +89,9 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     packaged.androidAppURL.clear();
     packaged.socialInstagramFollowLink.clear();
     packaged.socialFacebookFollowLink.clear();
+    EXPECT_EQ(packaged.maxTutorialEncounters, 3);
+    EXPECT_EQ(LumenoConfig().maxTutorialEncounters, 0);
+    packaged.maxTutorialEncounters = 0;
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default.

@@ -8,6 +8,7 @@
 #include "game/level/LevelBackground.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelHints.h"
 #include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
@@ -171,6 +172,7 @@ void MapModule::ModuleInit()
         water->ControllerInit();
     }
     m_physics.ControllerInit(gameObject().world());
+    CreateHintManager();
     // The colour scheme switcher outlives the scene: its core load runs once per catalogue.
     if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
         ColorSchemeSwitcher::Shared().Attach(*catalogue);
@@ -224,6 +226,19 @@ void MapModule::ModuleInit()
     Subscribe();
     m_initialised = true;
     BaseModule::ModuleInit();
+}
+
+void MapModule::CreateHintManager()
+{
+    using MainMenu::TutorialLayout::TutorialView;
+    using MainMenu::TutorialLayout::TutorialViewsManager;
+    auto* manager = gameObject().GetComponent<TutorialViewsManager>();
+    if (manager == nullptr) {
+        manager = &gameObject().AddComponent<TutorialViewsManager>();
+        manager->tutorialViewPrefab = &TutorialView::CreateTemplate(gameObject());
+    }
+    manager->Init();
+    tutorialViewsManager = manager;
 }
 
 void MapModule::Subscribe()

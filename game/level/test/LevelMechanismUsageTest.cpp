@@ -125,6 +125,10 @@ const std::map<std::string, std::string> kParts = {
     {"BowlMovingHandlesObject", "RopeController"},
     {"WaterBackgroundObject", "WaterDropObject (the liquid's surface)"},
     {"LevelWaterPot", "WaterDropObject (whether lava fails the level)"},
+    {"MagnetTutorialController", "MagneticPlatformObject (its tap hint)"},
+    {"GlassTutorialController", "GlassBlock (its tap hint)"},
+    {"PushpinTutorialController", "PushPinObject (its tap hint)"},
+    {"RetractingSpikesTutorialController", "RetractingSpikes (its tap hint)"},
 };
 
 // Components of the mechanisms that cannot be met in a level: they have no

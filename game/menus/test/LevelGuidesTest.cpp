@@ -51,79 +51,12 @@ protected:
         eng::World::Main().Clear();
         eng::TweenManager::Main().KillAll();
         LumenoConfig::SetCurrent(std::make_shared<LumenoConfig>());
-        TutorialViewsManager::currentLevelName = nullptr;
         eng::SettingsStore::Main().OpenInMemory();
         eng::Log::SetStderrEnabled(true);
     }
     std::shared_ptr<LumenoConfig> config = std::make_shared<LumenoConfig>();
     eng::Engine engine;
 };
-
-std::string Stored(std::string_view type)
-{
-    std::string text;
-    eng::SettingsStore::Main().GetStringInto(TutorialDataController::ConstructKey(type), text);
-    return text;
-}
-
-// The first distinct levels get the hint, their replays again, others never;
-// names are compared whole, and a name that would break the list is refused.
-TEST_F(GuidesTest, HintLevelsAreCountedByWholeNames)
-{
-    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "L1"));  // switched off by default
-    config->maxTutorialEncounters = 2;
-    for (const char* level : {"L10", "L1"}) {
-        ASSERT_TRUE(TutorialDataController::NeedToShow("Magnet", level)) << level;
-        TutorialDataController::RegisterTutorShow("Magnet", level);
-    }
-    TutorialDataController::RegisterTutorShow("Magnet", "L1");  // a replay stores nothing
-    EXPECT_EQ(Stored("Magnet"), "L10;L1");
-    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "L3"));
-    EXPECT_TRUE(TutorialDataController::NeedToShow("Magnet", "L1"));
-    EXPECT_TRUE(TutorialDataController::NeedToShow("Glass", "L3"));  // counted per type
-
-    config->maxTutorialEncounters = 5;
-    EXPECT_FALSE(TutorialDataController::NeedToShow("Magnet", "a;b"));
-    TutorialDataController::RegisterTutorShow("Magnet", "a;b");
-    EXPECT_EQ(Stored("Magnet"), "L10;L1");
-}
-
-class FakeMechanism : public eng::Component, public TutorialInfoProvider {
-public:
-    ENG_COMPONENT(FakeMechanism)
-    bool GetState() const override { return state; }
-    void RegisterStateSwitchListener(std::function<void()> listener) override { listeners.push_back(listener); }
-    void Toggle()
-    {
-        state = !state;
-        for (auto& l : listeners) {
-            l();
-        }
-    }
-    bool state = false;
-    std::vector<std::function<void()>> listeners;
-};
-
-TEST_F(GuidesTest, AHintShowsWhileTheMechanismIsAwayFromItsTarget)
-{
-    config->maxTutorialEncounters = 1;
-    TutorialViewsManager::currentLevelName = [] { return std::string("Level_7"); };
-    auto& manager = eng::World::Main().CreateObject("Map").AddComponent<TutorialViewsManager>();
-    manager.Init();
-    eng::SceneObject& mechanism = eng::World::Main().CreateObject("Magnet");
-    auto& fake = mechanism.AddComponent<FakeMechanism>();
-    auto& controller = mechanism.AddComponent<MechanismTutorialController>();
-    controller.hintType = "Magnet";
-    controller.tutorialInfoProvider = &fake;
-    controller.targetValue = true;
-    engine.RunFrames(1, 0.02);
-    EXPECT_TRUE(controller.shown());
-    fake.Toggle();
-    EXPECT_FALSE(controller.shown());
-    fake.Toggle();
-    EXPECT_TRUE(controller.shown());
-    EXPECT_EQ(Stored("Magnet"), "Level_7");
-}
 
 TEST(MovingFingerTest, PressedInTheMiddleOfTheCycleAndAtTheEndsOfThePath)
 {

@@ -39,6 +39,9 @@ class PictureMarker;
 namespace Game::Mechanisms {
 class StandpipeObject;
 }
+namespace Game::MainMenu::TutorialLayout {
+class TutorialViewsManager;
+}
 namespace Game::Map {
 class LevelDecor;
 class TempFinishFlower;
@@ -138,10 +141,15 @@ public:
     std::string plantHolderTemplateOld = "PlantHolderOld";
     // Where the queue comes from (the registered background loader unless a test sets one).
     BackgroundLoader::BackgroundLoaderModule* loader = nullptr;
+    // The level's hint manager: made on this object and initialised in
+    // ModuleInit, before any level object starts; its view template is the
+    // hint's code-drawn look, kept switched off under this object.
+    eng::Handle<MainMenu::TutorialLayout::TutorialViewsManager> tutorialViewsManager;
 
 private:
     void OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entity);
     void RegisterTemplates();
+    void CreateHintManager();
     void SetupKeysAndPieces(eng::SceneObject& root);
     // Hands the level's ball look to the mechanisms that make balls (null:
     // none) and keeps the level's standpipes to tell them the pot's fill.

@@ -2,7 +2,6 @@
 
 #include "game/core/BaseLayout.h"
 #include "game/level/LevelLook.h"
-#include "game/mechanisms/TutorialInfoProvider.h"
 
 #include "eng/core/Object.h"
 #include "eng/render/Rect.h"
@@ -34,81 +33,8 @@ class TypeBuilder;
 
 namespace Game::MainMenu::TutorialLayout {
 
-// TutorialInfoProvider (the state of a tappable mechanism that has an
-// in-level hint) is declared by the mechanisms, which implement it.
-
-// Which levels a kind of hint was shown on: one stored text per hint type
-// ("InGameTutorInfo" + type), the level names joined by ';' in the order of
-// first showing. Names are compared whole; a name that contains ';' (or is
-// empty) is never stored and never gets a hint.
-class TutorialDataController {
-public:
-    static constexpr std::string_view PrefPrefix = "InGameTutorInfo";
-    static constexpr char LevelInfoDivider = ';';
-    static std::string ConstructKey(std::string_view type);
-    static bool NeedToShow(std::string_view type, std::string_view levelName);
-    static void RegisterTutorShow(std::string_view type, std::string_view levelName);
-    static std::vector<std::string> StoredLevels(std::string_view type);
-};
-
-// The hint over a mechanism: shown while its "visible" flag is set.
-class TutorialView : public eng::Component {
-public:
-    ENG_COMPONENT(TutorialView)
-    void Show();
-    void Hide();
-    bool visible() const { return m_visible; }
-
-private:
-    bool m_visible = false;
-};
-
-// The level's hint manager (held by the map module).
-class TutorialViewsManager : public eng::Component {
-public:
-    ENG_COMPONENT(TutorialViewsManager)
-    static constexpr std::string_view TutorialTypeMagnet = "Magnet";
-    static constexpr std::string_view TutorialTypePushpin = "Pushpin";
-    static constexpr std::string_view TutorialTypeGlass = "Glass";
-    static constexpr std::string_view TutorialTypeRetractingSpikes = "RetractingSpikes";
-    // The running level's manager (set by Init, cleared when it dies).
-    static TutorialViewsManager* Current() { return s_current.Get(); }
-    // The name of the level now loaded; empty: no hint.
-    static inline std::function<std::string()> currentLevelName;
-
-    void Init();
-    void OnDestroy() override;
-    bool NeedToShow(std::string_view type);
-    void ShowTutor(eng::SceneObject& root, eng::Transform& target);
-    void HideTutor(eng::SceneObject& root);
-
-    // A template of the view; without one a plain view object is made.
-    eng::Handle<eng::SceneObject> tutorialViewPrefab;
-
-private:
-    std::vector<std::pair<eng::Handle<eng::SceneObject>, eng::Handle<TutorialView>>> m_tutors;
-    static inline eng::Handle<TutorialViewsManager> s_current;
-};
-
-// A hint controller beside a mechanism: the hint shows while the
-// mechanism's state differs from targetValue, on the levels the data allows.
-class MechanismTutorialController : public eng::Component {
-public:
-    ENG_COMPONENT(MechanismTutorialController)
-    void Start() override;
-    void OnStateSwitch();
-
-    std::string hintType;
-    // The mechanism (a component implementing TutorialInfoProvider).
-    eng::Handle<eng::Component> tutorialInfoProvider;
-    bool targetValue = false;
-    bool shown() const { return m_shown; }
-
-private:
-    TutorialInfoProvider* Provider() const;
-    bool Wanted() const;
-    bool m_shown = false;
-};
+// The in-level mechanism hints (TutorialViewsManager and the hint
+// controllers) live with the level: game/level/LevelHints.h.
 
 // A finger that presses at a start point, slides to an end point and lets
 // go, for as long as the two points are apart. A level file gives its two

@@ -2,6 +2,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/physics/CollisionHandler2D.h"
+#include "eng/physics/Rigidbody2D.h"
 #include "eng/routine/Routine.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/mechanisms/IActivatableMechanic.h"
+#include "game/mechanisms/TutorialInfoProvider.h"
 
 #include "eng/core/Object.h"
 #include "eng/input/PointerDownHandler.h"
@@ -23,7 +24,11 @@ namespace Game::Mechanisms {
 // extends: the local x scale of `spikes` moves to 1 or 0 at one unit per
 // second, so a reversal midway takes as long as the way done so far. Taps are
 // not held back by the tap-to-start overlay. A mechanic button can drive it.
-class RetractingSpikes : public eng::Component, public IActivatableMechanic, public eng::PointerDownHandler {
+// Its hint state is whether the spikes are out; listeners hear every toggle.
+class RetractingSpikes : public eng::Component,
+                         public IActivatableMechanic,
+                         public Game::MainMenu::TutorialLayout::TutorialInfoProvider,
+                         public eng::PointerDownHandler {
 public:
     ENG_COMPONENT(RetractingSpikes)
     static void Describe(eng::TypeBuilder<RetractingSpikes>& t);
@@ -35,8 +40,8 @@ public:
 
     void Activate() override;
     void Init() override;
-    bool GetState() const { return Shown; }
-    void RegisterStateSwitchListener(std::function<void()> listener)
+    bool GetState() const override { return Shown; }
+    void RegisterStateSwitchListener(std::function<void()> listener) override
     {
         stateSwitchListener.push_back(std::move(listener));
     }
