@@ -541,9 +541,11 @@ def e_button(lv, pos, args):
     if wire_to:
         end = point(wire_to, "button wire")
         fields["wire"] = {"ref": f"{name}Wire"}
+        # Held in the button's space, so the wire moves with the level when it rises at the finish.
+        dx, dy = end[0] - c[0], end[1] - c[1]
         children.append(obj("Wire", components=[comp("LineRenderer", {
-            "positions": [[num(c[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(c[1] - 0.1), 0.3], [num(end[0]), num(end[1]), 0.3]],
-            "useWorldSpace": True, "widthMultiplier": 0.08,
+            "positions": [[0, -0.1, 0.3], [num(dx), -0.1, 0.3], [num(dx), num(dy), 0.3]],
+            "useWorldSpace": False, "widthMultiplier": 0.08,
             "colorGradient": {"colorKeys": [{"color": "#8A8F98", "time": 0}]}}, f"{name}Wire")]))
     components.append(comp("MechanicButton", fields))
     lv.add(obj(name, c, id_=name, components=components, children=children))

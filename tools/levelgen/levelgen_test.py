@@ -70,6 +70,14 @@ class Expanded(unittest.TestCase):
         self.assertEqual(studs[1]["children"][-1]["components"][0]["fields"],
                          {"tutorialInfoProvider": {"ref": "Push1_2"}, "targetValue": True})
 
+    def test_a_button_wire_is_held_in_the_buttons_space_so_it_rises_with_the_level(self):
+        root = expand("level Level_T\npin 0,0 len=2\nbutton 3,5 targets=Pin1 wire=1,2\n").document()["root"]
+        button = next(o for o in root["children"] if o["name"] == "Button1")
+        self.assertEqual(button["transform"]["position"][:2], [3, 5])
+        wire = next(o for o in button["children"] if o["name"] == "Wire")["components"][0]["fields"]
+        self.assertFalse(wire["useWorldSpace"])
+        self.assertEqual(wire["positions"], [[0, -0.1, 0.3], [-2, -0.1, 0.3], [-2, -3, 0.3]])
+
 
 if __name__ == "__main__":
     unittest.main()
