@@ -498,6 +498,9 @@ void Animator::Advance(float seconds)
 
 void Animator::Update()
 {
+    if (m_playbackStopped) {
+        return;
+    }
     Advance(m_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 

@@ -45,10 +45,10 @@ void ButtonScaleAnimator::OnPointerDown(const eng::PointerEventData& /*data*/)
         m_animatorLookedUp = true;
         m_animator = Target().GetComponent<eng::Animator>();
     }
-    // Completed before the animator is paused: a release's end resumes it.
+    // Completed before the animator's playback stops: a release's end starts it again.
     CompleteRunning();
     if (eng::Animator* animator = m_animator.Get()) {
-        animator->SetEnabled(false);
+        animator->StopPlayback();
     }
     m_tweenerCore =
         pressEase.DoEase(eng::DoScale(Target().transform(), pressedScale, pressDuration)).SetLink(Id());
@@ -62,7 +62,7 @@ void ButtonScaleAnimator::OnPointerUp(const eng::PointerEventData& /*data*/)
                         .SetLink(Id())
                         .OnComplete([animator] {
                             if (animator) {
-                                animator->SetEnabled(true);
+                                animator->StartPlayback();
                             }
                         });
 }

@@ -37,14 +37,14 @@ TEST_F(ButtonScaleAnimatorTest, PressAndReleaseScaleTheTargetAndCompleteEachOthe
 {
     auto& clip = button->AddComponent<eng::Animator>();
     animator->OnPointerDown(data);
-    EXPECT_FALSE(clip.enabled());  // paused while pressed
+    EXPECT_TRUE(clip.playbackStopped());  // held while pressed
     engine.RunFrames(10, 0.01);
     EXPECT_EQ(Scale(), glm::vec3(0.9f));
 
     animator->OnPointerUp(data);
     engine.RunFrames(20, 0.01);
     EXPECT_EQ(Scale(), glm::vec3(1.0f));
-    EXPECT_TRUE(clip.enabled());  // resumed when the release ended
+    EXPECT_FALSE(clip.playbackStopped());  // playing again when the release ended
 
     animator->OnPointerDown(data);
     engine.RunFrames(10, 0.01);
@@ -55,9 +55,16 @@ TEST_F(ButtonScaleAnimatorTest, PressAndReleaseScaleTheTargetAndCompleteEachOthe
     // A press during the release completes the release first, then shrinks again.
     animator->OnPointerDown(data);
     EXPECT_EQ(Scale(), glm::vec3(1.0f));
-    EXPECT_FALSE(clip.enabled());
+    EXPECT_TRUE(clip.playbackStopped());
     engine.RunFrames(10, 0.01);
     EXPECT_EQ(Scale(), glm::vec3(0.9f));
+
+    // An animator its owner switches off during a press stays off after the release.
+    clip.SetEnabled(false);
+    animator->OnPointerUp(data);
+    engine.RunFrames(20, 0.01);
+    EXPECT_FALSE(clip.playbackStopped());
+    EXPECT_FALSE(clip.enabled());
 }
 
 TEST_F(ButtonScaleAnimatorTest, HeartbeatStartsAfterASecondRunsOnceAndStopsWhereItIs)

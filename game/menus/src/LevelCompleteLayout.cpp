@@ -138,18 +138,12 @@ void HideButton(eng::SceneObject* object)
     if (object == nullptr || !object->activeSelf()) {
         return;
     }
-    // Its animator is switched off, and again once it is gone: the press
-    // feedback resumes the animator it paused when its release ends.
-    const auto switchOff = [](eng::SceneObject& o) {
-        if (auto* animator = o.GetComponent<eng::Animator>()) {
-            animator->SetEnabled(false);
-        }
-    };
-    switchOff(*object);
+    if (auto* animator = object->GetComponent<eng::Animator>()) {
+        animator->SetEnabled(false);
+    }
     eng::Handle<eng::SceneObject> h = object;
-    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h, switchOff] {
+    AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(*object), false).OnComplete([h] {
         if (h) {
-            switchOff(*h);
             h->SetActive(false);
         }
     });

@@ -91,6 +91,12 @@ public:
     void SetSpeed(float speed);
     AnimatorUpdateMode updateMode() const { return m_updateMode; }
     void SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
+    // Holds the playback where it stands (Update advances nothing) apart from
+    // the component's own switch, so a caller that pauses an animator for a
+    // moment never switches back on one that its owner switched off meanwhile.
+    void StopPlayback() { m_playbackStopped = true; }
+    void StartPlayback() { m_playbackStopped = false; }
+    bool playbackStopped() const { return m_playbackStopped; }
 
     // Advances by seconds of animation time (before speed) as Update does;
     // for callers that drive an animator themselves.
@@ -164,6 +170,7 @@ private:
     std::shared_ptr<const AnimatorController> m_controller;
     std::vector<ParamValue> m_params;
     float m_speed = 1.0f;
+    bool m_playbackStopped = false;
     AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
 
     // Runtime state: not copied (a copy rebuilds its own).

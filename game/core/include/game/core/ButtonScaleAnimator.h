@@ -20,8 +20,9 @@ namespace Core::UI {
 
 // Press feedback for a button: pressing shrinks the target, releasing grows
 // it back; a new press or release first completes the running one. An
-// animator on the target is paused while pressed (so it does not fight the
-// scale) and resumed when the release animation ends. Also the heartbeat
+// animator on the target has its playback held while pressed (so it does not
+// fight the scale) and started again when the release animation ends; its
+// on/off switch stays its owner's. Also the heartbeat
 // pulse of buttons that call for attention. Durations in seconds of game time.
 class ButtonScaleAnimator : public eng::Component,
                             public eng::PointerDownHandler,
