@@ -9,6 +9,7 @@
 #include "game/core/LayoutEvents.h"
 #include "game/core/LumenoConfig.h"
 #include "game/level/BonusLevels.h"
+#include "game/level/CameraModule.h"
 #include "game/level/LevelCameraView.h"
 #include "game/level/LevelsData.h"
 #include "game/level/MapModule.h"
@@ -26,6 +27,7 @@
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/Collider3D.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/Scene.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -168,6 +170,32 @@ eng::SceneObject* FindTarget(eng::SceneObject& root, const std::string& path)
     return nullptr;
 }
 
+// Every pin with a drawn ring that takes touches: the pixel the level camera draws the
+// ring's centre at (the renderer's projection, not the pointer's view) must
+// pick the pin's own touch collider, as a player's tap on the ring would.
+std::vector<std::string> PickMismatches(eng::SceneObject& root, const eng::Camera& drawing)
+{
+    std::vector<std::string> mismatches;
+    std::vector<Game::Mechanisms::PinObject*> pins;
+    root.GetComponentsInChildren(pins);
+    for (Game::Mechanisms::PinObject* pin : pins) {
+        const eng::Collider3D* touch = pin->touchCollider.Get();
+        eng::Transform* ring = pin->transform().Find("Ring");
+        // A pin driven by a mechanism (a button's) has its touch switched off.
+        if (touch == nullptr || ring == nullptr || !touch->isActiveAndEnabled()) {
+            continue;
+        }
+        const glm::vec3 screen = drawing.WorldToScreenPoint(ring->position());
+        const eng::SceneObject* hit = eng::PointerSystem::Main().PickWorld(glm::vec2(screen.x, screen.y));
+        if (hit != &touch->gameObject()) {
+            mismatches.push_back(pin->gameObject().name() + "'s ring drawn at (" + std::to_string(screen.x) + ", " +
+                                 std::to_string(screen.y) + ") picks " +
+                                 (hit != nullptr ? hit->name() : std::string("nothing")));
+        }
+    }
+    return mismatches;
+}
+
 // The pins and pressable mechanisms of a level, by path from its root; the
 // pin the level chose to start it is "startPin".
 std::vector<ReplayTarget> ListTargets(eng::SceneObject& root, const eng::SceneObject* startPin)
@@ -306,7 +334,7 @@ std::string Replay::ToJson() const
 
 bool ReplayResult::Meets(const Replay& replay) const
 {
-    if (!levelBuilt || outcome != replay.expectOutcome) {
+    if (!levelBuilt || outcome != replay.expectOutcome || !pickMismatches.empty()) {
         return false;
     }
     return outcome != "complete" || stars >= replay.expectMinStars;
@@ -413,6 +441,16 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
     for (; frame <= endFrame; ++frame) {
         if (frame == kFramesPerSecond * 2) {
             result.tapToStart = map.IsActive();
+        }
+        if (frame == 1) {
+            // The level camera has drawn the level once and set the pointer's view.
+            const Core::MainCamera::CameraModule* cameraModule = map.Camera();
+            const eng::Camera* drawing = cameraModule != nullptr ? cameraModule->camera() : nullptr;
+            if (drawing == nullptr) {
+                result.pickMismatches.emplace_back("the level has no camera");
+            } else {
+                result.pickMismatches = PickMismatches(*root, *drawing);
+            }
         }
         if (onFrame) {
             onFrame(frame);

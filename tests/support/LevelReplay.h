@@ -76,9 +76,13 @@ struct ReplayResult {
     double seconds = 0.0;          // game time from the set-up to the outcome (or to the end)
     bool tapToStart = false;       // the level waited behind the tap-to-start cover
     std::vector<std::string> problems;  // inputs that found no target, and the like
+    // Pins whose ring, at the level's first frame, was drawn at a screen point
+    // that does not pick the pin (a touch would miss what the player sees).
+    std::vector<std::string> pickMismatches;
     std::vector<ReplayTarget> targets;  // the level's pins and mechanisms (when probed)
 
-    // The replay's expectation holds (for "complete": at least the stars).
+    // The replay's expectation holds (for "complete": at least the stars) and
+    // every pin's ring picks its pin where it is drawn.
     bool Meets(const Replay& replay) const;
 };
 

@@ -65,7 +65,8 @@ json ResultJson(const ReplayResult& r)
     }
     return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
             {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
-            {"problems", r.problems},     {"targets", targets}};
+            {"problems", r.problems},     {"pickMismatches", r.pickMismatches},
+            {"targets", targets}};
 }
 
 ReplayResult ResultFromJson(const json& j)
@@ -78,6 +79,7 @@ ReplayResult ResultFromJson(const json& j)
     r.seconds = j.value("seconds", 0.0);
     r.tapToStart = j.value("tapToStart", false);
     r.problems = j.value("problems", std::vector<std::string>{});
+    r.pickMismatches = j.value("pickMismatches", std::vector<std::string>{});
     for (const json& t : j.value("targets", json::array())) {
         r.targets.push_back({t.value("path", ""), t.value("kind", ""), t.value("presses", 1)});
     }
@@ -94,6 +96,9 @@ std::string Describe(const ReplayResult& r)
     std::snprintf(seconds, sizeof seconds, " after %.2f s", r.seconds);
     text += seconds;
     for (const std::string& p : r.problems) {
+        text += "; " + p;
+    }
+    for (const std::string& p : r.pickMismatches) {
         text += "; " + p;
     }
     return text;

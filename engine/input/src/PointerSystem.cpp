@@ -101,6 +101,11 @@ SceneObject* PointerSystem::Pick(const glm::vec2& screenPoint, bool* isUi, glm::
             return ui;
         }
     }
+    return PickWorld(screenPoint, worldPoint);
+}
+
+SceneObject* PointerSystem::PickWorld(const glm::vec2& screenPoint, glm::vec3* worldPoint) const
+{
     if (!m_hasCamera) {
         return nullptr;
     }

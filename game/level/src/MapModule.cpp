@@ -62,7 +62,6 @@
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/RenderSystem.h"
-#include "eng/render/Screen.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
@@ -1056,10 +1055,8 @@ void MapModule::ModuleUpdate()
     }
     // The mechanisms turn screen points into level points through this view.
     if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr) {
-        const glm::vec3 position = camera->transform().position();
-        LevelCameraView::Set(eng::CameraView::Perspective(
-            position, position + camera->transform().forward(), camera->fieldOfView,
-            glm::vec2(static_cast<float>(eng::Screen::width), static_cast<float>(eng::Screen::height))));
+        // The renderer's own matrices and viewport: a touch lands on what is drawn.
+        LevelCameraView::SetFromCamera(*camera);
         // The pointer router picks the pins' and mechanisms' touch colliders
         // through the same view; without it a touch reaches only the screens.
         eng::PointerSystem::Main().SetCamera(*LevelCameraView::Current());

@@ -2,10 +2,21 @@
 
 #include "eng/physics/Plane3D.h"
 #include "eng/physics/Ray3D.h"
+#include "eng/render/Camera.h"
 
 #include <glm/matrix.hpp>
 
 namespace Game::Map {
+
+eng::CameraView LevelCameraView::ViewOf(const eng::Camera& camera)
+{
+    eng::CameraView view;
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    const eng::Rect rect = camera.pixelRect();
+    view.viewport = {rect.x, rect.y, rect.width, rect.height};
+    return view;
+}
 
 bool LevelCameraView::ScreenToPlane(const glm::vec2& screenPoint, glm::vec3& worldPoint)
 {

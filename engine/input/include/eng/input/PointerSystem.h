@@ -58,6 +58,9 @@ public:
     // the nearest 3D collider in the pick mask; null for none.
     SceneObject* Pick(const glm::vec2& screenPoint, bool* isUi = nullptr,
                       glm::vec3* worldPoint = nullptr) const;
+    // The object of the nearest 3D collider in the pick mask under a screen
+    // point, through the camera set last, whatever UI covers it; null for none.
+    SceneObject* PickWorld(const glm::vec2& screenPoint, glm::vec3* worldPoint = nullptr) const;
     // True when a UI element on one of the layers is under the point.
     bool IsOverUi(const glm::vec2& screenPoint, LayerMask layers = kAllLayers) const;
     // True when the pointer pressed on a UI element and is still down.

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace eng {
+class Camera;
+}
+
 namespace Game::Map {
 
 // The level camera as the mechanisms see it: the view that turns screen
@@ -19,6 +23,10 @@ class LevelCameraView {
 public:
     static const eng::CameraView* Current() { return s_view ? &*s_view : nullptr; }
     static void Set(const eng::CameraView& view) { s_view = view; }
+    // The view a camera draws with: its own view and projection matrices and
+    // its pixel viewport, so a screen point picks what that camera drew there.
+    static eng::CameraView ViewOf(const eng::Camera& camera);
+    static void SetFromCamera(const eng::Camera& camera) { s_view = ViewOf(camera); }
     static void Clear() { s_view.reset(); }
 
     // The world point on z = 0 under a screen point; false when the ray misses the plane.
