@@ -9,6 +9,7 @@
 
 
 #include "game/core/DataModule.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
@@ -28,7 +29,9 @@
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/pins/PinObject.h"
+#include "eng/scene/Scene.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -287,4 +290,45 @@ TEST_F(LevelFlowTest, NotEnoughBallsWhenTooFewReachThePot)
     ASSERT_TRUE(RunUntilOpened("LevelFailedLayoutNew"));
     EXPECT_EQ(outcomes, (std::vector<std::string>{"notEnough"}));
     EXPECT_FALSE(MapTools::Completed);
+}
+
+// A player from level 20 on starts in the greenhouse, and every level's Home
+// button goes there. While the greenhouse is not part of the game, each of
+// those ways ends on a level that is played, never on an empty scene.
+TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndOnALevel)
+{
+    eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+    pbtest::TempDir dir;
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = dir.Path();
+    options.beforeBoot = [] {
+        eng::SettingsStore::Main().SetInt("UserLevel", 25);
+        eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
+    };
+    pbtest::GameBootScenario game(options);
+    ASSERT_TRUE(game.Start());
+    auto waitForLevel = [&game](const MapModule* previous) -> MapModule* {
+        for (int frame = 0; frame < 1800; ++frame) {
+            game.RunFrames(1);
+            MapModule* map = MapModule::Instance();
+            if (map != nullptr && map != previous && map->IsMapLoaded()) {
+                return map;
+            }
+        }
+        return nullptr;
+    };
+    MapModule* map = waitForLevel(nullptr);
+    ASSERT_NE(map, nullptr) << "the start from level 25 ended on no level";
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_26");
+    ASSERT_NE(eng::World::Main().activeScene(), nullptr);
+    EXPECT_EQ(eng::World::Main().activeScene()->name(), "Gameplay");
+
+    // What the HUD's Home button sends.
+    Events::GameStateEvents::GameStateEvents::SendEnterGalleryStateEvent();
+    map = waitForLevel(map);
+    ASSERT_NE(map, nullptr) << "the Home button ended on no level";
+    EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_26");
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 25);
+    game.Stop();
+    eng::Log::SetStderrEnabled(true);
 }

@@ -1,10 +1,16 @@
 // The whole game in an OpenGL window, played with the mouse through the real
 // pointer path: the first start, tap-to-start on level 1, the balls into the
 // pot, the level-complete screen, its next button, and level 2 (the bonus
-// level the queue puts next) starting. The gestures are scripted mouse
-// presses fed to the window's touch feed each frame, so the screens' hit
-// testing, the pointer system and the level's own input all answer them as
-// they answer a player. Skipped when no OpenGL 3.3 context opens; with
+// level the queue puts next) starting. The gestures are mouse events posted to
+// the window's own event queue (SDL) and read by the window as a player's
+// mouse is, so the window's coordinate conversion, the screens' hit testing,
+// the pointer system and the level's own input all answer them as they answer
+// a player.
+//
+// On the long road each pull, press and drag aims where its object is seen in
+// the drawn picture, not where any of the game's cameras says it is: the
+// object (a pin's ring) is drawn once more in a marker colour, off screen,
+// and the click goes to the centre of the marker's pixels. Skipped when no OpenGL 3.3 context opens; with
 // PINBLOOM_SCREENSHOT_DIR set the pictures of level 1 at its start and of the
 // level-complete screen are kept. The game boots once per process.
 //
@@ -25,25 +31,34 @@
 #include "game/level/LevelType.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
 
 #include "ShotWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,11 +87,32 @@ protected:
         // The replays played on the road were recorded at this instant.
         eng::Clock::SetCurrent(&m_clock);
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
+        // The gestures become the window's own mouse events; the window turns
+        // them back into touches as it does for a player (app/main.cpp).
+        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
+            PostMouse(kind, position);
+        });
+        window.onPointer = [](const eng::PointerEvent& e) {
+            eng::TouchFeed& feed = eng::TouchFeed::Main();
+            if (!e.fromMouse) {
+                return;
+            }
+            if (e.phase == eng::PointerPhase::Move) {
+                feed.MouseMove(e.position);
+            } else if (e.button == 0 && e.phase == eng::PointerPhase::Down) {
+                feed.MouseDown(e.position);
+            } else if (e.button == 0) {
+                feed.MouseUp(e.position);
+            }
+        };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
         boot.window = true;
         boot.screen = &window;
-        boot.beforeFrame = [this] { pointer->Advance(); };
+        boot.beforeFrame = [this] {
+            pointer->Advance();
+            window.PollEvents();
+        };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
     }
@@ -159,6 +195,103 @@ protected:
     }
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
 
+    // A mouse event at a point in pixels from the lower-left corner, posted
+    // in the window's own coordinates (points from the top-left corner).
+    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
+    {
+        const glm::ivec2 points = window.size();
+        const glm::ivec2 pixels = window.drawableSize();
+        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
+        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
+        const int x = static_cast<int>(std::lround(position.x * sx));
+        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
+        SDL_Event e{};
+        if (kind == eng::ScriptedPointer::Kind::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.which = 0;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.which = 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    // Where an object is seen on the screen: it is drawn once more (not
+    // presented) with every renderer under it in an unlit marker colour that
+    // nothing in the game uses, and the centre of the marker's pixels is the
+    // answer (pixels from the lower-left corner); none when no pixel shows it.
+    std::optional<glm::vec2> SeenAt(eng::SceneObject& shown)
+    {
+        std::vector<eng::MeshRenderer*> renderers;
+        shown.GetComponentsInChildren(renderers);
+        if (renderers.empty()) {
+            return std::nullopt;
+        }
+        struct Saved {
+            eng::MeshRenderer* renderer;
+            std::vector<std::shared_ptr<eng::Material>> materials;
+            std::optional<eng::MaterialPropertyBlock> block;
+        };
+        std::vector<Saved> saved;
+        const std::shared_ptr<eng::Material> marker = eng::Material::Create("Unlit", "RoadMarker");
+        marker->SetColor(kMarker);
+        for (eng::MeshRenderer* r : renderers) {
+            Saved entry{r, r->sharedMaterials(), std::nullopt};
+            if (const eng::MaterialPropertyBlock* block = r->propertyBlock()) {
+                entry.block = *block;
+            }
+            saved.push_back(std::move(entry));
+            r->SetSharedMaterials(std::vector<std::shared_ptr<eng::Material>>(
+                std::max<std::size_t>(1, r->sharedMaterials().size()), marker));
+            r->ClearPropertyBlock();
+        }
+        eng::RenderSystem* render = game->app().renderSystem();
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        render->SetPresent(false);
+        render->RenderFrame(eng::World::Main());
+        const bool read = render->ReadScreenPixels(rgba, w, h);
+        render->SetPresent(true);
+        for (Saved& entry : saved) {
+            entry.renderer->SetSharedMaterials(entry.materials);
+            if (entry.block) {
+                entry.renderer->SetPropertyBlock(*entry.block);
+            }
+        }
+        if (!read) {
+            return std::nullopt;
+        }
+        double sumX = 0.0;
+        double sumY = 0.0;
+        int count = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                               static_cast<std::size_t>(x)) * 4];
+                if (p[0] > 220 && p[1] < 40 && p[2] > 220) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        }
+        if (count == 0) {
+            return std::nullopt;
+        }
+        return glm::vec2(static_cast<float>(sumX / count) + 0.5f, static_cast<float>(sumY / count) + 0.5f);
+    }
+
+    static constexpr eng::Color kMarker{1.0f, 0.0f, 1.0f, 1.0f};
+
     eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
     eng::Window window;
     pbtest::TempDir dir;
@@ -237,8 +370,9 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             std::string error;
             const auto replay = pbtest::Replay::Load(replayFile, error);
             ASSERT_TRUE(replay.has_value()) << error;
-            const pbtest::ReplayResult result =
-                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, closeScreens);
+            const pbtest::ReplayResult result = pbtest::PlayOnLevel(
+                *game, *pointer, *map, *replay, 30.0, false, closeScreens,
+                [this](eng::SceneObject& shown) { return SeenAt(shown); });
             ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome;
         } else {
             ASSERT_EQ(name, listed[played]) << "the queue left the list";
@@ -253,10 +387,12 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
                     if (frame == 30 && levelNumber <= 10) {
                         Keep("road_level" + std::to_string(levelNumber) + "_start");
                     }
-                });
+                },
+                [this](eng::SceneObject& shown) { return SeenAt(shown); });
             ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome << ", " << result.stars
                                                << " star(s)" << (result.problems.empty() ? "" : ", ")
                                                << (result.problems.empty() ? "" : result.problems.front());
+            EXPECT_TRUE(result.problems.empty()) << name << ": " << result.problems.front();
             ++played;
         }
         eng::RectTransform* next = WaitForElement("NextButton");

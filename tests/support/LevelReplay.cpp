@@ -413,7 +413,7 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
 
 ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
                          const Replay& replay, double settleSeconds, bool probe,
-                         const std::function<void(int frame)>& onFrame)
+                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate)
 {
     ReplayResult result;
     result.builtLevel = map.TryGetLoadedLevelName();
@@ -486,6 +486,31 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                         break;
                     }
                     const glm::vec3 from = TouchPoint(*target);
+                    if (locate) {
+                        // Aim by the picture: the pin's ring, or the object itself.
+                        eng::SceneObject* shown = target;
+                        if (input.kind == ReplayInput::Kind::Pull) {
+                            if (eng::Transform* ring = target->transform().Find("Ring")) {
+                                shown = &ring->gameObject();
+                            }
+                        }
+                        const std::optional<glm::vec2> seen = locate(*shown);
+                        if (!seen) {
+                            result.problems.push_back(input.target + " is not to be seen at " +
+                                                      std::to_string(input.at) + " s");
+                            break;
+                        }
+                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " seen at (", seen->x,
+                                                        ", ", seen->y, ")"));
+                        if (input.kind == ReplayInput::Kind::Drag) {
+                            const glm::vec3 a = camera->WorldToScreenPoint(from);
+                            const glm::vec3 b = camera->WorldToScreenPoint(from + glm::vec3(input.by, 0.0f));
+                            pointer.Drag(*seen, *seen + glm::vec2(b.x - a.x, b.y - a.y), input.frames);
+                        } else {
+                            pointer.Tap(*seen);
+                        }
+                        break;
+                    }
                     const glm::vec3 screen = camera->WorldToScreenPoint(from);
                     const eng::SceneObject* hit = eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
                     eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (", screen.x,

@@ -11,6 +11,7 @@
 
 namespace eng {
 class ScriptedPointer;
+class SceneObject;
 }
 namespace Game::Map {
 class MapModule;
@@ -118,9 +119,15 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
 // completion) or settleSeconds after the last input. onFrame (may be
 // empty) is called at the start of each frame with the frame's number from
 // the set-up. The level must be the replay's, else nothing is played.
+//
+// With a locator, pulls, presses and drags aim where the locator sees their
+// object in the drawn picture instead of where the level camera projects it:
+// a pull at the pin's ring, anything else at the object itself (a drag keeps
+// its length and direction on the screen).
+using ScreenLocator = std::function<std::optional<glm::vec2>(eng::SceneObject& shown)>;
 ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
                          const Replay& replay, double settleSeconds, bool probe,
-                         const std::function<void(int frame)>& onFrame);
+                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate = {});
 
 // The names of the built-in level list, in order.
 std::vector<std::string> ListedLevels();

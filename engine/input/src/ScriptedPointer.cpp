@@ -63,6 +63,10 @@ void ScriptedPointer::Advance()
     }
     const bool mouse = m_finger == kMouse;
     for (const Step& s : m_frames.front()) {
+        if (m_sink) {
+            m_sink(s.kind, s.position);
+            continue;
+        }
         switch (s.kind) {
             case Kind::Down:
                 mouse ? m_feed.MouseDown(s.position) : m_feed.FingerDown(m_finger, s.position);

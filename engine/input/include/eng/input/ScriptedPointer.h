@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -36,8 +38,14 @@ public:
     void Advance();
     bool idle() const { return m_frames.empty(); }
 
-private:
     enum class Kind { Down, Move, Up };
+    // Where Advance sends the steps instead of the feed: a test that plays
+    // through a window's own mouse events turns them into those events.
+    // Positions are pixels from the lower-left corner. Empty: the feed.
+    using Sink = std::function<void(Kind kind, const glm::vec2& position)>;
+    void SetSink(Sink sink) { m_sink = std::move(sink); }
+
+private:
     struct Step {
         Kind kind;
         glm::vec2 position;
@@ -47,6 +55,7 @@ private:
     TouchFeed& m_feed;
     std::int64_t m_finger;
     std::deque<std::vector<Step>> m_frames;
+    Sink m_sink;
 };
 
 }  // namespace eng
