@@ -28,6 +28,7 @@
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/Collider3D.h"
 #include "eng/render/Camera.h"
+#include "eng/render/Renderer.h"
 #include "eng/scene/Scene.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +149,40 @@ glm::vec3 TouchPoint(const eng::SceneObject& object)
         return object.transform().position();
     }
     return collider->transform().TransformPoint(collider->center());
+}
+
+// What a player sees of a target and reaches for: for a pull, the pin's
+// ring; else the object itself when something of it is drawn; else (a handle
+// that is only a touch collider) the drawn object beside it nearest its touch
+// point, such as a slider's knob.
+eng::SceneObject* ShownPart(eng::SceneObject& target, bool pull)
+{
+    if (pull) {
+        if (eng::Transform* ring = target.transform().Find("Ring")) {
+            return &ring->gameObject();
+        }
+    }
+    std::vector<eng::Renderer*> own;
+    target.GetComponentsInChildren(own);
+    eng::Transform* parent = target.transform().parent();
+    if (!own.empty() || parent == nullptr) {
+        return &target;
+    }
+    const glm::vec3 touch = TouchPoint(target);
+    eng::SceneObject* nearest = &target;
+    float best = std::numeric_limits<float>::max();
+    for (eng::Transform* sibling : parent->children()) {
+        if (sibling == &target.transform() || sibling->gameObject().GetComponent<eng::Renderer>() == nullptr) {
+            continue;
+        }
+        const glm::vec3 d = sibling->position() - touch;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = &sibling->gameObject();
+        }
+    }
+    return nearest;
 }
 
 eng::SceneObject* FindTarget(eng::SceneObject& root, const std::string& path)
@@ -488,12 +524,7 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                     const glm::vec3 from = TouchPoint(*target);
                     if (locate) {
                         // Aim by the picture: the pin's ring, or the object itself.
-                        eng::SceneObject* shown = target;
-                        if (input.kind == ReplayInput::Kind::Pull) {
-                            if (eng::Transform* ring = target->transform().Find("Ring")) {
-                                shown = &ring->gameObject();
-                            }
-                        }
+                        eng::SceneObject* shown = ShownPart(*target, input.kind == ReplayInput::Kind::Pull);
                         const std::optional<glm::vec2> seen = locate(*shown);
                         if (!seen) {
                             result.problems.push_back(input.target + " is not to be seen at " +
