@@ -97,6 +97,26 @@ eng::Tween MoveBy(eng::Transform& t, glm::vec3 by, float seconds, eng::Ease ease
 }
 
 
+// The pot's picture: its size and how far it reaches down into the window
+// (less than the window's padding, so it never covers the title).
+constexpr float kPotPictureSize = 320.0f;
+constexpr float kPotPictureOverlap = 40.0f;
+
+// Out of the window's rows: centred on its top edge, the lower side
+// kPotPictureOverlap inside it.
+void PlaceOnTopEdge(eng::SceneObject& element)
+{
+    auto* layout = element.GetComponent<eng::LayoutElement>();
+    if (layout == nullptr) {
+        layout = &element.AddComponent<eng::LayoutElement>();
+    }
+    layout->ignoreLayout = true;
+    auto& rect = eng::RectTransform::Ensure(element);
+    rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
+    rect.pivot = {0.5f, 0.0f};
+    rect.anchoredPosition = {0.0f, -kPotPictureOverlap};
+}
+
 void SetAlpha(const eng::Handle<eng::CanvasGroup>& group, float alpha)
 {
     if (eng::CanvasGroup* g = group.Get()) {
@@ -359,22 +379,19 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.greenhouseButton = &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
     layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
 
-    // The finish pot's live pictures (background, then the plant), above the panel.
-    for (const char* pictureName : {"BackTexture", "PlantTexture"}) {
-        eng::SceneObject& picture = eng::CreateUiObject(root.world(), pictureName, &root.transform());
-        auto& pictureRect = eng::RectTransform::Ensure(picture);
-        pictureRect.anchorMin = pictureRect.anchorMax = {0.5f, 1.0f};
-        pictureRect.sizeDelta = {360.0f, 360.0f};
-        pictureRect.anchoredPosition = {0.0f, -300.0f};
-        auto& raw = picture.AddComponent<eng::RawImage>();
-        raw.raycastTarget = false;
-        (std::string_view(pictureName) == "PlantTexture" ? layout.plantTexture : layout.backTexture) = &raw;
-        picture.SetActive(false);
-    }
-    UiBurst& grow = UiBurst::Create(root, "GrowEffect", 12, Look::kMint, 220.0f);
-    auto& growRect = eng::RectTransform::Ensure(grow.gameObject());
-    growRect.anchorMin = growRect.anchorMax = {0.5f, 1.0f};
-    growRect.anchoredPosition = {0.0f, -300.0f};
+    // The finish pot's live pictures (background, then the plant) in one
+    // rounded frame that stands on the window's top edge, overlapping it a
+    // little; the window sits lower by half of what stands out, so the two
+    // together keep the middle of the screen.
+    const PotPictureFrame pictures =
+        AddPotPictureFrame(panel, "PotPicture", {kPotPictureSize, kPotPictureSize}, {"BackTexture", "PlantTexture"});
+    PlaceOnTopEdge(*pictures.frame);
+    layout.backTexture = pictures.images[0];
+    layout.plantTexture = pictures.images[1];
+    layout.window->anchoredPosition.y -= (kPotPictureSize - kPotPictureOverlap) * 0.5f;
+    UiBurst& grow = UiBurst::Create(panel, "GrowEffect", 12, Look::kMint, 220.0f);
+    PlaceOnTopEdge(grow.gameObject());
+    eng::RectTransform::Ensure(grow.gameObject()).anchoredPosition.y += kPotPictureSize * 0.5f;
     layout.growEffect = &grow;
 
     // The player's coins at the top right; the level's coins fly into them.

@@ -10,9 +10,14 @@
 #include "eng/scene/World.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/LayoutElement.h"
+#include "eng/ui/Mask.h"
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Game::MainMenu {
 
@@ -23,6 +28,36 @@ eng::SceneObject& LevelEndPanel(eng::SceneObject& root)
         image->color.a = 1.0f;
     }
     return panel;
+}
+
+PotPictureFrame AddPotPictureFrame(eng::SceneObject& parent, std::string_view name, glm::vec2 size,
+                                   std::initializer_list<std::string_view> imageNames)
+{
+    PotPictureFrame made;
+    eng::SceneObject& frame = eng::CreateUiObject(parent.world(), std::string(name), &parent.transform());
+    eng::RectTransform::Ensure(frame).sizeDelta = size;
+    ScreenBuilder::SetPreferredSize(frame, size);
+    // The rounded shape is the clip; it is not seen itself.
+    auto& shape = frame.AddComponent<eng::Image>();
+    shape.sprite = ScreenBuilder::RoundedSprite();
+    shape.type = eng::Image::Type::Sliced;
+    shape.border = glm::vec4(Look::kRadius);
+    shape.raycastTarget = false;
+    frame.AddComponent<eng::Mask>().showMaskGraphic = false;
+    made.frame = &frame;
+    for (std::string_view imageName : imageNames) {
+        eng::SceneObject& picture = eng::CreateUiObject(parent.world(), std::string(imageName), &frame.transform());
+        auto& rect = eng::RectTransform::Ensure(picture);
+        rect.StretchToParent();
+        // The picture's size is the frame's, whatever lays the frame out.
+        rect.sizeDelta = {0.0f, 0.0f};
+        picture.AddComponent<eng::LayoutElement>().ignoreLayout = true;
+        auto& raw = picture.AddComponent<eng::RawImage>();
+        raw.raycastTarget = false;
+        picture.SetActive(false);
+        made.images.push_back(&raw);
+    }
+    return made;
 }
 
 eng::CanvasGroup& AddFrontLight(eng::SceneObject& root, const eng::Color& light)
@@ -56,8 +91,14 @@ bool LivePicture::Show(eng::Camera* camera, eng::RawImage* image)
         return false;
     }
     if (!m_target) {
-        const auto& size = eng::RectTransform::Ensure(image->gameObject()).sizeDelta;
-        m_target = eng::RenderTexture::Create(static_cast<int>(size.x), static_cast<int>(size.y), true);
+        // The picture's own size, or its frame's when it stretches over the frame.
+        const eng::RectTransform& rect = eng::RectTransform::Ensure(image->gameObject());
+        glm::vec2 size{rect.rect().width, rect.rect().height};
+        if ((size.x <= 0.0f || size.y <= 0.0f) && image->transform().parent() != nullptr) {
+            size = rect.sizeDelta + eng::RectTransform::Ensure(image->transform().parent()->gameObject()).sizeDelta;
+        }
+        m_target = eng::RenderTexture::Create(std::max(1, static_cast<int>(size.x)),
+                                              std::max(1, static_cast<int>(size.y)), true);
     }
     camera->targetTexture = m_target;
     camera->gameObject().SetActive(true);

@@ -94,17 +94,16 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     layout._tittleGroup = title.group;
     layout.levelText = title.levelText;
 
-    // The finish pot's live picture.
-    eng::SceneObject& frame = ScreenBuilder::Column(panel, "PlantTextureParent");
-    ScreenBuilder::SetPreferredSize(frame, {360.0f, 300.0f});
-    eng::SceneObject& picture = eng::CreateUiObject(root.world(), "PlantTexture", &frame.transform());
-    eng::RectTransform::Ensure(picture).sizeDelta = {360.0f, 300.0f};
-    auto& raw = picture.AddComponent<eng::RawImage>();
-    raw.raycastTarget = false;
-    layout._plantTexture = &raw;
+    if (newFlow) {
+        layout._windowGroup = &panel.AddComponent<eng::CanvasGroup>();
+    }
+
+    // The finish pot's live picture, in a rounded frame.
+    const PotPictureFrame picture = AddPotPictureFrame(panel, "PlantTextureParent", {360.0f, 300.0f}, {"PlantTexture"});
+    eng::SceneObject& frame = *picture.frame;
+    layout._plantTexture = picture.images.front();
     layout._plantTextureParent = &frame;
     layout._plantGroup = &frame.AddComponent<eng::CanvasGroup>();
-    picture.SetActive(false);
     if (!newFlow) {
         frame.SetActive(false);
     }
@@ -144,7 +143,8 @@ void LevelFailedLayout::LayoutInit()
             });
         }
     } else {
-        for (eng::CanvasGroup* group : {_tittleGroup.Get(), _forwardGradient.Get(), _plantGroup.Get()}) {
+        for (eng::CanvasGroup* group :
+             {_tittleGroup.Get(), _forwardGradient.Get(), _plantGroup.Get(), _windowGroup.Get()}) {
             if (group != nullptr) {
                 group->alpha = 0.0f;
             }
@@ -226,8 +226,10 @@ void LevelFailedLayout::OnTransitionIn()
                                   });
     }
     SetUpLivePicture();
-    if (eng::CanvasGroup* group = _buttonGroup.Get()) {
-        group->alpha = 0.0f;
+    for (eng::CanvasGroup* group : {_buttonGroup.Get(), _windowGroup.Get()}) {
+        if (group != nullptr) {
+            group->alpha = 0.0f;
+        }
     }
     if (auto* reward = LocalizedOf(_rewardTittle)) {
         reward->SetKey("fail_panel_button_ads");
@@ -305,6 +307,7 @@ eng::Routine LevelFailedLayout::ShowAnimation()
     }
     co_await eng::WaitSeconds(0.5f);
     FadeGroupTo(_forwardGradient, 1.0f, 0.5f);
+    FadeGroupTo(_windowGroup, 1.0f, 0.5f);
     LevelFlow::SetForceCompleteMovingPlatform();
     if (eng::SceneObject* f = _plantTextureParent.Get()) {
         OffsetFromLayoutTo(*f, {0.0f, 0.0f}, 0.5f).SetEase(eng::Ease::OutCubic);

@@ -5,7 +5,10 @@
 #include "eng/render/Color.h"
 #include "eng/ui/Button.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -25,6 +28,18 @@ namespace Game::MainMenu {
 // A level-end screen's window: the look's rounded panel, opaque, so the
 // level behind does not show through it.
 eng::SceneObject& LevelEndPanel(eng::SceneObject& root);
+
+// The finish pot's picture frame of a level-end screen: a rounded
+// rectangle of `size` that clips what it holds to its rounded corners, with
+// a raw image per name stretched over it (drawn in that order). The frame
+// is laid out by its parent's layout at its preferred size; the images
+// stand outside any layout.
+struct PotPictureFrame {
+    eng::SceneObject* frame = nullptr;
+    std::vector<eng::RawImage*> images;
+};
+PotPictureFrame AddPotPictureFrame(eng::SceneObject& parent, std::string_view name, glm::vec2 size,
+                                   std::initializer_list<std::string_view> imageNames);
 
 // The front gradient of a level-end screen: a soft light of `light` that
 // falls from the top of the screen over its background and fades out

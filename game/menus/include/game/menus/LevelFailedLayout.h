@@ -82,6 +82,9 @@ public:
     // New flow: holds the picture; clear until the entrance starts.
     eng::Handle<eng::CanvasGroup> _plantGroup;
     eng::Handle<GradientBackground> _gradientBg;
+    // New flow: the window, clear while the background comes in; it fades
+    // in as the pot's picture rises into it, so it never stands empty.
+    eng::Handle<eng::CanvasGroup> _windowGroup;
     eng::Handle<eng::CanvasGroup> _tittleGroup;
     // New flow: the front light over the background, faded in after it.
     eng::Handle<eng::CanvasGroup> _forwardGradient;
