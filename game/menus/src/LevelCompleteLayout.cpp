@@ -976,13 +976,19 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
     co_await eng::WaitSeconds(offered ? config.nextAppearDelay : 0.6f);
 }
 
-void LevelCompleteLayout::HideButtons()
+void LevelCompleteLayout::HideButtons(eng::SceneObject* pressed)
 {
-    for (eng::Button* b : {playNextButton.Get(), claimPlantButton.Get(), restartButton.Get(), greenhouseButton.Get()}) {
-        HideButton(b != nullptr ? &b->gameObject() : nullptr);
-    }
-    if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
-        HideButton(&multiply->gameObject());
+    std::array<eng::SceneObject*, 5> buttons{ObjectOf(playNextButton), ObjectOf(claimPlantButton),
+                                             ObjectOf(restartButton), ObjectOf(greenhouseButton),
+                                             multiplyRewardButton ? &multiplyRewardButton->gameObject() : nullptr};
+    for (eng::SceneObject* button : buttons) {
+        if (button == nullptr || button != pressed) {
+            HideButton(button);
+            continue;
+        }
+        // The pressed one stays and gives its press (0.95 and back) as the
+        // screen goes on; its breath settles.
+        ButtonReadyLook::SetIsLoad(button, false);
     }
 }
 
@@ -1019,7 +1025,7 @@ void LevelCompleteLayout::OnPlayNextButtonClick()
         return;
     }
     m_way.TryChoose();
-    HideButtons();
+    HideButtons(ObjectOf(playNextButton));
     std::function<void()> next;
     if (m_oldFlow) {
         eng::Handle<LevelCompleteLayout> self = this;
@@ -1043,7 +1049,7 @@ void LevelCompleteLayout::OnClaimPlantClick()
     if (!m_way.TryChoose()) {
         return;
     }
-    HideButtons();
+    HideButtons(ObjectOf(claimPlantButton));
     MenuSounds::Click();
     eng::Handle<LevelCompleteLayout> self = this;
     StartRoutine(CollectRewardAndChangeLevel(
@@ -1060,7 +1066,7 @@ void LevelCompleteLayout::OnGreenhouseButtonClick()
     if (!m_way.TryChoose()) {
         return;
     }
-    HideButtons();
+    HideButtons(ObjectOf(greenhouseButton));
     eng::Handle<LevelCompleteLayout> self = this;
     StartRoutine(CollectRewardAndChangeLevel(
         [self] {
@@ -1077,7 +1083,14 @@ void LevelCompleteLayout::OnRestartButtonClick()
     if (!m_way.TryChoose()) {
         return;
     }
-    HideButtons();
+    HideButtons(ObjectOf(restartButton));
+    // A replay pays nothing: the level's coins on offer go with the offer.
+    for (eng::SceneObject* offer : {rewardSoftGroup ? &rewardSoftGroup->gameObject() : nullptr,
+                                    normalRoulette ? &normalRoulette->gameObject() : nullptr,
+                                    ObjectOf(skipNormalRouletteButton),
+                                    multiplyNormalRouletteButton ? &multiplyNormalRouletteButton->gameObject() : nullptr}) {
+        HideButton(offer);
+    }
     if (!LevelFlow::IsDisableAds()) {
         LevelFlow::ShowInterstitial(kRestartInterstitial, nullptr);
     }
@@ -1097,7 +1110,7 @@ void LevelCompleteLayout::OnMultiplyRewardClick()
             if (layout == nullptr || !layout->m_way.TryChoose()) {
                 return;
             }
-            layout->HideButtons();
+            layout->HideButtons(layout->multiplyRewardButton ? &layout->multiplyRewardButton->gameObject() : nullptr);
             layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(
                 layout->Continuation(), static_cast<float>(layout->m_softRewardMultiplier)));
         });

@@ -1047,7 +1047,8 @@ std::pair<float, float> ScaleRangeOverABreath(eng::Engine& engine, const eng::Sc
 
 // The way on (next, or claim plant in the old flow) breathes ("isLoad")
 // while it is the one thing offered and stays still beside the multiply
-// button; once pressed it shrinks away and is switched off all the same.
+// button; once pressed it stops breathing, gives the press (down to 0.95
+// and back) and stays in its place while the screen goes on.
 TEST_F(ScreensTest, TheWayOnBreathesOnlyWhileItIsTheOneThingOffered)
 {
     ASSERT_TRUE(eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR));
@@ -1098,10 +1099,41 @@ TEST_F(ScreensTest, TheWayOnBreathesOnlyWhileItIsTheOneThingOffered)
             EXPECT_FLOAT_EQ(high, 1.0f);
         }
         ASSERT_TRUE(eng::UiInspector::Click(*button));
-        Frames(15);
-        EXPECT_FALSE(animator->enabled());
-        EXPECT_FALSE(button->gameObject().activeSelf());
+        const auto [pressedLow, pressedHigh] = ScaleRangeOverABreath(engine, button->gameObject());
+        EXPECT_FALSE(animator->GetBool("isLoad"));
+        EXPECT_TRUE(button->gameObject().activeInHierarchy());
+        EXPECT_GT(pressedLow, 0.94f);
+        EXPECT_LT(pressedLow, 0.99f);  // the press showed
+        EXPECT_LT(pressedHigh, 1.06f);
+        EXPECT_NEAR(button->gameObject().transform().localScale().x, 1.0f, 1e-3f);
     }
+}
+
+// Restart on the level-complete screen pays nothing, so the coins it would
+// have paid stop showing as the screen goes: the "+" label shrinks away
+// with the other buttons while restart itself stays pressed; the coins and
+// the level are unchanged, and the replay follows the fade.
+TEST_F(ScreensTest, RestartOnTheCompleteScreenWithdrawsTheCoinsItDoesNotPay)
+{
+    Start();
+    player().SetUserLevel(7);
+    stars = 2;
+    const double coins = player().SoftCurrency();
+    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Frames(30 * 9);
+    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(layout->rewardSoftGroup->gameObject().activeInHierarchy());
+    EXPECT_EQ(layout->rewardSoftGroup->labelAmount->text, "+20");
+    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/LowerRow/RestartButton"));
+    Frames(15);
+    EXPECT_FALSE(layout->rewardSoftGroup->gameObject().activeInHierarchy());
+    EXPECT_FALSE(layout->playNextButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(layout->restartButton->gameObject().activeInHierarchy());
+    Frames(60);
+    EXPECT_EQ(player().SoftCurrency(), coins);
+    EXPECT_EQ(player().UserLevel(), 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_after_complete", "replay"}));
 }
 
 // A rewarded button waits still with its play mark dimmed while no

@@ -143,7 +143,9 @@ private:
     void BounceSoftPrizeText(float delay);
     void FlyStar(int index);
     float FlyCoins();
-    void HideButtons();
+    // Scales the screen's buttons out, all but `pressed`, which keeps its
+    // place and its press feedback.
+    void HideButtons(eng::SceneObject* pressed = nullptr);
     void SetUpLivePictures();
     void ShowBonusResult();
     bool IsRouletteOffered() const;
