@@ -3,6 +3,7 @@
 #include "game/menus/LevelCompleteLayout.h"
 #include "game/menus/LevelFlowHooks.h"
 
+#include "platform/screens/AdScreenPresenter.h"
 #include "platform/screens/ConsentScreenPresenter.h"
 
 #include "game/core/DataModule.h"
@@ -391,6 +392,47 @@ TEST_P(MenuScreensScreenshotTest, HudWithKeysAndEventWidgets)
     }
     EXPECT_GT(gold, 100);
     EXPECT_GT(blue, 400);
+    records = {};
+}
+
+// With the advertisement banner up, the level's screens keep out of its
+// band: "Tap to start", the skip button's and the shop's bars and the event widgets all
+// stand above the banner's strip at every window shape, and the label's
+// white shows above it.
+TEST_P(MenuScreensScreenshotTest, TheHudAndTapToStartKeepOutOfTheBannersBand)
+{
+    auto& records = Game::MainMenu::HudRecordHooks::Current();
+    records.widgetShown = [](Game::MainMenu::HudWidgetKind) { return true; };
+    Platform::AdScreenPresenter ads(eng::World::Main());
+    ads.SetBannerVisible("banner", true);
+    engine.RunFrames(36, 1.0 / 30.0);
+    auto* hud = dynamic_cast<Game::MainMenu::MainMenuLayout*>(module->GetLayout("MainMenuLayout"));
+    ASSERT_NE(hud, nullptr);
+    hud->UpdateLevelText();
+    module->GetActiveHudLayout()->OnMapLoaded();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("TapToStartLayout", true);
+    const auto rgba = Shoot("banner_and_tap_to_start", 0.6);
+    eng::RectTransform* strip = eng::UiInspector::Find("AdBanner/Strip");
+    ASSERT_NE(strip, nullptr);
+    const eng::Rect band = eng::UiInspector::Inspect(*strip).screenRect;
+    EXPECT_GT(band.height, 20.0f);
+    EXPECT_NEAR(band.width, static_cast<float>(GetParam().width), 1.0f);
+    for (const char* path : {"MainMenu/TapToStartLayout/LabelBar/TapToStartText", "MainMenu/MainMenuLayout/BottomBar",
+                             "MainMenu/GameActiveHudLayout/ShopStrip",
+                             "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget"}) {
+        eng::RectTransform* element = eng::UiInspector::Find(path);
+        ASSERT_NE(element, nullptr) << path;
+        const eng::Rect r = eng::UiInspector::Inspect(*element).screenRect;
+        EXPECT_GE(r.y, band.y + band.height) << path << " reaches into the banner's band";
+    }
+    // The label's white letters, drawn above the strip.
+    const eng::Rect label = eng::UiInspector::Inspect(*eng::UiInspector::Find("MainMenu/TapToStartLayout/LabelBar/TapToStartText")).screenRect;
+    int white = 0;
+    for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x) {
+        const glm::ivec4 c = At(rgba, x, static_cast<int>(label.y + label.height * 0.5f));
+        white += c.r > 235 && c.g > 235 && c.b > 235 ? 1 : 0;
+    }
+    EXPECT_GT(white, 10);
     records = {};
 }
 

@@ -130,6 +130,13 @@ void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds
 
 }  // namespace
 
+bool IsScreenBuilt(std::string_view layoutName)
+{
+    const eng::SceneObject* container = eng::World::Main().Find(LayoutNames::MAIN_MENU_CONTAINER);
+    const eng::Transform* screen = container != nullptr ? container->transform().Find(layoutName) : nullptr;
+    return screen != nullptr && screen->gameObject().GetComponent<PendingScreenLayout>() == nullptr;
+}
+
 // ---------------------------------------------------------------- bonus coin
 
 BonusOneMoreCoinLayout& BonusOneMoreCoinLayout::Create(eng::SceneObject& container)
@@ -689,8 +696,11 @@ void GameActiveHudLayout::OnMapLoaded()
     Unclick(shopWidget, m_click);
     m_click = OnClick(shopWidget, this, &GameActiveHudLayout::PinAndBallShopButtonClick);
     if (eng::Button* shop = shopWidget.Get()) {
-        const bool shown =
-            LevelFlow::UserLevel() + 1 >= Config::LumenoConfig::Current().shopPinAndBallsOpenOnLevel;
+        const auto& config = Config::LumenoConfig::Current();
+        // Shown only once the shop it opens exists.
+        const bool shown = LevelFlow::UserLevel() + 1 >= config.shopPinAndBallsOpenOnLevel &&
+                           IsScreenBuilt(config.newHardShopEnabled ? LayoutNames::SKIN_SHOP_LAYOUT
+                                                                   : LayoutNames::HARD_SHOP_LAYOUT);
         shop->transform().parent()->gameObject().SetActive(shown);
     }
     if (m_inputSubscription == 0) {

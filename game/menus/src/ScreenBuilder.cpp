@@ -223,7 +223,7 @@ eng::SceneObject& ScreenBuilder::EdgeStrip(eng::SceneObject& parent, std::string
     rect.anchorMin = rect.anchorMax = {0.5f, top ? 1.0f : 0.0f};
     rect.pivot = {0.5f, top ? 1.0f : 0.0f};
     rect.sizeDelta = {Look::kColumnWidth - 2.0f * Look::kSafeMargin, height};
-    rect.anchoredPosition = {0.0f, top ? -Look::kSafeMargin : Look::kSafeMargin};
+    rect.anchoredPosition = {0.0f, top ? -Look::kSafeMargin : Look::kBannerBand + Look::kBannerGap};
     auto* group = strip.GetComponent<eng::HorizontalLayoutGroup>();
     group->childControlWidth = true;
     group->childControlHeight = false;

@@ -682,6 +682,53 @@ TEST_F(ScreensTest, HudTurnsHomeIntoReplayAtTheFirstInputOnly)
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_restart_level"}));
 }
 
+// A screen of another area once it is built.
+class BuiltScreen : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(BuiltScreen)
+    BuiltScreen() : BaseLayout("Test.BuiltScreen") {}
+};
+
+// The HUD's shop button is a way into a screen of the economy: while that
+// screen is only a name it does not show, whatever the level; once a real
+// screen stands under the name it shows from the configured level and opens it.
+TEST_F(ScreensTest, TheShopButtonShowsOnlyOnceItsShopIsBuilt)
+{
+    const std::string shop = "MainMenu/GameActiveHudLayout/ShopStrip/ShopButtonParent/ShopButton";
+    Start();
+    player().SetUserLevel(7);
+    Frames(33);
+    module->GetActiveHudLayout()->OnMapLoaded();
+    EXPECT_FALSE(Shown(shop));
+    module->ModuleDestroy();
+    module.reset();
+    eng::World::Main().Clear();
+
+    // The economy's shop, built: a screen of its own under the same name.
+    MainMenuModule::BuildScreens(eng::World::Main());
+    eng::SceneObject* container = eng::World::Main().Find("MainMenu");
+    ASSERT_NE(container, nullptr);
+    eng::Transform* pending = container->transform().Find("HardShopLayout");
+    ASSERT_NE(pending, nullptr);
+    eng::World::Main().DestroyImmediate(&pending->gameObject());
+    Frames(1);
+    eng::SceneObject& built = ScreenBuilder::Screen(*container, "HardShopLayout");
+    built.AddComponent<BuiltScreen>();
+    ScreenBuilder::Panel(built, "Window");
+    module = std::make_unique<MainMenuModule>();
+    module->ModuleInit();
+    Frames(33);
+    module->GetActiveHudLayout()->OnMapLoaded();
+    ASSERT_TRUE(Shown(shop));
+    EXPECT_TRUE(Click(shop));
+    Frames(20);
+    EXPECT_TRUE(Shown("MainMenu/HardShopLayout/Window"));
+    // Below the configured level it stays hidden.
+    player().SetUserLevel(2);
+    module->GetActiveHudLayout()->OnMapLoaded();
+    EXPECT_FALSE(Shown(shop));
+}
+
 TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
 {
     const std::string keys = "MainMenu/MainMenuLayout/SecondBar/ChestKeys";

@@ -3,12 +3,16 @@
 #include "platform/screens/AdScreen.h"
 #include "platform/screens/ScreenWidgets.h"
 
+#include "eng/render/Screen.h"
+#include "eng/scene/Component.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Platform {
@@ -16,6 +20,26 @@ namespace Platform {
 namespace {
 
 using Box = ScreenWidgets::Box;
+
+// Keeps the banner's canvas scaled as the game's screens are (a centred
+// 9:16 column: the height rules on a wider window, the width otherwise), so
+// its strip is kBannerHeight units of the game's own screens at every
+// window shape and the game's band for it fits it exactly.
+class BannerCanvasFit : public eng::Component {
+public:
+    ENG_COMPONENT(BannerCanvasFit)
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    void Fit()
+    {
+        if (auto* canvas = gameObject().GetComponent<eng::Canvas>()) {
+            const float aspect = static_cast<float>(eng::Screen::width) / static_cast<float>(std::max(1, eng::Screen::height));
+            canvas->matchWidthOrHeight = aspect > 9.0f / 16.0f ? 1.0f : 0.0f;
+        }
+    }
+};
 
 void DestroyNow(eng::SceneObject* object)
 {
@@ -69,6 +93,7 @@ eng::SceneObject& AdScreenPresenter::Banner()
         return *banner;
     }
     eng::SceneObject& root = ScreenWidgets::CreateCanvas(m_world, "AdBanner", kBannerSortingOrder);
+    root.AddComponent<BannerCanvasFit>();
     // Only the strip takes pointer hits; the rest of the screen stays the game's.
     eng::Image& strip = ScreenWidgets::CreatePanel(
         root, "Strip", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, kBannerHeight}},

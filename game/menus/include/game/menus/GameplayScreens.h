@@ -56,6 +56,11 @@ private:
     std::uint64_t m_click = 0;
 };
 
+// Whether the gameplay scene's menu holds a real screen under this name: false
+// for a name it does not hold and for a screen of a later area that is still
+// a PendingScreenLayout. A way into a screen shows only once it is true.
+bool IsScreenBuilt(std::string_view layoutName);
+
 // A screen of a later area that is not built yet: registered under its name
 // so opening it works, with one button that closes it (so a chain that
 // opens it goes on).

@@ -49,6 +49,11 @@ constexpr float kPanelWidth = 880.0f;
 constexpr float kPadding = 56.0f;
 constexpr float kSafeMargin = 48.0f;
 constexpr float kColumnWidth = 1080.0f;
+// The advertisement banner's band along the bottom edge: its own, so the
+// bottom strips of the level's screens stand on it (with a small gap),
+// whether a banner shows or not.
+constexpr float kBannerBand = 150.0f;
+constexpr float kBannerGap = 24.0f;
 }  // namespace Look
 
 enum class ButtonStyle { Main, Second, Quiet };
@@ -72,8 +77,9 @@ public:
     static eng::SceneObject& Column(eng::SceneObject& parent, std::string name, float spacing = 24.0f);
     static eng::SceneObject& Row(eng::SceneObject& parent, std::string name, float spacing = 24.0f,
                                  float height = -1.0f);
-    // A strip along the top or bottom edge of the parent, inside the safe
-    // margin, whose children stand in a row (HUDs).
+    // A strip along the top edge of the parent, inside the safe margin, or
+    // along the bottom, on the banner's band, whose children stand in a row
+    // (HUDs).
     static eng::SceneObject& EdgeStrip(eng::SceneObject& parent, std::string name, bool top, float height);
     // An element that takes the free room of its row or column.
     static eng::SceneObject& Spacer(eng::SceneObject& parent, std::string name = "Spacer");

@@ -30,7 +30,8 @@ public:
     static constexpr int kBannerSortingOrder = 2500;
     // The watch time of an ad that comes without one (real seconds).
     static constexpr double kDefaultWatchSeconds = 5.0;
-    // Canvas units of the reference screen.
+    // Units of the game's screens (1080 wide, 1920 high, as a centred
+    // 9:16 column); the game keeps its HUD out of this band.
     static constexpr float kBannerHeight = 150.0f;
 
     explicit AdScreenPresenter(eng::World& world);
