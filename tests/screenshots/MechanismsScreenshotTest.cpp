@@ -4,12 +4,14 @@
 #include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/liquids/Liquids.h"
+#include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/level/MapTools.h"
 #include "game/level/WaterController.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/physics/BoxCollider2D.h"
 #include "eng/physics/EdgeCollider2D.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/physics/SpringJoint2D.h"
@@ -214,6 +216,51 @@ TEST_F(MechanismsScreenshotTest, PushPinsSpikesAndGlass)
     EXPECT_GT(px[0].r, px[0].b + 60);  // a push pin's red head
     EXPECT_LT(px[1].r, 140);           // a dark spike
     EXPECT_GT(px[2].b, px[2].r);       // glass tints the background towards cyan
+}
+
+// A glass pane in its frame cracks where the player sees it: blue-grey
+// lines run across the pale cyan between the taps, more after each.
+TEST_F(MechanismsScreenshotTest, AGlassPaneShowsItsCracksBetweenTheTaps)
+{
+    Wall({0.0f, -4.0f}, {6.0f, 0.5f});
+    eng::SceneObject& block = world.CreateObject("Glass");
+    block.transform().SetLocalPosition({0.0f, -5.8f, 0.0f});
+    block.AddComponent<eng::BoxCollider2D>().SetSize({6.0f, 3.0f});
+    auto pane = eng::Material::Create("Unlit/Transparent");
+    pane->SetColor(eng::Color(0.81f, 0.94f, 1.0f, 0.55f));
+    Shape("Pane", eng::PrimitiveMeshes::Cube(), pane, {0.0f, 0.0f, 0.0f}, {6.0f, 3.0f, 0.3f}, 0.0f, &block.transform());
+    auto& glass = block.AddComponent<Game::Mechanisms::GlassBlock>();
+    glass.ClicksToBreak = 4;
+    // The crack lines' pixels inside the pane.
+    auto cracked = [&](const std::string& name) {
+        std::vector<glm::ivec4> unused;
+        DrawAndSample(name, {}, unused);
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        const glm::ivec2 low = Px(-2.9f, -7.2f);
+        const glm::ivec2 high = Px(2.9f, -4.4f);
+        int lines = 0;
+        for (int y = low.y; y <= high.y; ++y) {
+            for (int x = low.x; x <= high.x; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
+                lines += rgba[i] < 150 && rgba[i + 2] > rgba[i] + 40 ? 1 : 0;
+            }
+        }
+        return lines;
+    };
+    const int before = cracked("mechanisms_glass_whole");
+    glass.Press();
+    const int once = cracked("mechanisms_glass_one_tap");
+    glass.Press();
+    glass.Press();
+    const int thrice = cracked("mechanisms_glass_three_taps");
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(once, 40);
+    EXPECT_GT(thrice, once + 40);
+    glass.Press();  // broken: the pane and its cracks are gone
+    EXPECT_EQ(cracked("mechanisms_glass_broken"), 0);
 }
 
 TEST_F(MechanismsScreenshotTest, ABowlAButtonAndATimeLapseClock)

@@ -8,6 +8,13 @@
 
 #include "eng/render/Material.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using Game::Mechanisms::GlassBlock;
@@ -131,6 +138,61 @@ TEST_F(ObstaclesTest, ASecondTapReversesTheSpikesFromWhereTheyAre)
     Frames(3);
     EXPECT_FLOAT_EQ(row.transform().localScale().x, 1.0f);
     EXPECT_EQ(switches, 2);
+}
+
+// A pane without a breaking animation cracks where the player sees it: no
+// line before the first tap, more and longer lines with every tap, each
+// within the pane's face and in front of it, and none once it breaks.
+TEST_F(ObstaclesTest, TheGlassDrawsMoreAndLongerCracksWithEachTapUntilItBreaks)
+{
+    eng::SceneObject& block = world().CreateObject("Glass");
+    block.transform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    block.AddComponent<eng::BoxCollider3D>().SetSize({3.0f, 1.0f, 1.0f});
+    block.AddComponent<eng::BoxCollider2D>().SetSize({2.7f, 0.3f});
+    eng::SceneObject& pane = world().CreateObject("Pane", &block.transform());
+    pane.transform().SetLocalScale({2.7f, 0.6f, 0.3f});
+    pane.AddComponent<eng::MeshRenderer>();
+    auto& glass = block.AddComponent<GlassBlock>();
+    glass.ClicksToBreak = 4;
+    Frames(1);
+    EXPECT_EQ(glass.VisibleCracks(), 0);
+    struct Seen {
+        int lines = 0;
+        float reach = 0.0f;  // the farthest a line's end lies from the pane's middle
+    };
+    std::vector<Seen> seen;
+    for (int tap = 1; tap <= 3; ++tap) {
+        script.TapWorld(camera, block.transform().position());
+        RunScript();
+        Seen now;
+        now.lines = glass.VisibleCracks();
+        for (eng::Transform* child : block.transform().children()) {
+            if (child == &pane.transform() || !child->gameObject().activeSelf()) {
+                continue;
+            }
+            ASSERT_NE(child->gameObject().GetComponent<eng::MeshRenderer>(), nullptr);
+            const glm::vec3 at = child->localPosition();
+            const glm::vec3 scale = child->localScale();
+            const glm::vec3 along = child->localRotation() * glm::vec3(scale.x * 0.5f, 0.0f, 0.0f);
+            for (const glm::vec3 end : {at + along, at - along}) {
+                EXPECT_LE(std::abs(end.x), 1.35f + 1e-3f);
+                EXPECT_LE(std::abs(end.y), 0.3f + 1e-3f);
+                now.reach = std::max(now.reach, glm::length(glm::vec2(end)));
+            }
+            EXPECT_LT(at.z, -0.15f);     // in front of the pane's face
+            EXPECT_LT(scale.y, 0.1f);    // a thin line
+        }
+        seen.push_back(now);
+    }
+    EXPECT_GT(seen[0].lines, 0);
+    EXPECT_GT(seen[1].lines, seen[0].lines);
+    EXPECT_EQ(seen[2].lines, GlassBlock::kCrackLines);
+    EXPECT_GT(seen[1].reach, seen[0].reach);
+    EXPECT_GT(seen[2].reach, seen[1].reach);
+    script.TapWorld(camera, block.transform().position());
+    RunScript();
+    EXPECT_TRUE(glass.GetState());
+    EXPECT_EQ(glass.VisibleCracks(), 0);
 }
 
 TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
