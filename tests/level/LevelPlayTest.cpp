@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -285,6 +287,65 @@ TEST(LevelPlayTest, TheHintsOfALevelShowUntilThePlayerBringsTheirMechanismsToThe
     EXPECT_TRUE(viewsTakeNoTouch);
     EXPECT_EQ(stored["RetractingSpikes"], "Level_13");
     EXPECT_EQ(stored["Glass"], "Level_13");
+}
+
+// A level's hints show its steps in the order that wins: on Level_17 the
+// shelf must be turned before the pane breaks, so before the player acts
+// the one hint on screen points at the rotate button, none at the pane; it
+// goes once the button is pressed, and the level played in that order is won.
+TEST(LevelPlayTest, TheFirstHintOfLevel17PointsAtItsFirstStep)
+{
+    using namespace Game::MainMenu::TutorialLayout;
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_17.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    ASSERT_FALSE(replay->inputs.empty());
+    ASSERT_EQ(replay->inputs.front().target, "RotateButton1");
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    // What the hints point at, at 0.5 s (before any input) and at 2 s (the button pressed at 1 s, the pane whole).
+    std::map<int, std::vector<std::string>> pointedAt;
+    options.onFrame = [&](int frame) {
+        if (frame != 30 && frame != 120) {
+            return;
+        }
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+        if (root == nullptr) {
+            return;
+        }
+        std::vector<std::string>& seen = pointedAt[frame];
+        // The mechanism under a point: the nearest of the level's tappable parts.
+        auto nearest = [&](glm::vec3 at) {
+            std::string name = "nothing";
+            float best = 1.0f;
+            for (const char* part : {"RotateButton1", "Glass1"}) {
+                eng::Transform* t = root->transform().Find(part);
+                if (t != nullptr && glm::distance(glm::vec2(t->position()), glm::vec2(at)) < best) {
+                    best = glm::distance(glm::vec2(t->position()), glm::vec2(at));
+                    name = part;
+                }
+            }
+            return name;
+        };
+        TutorialViewsManager* manager = map->tutorialViewsManager.Get();
+        for (auto* hint : root->GetComponentsInChildren<MechanismTutorialController>(true)) {
+            const TutorialView* view = manager != nullptr ? manager->ViewOf(hint->gameObject()) : nullptr;
+            if (view != nullptr && view->gameObject().activeInHierarchy() && view->visible()) {
+                seen.push_back(nearest(view->transform().position()));
+            }
+        }
+        for (auto* guide : root->GetComponentsInChildren<TutorHandObject>(true)) {
+            if (guide->isShown() && !guide->_wayPoints.empty() && guide->_wayPoints.front()) {
+                seen.push_back(nearest(guide->_wayPoints.front()->transform().position()));
+            }
+        }
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    EXPECT_EQ(result.outcome, "complete");
+    EXPECT_EQ(pointedAt[30], (std::vector<std::string>{"RotateButton1"}));
+    EXPECT_TRUE(pointedAt[120].empty());
 }
 
 }  // namespace
