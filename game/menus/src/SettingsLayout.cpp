@@ -1,5 +1,7 @@
 #include "game/menus/SettingsLayout.h"
 
+#include "game/menus/GameplayScreens.h"
+
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/ScreenBuilder.h"
 
@@ -456,8 +458,14 @@ void SettingsLayout::OnTransitionIn()
 void SettingsLayout::LayoutElementsSetUp()
 {
     // The panel's size follows the rows shown, so it never drifts with repeated set-ups.
+    // A row that opens another area's screen shows only once that screen is built.
     if (eng::Button* row = removeAdsButton.Get()) {
-        row->gameObject().SetActive(!NoAdsState::Purchased() && LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne());
+        row->gameObject().SetActive(!NoAdsState::Purchased() &&
+                                    LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne() &&
+                                    IsScreenBuilt(LayoutNames::NO_ADS_QUESTION_LAYOUT));
+    }
+    if (eng::Button* row = changeNameButton.Get()) {
+        row->gameObject().SetActive(IsScreenBuilt(LayoutNames::CHANGE_NAME_LAYOUT));
     }
 }
 

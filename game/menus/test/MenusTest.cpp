@@ -326,6 +326,9 @@ protected:
         module->ModuleInit();
     }
     void Frames(int n) { engine.RunFrames(n, 1.0 / 30.0); }
+    // Stands a real screen (with a window) in place of a later area's pending
+    // one, before the module is made.
+    void BuildScreenOfLaterArea(std::string_view name);
     static bool Click(const std::string& path)
     {
         eng::RectTransform* element = eng::UiInspector::Find(path);
@@ -605,7 +608,10 @@ TEST_F(ScreensTest, SettingsSocialPaysOnceAndNotificationsSwitchIsStoredAndFollo
 
 TEST_F(ScreensTest, TheNoAdsRowFollowsTheStoredFlagAndTheOffersFirstLevel)
 {
-    Start();
+    MainMenuModule::BuildScreens(eng::World::Main());
+    BuildScreenOfLaterArea("NoAdsQuestionLayout");
+    module = std::make_unique<MainMenuModule>();
+    module->ModuleInit();
     player().SetUserLevel(4);
     const std::string row = "MainMenu/SettingsLayout/Window/NoAdsButton";
     struct Case {
@@ -630,6 +636,20 @@ TEST_F(ScreensTest, TheNoAdsRowFollowsTheStoredFlagAndTheOffersFirstLevel)
         LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
         Frames(20);
     }
+}
+
+// The settings' rows into other areas' screens (no ads, change name) stay
+// away while those screens are only names.
+TEST_F(ScreensTest, TheSettingsRowsIntoScreensNotBuiltYetStayAway)
+{
+    Start();
+    player().SetUserLevel(40);
+    config->noAdsOfferConfig.value = nlohmann::json::parse(R"({"levelToShowFirstOne": 4})");
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Frames(20);
+    ASSERT_TRUE(Shown("MainMenu/SettingsLayout/Window"));
+    EXPECT_FALSE(Shown("MainMenu/SettingsLayout/Window/NoAdsButton"));
+    EXPECT_EQ(eng::UiInspector::Find("ChangeNameButton"), nullptr);
 }
 
 TEST_F(ScreensTest, RateReportsTheOneBasedMarkAndOpensTheStoreFromTheMinimum)
@@ -689,6 +709,19 @@ public:
     BuiltScreen() : BaseLayout("Test.BuiltScreen") {}
 };
 
+void ScreensTest::BuildScreenOfLaterArea(std::string_view name)
+{
+    eng::SceneObject* container = eng::World::Main().Find("MainMenu");
+    ASSERT_NE(container, nullptr);
+    eng::Transform* pending = container->transform().Find(name);
+    ASSERT_NE(pending, nullptr);
+    eng::World::Main().DestroyImmediate(&pending->gameObject());
+    Frames(1);
+    eng::SceneObject& built = ScreenBuilder::Screen(*container, std::string(name));
+    built.AddComponent<BuiltScreen>();
+    ScreenBuilder::Panel(built, "Window");
+}
+
 // The HUD's shop button is a way into a screen of the economy: while that
 // screen is only a name it does not show, whatever the level; once a real
 // screen stands under the name it shows from the configured level and opens it.
@@ -706,15 +739,7 @@ TEST_F(ScreensTest, TheShopButtonShowsOnlyOnceItsShopIsBuilt)
 
     // The economy's shop, built: a screen of its own under the same name.
     MainMenuModule::BuildScreens(eng::World::Main());
-    eng::SceneObject* container = eng::World::Main().Find("MainMenu");
-    ASSERT_NE(container, nullptr);
-    eng::Transform* pending = container->transform().Find("HardShopLayout");
-    ASSERT_NE(pending, nullptr);
-    eng::World::Main().DestroyImmediate(&pending->gameObject());
-    Frames(1);
-    eng::SceneObject& built = ScreenBuilder::Screen(*container, "HardShopLayout");
-    built.AddComponent<BuiltScreen>();
-    ScreenBuilder::Panel(built, "Window");
+    BuildScreenOfLaterArea("HardShopLayout");
     module = std::make_unique<MainMenuModule>();
     module->ModuleInit();
     Frames(33);
