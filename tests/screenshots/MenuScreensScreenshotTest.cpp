@@ -426,7 +426,9 @@ TEST_P(MenuScreensScreenshotTest, TheHudAndTapToStartKeepOutOfTheBannersBand)
         EXPECT_GE(r.y, band.y + band.height) << path << " reaches into the banner's band";
     }
     // The label's white letters, drawn above the strip.
-    const eng::Rect label = eng::UiInspector::Inspect(*eng::UiInspector::Find("MainMenu/TapToStartLayout/LabelBar/TapToStartText")).screenRect;
+    const eng::Rect label =
+        eng::UiInspector::Inspect(*eng::UiInspector::Find("MainMenu/TapToStartLayout/LabelBar/TapToStartText"))
+            .screenRect;
     int white = 0;
     for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x) {
         const glm::ivec4 c = At(rgba, x, static_cast<int>(label.y + label.height * 0.5f));

@@ -1085,10 +1085,11 @@ void LevelCompleteLayout::OnRestartButtonClick()
     }
     HideButtons(ObjectOf(restartButton));
     // A replay pays nothing: the level's coins on offer go with the offer.
+    eng::SceneObject* rouletteButton =
+        multiplyNormalRouletteButton ? &multiplyNormalRouletteButton->gameObject() : nullptr;
     for (eng::SceneObject* offer : {rewardSoftGroup ? &rewardSoftGroup->gameObject() : nullptr,
                                     normalRoulette ? &normalRoulette->gameObject() : nullptr,
-                                    ObjectOf(skipNormalRouletteButton),
-                                    multiplyNormalRouletteButton ? &multiplyNormalRouletteButton->gameObject() : nullptr}) {
+                                    ObjectOf(skipNormalRouletteButton), rouletteButton}) {
         HideButton(offer);
     }
     if (!LevelFlow::IsDisableAds()) {
@@ -1110,7 +1111,9 @@ void LevelCompleteLayout::OnMultiplyRewardClick()
             if (layout == nullptr || !layout->m_way.TryChoose()) {
                 return;
             }
-            layout->HideButtons(layout->multiplyRewardButton ? &layout->multiplyRewardButton->gameObject() : nullptr);
+            eng::SceneObject* pressed =
+                layout->multiplyRewardButton ? &layout->multiplyRewardButton->gameObject() : nullptr;
+            layout->HideButtons(pressed);
             layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(
                 layout->Continuation(), static_cast<float>(layout->m_softRewardMultiplier)));
         });

@@ -99,7 +99,8 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     }
 
     // The finish pot's live picture, in a rounded frame.
-    const PotPictureFrame picture = AddPotPictureFrame(panel, "PlantTextureParent", {360.0f, 300.0f}, {"PlantTexture"});
+    const PotPictureFrame picture =
+        AddPotPictureFrame(panel, "PlantTextureParent", {360.0f, 300.0f}, {"PlantTexture"});
     eng::SceneObject& frame = *picture.frame;
     layout._plantTexture = picture.images.front();
     layout._plantTextureParent = &frame;

@@ -35,7 +35,8 @@ private:
     void Fit()
     {
         if (auto* canvas = gameObject().GetComponent<eng::Canvas>()) {
-            const float aspect = static_cast<float>(eng::Screen::width) / static_cast<float>(std::max(1, eng::Screen::height));
+            const float aspect =
+                static_cast<float>(eng::Screen::width) / static_cast<float>(std::max(1, eng::Screen::height));
             canvas->matchWidthOrHeight = aspect > 9.0f / 16.0f ? 1.0f : 0.0f;
         }
     }

@@ -62,7 +62,8 @@ void GlassBlock::ShowCracks()
         return;  // the animation shows the cracks, or there is no tap between
     }
     auto* pane = gameObject().GetComponentInChildren<eng::Collider2D>(true);
-    eng::MeshRenderer* look = (pane != nullptr ? pane->gameObject() : gameObject()).GetComponentInChildren<eng::MeshRenderer>(true);
+    eng::SceneObject& paneObject = pane != nullptr ? pane->gameObject() : gameObject();
+    eng::MeshRenderer* look = paneObject.GetComponentInChildren<eng::MeshRenderer>(true);
     if (look == nullptr || look->transform().parent() == nullptr) {
         return;
     }
