@@ -52,6 +52,8 @@ public:
     static eng::Signal<>& FirstDropEnabled();
 
     bool isLava = false;
+    // Made of a ball by a balls-to-liquid converter (set on the copy, not read from level files).
+    bool madeFromBall = false;
     bool IsLava() const { return isLava; }
     bool IsWater() const { return !isLava; }
 
