@@ -6,6 +6,8 @@
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/World.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/Text.h"
 
 #include <algorithm>
 #include <set>
@@ -23,6 +25,23 @@ bool InLevelFolder(std::string_view file)
         }
     }
     return false;
+}
+
+// Screen-space texts are drawn by the canvas above them; one without a
+// canvas stays invisible (world-space texts are TextRenderers).
+void WarnTextsOutsideCanvas(const eng::Transform& at, bool underCanvas, const std::string& pointer,
+                            const std::string& file, Report& report)
+{
+    const eng::SceneObject& object = at.gameObject();
+    underCanvas = underCanvas || object.GetComponent<eng::Canvas>() != nullptr;
+    if (!underCanvas && object.GetComponent<eng::Text>() != nullptr) {
+        report.warnings.push_back(file + "#" + pointer + ": the screen-space text \"" + object.name() +
+                                  "\" has no Canvas above it, so it is never drawn");
+    }
+    const std::vector<eng::Transform*>& children = at.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        WarnTextsOutsideCanvas(*children[i], underCanvas, pointer + "/children/" + std::to_string(i), file, report);
+    }
 }
 
 }  // namespace
@@ -67,8 +86,11 @@ Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
             continue;
         }
         std::string error;
-        if (!eng::Prefab::Load(*text, entry.file, world, registry, &error)) {
+        const std::unique_ptr<eng::Prefab> prefab = eng::Prefab::Load(*text, entry.file, world, registry, &error);
+        if (!prefab) {
             report.errors.push_back(error);
+        } else if (const eng::SceneObject* root = prefab->root()) {
+            WarnTextsOutsideCanvas(root->transform(), false, "/root", entry.file, report);
         }
         world.RunDestroy();
     }

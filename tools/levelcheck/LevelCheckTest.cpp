@@ -49,6 +49,26 @@ TEST(LevelCheck, ReportsEachBadOrUnlistedFileWithItsPointerAndChecksTheRest)
     }
 }
 
+TEST(LevelCheck, WarnsAboutScreenTextsWithNoCanvasAbove)
+{
+    eng::Log::SetStderrEnabled(false);
+    pbtest::TempDir dir;
+    // A gate's number as a screen text straight in the level (never drawn),
+    // one under a canvas of the level, and one drawn in the world.
+    Write(dir / "levels/Numbers.json", R"({"version": 2, "root": {"name": "Level", "children": [
+        {"name": "Gate", "children": [{"name": "Number", "components": [{"type": "Text"}]}]},
+        {"name": "Hud", "components": [{"type": "Canvas"}],
+         "children": [{"name": "Deep", "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
+        {"name": "WorldNumber", "components": [{"type": "TextRenderer"}]}]}})");
+    Write(dir / "catalogue.json", R"({"version": 1, "assets": [
+        {"key": "Numbers", "type": "prefab", "labels": ["levelLabel"], "file": "levels/Numbers.json"}]})");
+    const levelcheck::Report report = levelcheck::CheckLevelFiles(dir.Path());
+    EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
+    EXPECT_EQ(report.warnings,
+              std::vector<std::string>{"levels/Numbers.json#/root/children/0/children/0: the screen-space text "
+                                       "\"Number\" has no Canvas above it, so it is never drawn"});
+}
+
 TEST(LevelCheck, AnUnreadableCatalogueIsAnError)
 {
     eng::Log::SetStderrEnabled(false);

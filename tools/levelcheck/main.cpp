@@ -2,7 +2,8 @@
 // catalogue through the game's component registry, headless.
 //   levelcheck ASSETS_DIR
 // prints each fault as "<file>#<JSON pointer>: <what was expected>" and exits
-// with 1 when there is any, 2 on wrong usage.
+// with 1 when there is any, 2 on wrong usage. Warnings (content that loads
+// but does not show as meant) are printed with "warning: " and do not fail.
 
 #include "LevelCheck.h"
 
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     for (const std::string& error : report.errors) {
         std::printf("%s\n", error.c_str());
     }
-    std::printf("levelcheck: %zu file(s) checked, %zu error(s)\n", report.filesChecked, report.errors.size());
+    for (const std::string& warning : report.warnings) {
+        std::printf("warning: %s\n", warning.c_str());
+    }
+    std::printf("levelcheck: %zu file(s) checked, %zu error(s), %zu warning(s)\n", report.filesChecked,
+                report.errors.size(), report.warnings.size());
     return report.errors.empty() ? 0 : 1;
 }

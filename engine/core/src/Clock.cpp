@@ -27,9 +27,14 @@ Clock::TimePoint Clock::UtcNow() const
 
 int Clock::LocalOffsetSeconds() const
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(UtcNow());
+    return LocalOffsetSecondsAt(UtcNow());
+}
+
+int Clock::LocalOffsetSecondsAt(TimePoint moment) const
+{
+    const std::time_t at = std::chrono::system_clock::to_time_t(moment);
     std::tm local{};
-    if (::localtime_r(&now, &local) == nullptr) {
+    if (::localtime_r(&at, &local) == nullptr) {
         return 0;
     }
     return static_cast<int>(local.tm_gmtoff);
@@ -66,6 +71,11 @@ Clock::TimePoint ManualClock::UtcNow() const
 }
 
 int ManualClock::LocalOffsetSeconds() const
+{
+    return m_localOffsetSeconds.load();
+}
+
+int ManualClock::LocalOffsetSecondsAt(TimePoint) const
 {
     return m_localOffsetSeconds.load();
 }

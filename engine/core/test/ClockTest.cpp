@@ -51,6 +51,19 @@ TEST(ClockTest, SystemLocalOffsetFollowsTimeZone)
         ::tzset();
         EXPECT_EQ(Clock::Current().LocalOffsetSeconds(), zone.offset) << zone.tz;
     }
+    // A zone with summer time answers for the moment asked, not for today:
+    // central Europe switches at 01:00 UTC on the last Sundays of March and October.
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    const Clock::TimePoint spring = FromUnixSeconds(1'774'746'000);  // 2026-03-29T01:00:00Z
+    const Clock::TimePoint autumn = FromUnixSeconds(1'792'890'000);  // 2026-10-25T01:00:00Z
+    EXPECT_EQ(Clock::Current().LocalOffsetSecondsAt(spring - 1s), 3600);
+    EXPECT_EQ(Clock::Current().LocalOffsetSecondsAt(spring), 7200);
+    EXPECT_EQ(Clock::Current().LocalOffsetSecondsAt(autumn - 1s), 7200);
+    EXPECT_EQ(Clock::Current().LocalOffsetSecondsAt(autumn), 3600);
+    // A manual clock has one offset at every moment.
+    const ManualClock manual(spring, 3600);
+    EXPECT_EQ(manual.LocalOffsetSecondsAt(spring + 24h * 200), 3600);
     if (saved) {
         ::setenv("TZ", saved->c_str(), 1);
     } else {

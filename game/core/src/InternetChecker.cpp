@@ -77,6 +77,25 @@ void InternetChecker::Start()
     StartRoutine(CheckRoutine());
 }
 
+void InternetChecker::OnEnable()
+{
+    if (m_interrupted) {
+        m_interrupted = false;
+        StartRoutine(CheckRoutine());
+    }
+}
+
+void InternetChecker::OnDisable()
+{
+    // The routine stops with the component: nothing would ever lift the
+    // block, so it is lifted now. An answer still on its way is ignored.
+    if (!m_done && m_probesSent > 0) {
+        m_interrupted = true;
+    }
+    m_waiting = false;
+    Unblock();
+}
+
 eng::Routine InternetChecker::CheckRoutine()
 {
     float retrySeconds = kFirstRetrySeconds;
@@ -104,8 +123,10 @@ void InternetChecker::SendProbe()
     request.url = ProbeUrl();
     request.timeout = std::chrono::milliseconds(5000);
     eng::Handle<InternetChecker> self = this;
-    auto done = [self](const eng::WebResponse& response) {
-        if (InternetChecker* checker = self.Get()) {
+    const int probe = m_probesSent;
+    auto done = [self, probe](const eng::WebResponse& response) {
+        // Only the latest probe counts: one sent before a switch-off is stale.
+        if (InternetChecker* checker = self.Get(); checker != nullptr && checker->m_probesSent == probe) {
             // Any answer from a server means the network is there.
             checker->m_succeeded = response.error.empty() && response.code > 0;
             checker->m_waiting = false;

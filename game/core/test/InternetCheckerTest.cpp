@@ -199,3 +199,69 @@ TEST_F(InternetCheckerTest, AnAnswerAfterTheCheckerDiedIsIgnored)
 }
 
 }  // namespace
+
+TEST_F(InternetCheckerTest, ACheckerDestroyedWhileBlockingHidesItsScreenAndResumesInput)
+{
+    for (const bool authoredScreen : {false, true}) {
+        SCOPED_TRACE(authoredScreen ? "screen authored elsewhere" : "screen made by the checker");
+        eng::SceneObject* screen = nullptr;
+        if (authoredScreen) {
+            screen = &eng::World::Main().CreateObject("AuthoredNoInternet");
+            screen->SetActive(false);
+        }
+        InternetChecker& checker = AddChecker();
+        if (screen != nullptr) {
+            checker.layout = screen;
+        }
+        engine.RunFrames(1, kFrame);
+        Answer(0, "refused");
+        engine.RunFrames(2, kFrame);
+        ASSERT_TRUE(checker.IsBlocking());
+        ASSERT_FALSE(InputActive());
+
+        eng::World::Main().Destroy(&checker.gameObject());
+        engine.RunFrames(2, kFrame);
+        EXPECT_TRUE(InputActive());
+        EXPECT_EQ(eng::World::Main().Find("NoInternetLayout"), nullptr);
+        if (screen != nullptr) {
+            EXPECT_FALSE(screen->activeSelf());
+        }
+        // The retry that was due never comes.
+        engine.RunFrames(40, kFrame);
+        EXPECT_TRUE(pending.empty());
+        eng::World::Main().Clear();
+    }
+}
+
+TEST_F(InternetCheckerTest, SwitchedOffWhileBlockingItLetsGoAndChecksAgainWhenSwitchedOn)
+{
+    InternetChecker& checker = AddChecker();
+    engine.RunFrames(1, kFrame);
+    Answer(0, "refused");
+    engine.RunFrames(22, kFrame);
+    ASSERT_EQ(checker.ProbesSent(), 2);  // a retry is on its way
+    ASSERT_FALSE(InputActive());
+
+    checker.gameObject().SetActive(false);
+    engine.RunFrames(2, kFrame);
+    EXPECT_FALSE(checker.IsBlocking());
+    EXPECT_FALSE(checker.layout->activeSelf());
+    EXPECT_TRUE(InputActive());
+
+    checker.gameObject().SetActive(true);
+    engine.RunFrames(2, kFrame);
+    ASSERT_EQ(checker.ProbesSent(), 3);
+    // The answer to the probe sent before the switch-off is stale.
+    Answer(200);
+    engine.RunFrames(2, kFrame);
+    EXPECT_FALSE(checker.IsDone());
+    Answer(0, "refused");
+    engine.RunFrames(2, kFrame);
+    EXPECT_TRUE(checker.IsBlocking());
+    EXPECT_FALSE(InputActive());
+    engine.RunFrames(25, kFrame);
+    Answer(200);
+    engine.RunFrames(2, kFrame);
+    EXPECT_TRUE(checker.IsDone());
+    EXPECT_TRUE(InputActive());
+}

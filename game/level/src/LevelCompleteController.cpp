@@ -1,6 +1,7 @@
 #include "game/level/LevelCompleteController.h"
 
 #include "game/core/ConfigUtils.h"
+#include "game/mechanisms/bombs/Bombs.h"
 
 #include "eng/core/Log.h"
 
@@ -57,6 +58,18 @@ void LevelCompleteController::CreateLevelCompleteListener(const Setup& setup)
     m_sinceComplete = 0.0f;
     m_wait = Wait::None;
     m_presentation = Presentation::None;
+}
+
+int BallsHeldAsLiquid()
+{
+    return Mechanisms::ConverterFromBalls::BallsHeldAsLiquid();
+}
+
+int LevelCompleteController::ActiveBalls() const
+{
+    const LevelBallsView& balls = m_setup.balls;
+    return (balls.activeBallCount ? balls.activeBallCount() : 0) +
+           (balls.ballsHeldAsLiquid ? balls.ballsHeldAsLiquid() : 0);
 }
 
 int LevelCompleteController::BaseCount() const

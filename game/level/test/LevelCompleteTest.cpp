@@ -1,6 +1,19 @@
 #include "game/level/LevelCompleteController.h"
 
+#include "game/level/MapTools.h"
+#include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/liquids/Liquids.h"
+
+#include "eng/app/Engine.h"
 #include "eng/core/Log.h"
+#include "eng/physics/BoxCollider2D.h"
+#include "eng/physics/CircleCollider2D.h"
+#include "eng/physics/Collision2D.h"
+#include "eng/physics/Rigidbody2D.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +270,158 @@ TEST_F(LevelCompleteTest, ABonusLevelWithoutAPotCountsAsAnyOther)
     level.Count(10);
     EXPECT_TRUE(level.referee.Completed());  // the target met and none in play left: at once
     EXPECT_EQ(std::count(level.events.begin(), level.events.end(), "offer@0.0"), 0);
+}
+
+namespace {
+
+using Game::Map::MapTools;
+using Game::Mechanisms::BallObject;
+using Game::Mechanisms::ConverterFromBalls;
+using Game::Mechanisms::ConverterFromLiquid;
+using Game::Mechanisms::LayersController;
+using Game::Mechanisms::WaterDropObject;
+
+// A level of four balls over a balls-to-water converter and, below it, a
+// water-to-balls converter: the referee counts the balls of the level's
+// list, as the map module has it do.
+class LiquidConvertersLevel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(false);
+        MapTools::ResetAll();
+        LayersController::InstallLayerNames(world());
+
+        eng::SceneObject& dropTemplate = world().CreateObject("DropTemplate");
+        dropTemplate.SetActive(false);
+        dropTemplate.AddComponent<eng::Rigidbody2D>();
+        dropTemplate.AddComponent<eng::CircleCollider2D>().SetRadius(0.12f);
+        dropTemplate.AddComponent<WaterDropObject>();
+        eng::SceneObject& out = world().CreateObject("Out");
+        out.transform().SetPosition({0.0f, -3.0f, 0.0f});
+        toWater = &world().CreateObject("ToWater").AddComponent<ConverterFromBalls>();
+        toWater->DropTemplate = &dropTemplate;
+        toWater->Output = &out;
+
+        ballTemplate = &Ball("BallTemplate", 40.0f);
+        ballTemplate->gameObject().SetActive(false);
+        toBalls = &world().CreateObject("ToBalls").AddComponent<ConverterFromLiquid>();
+        toBalls->BallTemplate = ballTemplate;
+        toBalls->Output = &out;
+
+        for (int i = 0; i < 4; ++i) {
+            BallObject& b = Ball("Ball" + std::to_string(i), static_cast<float>(i));
+            MapTools::AddBall(&b);
+            balls.push_back(&b);
+        }
+        LevelCompleteController::Setup setup;
+        setup.totalBallsOnLevelStart = 4;  // a target of 2
+        setup.balls.activeBallCount = [] {
+            int n = 0;
+            for (const auto& h : MapTools::GetBalls()) {
+                n += h.Get() != nullptr && h->ballIsActive ? 1 : 0;
+            }
+            return n;
+        };
+        referee.notEnoughBalls.Subscribe([this] { ++notEnough; });
+        referee.levelFailed.Subscribe([this] { ++failed; });
+        referee.CreateLevelCompleteListener(setup);
+    }
+    void TearDown() override
+    {
+        world().Clear();
+        MapTools::ResetAll();
+        eng::Log::SetStderrEnabled(true);
+    }
+    eng::World& world() { return engine.world(); }
+
+    BallObject& Ball(const std::string& name, float x)
+    {
+        eng::SceneObject& o = world().CreateObject(name);
+        o.transform().SetPosition({x, 5.0f, 0.0f});
+        o.SetLayer(LayersController::ActiveBallLayer);
+        o.AddComponent<eng::Rigidbody2D>();
+        o.AddComponent<eng::CircleCollider2D>().SetRadius(0.25f);
+        auto& ball = o.AddComponent<BallObject>();
+        ball.ballType = BallObject::BallState::ACTIVE;
+        ball.ballIsActive = true;
+        ball.alreadyActivated = true;
+        return ball;
+    }
+    static eng::Collision2D ContactWith(eng::SceneObject& other)
+    {
+        eng::Collision2D c;
+        c.otherCollider = other.GetComponent<eng::Collider2D>();
+        c.otherRigidbody = other.GetComponent<eng::Rigidbody2D>();
+        return c;
+    }
+    // The ball reaches the pot: out of play, then counted.
+    void Counted(BallObject& ball)
+    {
+        MapTools::RemoveBall(ball);
+        referee.BallCounted();
+    }
+    std::vector<WaterDropObject*> Drops() const
+    {
+        std::vector<WaterDropObject*> out;
+        for (const auto& h : MapTools::GetWaterLavaDrop()) {
+            if (auto* d = dynamic_cast<WaterDropObject*>(h.Get()); d != nullptr && d->gameObject().activeSelf()) {
+                out.push_back(d);
+            }
+        }
+        return out;
+    }
+    void Run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 50.0f + 0.5f); ++i) {
+            referee.Update(0.02f);
+        }
+    }
+
+    eng::Engine engine;
+    ConverterFromBalls* toWater = nullptr;
+    ConverterFromLiquid* toBalls = nullptr;
+    BallObject* ballTemplate = nullptr;
+    std::vector<BallObject*> balls;
+    LevelCompleteController referee;
+    int notEnough = 0;
+    int failed = 0;
+};
+
+}  // namespace
+
+TEST_F(LiquidConvertersLevel, BallsHeldAsWaterAreStillInPlay)
+{
+    for (int i = 1; i < 4; ++i) {
+        toWater->OnCollisionEnter2D(ContactWith(balls[static_cast<std::size_t>(i)]->gameObject()));
+    }
+    ASSERT_EQ(Drops().size(), 3u);
+    EXPECT_EQ(ConverterFromBalls::BallsHeldAsLiquid(), 3);
+    // The one ball left in play reaches the pot while the others are water:
+    // the level waits for them instead of failing at once.
+    Counted(*balls[0]);
+    EXPECT_EQ(notEnough, 0);
+    Run(1.0f);
+    // The water comes back as balls, one of them reaches the pot: complete.
+    for (WaterDropObject* d : Drops()) {
+        toBalls->OnCollisionEnter2D(ContactWith(d->gameObject()));
+    }
+    EXPECT_EQ(ConverterFromBalls::BallsHeldAsLiquid(), 0);
+    ASSERT_EQ(MapTools::GetBalls().size(), 3u);
+    Counted(*MapTools::GetBalls().front().Get());
+    Run(1.1f);
+    EXPECT_TRUE(referee.Completed());
+    EXPECT_EQ(notEnough + failed, 0);
+}
+
+TEST_F(LiquidConvertersLevel, WaterNothingTurnsBackIntoBallsIsNotInPlay)
+{
+    // No water-to-balls converter switched on: the water never comes back.
+    toBalls->gameObject().SetActive(false);
+    for (int i = 1; i < 4; ++i) {
+        toWater->OnCollisionEnter2D(ContactWith(balls[static_cast<std::size_t>(i)]->gameObject()));
+    }
+    EXPECT_EQ(ConverterFromBalls::BallsHeldAsLiquid(), 0);
+    Counted(*balls[0]);
+    EXPECT_EQ(notEnough, 1);
 }

@@ -3,9 +3,17 @@
 
 #include "game/core/MapEvents.h"
 #include "game/mechanisms/IBallIceCoat.h"
+#include "game/mechanisms/SharedFriction.h"
 #include "game/mechanisms/liquids/Liquids.h"
 
 #include "eng/physics/Physics2D.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -176,6 +184,87 @@ TEST_F(LiquidsTest, FixtureLevelLavaKillsAndWaterCancelsLava)
     EXPECT_FALSE(pbtest::FindNamed(*level, "Lava")->activeSelf());
     EXPECT_TRUE(pbtest::FindNamed(*level, "LavaB")->activeSelf());
     EXPECT_EQ(lavaEvents, 1);
+}
+
+// A crowd of 24 water drops (radius 0.12) poured into a funnel of two 30°
+// planks whose inner top corners stand a gap apart.
+TEST_F(LiquidsTest, ACrowdOfDropsFlowsThroughAGapWideEnoughForOneDrop)
+{
+    struct Case {
+        const char* name;
+        float gap;
+        int passed;
+    };
+    // 0.30 and 0.40 stop a ball (0.5 across) but not a drop (0.24): rigid
+    // circles arch over them; 0.20 stops a drop too.
+    const Case cases[] = {{"a gap of 1.25 drops", 0.30f, 24}, {"a gap of 1.7 drops", 0.40f, 24},
+                          {"a gap narrower than a drop", 0.20f, 0}};
+    eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
+    // Drops slide without friction, as the packaged configuration has them.
+    SharedFriction<WaterDropObject>::Set(world(), 0.0f);
+    struct ClearFriction {
+        ~ClearFriction() { SharedFriction<WaterDropObject>::Clear(); }
+    } clearFriction;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Clear();
+        const float len = 3.0f;
+        const float angle = glm::radians(30.0f);
+        for (const float side : {-1.0f, 1.0f}) {
+            const float cx = side * (c.gap * 0.5f + 0.5f * len * std::cos(angle) + 0.15f * std::sin(angle));
+            const float cy = 0.5f * len * std::sin(angle) - 0.15f / std::cos(angle);
+            eng::SceneObject& plank = MakeWall("Plank", {cx, cy}, {len, 0.3f}, Layers::DefaultLayer);
+            plank.transform().SetRotation(glm::angleAxis(side * angle, glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+        std::vector<WaterDropObject*> drops;
+        for (int k = 0; k < 24; ++k) {
+            // Rows of six, each a little off the one below.
+            const float x = 0.27f * (static_cast<float>(k % 6) - 2.5f) + 0.013f * static_cast<float>(k / 6 % 3 - 1);
+            drops.push_back(&Drop(x, 2.0f + 0.27f * static_cast<float>(k / 6), false));
+        }
+        Frames(500);
+        int passed = 0;
+        int slipping = 0;
+        float top = -1.0f;
+        for (WaterDropObject* d : drops) {
+            const float y = d->transform().position().y;
+            passed += y < -0.5f ? 1 : 0;
+            top = std::max(top, y);
+            slipping += static_cast<int>(d->SlippingPast());
+        }
+        EXPECT_EQ(passed, c.passed);
+        if (c.passed == 24) {
+            // Drops that slipped past each other collide again once apart.
+            EXPECT_EQ(slipping, 0);
+        } else {
+            // Held back, the drops still fill the funnel rather than sink into each other.
+            EXPECT_GT(top, 0.6f);
+        }
+    }
+}
+
+TEST_F(LiquidsTest, DropsRestingInABasinKeepTheirShape)
+{
+    // A pool on a flat floor is held from below: no drop slips past another.
+    eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
+    MakeWall("Floor", {0.0f, -0.15f}, {3.0f, 0.3f}, Layers::DefaultLayer);
+    MakeWall("Left", {-1.35f, 1.0f}, {0.3f, 2.0f}, Layers::DefaultLayer);
+    MakeWall("Right", {1.35f, 1.0f}, {0.3f, 2.0f}, Layers::DefaultLayer);
+    std::vector<WaterDropObject*> drops;
+    for (int k = 0; k < 30; ++k) {
+        drops.push_back(&Drop(0.25f * (static_cast<float>(k % 8) - 3.5f), 0.3f + 0.26f * static_cast<float>(k / 8), false));
+    }
+    for (int second = 0; second < 4; ++second) {
+        Frames(50);
+        for (WaterDropObject* d : drops) {
+            EXPECT_EQ(d->SlippingPast(), 0u);
+        }
+    }
+    float top = 0.0f;
+    for (WaterDropObject* d : drops) {
+        top = std::max(top, d->transform().position().y);
+    }
+    EXPECT_GT(top, 0.6f);  // still a pool four rows deep, not a layer on the floor
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ void DeviceNotificationsController::InitPlatform()
 void DeviceNotificationsController::ScheduleNotification(std::string_view title, std::string_view body,
                                                          float hoursDelay, std::string_view data, int id)
 {
-    const auto now = std::chrono::floor<std::chrono::seconds>(eng::Clock::Current().LocalNow());
+    const eng::Clock& clock = eng::Clock::Current();
+    const eng::Clock::TimePoint fire =
+        clock.UtcNow() + std::chrono::seconds(std::llround(double{hoursDelay} * 3600.0));
     Platform::PlannedNotification notification;
     notification.id = id;
     notification.channelId = kChannelId;
@@ -30,7 +32,9 @@ void DeviceNotificationsController::ScheduleNotification(std::string_view title,
     notification.smallIcon = kSmallIcon;
     notification.largeIcon = kLargeIcon;
     notification.data = data;
-    notification.fireTime = now + std::chrono::seconds(std::llround(double{hoursDelay} * 3600.0));
+    // The local time of that moment, in the offset it has then.
+    notification.fireTime = std::chrono::local_seconds{std::chrono::floor<std::chrono::seconds>(fire).time_since_epoch() +
+                                                       std::chrono::seconds{clock.LocalOffsetSecondsAt(fire)}};
     m_service->Schedule(notification);
 }
 

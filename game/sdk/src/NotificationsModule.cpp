@@ -25,9 +25,30 @@ constexpr int kLastDelayedHour = 20;
 constexpr int kWindowStartHour = 10;
 constexpr int kWindowEndHour = 21;
 
-local_seconds LocalNow()
+// A moment on the player's local calendar, in the offset of that moment
+// (a summer-time switch between now and then moves it by the switch).
+local_seconds LocalAt(const eng::Clock& clock, eng::Clock::TimePoint moment)
 {
-    return floor<seconds>(eng::Clock::Current().LocalNow());
+    return local_seconds{floor<seconds>(moment).time_since_epoch() + seconds{clock.LocalOffsetSecondsAt(moment)}};
+}
+
+// The moment a local wall-clock time names. A time the spring switch skips
+// is read in the offset before the switch (it comes out an hour later); an
+// hour the autumn switch repeats is taken at its first pass.
+eng::Clock::TimePoint MomentOf(const eng::Clock& clock, local_seconds wall)
+{
+    const auto utcIn = [&](int offsetSeconds) {
+        return eng::Clock::TimePoint{wall.time_since_epoch() - seconds{offsetSeconds}};
+    };
+    const eng::Clock::TimePoint guess = utcIn(clock.LocalOffsetSeconds());
+    const eng::Clock::TimePoint early = utcIn(clock.LocalOffsetSecondsAt(guess - hours{24}));
+    const eng::Clock::TimePoint late = utcIn(clock.LocalOffsetSecondsAt(guess + hours{24}));
+    for (const eng::Clock::TimePoint candidate : {std::min(early, late), std::max(early, late)}) {
+        if (LocalAt(clock, candidate) == wall) {
+            return candidate;
+        }
+    }
+    return utcIn(clock.LocalOffsetSecondsAt(guess - hours{24}));
 }
 
 int HourOf(local_seconds time)
@@ -42,9 +63,9 @@ std::int64_t CeilHours(eng::Clock::Duration span)
 
 // Moves a UTC time into the day window of the player's local calendar,
 // keeping its minutes and seconds.
-eng::Clock::TimePoint IntoWindow(eng::Clock::TimePoint utc, seconds localOffset)
+eng::Clock::TimePoint IntoWindow(const eng::Clock& clock, eng::Clock::TimePoint utc)
 {
-    const local_seconds local{duration_cast<seconds>(utc.time_since_epoch()) + localOffset};
+    const local_seconds local = LocalAt(clock, utc);
     const local_days day = floor<days>(local);
     const int hour = HourOf(local);
     local_seconds moved = local;
@@ -53,7 +74,7 @@ eng::Clock::TimePoint IntoWindow(eng::Clock::TimePoint utc, seconds localOffset)
     } else if (hour > kWindowEndHour) {
         moved = day + days{1} + hours{kWindowStartHour} + (local - day - hours{hour});
     }
-    return eng::Clock::TimePoint{moved.time_since_epoch() - localOffset};
+    return moved == local ? utc : MomentOf(clock, moved);
 }
 
 }  // namespace
@@ -74,7 +95,8 @@ void NotificationsModule::ModuleInit()
     controller.BeginChanges();
     m_wrapper.ControllerInit();
 
-    const local_seconds now = LocalNow();
+    const eng::Clock& clock = eng::Clock::Current();
+    const eng::Clock::TimePoint now = clock.UtcNow();
     for (const NotificationData& notification : m_data.notifications) {
         if (notification.variants < 1 || !std::isfinite(notification.hoursDelay) ||
             notification.hoursDelay <= 0.0f) {
@@ -88,8 +110,8 @@ void NotificationsModule::ModuleInit()
         if (!Texts(notification.translationKey, variant, title, body)) {
             continue;
         }
-        const local_seconds fire = now + seconds(std::llround(double{notification.hoursDelay} * 3600.0));
-        const int hour = HourOf(fire);
+        // The local hour the reminder fires at, in the offset of that moment.
+        const int hour = HourOf(LocalAt(clock, now + seconds(std::llround(double{notification.hoursDelay} * 3600.0))));
         if (hour >= kFirstDelayedHour && hour <= kLastDelayedHour) {
             m_wrapper.ScheduleNotification(title, body, notification.hoursDelay,
                                            "delayed_" + notification.translationKey, 0);
@@ -105,12 +127,18 @@ void NotificationsModule::ModuleInit()
 
 void NotificationsModule::SetFixedNotifications()
 {
-    const local_seconds now = LocalNow();
+    const eng::Clock& clock = eng::Clock::Current();
+    const eng::Clock::TimePoint utcNow = clock.UtcNow();
+    const local_seconds now = LocalAt(clock, utcNow);
     const int h = HourOf(now);
     const int d = static_cast<int>(weekday{floor<days>(now)}.c_encoding());
-    const auto plan = [this](int delay) {
+    // Each delay is counted in hours of the local calendar, so the reminder
+    // lands on its hour also past a summer-time switch (which makes the
+    // time until then an hour shorter or longer).
+    const auto plan = [&](int delay) {
         if (delay >= 1) {
-            SetRandomNotificationFromData(delay);
+            const eng::Clock::TimePoint fire = MomentOf(clock, now + hours{delay});
+            PlanRandomNotification(static_cast<float>(duration<double>(fire - utcNow).count() / 3600.0));
         }
     };
     for (int n = 0; n <= 14; ++n) {
@@ -130,6 +158,11 @@ void NotificationsModule::SetFixedNotifications()
 
 void NotificationsModule::SetRandomNotificationFromData(int hourDelay)
 {
+    PlanRandomNotification(static_cast<float>(hourDelay));
+}
+
+void NotificationsModule::PlanRandomNotification(float hoursDelay)
+{
     const std::vector<NotificationData>& list = m_data.notifications;
     if (list.empty()) {
         return;
@@ -140,8 +173,7 @@ void NotificationsModule::SetRandomNotificationFromData(int hourDelay)
     std::string title;
     std::string body;
     if (Texts(notification.translationKey, variant, title, body)) {
-        m_wrapper.ScheduleNotification(title, body, static_cast<float>(hourDelay),
-                                       "fixed_" + notification.translationKey, 0);
+        m_wrapper.ScheduleNotification(title, body, hoursDelay, "fixed_" + notification.translationKey, 0);
     }
 }
 
@@ -151,7 +183,6 @@ void NotificationsModule::SetNotificationSuperBallAndPin()
     const Game::Config::LumenoConfig& config = Game::Config::LumenoConfig::Current();
     const eng::Clock& clock = eng::Clock::Current();
     const eng::Clock::TimePoint now = clock.UtcNow();
-    const seconds offset{clock.LocalOffsetSeconds()};
 
     const auto plan =
         [&](const std::optional<Core::DateTime>& last, std::int32_t intervalMinutes, const char* keyStem,
@@ -168,7 +199,7 @@ void NotificationsModule::SetNotificationSuperBallAndPin()
         if (ball && std::chrono::abs(due - *ball) < hours{1}) {
             return std::nullopt;
         }
-        const eng::Clock::TimePoint moved = IntoWindow(due, offset);
+        const eng::Clock::TimePoint moved = IntoWindow(clock, due);
         const std::string title =
             m_sources.localizedText ? m_sources.localizedText(std::string(keyStem) + "_header_1") : "";
         const std::string body =

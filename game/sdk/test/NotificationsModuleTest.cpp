@@ -179,6 +179,80 @@ TEST_F(NotificationsModuleTest, DelayedRemindersOnlyInTheDayAndSkipMissingTexts)
     }
 }
 
+// Berlin's clock: UTC+1, and UTC+2 from 01:00 UTC on the last Sunday of
+// March to 01:00 UTC on the last Sunday of October.
+class BerlinClock : public eng::ManualClock {
+public:
+    using eng::ManualClock::ManualClock;
+    int LocalOffsetSeconds() const override { return LocalOffsetSecondsAt(UtcNow()); }
+    int LocalOffsetSecondsAt(TimePoint moment) const override
+    {
+        const year y = year_month_day{floor<days>(moment)}.year();
+        const auto switchIn = [y](month m) { return sys_days{y / m / Sunday[last]} + hours{1}; };
+        return moment >= switchIn(March) && moment < switchIn(October) ? 7200 : 3600;
+    }
+};
+
+TEST_F(NotificationsModuleTest, RemindersPlannedBeforeASummerTimeSwitchKeepToTheirHours)
+{
+    struct Case {
+        const char* name;
+        sys_seconds startUtc;
+        // The delayed reminders planned, and the local time each fires at.
+        std::vector<std::pair<std::string, local_seconds>> delayed;
+    };
+    const auto at = [](int month, int day, int hour, int minute) {
+        return local_days{year{2025} / month / day} + hours{hour} + minutes{minute};
+    };
+    const std::vector<Case> cases = {
+        // Saturday 20:30 CET, the night before the clocks go forward: 12 h
+        // later it is 09:30 CEST (planned), 24 h later 21:30 CEST (not).
+        {"spring",
+         sys_days{year{2025} / March / 29} + hours{19} + minutes{30},
+         {{"delayed_notification_12h", at(3, 30, 9, 30)},
+          {"delayed_notification_36h", at(3, 31, 9, 30)},
+          {"delayed_notification_60h", at(4, 1, 9, 30)},
+          {"delayed_notification_84h", at(4, 2, 9, 30)}}},
+        // Saturday 21:30 CEST, the night before the clocks go back: 12 h
+        // later it is 08:30 CET (not planned), 24 h later 20:30 CET.
+        {"autumn",
+         sys_days{year{2025} / October / 25} + hours{19} + minutes{30},
+         {{"delayed_notification_24h", at(10, 26, 20, 30)},
+          {"delayed_notification_48h", at(10, 27, 20, 30)},
+          {"delayed_notification_72h", at(10, 28, 20, 30)}}},
+    };
+    config.fixedNotificationEnabled = false;
+    UseConfig();
+    data.notifications = Services::NotificationsData::BuiltInList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BerlinClock berlin(eng::Clock::TimePoint{c.startUtc});
+        eng::Clock::SetCurrent(&berlin);
+        fake = std::make_shared<Platform::FakeNotificationService>();
+        MakeModule(fake)->ModuleInit();
+        std::vector<std::pair<std::string, local_seconds>> delayed;
+        for (const auto& p : fake->planned) {
+            if (p.data.starts_with("delayed_")) {
+                delayed.emplace_back(p.data, p.fireTime);
+            }
+        }
+        std::sort(delayed.begin(), delayed.end());
+        EXPECT_EQ(delayed, c.delayed);
+
+        // The fixed schedule lands on its local hours past the switch too.
+        fake = std::make_shared<Platform::FakeNotificationService>();
+        MakeModule(fake)->SetFixedNotifications();
+        ASSERT_FALSE(fake->planned.empty());
+        for (const auto& p : fake->planned) {
+            const hh_mm_ss clockTime{p.fireTime - floor<days>(p.fireTime)};
+            const auto hour = clockTime.hours().count();
+            EXPECT_TRUE(hour == 10 || hour == 17 || hour == 18) << hour << " on day " << p.fireTime.time_since_epoch().count() / 86400;
+            EXPECT_EQ(clockTime.minutes().count(), 30);
+        }
+        eng::Clock::SetCurrent(&clock);
+    }
+}
+
 TEST_F(NotificationsModuleTest, ConfiguredListDropsUnusableEntries)
 {
     eng::LogCapture log;

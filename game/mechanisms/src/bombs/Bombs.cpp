@@ -7,6 +7,7 @@
 #include "game/mechanisms/BallsController.h"
 #include "game/mechanisms/IExplodable.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/liquids/Liquids.h"
 
 #include "eng/anim/Animator.h"
 #include "eng/audio/AudioSource.h"
@@ -24,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -554,6 +556,9 @@ void ConverterFromBalls::OnCollisionEnter2D(const eng::Collision2D& collision)
         const glm::vec3 at = OutputPoint(*output, body.transform().position().z);
         eng::SceneObject& drop =
             gameObject().world().Instantiate(*templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
+        if (WaterDropObject* made = drop.GetComponentInChildren<WaterDropObject>(true)) {
+            made->madeFromBall = true;
+        }
         drop.SetActive(true);
         // The level camera follows the drop, as it follows the balls it replaces.
         Game::Map::LevelCameraView::AddObject(drop);
@@ -562,6 +567,26 @@ void ConverterFromBalls::OnCollisionEnter2D(const eng::Collision2D& collision)
     if (BallObject* ball = body.GetComponent<BallObject>()) {
         Game::Map::MapTools::RemoveBall(*ball);
     }
+}
+
+int ConverterFromBalls::BallsHeldAsLiquid()
+{
+    const auto& converters = ConverterFromLiquid::Enabled();
+    if (converters.empty()) {
+        return 0;
+    }
+    int held = 0;
+    for (const auto& handle : Game::Map::MapTools::GetWaterLavaDrop()) {
+        const auto* drop = dynamic_cast<const WaterDropObject*>(handle.Get());
+        if (drop == nullptr || !drop->madeFromBall || !drop->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const bool accepted = std::any_of(converters.begin(), converters.end(), [drop](const auto& c) {
+            return c.Get() != nullptr && c->IsObjectFits(drop->gameObject());
+        });
+        held += accepted ? 1 : 0;
+    }
+    return held;
 }
 
 // --- ConverterFromLiquid -----------------------------------------------------------------
@@ -578,6 +603,19 @@ bool ConverterFromLiquid::IsObjectFits(const eng::SceneObject& object) const
 {
     return (AcceptLava && object.layer() == LayersController::LavaLayer) ||
            (AcceptWater && object.layer() == LayersController::WaterLayer);
+}
+
+void ConverterFromLiquid::OnEnable()
+{
+    s_enabled.emplace_back(this);
+}
+
+void ConverterFromLiquid::OnDisable()
+{
+    // Dead entries (a scene torn down without switching off) go too.
+    std::erase_if(s_enabled, [this](const eng::Handle<ConverterFromLiquid>& h) {
+        return h.Get() == nullptr || h.Get() == this;
+    });
 }
 
 void ConverterFromLiquid::OnCollisionEnter2D(const eng::Collision2D& collision)

@@ -12,9 +12,11 @@
 
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
+#include "eng/physics/CircleCollider2D.h"
 #include "eng/physics/Collider2D.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
+#include "eng/physics/QueryFilter2D.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
@@ -24,6 +26,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -75,6 +78,7 @@ void WaterDropObject::OnEnable()
 
 void WaterDropObject::OnDisable()
 {
+    RestoreContacts(gameObject().GetComponent<eng::Collider2D>(), true);
     if (m_counted) {
         --countWaters;
         m_counted = false;
@@ -96,11 +100,101 @@ void WaterDropObject::Explode()
     }
 }
 
+float WaterDropObject::Radius() const
+{
+    const auto* circle = gameObject().GetComponent<eng::CircleCollider2D>();
+    if (circle == nullptr) {
+        return kReach * 0.5f;
+    }
+    const glm::vec3 scale = glm::abs(transform().lossyScale());
+    return circle->radius() * std::max(scale.x, scale.y);
+}
+
+void WaterDropObject::RestoreContacts(eng::Collider2D* self, bool all)
+{
+    if (m_slipCount == 0) {
+        return;
+    }
+    eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world());
+    const float radius = Radius();
+    const glm::vec3 p3 = transform().position();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_slipCount; ++i) {
+        eng::Collider2D* other = m_slips[i].Get();
+        bool restore = other == nullptr || all || self == nullptr;
+        if (!restore) {
+            // Apart again (with a hair to spare): the two collide as before.
+            const auto* drop = other->gameObject().GetComponent<WaterDropObject>();
+            const float reach = radius + (drop != nullptr ? drop->Radius() : radius) + 0.01f;
+            const glm::vec3 q3 = other->transform().position();
+            const glm::vec2 d(q3.x - p3.x, q3.y - p3.y);
+            restore = glm::dot(d, d) > reach * reach || !other->gameObject().activeInHierarchy();
+        }
+        if (!restore) {
+            m_slips[kept++] = m_slips[i];
+        } else if (other != nullptr && self != nullptr && physics != nullptr) {
+            physics->IgnoreCollision(*self, *other, false);
+            // Sleeping bodies would never meet again: both wake.
+            for (eng::Collider2D* c : {self, other}) {
+                if (eng::Rigidbody2D* body = c->attachedRigidbody(); body != nullptr && body->inSimulation()) {
+                    body->WakeUp();
+                }
+            }
+        }
+    }
+    for (std::size_t i = kept; i < m_slipCount; ++i) {
+        m_slips[i] = {};
+    }
+    m_slipCount = kept;
+}
+
+void WaterDropObject::ReleaseIfWedged(eng::Physics2D& physics, eng::Collider2D& self, eng::Rigidbody2D& body)
+{
+    const glm::vec2 v = body.velocity();
+    if (v.x * v.x + v.y * v.y >= kStillSpeed * kStillSpeed) {
+        m_stillTicks = 0;
+        return;
+    }
+    if (++m_stillTicks < kWedgedTicks) {
+        return;
+    }
+    m_stillTicks = 0;
+    const float radius = Radius();
+    const glm::vec3 p3 = transform().position();
+    const glm::vec2 p(p3.x, p3.y);
+    eng::QueryFilter2D solid;
+    solid.includeTriggers = false;
+    if (physics.OverlapCircle(p - glm::vec2(0.0f, radius + kSupportGap), kSupportProbe, solid) != nullptr) {
+        return;  // resting on something: a floor, a ball, the liquid below
+    }
+    // Hanging over a void while standing still: held up from the sides.
+    eng::QueryFilter2D kin;
+    kin.layerMask = eng::LayerBit(gameObject().layer());
+    kin.includeTriggers = false;
+    const int n = physics.OverlapCircle(p, radius * 1.1f, m_nearby, kin);
+    for (int i = 0; i < n && m_slipCount < kMaxSlips; ++i) {
+        eng::Collider2D* other = m_nearby[static_cast<std::size_t>(i)];
+        // The drops above it (steeper than 45 degrees) keep pressing it down.
+        const glm::vec3 q3 = other->transform().position();
+        if (other == &self || q3.y - p3.y > std::abs(q3.x - p3.x) || physics.IsCollisionIgnored(self, *other)) {
+            continue;
+        }
+        physics.IgnoreCollision(self, *other);
+        m_slips[m_slipCount++] = eng::Handle<eng::Collider2D>(other);
+    }
+}
+
 void WaterDropObject::FixedUpdate()
 {
     eng::Physics2D* physics = eng::Physics2D::Of(gameObject().world());
     if (physics == nullptr) {
         return;
+    }
+    eng::Collider2D* self = gameObject().GetComponent<eng::Collider2D>();
+    RestoreContacts(self, false);
+    if (eng::Rigidbody2D* own = gameObject().GetComponent<eng::Rigidbody2D>();
+        own != nullptr && self != nullptr && own->bodyType() == eng::BodyType2D::Dynamic && own->inSimulation()) {
+        ReleaseIfWedged(*physics, *self, *own);
     }
     eng::QueryFilter2D filter;
     filter.layerMask = eng::LayerBit(LayersController::ActiveBallLayer);

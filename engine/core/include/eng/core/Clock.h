@@ -29,6 +29,10 @@ public:
     // How many seconds local time is ahead of UTC at UtcNow() (negative west
     // of Greenwich), from the C library's time zone (TZ, /etc/localtime).
     virtual int LocalOffsetSeconds() const;
+    // The same at any moment: the offset a summer-time switch between now
+    // and then gives (a date planned for later is local in that moment's
+    // offset, not today's).
+    virtual int LocalOffsetSecondsAt(TimePoint moment) const;
     // Now, on the player's local calendar.
     LocalTimePoint LocalNow() const;
 
@@ -41,13 +45,15 @@ public:
 };
 
 // A clock that only moves when told to; starts at the given time (the Unix
-// epoch by default) with a local offset of 0. Thread-safe.
+// epoch by default) with a local offset of 0, the same at every moment
+// (a zone without summer time). Thread-safe.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(TimePoint start = TimePoint(), int localOffsetSeconds = 0);
 
     TimePoint UtcNow() const override;
     int LocalOffsetSeconds() const override;
+    int LocalOffsetSecondsAt(TimePoint moment) const override;
 
     void Set(TimePoint now);
     void Advance(Duration by);

@@ -25,7 +25,10 @@ namespace Core::Network {
 // resumes input if this checker paused it and ends the check. With the
 // blocker switched off one probe is sent and its answer, whatever it is,
 // ends the check without blocking anything. The probe is asynchronous
-// (eng::WebClient); its answer arrives on the main thread. Main thread only.
+// (eng::WebClient); its answer arrives on the main thread. A checker switched
+// off or destroyed while it blocks hides its screen and resumes the input it
+// paused; switched on again before a probe succeeded, it checks again.
+// Main thread only.
 class InternetChecker : public eng::Component {
 public:
     ENG_COMPONENT(InternetChecker)
@@ -49,6 +52,8 @@ public:
     InternetChecker(const InternetChecker& other);
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static std::string ProbeUrl();
     bool IsBlocking() const { return m_blocking; }
@@ -74,6 +79,8 @@ private:
     bool m_blocking = false;
     bool m_pausedInput = false;
     bool m_done = false;
+    // The check ran and was cut short by a switch-off; it starts again when switched on.
+    bool m_interrupted = false;
     int m_probesSent = 0;
     // The labels of the screen made by BlockingScreen; empty for an authored one.
     eng::Handle<Core::I18n::LocalizedText> m_header;

@@ -12,10 +12,16 @@ namespace Game::LevelComplete {
 
 using LevelModule::Data::LevelType;
 
+// The level's balls held as water or lava by a balls-to-liquid converter
+// that a liquid-to-balls converter of the level will turn back into balls.
+int BallsHeldAsLiquid();
+
 // What the referee needs to know of the level's balls.
 struct LevelBallsView {
     // Balls still in play (active, not yet counted or dead).
     std::function<int()> activeBallCount;
+    // Balls held as liquid for now; they are in play too.
+    std::function<int()> ballsHeldAsLiquid = &BallsHeldAsLiquid;
     // Every active ball moves at a squared speed of at most 0.5.
     std::function<bool()> activeBallsSettled;
     // Switches the physics of every active ball off.
@@ -118,7 +124,8 @@ private:
     void LevelComplete();
     void LevelFailed();
     int BaseCount() const;
-    int ActiveBalls() const { return m_setup.balls.activeBallCount ? m_setup.balls.activeBallCount() : 0; }
+    // Balls in play: the active ones and those held as liquid.
+    int ActiveBalls() const;
     void Freeze();
 
     Setup m_setup;

@@ -10,7 +10,8 @@ namespace Services {
 
 // The game's reminders over the device's notification service: channel
 // "verdello-channel", the app's small and large icons, fire times on the
-// player's local calendar from eng::Clock::Current(). Main thread only.
+// player's local calendar from eng::Clock::Current(): the given hours after
+// now, in the local offset of that moment. Main thread only.
 class DeviceNotificationsController : public INotificationsController {
 public:
     static constexpr const char* kChannelId = "verdello-channel";

@@ -21,7 +21,9 @@ namespace Services {
 // before is cancelled, then the delayed reminders, the fixed daily and weekly
 // schedule (when the configuration enables it) and the super ball and pin
 // reminders. Dates come from eng::Clock::Current(), choices from eng::Random.
-// Main thread only.
+// Delays are hours of elapsed time; a local hour is read in the offset of
+// the moment it names, so summer-time switches move no reminder out of its
+// window. Main thread only.
 class NotificationsModule : public BaseControllers::BaseNonMonoModule {
 public:
     // The explicit id of the super-ball reminder.
@@ -61,6 +63,7 @@ public:
     const Sources& GetSources() const { return m_sources; }
 
 private:
+    void PlanRandomNotification(float hoursDelay);
     // The title and body of a reminder's variant; none (logged) when either is blank.
     bool Texts(const std::string& key, int variant, std::string& title, std::string& body) const;
     static bool IsBlank(const std::string& text);

@@ -195,6 +195,12 @@ public:
     eng::Handle<eng::SceneObject> DropTemplate;
     eng::Handle<eng::SceneObject> Output;
 
+    // The balls the level holds as liquid: drops of the level's drop list
+    // made of balls by these converters, still on, that a liquid-to-balls
+    // converter switched on in the level accepts. They come back as balls,
+    // so the level counts them as balls in play.
+    static int BallsHeldAsLiquid();
+
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 };
 
@@ -215,7 +221,15 @@ public:
     BallsController* ballController = nullptr;
 
     bool IsObjectFits(const eng::SceneObject& object) const;
+    // The converters switched on now, over every loaded scene.
+    static const std::vector<eng::Handle<ConverterFromLiquid>>& Enabled() { return s_enabled; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+
+private:
+    static inline std::vector<eng::Handle<ConverterFromLiquid>> s_enabled;
 };
 
 }  // namespace Game::Mechanisms

@@ -17,6 +17,8 @@
 
 namespace eng {
 class Collider2D;
+class Physics2D;
+class Rigidbody2D;
 class Material;
 class MeshRenderer;
 class SceneObject;
@@ -32,6 +34,14 @@ class BallsController;
 // (lift 15 / max(distance, 0.2) while the ball rises slower than 4); lava
 // kills an in-play ball without an ice coat. A water drop touching a lava
 // drop removes both (one lava drop per water drop) with the lava event.
+//
+// Drops are rigid circles, and rigid circles crowding into a gap narrower
+// than a few of them build arches that hold for good (the gap's corners and
+// the drops pressing sideways carry the pile). A liquid does not: a drop
+// that has stood still for kWedgedTicks with nothing under it slips past the
+// drops of its kind beside and below it (their contacts are ignored) and
+// falls on through the gap, when the gap is wide enough for it alone; the
+// contacts come back as soon as the two no longer overlap.
 class WaterDropObject : public eng::Component,
                         public Game::Map::IWaterLavaDrop,
                         public IExplodable,
@@ -44,6 +54,13 @@ public:
     static constexpr float kDamping = 0.95f;
     static constexpr float kLiftSpeedLimit = 4.0f;
     static constexpr float kLift = 15.0f;
+    // A drop slower than this for this many physics ticks is standing still.
+    static constexpr float kStillSpeed = 0.05f;
+    static constexpr int kWedgedTicks = 25;
+    // Nothing solid within this gap under the drop: it hangs over a void.
+    static constexpr float kSupportGap = 0.1f;
+    static constexpr float kSupportProbe = 0.08f;
+    static constexpr std::size_t kMaxSlips = 6;
 
     // Drops enabled now, over the whole process.
     static inline std::int32_t countWaters = 0;
@@ -52,6 +69,8 @@ public:
     static eng::Signal<>& FirstDropEnabled();
 
     bool isLava = false;
+    // Made of a ball by a balls-to-liquid converter (set on the copy, not read from level files).
+    bool madeFromBall = false;
     bool IsLava() const { return isLava; }
     bool IsWater() const { return !isLava; }
 
@@ -65,8 +84,19 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 
+    // Drops whose contacts with this one are ignored for now.
+    std::size_t SlippingPast() const { return m_slipCount; }
+
 private:
+    float Radius() const;
+    void ReleaseIfWedged(eng::Physics2D& physics, eng::Collider2D& self, eng::Rigidbody2D& body);
+    void RestoreContacts(eng::Collider2D* self, bool all);
+
     std::array<eng::Collider2D*, 5> ballsInTrigger{};
+    std::array<eng::Collider2D*, kMaxSlips> m_nearby{};
+    std::array<eng::Handle<eng::Collider2D>, kMaxSlips> m_slips{};
+    std::size_t m_slipCount = 0;
+    int m_stillTicks = 0;
     bool m_counted = false;
 };
 
