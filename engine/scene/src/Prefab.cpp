@@ -153,6 +153,15 @@ private:
         if (info == nullptr) {
             return Fail(path + "/type", "unknown component type '" + type + "'") != nullptr;
         }
+        if (info->fileLimit >= 0) {
+            const auto index = static_cast<std::size_t>(info->fileLimit);
+            const ComponentRegistry::FileLimit& limit = m_registry.fileLimits()[index];
+            m_limitCounts.resize(m_registry.fileLimits().size(), 0);
+            if (++m_limitCounts[index] > limit.max) {
+                return Fail(path, "more than " + std::to_string(limit.max) + " " + limit.what +
+                                      " in one file (the most one level may hold)") != nullptr;
+            }
+        }
         Component& c = o.AddComponentInstance(info->create());
         if (j.contains("id") && !AddId(j["id"], path + "/id", &c)) {
             return false;
@@ -260,6 +269,8 @@ private:
     std::vector<PendingRef> m_refs;
     SceneObject* m_root = nullptr;
     std::size_t m_objectCount = 0;
+    // Components counted per registry FileLimit.
+    std::vector<std::size_t> m_limitCounts;
     std::string m_error;
 };
 
