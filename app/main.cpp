@@ -245,6 +245,9 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
             }
         }
     }
+    if (damagedShown) {
+        result = 1;
+    }
     game.detach();
     app.Shutdown();  // the render system goes while the window's context lives
     eng::AudioSystem::Main().CloseDevice();
