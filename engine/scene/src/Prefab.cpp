@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace eng {
@@ -287,12 +288,29 @@ std::unique_ptr<Prefab> Prefab::Load(std::string_view jsonText, std::string_view
         return nullptr;
     };
     json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return fail(std::string(fileName) + "#: not a JSON object");
+    if (doc.is_discarded()) {
+        // Parsed again to learn where it went wrong, as a line and column.
+        std::size_t byte = 0;
+        try {
+            // Throws: the same text just failed.
+            const json again = json::parse(jsonText);
+            byte = again.size();
+        } catch (const json::parse_error& e) {
+            byte = e.byte;
+        }
+        const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, jsonText.size());
+        const std::string_view before = jsonText.substr(0, at);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t lineStart = before.rfind('\n');
+        const std::size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        return fail(Str(fileName, "#: not valid JSON (at line ", line, ", column ", column, ")"));
+    }
+    if (!doc.is_object()) {
+        return fail(Str(fileName, "#: expected a JSON object, found ", doc.type_name()));
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "version" && key != "root") {
-            return fail(std::string(fileName) + "#/" + key + ": unknown key");
+            return fail(std::string(fileName) + "#/" + fielderror::PointerToken(key) + ": unknown key");
         }
     }
     const std::string file(fileName);
