@@ -4,6 +4,8 @@
 #   linked data folder): saved progress is found and saved again.
 # - A settings file made read-only for one start (as a normal user): that
 #   start leaves nothing behind that stops the next start from saving.
+# - A linked analytics folder is not written through; a normal start logs
+#   no error but the bonus level's.
 # - Stored values of the wrong type: the level edited in as text is read,
 #   an unreadable one is kept aside and never written over.
 # - Damaged installs (the catalogue missing or refused, every level gone, the
@@ -51,6 +53,16 @@ mkdir "$base/x" && ln -s "$base/x" "$base/xl"
 run "$base/xl" "$base/l1.txt" && run "$base/xl" "$base/l2.txt" || failed "a start failed"
 [[ "$(value "$base/x" game.session_number)" == 2 ]] || failed "the starts were not saved through the link"
 grep -q 'reached through a link' "$base/l1.txt" || failed "the log does not say the folder is reached through a link"
+
+case="normal start"
+grep '\[error\]' "$base/l2.txt" | grep -v 'BONUS LEVEL' | grep -q . &&
+    failed "a normal start logs errors: $(grep '\[error\]' "$base/l2.txt" | grep -v 'BONUS LEVEL' | head -2)"
+
+case="linked analytics folder"
+mkdir -p "$base/an/data" "$base/an/elsewhere" && ln -s "$base/an/elsewhere" "$base/an/data/analytics"
+run "$base/an/data" "$base/an.txt" || failed "the start failed"
+[[ -z "$(ls -A "$base/an/elsewhere")" ]] || failed "files were written through the link: $(ls "$base/an/elsewhere")"
+grep -q 'is a symbolic link, which is not followed' "$base/an.txt" || failed "the link is not named"
 
 # --- a settings file read-only for one start, as a normal user (root writes anyway)
 case="read-only settings file"
