@@ -7,10 +7,12 @@
 #include "game/debug/LevelTesters.h"
 
 #include "platform/notifications/DesktopNotificationService.h"
+#include "platform/screens/DamagedInstallScreen.h"
 
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
+#include "eng/app/DamagedInstall.h"
 #include "eng/application/Application.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/audio/AudioSystem.h"
@@ -56,6 +58,19 @@ enum class LevelCheck { None, Levels, Chunks };
 // The longest a level check may run, in frames of 1/60 s (30 minutes of game time).
 constexpr int kLevelCheckFrameLimit = 30 * 60 * 60;
 
+// A damaged install (the shipped files missing or refused) cannot be played:
+// headless runs say so on stderr and end with exit 1; the window shows the
+// error screen instead of a game with parts missing.
+bool SayInstallDamaged()
+{
+    if (!eng::DamagedInstall::IsDamaged()) {
+        return false;
+    }
+    std::fprintf(stderr, "pinbloom: the game's files are damaged (%s); reinstall the game\n",
+                 eng::DamagedInstall::FirstProblem().c_str());
+    return true;
+}
+
 // Runs the level check headless: the check's object is added to the persistent
 // scene once the game has booted, and frames run until it has finished (or
 // --frames, or the limit). Exits 1 when any name failed or the check did not finish.
@@ -73,7 +88,7 @@ int RunLevelCheck(eng::Application& app, LevelCheck check, const GameHooks& game
     const Game::Debug::LevelCheckReport& report = Game::Debug::LevelCheckReport::Current();
     const int limit = app.options().frames.value_or(kLevelCheckFrameLimit);
     int frames = 0;
-    while (frames < limit && !report.finished && !app.quitRequested()) {
+    while (frames < limit && !report.finished && !app.quitRequested() && !eng::DamagedInstall::IsDamaged()) {
         eng::AssetCatalogue::Main().WaitForReads(std::chrono::seconds(10));
         app.engine().RunFrame(1.0 / 60.0);
         ++frames;
@@ -81,9 +96,10 @@ int RunLevelCheck(eng::Application& app, LevelCheck check, const GameHooks& game
     const char* name = check == LevelCheck::Levels ? "LevelsTester" : "ChunksLoaderTest";
     std::printf("%s: %d loaded, %d failed%s (%d frames)\n", name, report.loaded, report.failures,
                 report.finished ? "" : ", did not finish", frames);
+    const bool damaged = SayInstallDamaged();
     game.detach();
     app.Shutdown();
-    return report.finished && report.failures == 0 ? 0 : 1;
+    return !damaged && report.finished && report.failures == 0 ? 0 : 1;
 }
 
 // Reads the picture of the frame just drawn (before it is presented) and writes it as a PNG.
@@ -198,8 +214,14 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
     int frames = 0;
     const int limit = app.options().frames.value_or(-1);
     int result = 0;
+    bool damagedShown = false;
     while (!app.quitRequested() && (limit < 0 || frames < limit)) {
         window.PollEvents();
+        if (!damagedShown && eng::DamagedInstall::IsDamaged()) {
+            damagedShown = true;
+            SayInstallDamaged();
+            Platform::ShowDamagedInstallScreen(eng::World::Main(), eng::DamagedInstall::FirstProblem());
+        }
         if (toggleFullscreen) {
             toggleFullscreen = false;
             window.SetFullscreen(!window.isFullscreen());
@@ -222,6 +244,9 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
                 SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
             }
         }
+    }
+    if (damagedShown) {
+        result = 1;
     }
     game.detach();
     app.Shutdown();  // the render system goes while the window's context lives
@@ -252,6 +277,9 @@ int RunHeadless(eng::Application& app, const std::string& screenshot, const Game
     eng::LogInfo("app", eng::Str("headless run finished after ", ran, " frames"));
     int result = 0;
     if (!screenshot.empty() && (ran == 0 || !WriteScreenshot(*app.renderSystem(), screenshot))) {
+        result = 1;
+    }
+    if (SayInstallDamaged()) {
         result = 1;
     }
     game.detach();

@@ -264,6 +264,16 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     // The in-level hand guides (game/menus): a hand along a path, a finger dragging one thing onto another.
     registry.Add<Game::MainMenu::TutorialLayout::TutorHandObject>("TutorHandObject");
     registry.Add<Game::MainMenu::TutorialLayout::MovingFingerTutorial>("MovingFingerTutorial");
+    // What one level, chunk or decor file may hold: the balls the ball pool
+    // can take back (its most is 150), and bodies, colliders and joints well
+    // above the busiest shipped level (56 bodies, 65 colliders, 4 joints)
+    // and within a frame's physics budget.
+    registry.LimitPerFile("balls", 150, {"BallObject", "BigBall"});
+    registry.LimitPerFile("physics bodies", 400, {"Rigidbody2D"});
+    registry.LimitPerFile("2D colliders", 1000,
+                          {"CircleCollider2D", "BoxCollider2D", "CapsuleCollider2D", "EdgeCollider2D",
+                           "PolygonCollider2D"});
+    registry.LimitPerFile("joints", 200, {"DistanceJoint2D", "FixedJoint2D", "HingeJoint2D", "SpringJoint2D"});
 }
 
 void InstallGameLayerNames(eng::World& world)

@@ -69,6 +69,63 @@ TEST(LevelCheck, WarnsAboutScreenTextsWithNoCanvasAbove)
                                        "\"Number\" has no Canvas above it, so it is never drawn"});
 }
 
+// A level of n objects, each with a ball's three components.
+std::string LevelOfBalls(int n)
+{
+    std::string children;
+    for (int i = 0; i < n; ++i) {
+        children += std::string(i == 0 ? "" : ",") +
+                    R"({"components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}, {"type": "BallObject"}]})";
+    }
+    return R"({"version": 2, "root": {"children": [)" + children + "]}}";
+}
+
+TEST(LevelCheck, ALevelWithMoreBallsThanTheGameCanHoldIsRefused)
+{
+    eng::Log::SetStderrEnabled(false);
+    struct Case {
+        int balls;
+        std::string error;
+    };
+    const Case cases[] = {
+        {150, ""},
+        {151, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+              "level may hold)"},
+        {401, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+              "level may hold)"},
+        {19000, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+                "level may hold)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.balls);
+        pbtest::TempDir dir;
+        Write(dir / "levels/Many.json", LevelOfBalls(c.balls));
+        Write(dir / "catalogue.json", R"({"version": 1, "assets": [
+            {"key": "Many", "type": "prefab", "labels": ["levelLabel"], "file": "levels/Many.json"}]})");
+        const levelcheck::Report report = levelcheck::CheckLevelFiles(dir.Path());
+        if (c.error.empty()) {
+            EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
+        } else {
+            ASSERT_EQ(report.errors.size(), 1u) << ::testing::PrintToString(report.errors);
+            EXPECT_EQ(report.errors[0], c.error);
+        }
+    }
+    // Bodies and joints have their own bounds.
+    std::string bodies;
+    for (int i = 0; i < 401; ++i) {
+        bodies += std::string(i == 0 ? "" : ",") + R"({"components": [{"type": "Rigidbody2D"}]})";
+    }
+    pbtest::TempDir dir;
+    Write(dir / "levels/Bodies.json", R"({"version": 2, "root": {"children": [)" + bodies + "]}}");
+    Write(dir / "catalogue.json", R"({"version": 1, "assets": [
+        {"key": "Bodies", "type": "prefab", "labels": ["levelLabel"], "file": "levels/Bodies.json"}]})");
+    const levelcheck::Report report = levelcheck::CheckLevelFiles(dir.Path());
+    ASSERT_EQ(report.errors.size(), 1u) << ::testing::PrintToString(report.errors);
+    EXPECT_NE(report.errors[0].find("#/root/children/400/components/0: more than 400 physics bodies"),
+              std::string::npos)
+        << report.errors[0];
+}
+
 TEST(LevelCheck, AnUnreadableCatalogueIsAnError)
 {
     eng::Log::SetStderrEnabled(false);

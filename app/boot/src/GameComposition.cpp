@@ -58,6 +58,7 @@
 
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
+#include "eng/app/DamagedInstall.h"
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -81,6 +82,8 @@ PlatformSet& PlatformSet::operator=(PlatformSet&&) noexcept = default;
 namespace {
 
 constexpr const char* kChannel = "boot";
+// The decor every level is built into: without it no level has a pot.
+constexpr const char* kLevelDecorKey = "LevelDecor";
 
 // The player has earned a plant once past the fifth level: level + 1 > 5 (no profile yet: false).
 bool UserHasEarnedAtLeastOnePlant()
@@ -102,11 +105,29 @@ void InitializeAssets(std::function<void()> done,
         if (alive.expired()) {
             return;
         }
+        eng::AssetCatalogue& catalogue = eng::AssetCatalogue::Main();
         if (!ready) {
-            eng::LogError(kChannel, "the asset catalogue could not be read; the game goes on without it");
+            // Without its index no level, decor or sound of the game can load.
+            eng::DamagedInstall::Report(catalogue.refusal().empty() ? "the asset catalogue could not be read"
+                                                                    : catalogue.refusal());
             done();
             return;
         }
+        if (catalogue.Find(kLevelDecorKey) == nullptr) {
+            eng::DamagedInstall::Report(eng::Str("the asset catalogue of ", catalogue.Root(),
+                                                 " has no entry \"", kLevelDecorKey, "\""));
+        }
+        // Every shipped file is looked at once (beside the game's start, on
+        // the catalogue's thread): a missing level or a sound cut short is a
+        // damaged install to say at once, not a failure found level by level.
+        catalogue.CheckFilesAsync([alive](const std::vector<std::string>& problems) {
+            if (alive.expired()) {
+                return;
+            }
+            for (const std::string& problem : problems) {
+                eng::DamagedInstall::Report(problem);
+            }
+        });
         Core::I18n::PackagedLocalization::Load(
             eng::AssetCatalogue::Main(),
             [done, texts, alive](std::optional<std::vector<OrlentaSpace::LocalizationData>> records) {

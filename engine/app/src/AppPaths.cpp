@@ -138,6 +138,17 @@ bool AppPaths::EnsureFolder(const std::filesystem::path& folder)
     return true;
 }
 
+std::filesystem::path AppPaths::ResolveLinks(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
+    if (ec) {
+        LogWarning(kChannel, Str("cannot resolve the links in ", folder.string(), ": ", ec.message()));
+        return folder;
+    }
+    return resolved;
+}
+
 std::filesystem::path AppPaths::PersistentDataPath()
 {
     ProcessPaths& paths = Paths();

@@ -3,6 +3,7 @@
 #include "eng/app/AppEvents.h"
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
+#include "eng/app/DamagedInstall.h"
 #include "eng/app/LogFile.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Clock.h"
@@ -38,10 +39,19 @@ bool Application::Start()
         LogError("app", Str("cannot create the data folder ", m_dataFolder.string()));
         return false;
     }
+    // Links in the path to the data folder are the player's set-up (a HOME
+    // on another disk, a linked folder): the folder is resolved once here,
+    // so that the files in it, which refuse links of their own, are opened
+    // by a path without any.
+    const std::filesystem::path given = m_dataFolder;
+    m_dataFolder = AppPaths::ResolveLinks(m_dataFolder);
     AppPaths::SetPersistentDataPath(m_dataFolder);
     m_logFile = LogFile::Open(m_dataFolder, "pinbloom.log");
     LogInfo("app", Str("pinbloom ", AppInfo::Version(), " on ", AppInfo::OperatingSystem(), ", data folder ",
                        m_dataFolder.string()));
+    if (given != m_dataFolder) {
+        LogInfo("app", Str("the data folder ", given.string(), " is reached through a link"));
+    }
 
     SettingsStore::Main().Open(m_dataFolder / "settings.db");
 
@@ -86,7 +96,8 @@ int Application::RunHeadless()
 {
     const int limit = m_options.frames.value_or(kDefaultHeadlessFrames);
     int frames = 0;
-    while (frames < limit && !quitRequested()) {
+    // A damaged install ends the run: no later frame could mend it.
+    while (frames < limit && !quitRequested() && !DamagedInstall::IsDamaged()) {
         // Headless frames are a fixed step however fast the machine is, so
         // they also wait for the file reads asked so far: a run then sees the
         // same completions in the same frames on a busy machine and an idle one.

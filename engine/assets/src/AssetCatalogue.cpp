@@ -47,6 +47,7 @@ void AssetCatalogue::BeginInitialize(const std::filesystem::path& assetsRoot)
     const std::filesystem::path absolute = std::filesystem::absolute(assetsRoot, ec);
     m_root = ec ? assetsRoot : absolute.lexically_normal();
     m_ready = false;
+    m_refusal.clear();
     m_entries.clear();
     m_indexByKey.clear();
 }
@@ -59,22 +60,28 @@ void AssetCatalogue::InitializeAsync(const std::filesystem::path& assetsRoot, In
     MainThreadQueue* queue = &m_queue;
     m_worker->Run(
         [alive, queue, self = this, root = m_root, generation = m_initGeneration, done = std::move(done)] {
-            auto entries = AssetIndexReader::Read(root);
-            PostGuarded(*queue, alive, [self, generation, entries = std::move(entries), done]() mutable {
-                self->CompleteAsyncInitialize(generation, std::move(entries), done);
-            });
+            std::string refusal;
+            auto entries = AssetIndexReader::Read(root, &refusal);
+            PostGuarded(*queue, alive,
+                        [self, generation, entries = std::move(entries), refusal = std::move(refusal),
+                         done]() mutable {
+                            self->CompleteAsyncInitialize(generation, std::move(entries), std::move(refusal),
+                                                          done);
+                        });
         });
 }
 
 bool AssetCatalogue::Initialize(const std::filesystem::path& assetsRoot)
 {
     BeginInitialize(assetsRoot);
-    return Install(AssetIndexReader::Read(m_root));
+    std::string refusal;
+    auto entries = AssetIndexReader::Read(m_root, &refusal);
+    return Install(std::move(entries), std::move(refusal));
 }
 
 void AssetCatalogue::CompleteAsyncInitialize(std::uint64_t generation,
                                              std::optional<std::vector<AssetEntry>> entries,
-                                             const InitCallback& done)
+                                             std::string refusal, const InitCallback& done)
 {
     if (generation != m_initGeneration) {
         LogWarning("assets",
@@ -84,16 +91,17 @@ void AssetCatalogue::CompleteAsyncInitialize(std::uint64_t generation,
         }
         return;
     }
-    const bool ok = Install(std::move(entries));
+    const bool ok = Install(std::move(entries), std::move(refusal));
     if (done) {
         done(ok);
     }
 }
 
-bool AssetCatalogue::Install(std::optional<std::vector<AssetEntry>> entries)
+bool AssetCatalogue::Install(std::optional<std::vector<AssetEntry>> entries, std::string refusal)
 {
     m_initializing = false;
     m_ready = entries.has_value();
+    m_refusal = m_ready ? std::string() : std::move(refusal);
     if (m_ready) {
         m_entries = std::move(*entries);
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -321,6 +329,27 @@ void AssetCatalogue::Fail(std::string_view key, std::string error, LoadCallback 
 void AssetCatalogue::PostToMain(std::function<void()> action)
 {
     PostGuarded(m_queue, m_alive, std::move(action));
+}
+
+void AssetCatalogue::CheckFilesAsync(FileCheckCallback done)
+{
+    std::vector<AssetEntry> entries = m_entries;
+    std::weak_ptr<int> alive = m_alive;
+    MainThreadQueue* queue = &m_queue;
+    m_worker->Run([alive, queue, root = m_root, entries = std::move(entries), done = std::move(done)] {
+        std::vector<std::string> problems;
+        for (const AssetEntry& entry : entries) {
+            std::string problem = AssetRules::FileProblem(root, entry.file, entry.type);
+            if (!problem.empty()) {
+                problems.push_back(Str("asset ", AssetRules::Quote(entry.key), ": ", problem));
+            }
+        }
+        PostGuarded(*queue, alive, [done, problems = std::move(problems)] {
+            if (done) {
+                done(problems);
+            }
+        });
+    });
 }
 
 bool AssetCatalogue::WaitForReads(std::chrono::milliseconds timeout) const

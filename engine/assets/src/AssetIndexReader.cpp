@@ -74,13 +74,20 @@ std::string EntryProblem(const AssetEntry& entry, const std::filesystem::path& r
 
 }  // namespace
 
-std::optional<std::vector<AssetEntry>> AssetIndexReader::Read(const std::filesystem::path& root)
+std::optional<std::vector<AssetEntry>> AssetIndexReader::Read(const std::filesystem::path& root,
+                                                              std::string* refusal)
 {
+    const auto refuse = [refusal](std::string text) {
+        LogError("assets", text);
+        if (refusal != nullptr) {
+            *refusal = std::move(text);
+        }
+    };
     const std::filesystem::path file = root / kFileName;
     std::string readError;
     const auto text = AssetRules::ReadInside(root, kFileName, readError);
     if (!text) {
-        LogError("assets", Str("refused asset catalogue ", file, ": ", readError));
+        refuse(Str("refused asset catalogue ", file, ": ", readError));
         return std::nullopt;
     }
 
@@ -88,8 +95,7 @@ std::optional<std::vector<AssetEntry>> AssetIndexReader::Read(const std::filesys
     try {
         doc = Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        LogError("assets",
-                 Str("refused asset catalogue ", file, ": invalid JSON at byte ", e.byte, ": ", e.what()));
+        refuse(Str("refused asset catalogue ", file, ": invalid JSON at byte ", e.byte, ": ", e.what()));
         return std::nullopt;
     }
 
@@ -139,12 +145,11 @@ std::optional<std::vector<AssetEntry>> AssetIndexReader::Read(const std::filesys
             entries.push_back(std::move(entry));
         }
     } catch (const Refused& refused) {
-        LogError("assets",
-                 Str("refused asset catalogue ", file, " at ",
+        refuse(Str("refused asset catalogue ", file, " at ",
                      refused.pointer.empty() ? "the top level" : refused.pointer, ": ", refused.reason));
         return std::nullopt;
     } catch (const Json::exception& e) {
-        LogError("assets", Str("refused asset catalogue ", file, ": ", e.what()));
+        refuse(Str("refused asset catalogue ", file, ": ", e.what()));
         return std::nullopt;
     }
     LogInfo("assets", Str("asset catalogue ", file, ": ", entries.size(), " assets"));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -18,8 +19,9 @@ public:
     // The entries in file order, with each entry that breaks a key or path
     // rule (or repeats a key) left out. Nullopt when the index as a whole is
     // refused: unreadable, invalid JSON, wrong version or a value of the
-    // wrong JSON type.
-    static std::optional<std::vector<AssetEntry>> Read(const std::filesystem::path& root);
+    // wrong JSON type; then the reason (as logged) is in *refusal.
+    static std::optional<std::vector<AssetEntry>> Read(const std::filesystem::path& root,
+                                                       std::string* refusal = nullptr);
 };
 
 }  // namespace eng

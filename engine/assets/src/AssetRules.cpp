@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace eng {
 namespace {
 
@@ -154,14 +156,34 @@ std::shared_ptr<const std::string> AssetRules::ReadInside(const std::filesystem:
         error = Str("cannot read asset file ", Quote(relativePath), " (", full, " is not a regular file)");
         return nullptr;
     }
+    const std::uintmax_t size = std::filesystem::file_size(full, ec);
+    if (!ec && size > kMaxFileBytes) {
+        error = Str("cannot read asset file ", Quote(relativePath), " (", full, " is ", size,
+                    " bytes, more than the ", kMaxFileBytes, " an asset file may have)");
+        return nullptr;
+    }
     try {
         std::ifstream in(full, std::ios::binary);
         if (!in) {
             error = Str("cannot read asset file ", Quote(relativePath), " (", full, " cannot be opened)");
             return nullptr;
         }
-        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
-                                                   std::istreambuf_iterator<char>());
+        // At most one byte over the cap: a file that grew since it was
+        // measured is refused without being read whole.
+        auto bytes = std::make_shared<std::string>();
+        bytes->resize(static_cast<std::size_t>(ec ? 0 : size));
+        in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+        bytes->resize(static_cast<std::size_t>(in.gcount()));
+        char chunk[4096];
+        while (in && bytes->size() <= kMaxFileBytes) {
+            in.read(chunk, sizeof chunk);
+            bytes->append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        if (bytes->size() > kMaxFileBytes) {
+            error = Str("cannot read asset file ", Quote(relativePath), " (", full, " is more than the ",
+                        kMaxFileBytes, " bytes an asset file may have)");
+            return nullptr;
+        }
         if (in.bad()) {
             error = Str("cannot read asset file ", Quote(relativePath), " (read error in ", full, ")");
             return nullptr;
@@ -171,6 +193,85 @@ std::shared_ptr<const std::string> AssetRules::ReadInside(const std::filesystem:
         error = Str("cannot read asset file ", Quote(relativePath), " (", full, " is too large)");
         return nullptr;
     }
+}
+
+namespace {
+
+std::uint32_t LittleEndian32(const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// Walks the chunk headers of a RIFF/WAVE file without reading the sound:
+// null when a "fmt " chunk and a "data" chunk are there whole.
+const char* WaveProblem(const std::filesystem::path& file, std::uintmax_t size)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::string_view(reinterpret_cast<const char*>(header), 4) != "RIFF" ||
+        std::string_view(reinterpret_cast<const char*>(header + 8), 4) != "WAVE") {
+        return "not a RIFF/WAVE sound file";
+    }
+    bool format = false;
+    std::uintmax_t at = sizeof header;
+    while (at + 8 <= size) {
+        unsigned char chunk[8];
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+            break;
+        }
+        const std::string_view id(reinterpret_cast<const char*>(chunk), 4);
+        const std::uintmax_t length = LittleEndian32(chunk + 4);
+        if (at + 8 + length > size) {
+            return "a sound file cut short";
+        }
+        if (id == "fmt ") {
+            format = true;
+        } else if (id == "data") {
+            return format ? nullptr : "a sound file without its format before the samples";
+        }
+        at += 8 + length + (length & 1);
+    }
+    return "a sound file without samples";
+}
+
+}  // namespace
+
+std::string AssetRules::FileProblem(const std::filesystem::path& root, std::string_view relativePath,
+                                    std::string_view type)
+{
+    std::string problem;
+    const std::filesystem::path full = ResolveInside(root, relativePath, problem);
+    if (full.empty()) {
+        return Str("refused asset path ", Quote(relativePath), " (", problem, ")");
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(full, ec);
+    if (!std::filesystem::exists(status)) {
+        return Str(full.string(), " does not exist");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return Str(full.string(), " is not a regular file");
+    }
+    const std::uintmax_t size = std::filesystem::file_size(full, ec);
+    if (ec || size == 0) {
+        return Str(full.string(), " is empty");
+    }
+    if (size > kMaxFileBytes) {
+        return Str(full.string(), " is ", size, " bytes, more than the ", kMaxFileBytes,
+                   " an asset file may have");
+    }
+    if (::access(full.c_str(), R_OK) != 0) {
+        return Str(full.string(), " cannot be read");
+    }
+    if (type == "audio") {
+        if (const char* wave = WaveProblem(full, size)) {
+            return Str(full.string(), " is ", wave);
+        }
+    }
+    return {};
 }
 
 std::string AssetRules::Quote(std::string_view text)

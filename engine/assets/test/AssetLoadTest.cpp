@@ -1,9 +1,12 @@
 #include "AssetTestFixture.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +236,61 @@ TEST_F(AssetLoadTest, MissingFilesAndUnknownKeysReportErrors)
     ASSERT_TRUE(early.has_value());
     EXPECT_NE(early->error.find("not initialised"), std::string::npos) << early->error;
     EXPECT_EQ(uninitialised.ReadBuiltIn("l1.json"), std::nullopt);
+}
+
+TEST_F(AssetLoadTest, TheFileCheckNamesEveryDamagedFileAndOversizedFilesAreNeverRead)
+{
+    // A sound of 4 samples: RIFF header, "fmt " and "data" chunks.
+    std::string wave = "RIFF";
+    const auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                           static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
+    };
+    const std::string format = "fmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(16000) +
+                               le32(32000) + std::string("\x02\x00\x10\x00", 4);
+    const std::string samples = "data" + le32(8) + std::string(8, '\x01');
+    wave += le32(static_cast<std::uint32_t>(4 + format.size() + samples.size())) + "WAVE" + format + samples;
+    Write("audio/good.wav", wave);
+    Write("audio/cut.wav", wave.substr(0, wave.size() - 3));
+    Write("audio/empty.wav", "");
+    Write("audio/text.wav", "not a sound");
+    Write("levels/good.json", "{}");
+    Write("levels/huge.json", "{}");
+    std::filesystem::resize_file(root / "levels/huge.json", 65ull * 1024 * 1024);  // sparse: costs nothing
+    std::filesystem::create_directories(root / "levels/folder.json");
+    WriteCatalogue({
+        Entry("Good", "audio/good.wav", {}, "audio"),
+        Entry("Cut", "audio/cut.wav", {}, "audio"),
+        Entry("Empty", "audio/empty.wav", {}, "audio"),
+        Entry("Text", "audio/text.wav", {}, "audio"),
+        Entry("Level", "levels/good.json"),
+        Entry("Huge", "levels/huge.json"),
+        Entry("Folder", "levels/folder.json"),
+        Entry("Gone", "levels/gone.json"),
+    });
+    ASSERT_TRUE(catalogue.Initialize(root));
+    std::optional<std::vector<std::string>> problems;
+    catalogue.CheckFilesAsync([&](const std::vector<std::string>& found) { problems = found; });
+    ASSERT_TRUE(DrainUntil([&] { return problems.has_value(); }));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"asset \"Cut\"", "is a sound file cut short"},
+        {"asset \"Empty\"", "is empty"},
+        {"asset \"Text\"", "is not a RIFF/WAVE sound file"},
+        {"asset \"Huge\"", "is 68157440 bytes, more than the 67108864 an asset file may have"},
+        {"asset \"Folder\"", "is not a regular file"},
+        {"asset \"Gone\"", "does not exist"},
+    };
+    ASSERT_EQ(problems->size(), expected.size()) << ::testing::PrintToString(*problems);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*problems)[i].rfind(expected[i].first, 0), 0u) << (*problems)[i];
+        EXPECT_NE((*problems)[i].find(expected[i].second), std::string::npos) << (*problems)[i];
+    }
+    // Loading the oversized file is refused before any of it is read.
+    std::optional<eng::AssetLoadResult> huge;
+    catalogue.LoadAsync("Huge", [&](const eng::AssetLoadResult& r) { huge = r; });
+    ASSERT_TRUE(DrainUntil([&] { return huge.has_value(); }));
+    EXPECT_FALSE(huge->Ok());
+    EXPECT_NE(huge->error.find("more than the 67108864 an asset file may have"), std::string::npos) << huge->error;
 }
 
 TEST_F(AssetLoadTest, CompletionsOfADestroyedCatalogueAreDropped)

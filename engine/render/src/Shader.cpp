@@ -67,6 +67,12 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name)
     return it->second;
 }
 
+bool Shader::Exists(std::string_view name)
+{
+    EnsureBuiltins();
+    return Registry().find(name) != Registry().end();
+}
+
 std::shared_ptr<Shader> Shader::Create(ShaderDesc desc)
 {
     EnsureBuiltins();

@@ -40,6 +40,21 @@ void ComponentRegistry::Insert(std::string name, std::unique_ptr<ComponentTypeIn
     m_types[std::move(name)] = std::move(info);
 }
 
+void ComponentRegistry::LimitPerFile(std::string what, std::size_t max,
+                                     std::initializer_list<std::string_view> typeNames)
+{
+    const int index = static_cast<int>(m_fileLimits.size());
+    for (std::string_view typeName : typeNames) {
+        const auto it = m_types.find(std::string(typeName));
+        if (it == m_types.end()) {
+            LogWarning("scene", Str("a per-file limit names the unregistered component type '", typeName, "'"));
+            continue;
+        }
+        it->second->fileLimit = index;
+    }
+    m_fileLimits.push_back({std::move(what), max});
+}
+
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view typeName) const
 {
     auto it = m_types.find(std::string(typeName));

@@ -31,6 +31,13 @@ std::string PointerToken(std::string_view key)
             out += "~0";
         } else if (c == '/') {
             out += "~1";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            // Written out, so that an error text is never cut or garbled by a control byte (a NUL).
+            static constexpr char kHex[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(c);
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
         } else {
             out += c;
         }

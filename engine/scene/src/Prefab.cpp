@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace eng {
@@ -153,6 +154,15 @@ private:
         if (info == nullptr) {
             return Fail(path + "/type", "unknown component type '" + type + "'") != nullptr;
         }
+        if (info->fileLimit >= 0) {
+            const auto index = static_cast<std::size_t>(info->fileLimit);
+            const ComponentRegistry::FileLimit& limit = m_registry.fileLimits()[index];
+            m_limitCounts.resize(m_registry.fileLimits().size(), 0);
+            if (++m_limitCounts[index] > limit.max) {
+                return Fail(path, "more than " + std::to_string(limit.max) + " " + limit.what +
+                                      " in one file (the most one level may hold)") != nullptr;
+            }
+        }
         Component& c = o.AddComponentInstance(info->create());
         if (j.contains("id") && !AddId(j["id"], path + "/id", &c)) {
             return false;
@@ -260,6 +270,8 @@ private:
     std::vector<PendingRef> m_refs;
     SceneObject* m_root = nullptr;
     std::size_t m_objectCount = 0;
+    // Components counted per registry FileLimit.
+    std::vector<std::size_t> m_limitCounts;
     std::string m_error;
 };
 
@@ -276,12 +288,29 @@ std::unique_ptr<Prefab> Prefab::Load(std::string_view jsonText, std::string_view
         return nullptr;
     };
     json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return fail(std::string(fileName) + "#: not a JSON object");
+    if (doc.is_discarded()) {
+        // Parsed again to learn where it went wrong, as a line and column.
+        std::size_t byte = 0;
+        try {
+            // Throws: the same text just failed.
+            const json again = json::parse(jsonText);
+            byte = again.size();
+        } catch (const json::parse_error& e) {
+            byte = e.byte;
+        }
+        const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, jsonText.size());
+        const std::string_view before = jsonText.substr(0, at);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t lineStart = before.rfind('\n');
+        const std::size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        return fail(Str(fileName, "#: not valid JSON (at line ", line, ", column ", column, ")"));
+    }
+    if (!doc.is_object()) {
+        return fail(Str(fileName, "#: expected a JSON object, found ", doc.type_name()));
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "version" && key != "root") {
-            return fail(std::string(fileName) + "#/" + key + ": unknown key");
+            return fail(std::string(fileName) + "#/" + fielderror::PointerToken(key) + ": unknown key");
         }
     }
     const std::string file(fileName);

@@ -105,7 +105,13 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
         const char* expected;
     };
     const Case cases[] = {
-        {"not json", "f.json#: not a JSON object"},
+        {"not json", "f.json#: not valid JSON (at line 1, column 2)"},
+        {"{\n  \"version\": 2,\n  \"root\": {]\n}", "f.json#: not valid JSON (at line 3, column 12)"},
+        {"[1]", "f.json#: expected a JSON object, found array"},
+        {R"({"version": 1, "root": {"components": [{"type": "Pin", "fields": {"label": "x", "is\u0000Start": 1}}]}})",
+         "f.json#/root/components/0/fields/is\\u0000Start: unknown field of Pin"},
+        {R"({"version": 1, "root": {"transform": {"position": [1e308, -1e308, 0]}}})",
+         "f.json#/root/transform/position: expected an array of 3 numbers (item 0: expected a finite number)"},
         {R"({"version": 3, "root": {}})", "f.json#/version: version 3 is newer than this reader"},
         {R"({"version": 1, "root": {"components": [{"type": "Nope"}]}})",
          "f.json#/root/components/0/type: unknown component type 'Nope'"},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <limits>
 #include <system_error>
@@ -379,20 +380,71 @@ bool SettingsDatabase::Setup()
     return ready;
 }
 
+namespace {
+
+// A whole number written out as text ("12", " -3 "), within 32 bits.
+bool ParseInt32(std::string_view text, std::int32_t& out)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+        value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool ParseFloat(std::string_view text, float& out)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+// A real that is a whole number within 32 bits (12.0, not 12.5).
+bool WholeInt32(double value, std::int32_t& out)
+{
+    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) ||
+        value != static_cast<double>(static_cast<std::int64_t>(value))) {
+        return false;
+    }
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
 bool SettingsDatabase::ReadAll(const RowVisitor& visit)
 {
     if (!m_hasTable) {
         return true;
     }
     sqlite3_stmt* select = m_selectAll.get();
-    std::size_t skipped = 0;
-    std::string firstSkipped;
+    std::vector<std::string> unreadable;
+    std::size_t converted = 0;
+    std::string firstConverted;
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         const std::string_view key = ColumnText(select, 0);
         const int valueType = sqlite3_column_type(select, 2);
         const std::int64_t kind =
             sqlite3_column_type(select, 1) == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : -1;
+        std::int32_t whole = 0;
+        float real = 0.0f;
+        // A value of another storage type than its kind (a number edited in
+        // as text or as a real) is read as the number it spells.
+        bool convertedRow = false;
         if (kind == kStoredInt && valueType == SQLITE_INTEGER) {
             const std::int64_t value = sqlite3_column_int64(select, 2);
             if (value >= std::numeric_limits<std::int32_t>::min() &&
@@ -400,6 +452,13 @@ bool SettingsDatabase::ReadAll(const RowVisitor& visit)
                 visit(key, SettingKind::Int, static_cast<std::int32_t>(value), 0.0f, {});
                 continue;
             }
+        } else if (kind == kStoredInt && valueType == SQLITE_TEXT && ParseInt32(ColumnText(select, 2), whole)) {
+            visit(key, SettingKind::Int, whole, 0.0f, {});
+            convertedRow = true;
+        } else if (kind == kStoredInt && valueType == SQLITE_FLOAT &&
+                   WholeInt32(sqlite3_column_double(select, 2), whole)) {
+            visit(key, SettingKind::Int, whole, 0.0f, {});
+            convertedRow = true;
         } else if (kind == kStoredFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             visit(key, SettingKind::Float, 0, static_cast<float>(sqlite3_column_double(select, 2)), {});
             continue;
@@ -407,22 +466,68 @@ bool SettingsDatabase::ReadAll(const RowVisitor& visit)
             // SQLite stores a NaN as NULL.
             visit(key, SettingKind::Float, 0, std::numeric_limits<float>::quiet_NaN(), {});
             continue;
+        } else if (kind == kStoredFloat && valueType == SQLITE_TEXT && ParseFloat(ColumnText(select, 2), real)) {
+            visit(key, SettingKind::Float, 0, real, {});
+            convertedRow = true;
         } else if (kind == kStoredString && valueType == SQLITE_TEXT) {
             visit(key, SettingKind::String, 0, 0.0f, ColumnText(select, 2));
             continue;
+        } else if (kind == kStoredString && (valueType == SQLITE_INTEGER || valueType == SQLITE_FLOAT)) {
+            visit(key, SettingKind::String, 0, 0.0f, ColumnText(select, 2));
+            convertedRow = true;
         }
-        if (skipped++ == 0) {
-            firstSkipped = key;
+        if (convertedRow) {
+            if (converted++ == 0) {
+                firstConverted = key;
+            }
+            continue;
         }
+        unreadable.emplace_back(key);
     }
     sqlite3_reset(select);
     if (code != SQLITE_DONE) {
         return Fail(code);
     }
-    if (skipped > 0) {
-        LogWarning("store", Str("Ignoring ", skipped, " setting(s) in ", m_file,
-                                " whose stored value does not fit its kind", " (the first is \"",
-                                firstSkipped, "\"); they read as defaults"));
+    if (converted > 0) {
+        LogWarning("store", Str("Read ", converted, " setting(s) in ", m_file,
+                                " stored as another type than their kind as the value they spell (the first is \"",
+                                firstConverted, "\")"));
+    }
+    if (!unreadable.empty()) {
+        LogWarning("store", Str("Ignoring ", unreadable.size(), " setting(s) in ", m_file,
+                                " whose stored value does not fit its kind", " (the first is \"", unreadable.front(),
+                                "\"); they read as defaults",
+                                KeepAside(unreadable) ? " and are kept aside in the table settings_kept_aside"
+                                                      : ""));
+    }
+    return true;
+}
+
+bool SettingsDatabase::KeepAside(const std::vector<std::string>& keys)
+{
+    // Only a store open for writing: a read-only one has nothing that could
+    // overwrite the rows.
+    if (m_put == nullptr) {
+        return false;
+    }
+    Statement copy;
+    Statement remove;
+    if (!Execute("CREATE TABLE IF NOT EXISTS settings_kept_aside("
+                 "key TEXT NOT NULL, kind, value, kept_at TEXT NOT NULL)") ||
+        !Prepare(copy, "INSERT INTO settings_kept_aside(key, kind, value, kept_at) "
+                       "SELECT key, kind, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM settings WHERE key = ?1") ||
+        !Prepare(remove, "DELETE FROM settings WHERE key = ?1") || !Execute("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    for (const std::string& key : keys) {
+        if (!BindKey(copy.get(), key) || !Run(copy.get()) || !BindKey(remove.get(), key) || !Run(remove.get())) {
+            Rollback();
+            return false;
+        }
+    }
+    if (!Execute("COMMIT")) {
+        Rollback();
+        return false;
     }
     return true;
 }

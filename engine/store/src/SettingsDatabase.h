@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -76,8 +77,12 @@ public:
     // Called once per readable row. The text is only valid during the call.
     using RowVisitor = std::function<void(std::string_view key, SettingKind kind, std::int32_t intValue,
                                           float floatValue, std::string_view text)>;
-    // Visits every row. A row whose kind is unknown or whose value does not
-    // fit its kind is logged and skipped (and left on disk).
+    // Visits every row. A value stored as another type than its kind is read
+    // as what it spells when it can be (the text "12" or the real 12.0 of an
+    // int, a number of a string), with a warning. A row whose kind is unknown
+    // or whose value does not fit its kind is logged and skipped; in a store
+    // open for writing it is moved to the table settings_kept_aside (key,
+    // kind, value, kept_at), so that no default written later replaces it.
     bool ReadAll(const RowVisitor& visit);
 
     bool Begin();
@@ -106,6 +111,7 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    bool KeepAside(const std::vector<std::string>& keys);
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
     };

@@ -50,6 +50,46 @@ bool IsEmptyStore(const fs::path& file)
     return fs::is_regular_file(status) && SizeOf(file) == 0 && SizeOf(WithSuffix(file, "-wal")) == 0;
 }
 
+bool IsLink(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+bool OwnerWritable(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return !ec && fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+// SQLite gives a companion file the mode of its main file. A companion left
+// without write permission (made beside a read-only main file, which the
+// player later made writable again) would make every later open read-only:
+// it is given the owner's write permission back.
+void MendCompanionModes(const fs::path& file)
+{
+    if (!OwnerWritable(file)) {
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(companion, ec);
+        if (ec || !fs::is_regular_file(status) ||
+            (status.permissions() & fs::perms::owner_write) != fs::perms::none) {
+            continue;
+        }
+        fs::permissions(companion, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        if (ec) {
+            LogWarning("store", Str("Could not make ", companion, " writable again: ", ec.message()));
+        } else {
+            LogInfo("store", Str("Made ", companion, " writable again"));
+        }
+    }
+}
+
 bool SameBits(float a, float b)
 {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -89,6 +129,27 @@ bool SettingsStore::Open(const fs::path& file)
         LogError("store", Str("Could not create settings file ", file, " (", error, ")", inMemory));
         return false;
     }
+    if (IsLink(file)) {
+        // Never followed: the store's files stay inside the data folder.
+        m_entries.clear();
+        LogError("store", Str("Settings file ", file,
+                              " is a symbolic link, which is not followed; it is kept as it is and this run "
+                              "starts from defaults in memory: changes will not be saved"));
+        return false;
+    }
+    MendCompanionModes(file);
+    // Companions an open that fails makes (beside a read-only file) are
+    // removed again, so that no run leaves them for the next one.
+    const bool walExisted = Exists(WithSuffix(file, "-wal"));
+    const bool shmExisted = Exists(WithSuffix(file, "-shm"));
+    const auto removeNewCompanions = [&] {
+        if (!walExisted && SizeOf(WithSuffix(file, "-wal")) == 0) {
+            fs::remove(WithSuffix(file, "-wal"), ec);
+        }
+        if (!shmExisted) {
+            fs::remove(WithSuffix(file, "-shm"), ec);
+        }
+    };
     int result = static_cast<int>(Result::Corrupt);
     if (fs::is_directory(fs::symlink_status(file, ec))) {
         error = "a folder is in its place";
@@ -103,7 +164,9 @@ bool SettingsStore::Open(const fs::path& file)
             LoadReadOnly(file, Str("is locked by another process (", error, ")"));
             return false;
         case Result::Unwritable:
+            removeNewCompanions();
             LoadReadOnly(file, Str("cannot be written (", error, ")"));
+            removeNewCompanions();
             return false;
         case Result::Ok:
         case Result::Corrupt:

@@ -569,7 +569,7 @@ TEST_F(SettingsStoreTest, StoreThatCannotReachTheDiskRunsInMemory)
     EXPECT_EQ(store.GetInt("a"), 4);
 }
 
-TEST_F(SettingsStoreTest, RowsThatDoNotFitTheirKindReadAsDefaultsAndStayOnDisk)
+TEST_F(SettingsStoreTest, ValuesOfAnotherTypeReadAsWhatTheySpellAndUnreadableOnesAreKeptAside)
 {
     {
         eng::SettingsStore store;
@@ -577,22 +577,51 @@ TEST_F(SettingsStoreTest, RowsThatDoNotFitTheirKindReadAsDefaultsAndStayOnDisk)
         store.SetInt("good", 1);
     }
     {
+        // What an edited file can hold: numbers of another storage type than
+        // their kind, and values that are no number of their kind at all.
         RawConnection raw(m_file);
         raw.Exec(
-            "INSERT INTO settings VALUES('textAsInt', 0, 'seven'), ('unknownKind', 9, 1), "
-            "('tooBig', 0, 5000000000), ('blobString', 2, x'00ff')");
+            "INSERT INTO settings VALUES('textInt', 0, ' 12 '), ('realInt', 0, 63.0), ('textFloat', 1, '2.5'), "
+            "('intString', 2, 1000), ('textAsInt', 0, 'seven'), ('unknownKind', 9, 1), "
+            "('tooBig', 0, 5000000000), ('blobString', 2, x'00ff'), ('halfInt', 0, 12.5), ('nullInt', 0, NULL)");
     }
-    eng::SettingsStore store;
-    ASSERT_TRUE(store.Open(m_file));
-    EXPECT_EQ(store.GetInt("good"), 1);
-    EXPECT_EQ(store.GetInt("textAsInt", -1), -1);
-    EXPECT_EQ(store.GetInt("tooBig", -1), -1);
-    EXPECT_FALSE(store.HasKey("unknownKind"));
-    EXPECT_FALSE(store.HasKey("blobString"));
-    ASSERT_EQ(m_log.Entries().size(), 1u);
-    EXPECT_EQ(m_log.Entries()[0].kind, eng::LogKind::Warning);
-    EXPECT_TRUE(m_log.Contains("Ignoring 4 setting"));
-    store.SetInt("textAsInt", 8);
-    store.Close();
-    EXPECT_EQ(RawConnection(m_file).Count(), 5);
+    {
+        eng::SettingsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        EXPECT_EQ(store.GetInt("good"), 1);
+        EXPECT_EQ(store.GetInt("textInt", -1), 12);
+        EXPECT_EQ(store.GetInt("realInt", -1), 63);
+        EXPECT_EQ(store.GetFloat("textFloat", -1.0f), 2.5f);
+        EXPECT_EQ(store.GetString("intString"), "1000");
+        for (const char* key : {"textAsInt", "unknownKind", "tooBig", "blobString", "halfInt", "nullInt"}) {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+        }
+        EXPECT_TRUE(m_log.Contains("Read 4 setting"));
+        EXPECT_TRUE(m_log.Contains("Ignoring 6 setting"));
+        EXPECT_EQ(ErrorCount(m_log), 0u);
+        // The game writes its default over the unreadable key: the old value stays aside.
+        store.SetInt("textAsInt", 8);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, quote(value) FROM settings_kept_aside ORDER BY key", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> kept;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        kept.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + "=" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, (std::vector<std::string>{"blobString=X'00FF'", "halfInt=12.5", "nullInt=NULL",
+                                              "textAsInt='seven'", "tooBig=5000000000", "unknownKind=1"}));
+    EXPECT_EQ(RawConnection(m_file).Count(), 6) << "the good, the four read and the new value";
+    // A second start finds nothing more to set aside.
+    m_log.Clear();
+    eng::SettingsStore again;
+    ASSERT_TRUE(again.Open(m_file));
+    EXPECT_EQ(again.GetInt("textAsInt"), 8);
+    EXPECT_FALSE(m_log.Contains("Ignoring"));
 }

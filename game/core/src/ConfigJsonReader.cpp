@@ -1,5 +1,7 @@
 #include "ConfigJsonReader.h"
 
+#include "game/core/ConfigRefusals.h"
+
 #include "eng/core/Log.h"
 
 #include <algorithm>
@@ -11,6 +13,16 @@ namespace Game::Config {
 namespace {
 
 constexpr std::string_view kChannel = "config";
+
+std::size_t g_refusals = 0;
+int g_quiet = 0;
+
+void Refused(const std::string& text)
+{
+    if (ConfigRefusals::Note()) {
+        eng::LogWarning(kChannel, text);
+    }
+}
 
 // The number as a 64-bit integer when it is one (also 5.0); false otherwise.
 bool ToWholeNumber(const nlohmann::json& value, std::int64_t& out)
@@ -98,7 +110,7 @@ std::string ConfigJsonReader::Path(std::string_view key) const
 void ConfigJsonReader::WrongType(std::string_view key, std::string_view expected,
                                  const nlohmann::json& found) const
 {
-    eng::LogWarning(kChannel, eng::Str(Path(key), ": expected ", expected, ", found ", found.type_name(), " ",
+    Refused(eng::Str(Path(key), ": expected ", expected, ", found ", found.type_name(), " ",
                                        found.dump().substr(0, 80), "; the default is kept"));
 }
 
@@ -109,8 +121,37 @@ bool ConfigJsonReader::IsArrayOf(const nlohmann::json& value, nlohmann::json::va
            });
 }
 
+std::size_t ConfigRefusals::Count()
+{
+    return g_refusals;
+}
+
+bool ConfigRefusals::Note()
+{
+    ++g_refusals;
+    return g_quiet == 0;
+}
+
+ConfigRefusals::Quiet::Quiet()
+{
+    ++g_quiet;
+}
+
+ConfigRefusals::Quiet::~Quiet()
+{
+    --g_quiet;
+}
+
+bool ConfigRefusals::IsQuiet()
+{
+    return g_quiet > 0;
+}
+
 void ConfigJsonReader::ReportKeys() const
 {
+    if (ConfigRefusals::IsQuiet()) {
+        return;
+    }
     if (!m_missing.empty()) {
         eng::LogInfo(kChannel,
                      eng::Str(m_path, ": no value for ", JoinKeys(m_missing), "; their defaults are kept"));
@@ -166,7 +207,7 @@ void ConfigJsonReader::Limited(std::string_view key, std::int32_t& field, std::i
     }
     const std::int64_t clamped = std::clamp<std::int64_t>(whole, min, max);
     if (clamped != whole) {
-        eng::LogWarning(kChannel, eng::Str(Path(key), ": ", value->dump(), " is outside ", min, "..", max,
+        Refused(eng::Str(Path(key), ": ", value->dump(), " is outside ", min, "..", max,
                                            "; ", clamped, " is used"));
     }
     field = static_cast<std::int32_t>(clamped);
@@ -195,7 +236,7 @@ void ConfigJsonReader::AtLeast(std::string_view key, float& field, float min)
         return;
     }
     if (number < min) {
-        eng::LogWarning(kChannel, eng::Str(Path(key), ": ", value->dump(), " is below ", min, "; the default ", field,
+        Refused(eng::Str(Path(key), ": ", value->dump(), " is below ", min, "; the default ", field,
                                            " is kept"));
         return;
     }

@@ -103,7 +103,7 @@ void LoaderController::Start()
 
 void LoaderController::AssetSystemInitialized()
 {
-    eng::LogWarning(kLogChannel, "Asset system initialized");
+    eng::LogInfo(kLogChannel, "Asset system initialized");
     m_assetsInitialized = true;
 }
 

@@ -1,9 +1,11 @@
 #include "game/core/LumenoConfig.h"
 
 #include "game/core/ConfigLinks.h"
+#include "game/core/ConfigRefusals.h"
 #include "game/core/JsonNesting.h"
 
 #include "ConfigJsonReader.h"
+#include "ConfigLinkGuard.h"
 #include "ConfigJsonWriter.h"
 
 #include "eng/core/Log.h"
@@ -43,13 +45,8 @@ LumenoConfig::LumenoConfig()
                         "ltv_d1_15", "ltv_total_25", "ltv_total_50", "ltv_total_100", "ltv_total_150"};
 }
 
-bool LumenoConfig::Overlay(const nlohmann::json& gameConfig)
+void OverlayKeepingAllowedLinks(LumenoConfig& config, const std::function<void()>& read)
 {
-    if (!gameConfig.is_object()) {
-        eng::LogError(kChannel, eng::Str("game_config is ", gameConfig.type_name(),
-                                         ", not an object; the built-in defaults are kept"));
-        return false;
-    }
     struct Link {
         const char* name;
         std::string LumenoConfig::*field;
@@ -62,19 +59,31 @@ bool LumenoConfig::Overlay(const nlohmann::json& gameConfig)
                            ConfigLinks::kInstagramHosts}};
     std::string before[std::size(links)];
     for (std::size_t i = 0; i < std::size(links); ++i) {
-        before[i] = this->*links[i].field;
+        before[i] = config.*links[i].field;
     }
-    ConfigJsonReader::Read(gameConfig, *this, "game_config");
+    read();
     // A link the game would refuse to open is named now, when the answer is
     // applied, and the value it replaced is kept.
     for (std::size_t i = 0; i < std::size(links); ++i) {
-        std::string& value = this->*links[i].field;
+        std::string& value = config.*links[i].field;
         if (!value.empty() && value != before[i] && !ConfigLinks::IsAllowed(value, links[i].hosts)) {
-            eng::LogWarning(kChannel, eng::Str("game_config.", links[i].name,
-                                               ": not an https page of its site; the previous value is kept"));
+            if (ConfigRefusals::Note()) {
+                eng::LogWarning(kChannel, eng::Str("game_config.", links[i].name,
+                                                   ": not an https page of its site; the previous value is kept"));
+            }
             value = before[i];
         }
     }
+}
+
+bool LumenoConfig::Overlay(const nlohmann::json& gameConfig)
+{
+    if (!gameConfig.is_object()) {
+        eng::LogError(kChannel, eng::Str("game_config is ", gameConfig.type_name(),
+                                         ", not an object; the built-in defaults are kept"));
+        return false;
+    }
+    OverlayKeepingAllowedLinks(*this, [&] { ConfigJsonReader::Read(gameConfig, *this, "game_config"); });
     return true;
 }
 

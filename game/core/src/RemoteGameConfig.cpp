@@ -1,6 +1,7 @@
 #include "game/core/RemoteGameConfig.h"
 
 #include "ConfigJsonReader.h"
+#include "ConfigLinkGuard.h"
 #include "ConfigJsonWriter.h"
 
 #include "eng/core/Log.h"
@@ -24,7 +25,7 @@ bool RemoteGameConfig::Overlay(const nlohmann::json& gameConfig)
                                          ", not an object; the built-in defaults are kept"));
         return false;
     }
-    ConfigJsonReader::Read(gameConfig, *this, "game_config");
+    OverlayKeepingAllowedLinks(*this, [&] { ConfigJsonReader::Read(gameConfig, *this, "game_config"); });
     return true;
 }
 

@@ -100,6 +100,14 @@ double SaveModule::GetDouble(std::string_view key)
     const std::string text = Store().GetString(key);
     double value = 0.0;
     if (!TryParseDouble(text, value)) {
+        // A number kept as a whole number or a float (an edited or older
+        // file) is that number.
+        if (Store().GetInt(key, 1) == Store().GetInt(key, 2)) {
+            return static_cast<double>(Store().GetInt(key));
+        }
+        if (Store().GetFloat(key, 1.0f) == Store().GetFloat(key, 2.0f)) {
+            return static_cast<double>(Store().GetFloat(key));
+        }
         if (Store().HasKey(key)) {
             eng::LogWarning("save", eng::Str("Stored number under \"", key, "\" is unreadable (\"", text,
                                              "\"); reading 0"));

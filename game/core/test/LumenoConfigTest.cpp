@@ -1,3 +1,4 @@
+#include "game/core/ConfigRefusals.h"
 #include "game/core/JsonNesting.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/RemoteGameConfig.h"
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+using Game::Config::ConfigRefusals;
 using Game::Config::JsonNestingDepth;
 using Game::Config::LumenoConfig;
 using Game::Config::RemoteGameConfig;
@@ -204,16 +206,33 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
          [](const LumenoConfig& c) { return c.ballEffectConfig.HasValue() && !c.bonusLevels; }, "", false},
     };
     for (const OverlayCase& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        eng::LogCapture log;
-        LumenoConfig config;
-        ASSERT_TRUE(config.Overlay(nlohmann::json::parse(testCase.json)));
-        EXPECT_TRUE(testCase.holds(config));
-        if (testCase.logged[0] != '\0') {
-            EXPECT_TRUE(log.Contains(testCase.logged));
+        // The game record applies answers the same way, hostile links included.
+        for (const bool remote : {false, true}) {
+            SCOPED_TRACE(std::string(testCase.name) + (remote ? " (the game's record)" : ""));
+            eng::LogCapture log;
+            std::unique_ptr<LumenoConfig> config =
+                remote ? std::make_unique<RemoteGameConfig>() : std::make_unique<LumenoConfig>();
+            const std::size_t refusalsBefore = ConfigRefusals::Count();
+            ASSERT_TRUE(config->Overlay(nlohmann::json::parse(testCase.json)));
+            EXPECT_TRUE(testCase.holds(*config));
+            if (testCase.logged[0] != '\0') {
+                EXPECT_TRUE(log.Contains(testCase.logged));
+            }
+            EXPECT_EQ(AnyWarningOrError(log), testCase.warns);
+            EXPECT_EQ(ConfigRefusals::Count() > refusalsBefore, testCase.warns) << "counted as refused";
         }
-        EXPECT_EQ(AnyWarningOrError(log), testCase.warns);
     }
+    // A quiet overlay counts what it refuses and logs nothing.
+    eng::LogCapture log;
+    const std::size_t refusalsBefore = ConfigRefusals::Count();
+    {
+        ConfigRefusals::Quiet quiet;
+        RemoteGameConfig scratch;
+        scratch.Overlay(nlohmann::json::parse(R"j({"startInter": "x", "androidAppURL": "javascript:alert(1)"})j"));
+        EXPECT_TRUE(scratch.androidAppURL.empty());
+    }
+    EXPECT_EQ(ConfigRefusals::Count() - refusalsBefore, 2u);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(LumenoConfigTest, UnreadableConfigurationChangesNothing)

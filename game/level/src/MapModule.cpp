@@ -40,6 +40,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
 #include "game/level/LevelCameraView.h"
+#include "eng/app/DamagedInstall.h"
 #include "eng/input/PointerSystem.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
@@ -555,7 +556,8 @@ void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
 {
     eng::SceneObject* root = m_levelRoot.Get();
     if (decor == nullptr) {
-        eng::LogError(kChannel, "The level decor " + levelDecorRef + " could not be loaded; the level has no pot");
+        // Every level is built into the one decor: without it none can be won.
+        eng::DamagedInstall::Report("the level decor " + levelDecorRef + " could not be loaded; no level has a pot");
     } else {
         eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr;
         m_decorObject = eng::Handle<eng::SceneObject>(decor->Instantiate(&transform()));

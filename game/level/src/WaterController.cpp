@@ -103,7 +103,7 @@ WaterController::~WaterController()
 
 void WaterController::RegisterShaders()
 {
-    if (eng::Shader::Find(kDropShader) != nullptr && eng::Shader::Find(kScreenShader) != nullptr) {
+    if (eng::Shader::Exists(kDropShader) && eng::Shader::Exists(kScreenShader)) {
         return;
     }
     eng::ShaderDesc drop;

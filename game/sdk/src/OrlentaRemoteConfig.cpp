@@ -1,6 +1,8 @@
 #include "game/sdk/OrlentaRemoteConfig.h"
 
+#include "game/core/ConfigRefusals.h"
 #include "game/core/JsonNesting.h"
+#include "game/core/RemoteGameConfig.h"
 #include "platform/backend/ServiceUrlPolicy.h"
 
 #include "eng/core/AtomicFile.h"
@@ -131,7 +133,9 @@ void OrlentaRemoteConfig::LoadLocalGameConfig()
                       "LoadLocalGameConfig exception: the game id or app version is not a safe file name");
         return;
     }
-    if (const auto text = eng::ReadFile(m_options.dataFolder / name); text && !text->empty()) {
+    // The saved copy is the game's own file: never read through a link.
+    eng::OwnFileMode mode = eng::OwnFileMode::OwnerOnly;
+    if (const auto text = eng::ReadOwnFile(m_options.dataFolder / name, mode); text && !text->empty()) {
         if (ApplyDocument(*text, Source::LocalCopy, "LoadLocalGameConfig exception: ")) {
             return;
         }
@@ -146,6 +150,8 @@ void OrlentaRemoteConfig::LoadLocalGameConfig()
             return;
         }
     }
+    eng::LogError(kChannel, eng::Str("LoadLocalGameConfig: no packaged configuration (", kPackagedFileName,
+                                     ") in ", m_options.packagedFolder, "; the built-in defaults are used"));
 }
 
 bool OrlentaRemoteConfig::EmbedConfig(std::string_view text)
@@ -189,9 +195,26 @@ void OrlentaRemoteConfig::HandleResponse(const eng::WebResponse& response)
     if (response.code != 200) {
         return;
     }
-    if (ApplyDocument(response.body, Source::Server, "Configuration response could not be applied: ")) {
-        EmbedConfig(response.body);
+    if (!ApplyDocument(response.body, Source::Server, "Configuration response could not be applied: ")) {
+        return;
     }
+    // The saved copy is the last answer that applied cleanly: one with a
+    // refused value (laid on a scratch record here, quietly: the game's own
+    // overlay names each) leaves the saved copy as it was.
+    const std::size_t before = Game::Config::ConfigRefusals::Count();
+    {
+        Game::Config::ConfigRefusals::Quiet quiet;
+        Game::Config::RemoteGameConfig trial;
+        trial.Overlay(m_gameConfig);
+    }
+    const std::size_t refused = Game::Config::ConfigRefusals::Count() - before;
+    if (refused > 0) {
+        eng::LogWarning(kChannel, eng::Str("The configuration answer has ", refused,
+                                           " refused value(s); it applies in part and the saved copy is kept "
+                                           "as the last answer that applied cleanly"));
+        return;
+    }
+    EmbedConfig(response.body);
 }
 
 eng::Routine OrlentaRemoteConfig::RemoteConfigRoutine(eng::WebClient* web, std::string deviceIdfa,

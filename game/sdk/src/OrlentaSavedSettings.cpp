@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <type_traits>
@@ -63,10 +64,13 @@ bool OrlentaSavedSettings::LoadFrom(const std::filesystem::path& file)
 {
     *this = OrlentaSavedSettings{};
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+    if (!std::filesystem::exists(status)) {
         return true;
     }
-    const auto text = eng::ReadFile(file);
+    // A link in the file's place is never read through: kept aside, and said so.
+    const bool link = std::filesystem::is_symlink(status);
+    const auto text = link ? std::nullopt : eng::ReadFile(file);
     OrlentaSavedSettings loaded;
     // An empty file holds no device id either: kept aside like any other
     // unreadable one, never silently taken as a new install.
@@ -86,11 +90,11 @@ bool OrlentaSavedSettings::LoadFrom(const std::filesystem::path& file)
     if (!valid) {
         std::string error;
         const auto aside = eng::KeepAside(file, eng::Clock::Current().UtcNow(), {}, error);
-        eng::LogError(
-            kChannel,
-            aside.empty()
-                ? eng::Str("Orlenta save file was invalid! It could not be moved aside (", error, ")")
-                : eng::Str("Orlenta save file was invalid! Moved it aside as ", aside.filename().string()));
+        const char* what = link ? "Orlenta save file is a symbolic link, which is not followed!"
+                                : "Orlenta save file was invalid!";
+        eng::LogError(kChannel, aside.empty()
+                                    ? eng::Str(what, " It could not be moved aside (", error, ")")
+                                    : eng::Str(what, " Moved it aside as ", aside.filename().string()));
         return false;
     }
     *this = std::move(loaded);

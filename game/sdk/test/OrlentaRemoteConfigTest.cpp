@@ -51,7 +51,7 @@ struct AnswerCase {
     const char* logLine;
 };
 
-TEST_F(OrlentaRemoteConfigTest, EachAnswerOfTheServerEitherAppliesAndSavesOrChangesNothing)
+TEST_F(OrlentaRemoteConfigTest, EachAnswerOfTheServerAppliesAndIsSavedAppliesInPartOrChangesNothing)
 {
     const AnswerCase cases[] = {
         {"valid", 200, kFreshBody, false, "1.4", kFreshBody, "Configuration response: "},
@@ -63,6 +63,15 @@ TEST_F(OrlentaRemoteConfigTest, EachAnswerOfTheServerEitherAppliesAndSavesOrChan
         {"wrong type", 200, R"({"game_config":{},"debug":"yes","version":"1.5"})", false, "1.3", kGoodCache,
          "\"debug\" is not true or false"},
         {"not found", 404, "missing", false, "1.3", kGoodCache, "Configuration response: 7 bytes"},
+        // Applied in part (what it refuses keeps its value), so the saved copy stays the last clean answer.
+        {"a field of the wrong type", 200, R"({"game_config":{"startInter":5,"showRateAtLevel":"ten"},"version":"1.5"})",
+         false, "1.5", kGoodCache, "applies in part and the saved copy is kept"},
+        {"a huge pool", 200, R"({"game_config":{"startInter":5,"ballPoolingMaxCapacity":99999999},"version":"1.5"})",
+         false, "1.5", kGoodCache, "1 refused value(s)"},
+        {"a hostile link", 200, R"j({"game_config":{"startInter":5,"androidAppURL":"javascript:alert(1)"},"version":"1.5"})j",
+         false, "1.5", kGoodCache, "applies in part and the saved copy is kept"},
+        {"a bad list", 200, R"({"game_config":{"startInter":5,"schemas":[1,2]},"version":"1.5"})", false, "1.5",
+         kGoodCache, "applies in part and the saved copy is kept"},
         {"server error", 500, R"({"game_config":{},"version":"9"})", false, "1.3", kGoodCache,
          "Configuration response: "},
         {"never answers", 200, kFreshBody, true, "1.3", kGoodCache, "Error: "},

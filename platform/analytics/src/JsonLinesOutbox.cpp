@@ -92,6 +92,14 @@ std::unique_ptr<JsonLinesOutbox> JsonLinesOutbox::Open(const std::filesystem::pa
 
 std::unique_ptr<JsonLinesOutbox> JsonLinesOutbox::Open(const std::filesystem::path& folder, Options options)
 {
+    // The ids and event files stay inside the data folder: a link in the
+    // folder's place is not followed (like every other file of the folder).
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, linkError))) {
+        eng::LogError(kChannel, eng::Str("The analytics outbox folder ", folder,
+                                         " is a symbolic link, which is not followed; analytics stays on this run only"));
+        return nullptr;
+    }
     if (!eng::AppPaths::EnsureFolder(folder)) {
         eng::LogError(kChannel, eng::Str("The analytics outbox folder ", folder, " cannot be made"));
         return nullptr;

@@ -42,6 +42,10 @@ public:
     // when the folder exists afterwards; failures are logged on channel "app".
     static bool EnsureFolder(const std::filesystem::path& folder);
 
+    // The folder's path with every symbolic link in it resolved (an existing
+    // folder); the path as given, logged, when it cannot be resolved.
+    static std::filesystem::path ResolveLinks(const std::filesystem::path& folder);
+
     // The process-wide data folder. Until SetPersistentDataPath is called it
     // is ResolveDataFolder(nullopt) from the process environment; an empty
     // path given to the setter restores that default. Thread-safe.

@@ -40,6 +40,8 @@ public:
     // Empty when the label is refused or no entry has it (both are logged).
     using LabelLoadCallback = std::function<void(const std::vector<AssetLoadResult>&)>;
     using InitCallback = std::function<void(bool ok)>;
+    // What is wrong with each file checked, one text per file; empty when all are sound.
+    using FileCheckCallback = std::function<void(const std::vector<std::string>& problems)>;
 
     static constexpr std::size_t kMaxKeyBytes = 200;
 
@@ -59,6 +61,9 @@ public:
     // not ready, with an empty index) when the index was refused.
     bool Initialize(const std::filesystem::path& assetsRoot);
     bool IsReady() const { return m_ready; }
+    // Why the last index read was refused (as logged); empty while it is
+    // being read and once it was read.
+    const std::string& refusal() const { return m_refusal; }
     // A number no other catalogue of the process has had, for holders that
     // must tell a new catalogue from an old one at the same address.
     std::uint64_t instanceId() const { return m_instanceId; }
@@ -83,6 +88,12 @@ public:
     // cache slot, its file is checked like an index entry's).
     void LoadAsync(const AssetEntry& location, LoadCallback done);
     void LoadByLabelAsync(std::string_view label, LabelLoadCallback done);
+
+    // Looks at the file of every entry of the index on the worker thread,
+    // without reading them whole (AssetRules::FileProblem: missing, not a
+    // regular file, empty, too large, a sound file cut short); done gets the
+    // problems on the main thread.
+    void CheckFilesAsync(FileCheckCallback done);
 
     // Drops one reference taken by a successful load; the cached bytes go at
     // zero. A key that holds no reference is logged as a warning and ignored.
@@ -119,9 +130,9 @@ private:
     };
 
     void BeginInitialize(const std::filesystem::path& assetsRoot);
-    bool Install(std::optional<std::vector<AssetEntry>> entries);
+    bool Install(std::optional<std::vector<AssetEntry>> entries, std::string refusal);
     void CompleteAsyncInitialize(std::uint64_t generation, std::optional<std::vector<AssetEntry>> entries,
-                                 const InitCallback& done);
+                                 std::string refusal, const InitCallback& done);
     void Request(AssetEntry location, LoadCallback done);
     void FinishLoad(const std::string& key, std::shared_ptr<const std::string> bytes,
                     const std::string& error);
@@ -132,6 +143,7 @@ private:
 
     MainThreadQueue& m_queue;
     std::filesystem::path m_root;
+    std::string m_refusal;
     std::vector<AssetEntry> m_entries;
     KeyMap<std::size_t> m_indexByKey;
     KeyMap<CacheSlot> m_cache;

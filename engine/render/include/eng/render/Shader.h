@@ -71,6 +71,8 @@ public:
 
     // The built-in or created shader with this name; null (logged) otherwise.
     static std::shared_ptr<Shader> Find(std::string_view name);
+    // Whether a shader of this name is built in or created; never logs.
+    static bool Exists(std::string_view name);
     // Registers a shader under its name, replacing one of the same name. The
     // null back end never compiles the sources; the GL back end logs a
     // shader that does not compile and draws nothing with it.

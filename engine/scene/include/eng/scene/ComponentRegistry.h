@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ struct RefInfo {
 // What the registry knows of one component type readable from data files.
 struct ComponentTypeInfo {
     std::string name;
+    // The ComponentRegistry::FileLimit counting this type; -1: none.
+    int fileLimit = -1;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<RefInfo> refs;
@@ -271,9 +274,21 @@ public:
     void RemapDeclaredReferences(Component& c, const ReferenceMap& map) const;
     std::size_t size() const { return m_types.size(); }
 
+    // How many components of some types one data file may hold, together
+    // ("balls": the ball types): the prefab reader refuses a file with more.
+    struct FileLimit {
+        std::string what;
+        std::size_t max = 0;
+    };
+    // The named types (registered before this call) count towards a new
+    // limit; a type counts towards one limit only, the last given.
+    void LimitPerFile(std::string what, std::size_t max, std::initializer_list<std::string_view> typeNames);
+    const std::vector<FileLimit>& fileLimits() const { return m_fileLimits; }
+
 private:
     void Insert(std::string name, std::unique_ptr<ComponentTypeInfo> info);
     std::unordered_map<std::string, std::unique_ptr<ComponentTypeInfo>> m_types;
+    std::vector<FileLimit> m_fileLimits;
     ReadContext m_context;
 };
 

@@ -182,8 +182,11 @@ struct VecCodec {
         }
         for (int i = 0; i < N; ++i) {
             float f = 0;
-            if (!FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], f).empty()) {
-                return "expected an array of " + std::to_string(N) + " numbers";
+            // Names the item and why (a text, a number beyond float range).
+            const std::string itemError = FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], f);
+            if (!itemError.empty()) {
+                return "expected an array of " + std::to_string(N) + " numbers (item " + std::to_string(i) +
+                       ": " + itemError + ")";
             }
             out[i] = f;
         }
