@@ -3,6 +3,7 @@
 #include "eng/render/BlurEffect.h"
 #include "eng/render/Light.h"
 #include "eng/render/MesaLeakSuppressions.h"
+#include "eng/render/MotionBlurEffect.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Window.h"
 #include "eng/scene/Transform.h"
@@ -176,6 +177,46 @@ TEST_F(GlRenderTest, BlurSoftensAHardEdge)
     EXPECT_GT(edge.r, 20);
     EXPECT_LT(edge.r, 235);
     EXPECT_EQ(ScreenPixel(2, 50).r, 255);
+}
+
+// The motion blur at force 0 leaves the picture exactly as the camera drew
+// it; when the force rises, the first blended frame starts from its own
+// picture, not from the last frame it blended long before.
+TEST_F(GlRenderTest, MotionBlurAtForceZeroLeavesThePictureAsDrawn)
+{
+    eng::Camera& cam = AddCamera("Main");
+    eng::MeshRenderer& quad = AddQuad("White", {-5, 0, 0}, {10, 20, 1}, Unlit(eng::Color::White()));
+    render->RenderFrame(world);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> plain;
+    ASSERT_TRUE(render->ReadScreenPixels(plain, w, h));
+
+    auto& motion = cam.gameObject().AddComponent<eng::MotionBlurEffect>();
+    std::vector<std::uint8_t> shown;
+    for (int frame = 0; frame < 2; ++frame) {
+        render->RenderFrame(world);
+        ASSERT_TRUE(render->ReadScreenPixels(shown, w, h));
+        EXPECT_EQ(shown, plain) << "frame " << frame;
+        EXPECT_EQ(render->stats().drawCalls, 1);
+    }
+
+    // Blurring the left half white, then resting at 0 while the quad moves right.
+    motion.force = 1.0f;
+    render->RenderFrame(world);
+    render->RenderFrame(world);
+    motion.force = 0.0f;
+    quad.transform().SetPosition({5, 0, 0});
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(2, 50), glm::ivec4(0, 0, 255, 255));
+    motion.force = 1.0f;
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(2, 50), glm::ivec4(0, 0, 255, 255)) << "no ghost of the old picture";
+    EXPECT_EQ(ScreenPixel(57, 50), glm::ivec4(255, 255, 255, 255));
+    // Frames in a row do blend: with the quad moved back the previous frame shows through.
+    quad.transform().SetPosition({-5, 0, 0});
+    render->RenderFrame(world);
+    EXPECT_NEAR(ScreenPixel(57, 50).r, 229, 3);  // 90 % of the white frame before
 }
 
 }  // namespace

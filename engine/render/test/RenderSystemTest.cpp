@@ -232,6 +232,35 @@ TEST_F(RenderSystemTest, ImageEffectsRunInOrderAfterTheCameraAndReturnTheirTempo
     EXPECT_EQ(eng::RenderTexture::TemporaryCount(), 0u);  // idle temporaries are freed
 }
 
+// At force 0 the motion blur would hand its picture on unchanged: the camera
+// then draws straight to the screen, with no off-screen texture and no copies.
+TEST_F(RenderSystemTest, MotionBlurAtForceZeroRendersNoOffScreenPass)
+{
+    eng::Camera& cam = AddCamera("Main");
+    auto& motion = cam.gameObject().AddComponent<eng::MotionBlurEffect>();
+    AddMesh("Ball", {0, 0, 0}, eng::Material::Create("Unlit"));
+    struct Step {
+        float force;
+        int drawCalls;  // the mesh, plus the effect's copies
+    };
+    const Step steps[] = {
+        {0.0f, 1}, {0.0f, 1}, {-0.5f, 1},
+        {0.5f, 1 + 1 + 3},  // starts from its own picture, then blend, keep, show
+        {0.5f, 1 + 3},      // blends with the frame before
+        {0.0f, 1},
+        {0.7f, 1 + 1 + 3},  // the frame it sat out is not blended with
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        motion.force = steps[i].force;
+        render.RenderFrame(world);
+        EXPECT_EQ(render.stats().drawCalls, steps[i].drawCalls) << "step " << i;
+        if (i < 3) {
+            EXPECT_EQ(eng::RenderTexture::TemporaryCount(), 0u) << "step " << i;
+            EXPECT_EQ(motion.previousFrame(), nullptr) << "step " << i;
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, BlitOutsideAnEffectIsIgnoredWithALogLine)
 {
     eng::LogCapture log;
