@@ -4,6 +4,9 @@
 #include "eng/render/Shader.h"
 #include "eng/render/Texture2D.h"
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 using MaterialTest = RenderFixture;
@@ -112,3 +115,44 @@ TEST_F(MaterialTest, PropertyBlockIsCopiedAndAnEmptyOneClears)
 }
 
 }  // namespace
+
+// A shader's uniforms are read from its sources: a block value of another
+// name cannot change its draws (and so does not split an instanced draw).
+TEST(Material, ShaderKnowsTheUniformsItsSourcesDeclare)
+{
+    struct Case {
+        const char* fragment;
+        const char* reads;     // space separated
+        const char* ignores;   // space separated
+    };
+    const Case cases[] = {
+        {"uniform vec4 _Tint;\nvoid main() {}", "_Tint", "_LColor _Tint2"},
+        {"uniform highp float _A, _B[2], _C;\n", "_A _B _C", "_D"},
+        {"// uniform vec4 _InComment;\n/* uniform vec4 _InBlock; */ uniform sampler2D _Tex;", "_Tex",
+         "_InComment _InBlock"},
+        {"#define uniform_off 1\nuniform  vec2\n  _Spread ;", "_Spread", "uniform_off"},
+        {"uniformity; vec4 uniform_x;", "", "uniformity uniform_x"},
+        // A uniform block's members are not looked into: every name counts.
+        {"uniform Params { vec4 _Inside; };", "_Inside _Anything", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        eng::ShaderDesc desc;
+        desc.name = "Test/Uniforms" + std::to_string(n++);
+        desc.vertexSource = "uniform mat4 u_ViewProj;\nvoid main() {}";
+        desc.fragmentSource = c.fragment;
+        auto shader = eng::Shader::Create(desc);
+        EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID("u_ViewProj"))) << c.fragment;
+        std::istringstream reads(c.reads);
+        for (std::string name; reads >> name;) {
+            EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+        }
+        std::istringstream ignores(c.ignores);
+        for (std::string name; ignores >> name;) {
+            EXPECT_FALSE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+        }
+    }
+    auto lit = eng::Shader::Find("Lit");
+    EXPECT_TRUE(lit->ReadsUniform(eng::Shader::PropertyToID("_MainTex")));
+    EXPECT_FALSE(lit->ReadsUniform(eng::Shader::PropertyToID("_LCurvature")));
+}
