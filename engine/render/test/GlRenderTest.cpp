@@ -276,4 +276,27 @@ TEST_F(GlRenderTest, BallsColouredThroughBlocksAreOneDrawAndLookAsWithAMaterialP
     EXPECT_EQ(batched, reference);
 }
 
+// With drawing off the frames still cull, batch and count, but nothing
+// reaches the screen until drawing is on again.
+TEST_F(GlRenderTest, FramesWithDrawingOffCountTheirDrawsAndLeaveTheScreenAlone)
+{
+    eng::Camera& cam = AddCamera("Main");
+    AddQuad("Red", {0, 0, 0}, {2, 2, 1}, Unlit(eng::Color::Red()));
+    const glm::vec3 centre = cam.WorldToScreenPoint({0, 0, 0});
+    render->SetDrawing(false);
+    EXPECT_FALSE(render->isDrawing());
+    EXPECT_FALSE(render->isHeadless());
+    for (int frame = 0; frame < 3; ++frame) {
+        render->RenderFrame(world);
+        EXPECT_EQ(render->stats().drawCalls, 1);
+    }
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(render->ReadScreenPixels(pixels, w, h));
+    render->SetDrawing(true);
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPixel(1, 1), glm::ivec4(0, 0, 255, 255));
+}
+
 }  // namespace
