@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "AllocationCounter.h"
+
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/Shader.h"
 #include "eng/render/Texture2D.h"
@@ -155,4 +157,30 @@ TEST(Material, ShaderKnowsTheUniformsItsSourcesDeclare)
     auto lit = eng::Shader::Find("Lit");
     EXPECT_TRUE(lit->ReadsUniform(eng::Shader::PropertyToID("_MainTex")));
     EXPECT_FALSE(lit->ReadsUniform(eng::Shader::PropertyToID("_LCurvature")));
+}
+
+// A block read from a renderer, changed and given back every frame (the
+// fitted backdrop, the fading pins) allocates nothing once warm.
+TEST_F(MaterialTest, APropertyBlockReadChangedAndGivenBackAllocatesNothing)
+{
+    AddCamera("Main");
+    eng::MeshRenderer& r = AddMesh("Backdrop", {0, 0, 0}, eng::Material::Create("Unlit"));
+    eng::MaterialPropertyBlock block;
+    auto refit = [&](float x) {
+        r.GetPropertyBlock(block);
+        block.SetVector("_MainTex_ST", {x, 1, 0, 0});
+        block.SetColor("_Color", eng::Color(x, 0, 0, 1));
+        r.SetPropertyBlock(block);
+    };
+    refit(1.0f);
+    refit(2.0f);
+    const long before = pbtest::AllocationCount();
+    for (int frame = 0; frame < 100; ++frame) {
+        refit(static_cast<float>(frame));
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(r.propertyBlock()->GetVector("_MainTex_ST").x, 99.0f);
+    r.ClearPropertyBlock();
+    r.GetPropertyBlock(block);
+    EXPECT_TRUE(block.isEmpty());
 }
