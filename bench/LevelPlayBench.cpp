@@ -5,6 +5,9 @@
 // the outcome's frame left out. One level per run, since the game boots once
 // per process:
 //     level_play_bench --level=Level_7
+// With --window the game draws with OpenGL into a hidden 540 x 960 window
+// (Mesa's llvmpipe in CI: LP_NUM_THREADS sets its threads), so the frame
+// times are the window's; the allocations then include the driver's.
 // The busiest shipped levels by balls and bodies are Level_48, Level_7,
 // Level_68, Bonus_Level_2 and Level_26.
 
@@ -12,6 +15,8 @@
 #include "LevelReplay.h"
 
 #include "eng/core/Log.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 std::string g_level = "Level_7";
+bool g_window = false;
 
 struct FrameRecord {
     long allocations = 0;
@@ -52,6 +58,21 @@ void BM_LevelPlay(benchmark::State& state)
     std::filesystem::remove_all(data);
     pbtest::PlayOptions options;
     options.dataFolder = data;
+    eng::Window window;
+    if (g_window) {
+        eng::WindowOptions open;
+        open.allowOffscreen = true;
+        open.hidden = true;
+        open.width = 540;
+        open.height = 960;
+        open.resizable = false;
+        open.vsync = false;
+        if (!window.Open(open)) {
+            state.SkipWithError("no OpenGL 3.3 context");
+            return;
+        }
+        options.screen = &window;
+    }
     // Frame n's record holds what the game did between the start of frame n
     // and the start of frame n + 1.
     std::vector<FrameRecord> frames;
@@ -60,6 +81,10 @@ void BM_LevelPlay(benchmark::State& state)
     long lastMalloc = 0;
     auto lastStart = std::chrono::steady_clock::now();
     options.onFrame = [&](int frame) {
+        if (frame == 0 && g_window) {
+            // As the window shows them: every frame presented (which waits for the driver).
+            eng::RenderSystem::Current()->SetPresent(true);
+        }
         const auto now = std::chrono::steady_clock::now();
         const long allocations = pbtest::AllocationCount();
         const long mallocFamily = pbtest::MallocFamilyCount();
@@ -75,6 +100,7 @@ void BM_LevelPlay(benchmark::State& state)
     for (auto _ : state) {
         result = pbtest::PlayReplay(*replay, options);
     }
+    window.Close();
     std::filesystem::remove_all(data);
     if (!result.levelBuilt || !result.Meets(*replay)) {
         state.SkipWithError(("the replay did not play: " + result.outcome).c_str());
@@ -99,6 +125,10 @@ void BM_LevelPlay(benchmark::State& state)
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["frame_ms_median"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;
     state.counters["frame_ms_p95"] = times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3;
+    std::printf("%s%s: frame median %.2f ms, p95 %.2f ms (goal in the window: median < 8 ms, p95 < 16 ms at 4 threads)\n",
+                g_level.c_str(), g_window ? " in the window" : " headless",
+                times.empty() ? 0.0 : times[times.size() / 2] * 1e3,
+                times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3);
     std::printf("%s: %.3f allocations per steady frame (goal 0; %.3f through the C functions%s), "
                 "%ld of %zu frames allocate\n",
                 g_level.c_str(), static_cast<double>(allocations) / steady,
@@ -122,6 +152,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--level=", 8) == 0) {
             g_level = argv[i] + 8;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            g_window = true;
         } else {
             rest.push_back(argv[i]);
         }
