@@ -271,9 +271,18 @@ int RunHeadless(eng::Application& app, const std::string& screenshot, const Game
         }
     }
     app.AttachScreen(window.isOpen() ? &window : nullptr);
-    app.renderSystem()->SetPresent(false);
+    eng::RenderSystem& render = *app.renderSystem();
+    render.SetPresent(false);
+    // Only the kept picture is drawn with OpenGL: the run's last frame, or
+    // the frame in which a quit was asked (the run's last too).
+    const int last = app.options().frames.value_or(eng::Application::kDefaultHeadlessFrames);
+    int frame = 0;
+    render.SetDrawing(false);
+    const std::uint64_t keepHook = app.engine().AddHook(
+        eng::FramePhase::Render, [&] { render.SetDrawing(++frame >= last || app.quitRequested()); }, -100);
     game.boot();
     const int ran = app.RunHeadless();
+    app.engine().RemoveHook(keepHook);
     eng::LogInfo("app", eng::Str("headless run finished after ", ran, " frames"));
     int result = 0;
     if (!screenshot.empty() && (ran == 0 || !WriteScreenshot(*app.renderSystem(), screenshot))) {

@@ -1,36 +1,155 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PBTEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define PBTEST_SANITIZED 1
+#endif
+#endif
+
+// glibc's own allocator, under the names it exports beside the public ones.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_mallocFamily{0};
 
-void* CountedAlloc(std::size_t size) noexcept
+void Count()
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
+}
+
+// Beneath operator new: glibc's allocator directly, so that a new is counted
+// once; in the sanitizer builds the runtime's malloc, which tracks it.
+void* RawAlloc(std::size_t size) noexcept
+{
+#ifdef PBTEST_SANITIZED
+    return std::malloc(size);
+#else
+    return __libc_malloc(size);
+#endif
+}
+
+void RawFree(void* p) noexcept
+{
+#ifdef PBTEST_SANITIZED
+    std::free(p);
+#else
+    __libc_free(p);
+#endif
+}
+
+void* CountedNew(std::size_t size) noexcept
+{
+    Count();
+    return RawAlloc(size == 0 ? 1 : size);
 }
 
 }  // namespace
 
 namespace pbtest {
 
-// Referenced by every user, which also pulls the replaced operators below out
+// Referenced by every user, which also pulls the replaced functions below out
 // of the static library into the binary.
 long AllocationCount()
 {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+long MallocFamilyCount()
+{
+    return g_mallocFamily.load(std::memory_order_relaxed);
+}
+
+bool MallocFamilyCounted()
+{
+#ifdef PBTEST_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace pbtest
+
+#ifndef PBTEST_SANITIZED
+namespace {
+void CountC()
+{
+    Count();
+    g_mallocFamily.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+// The C allocation functions of the whole process, counted and handed to
+// glibc's allocator; free needs no replacing (one allocator underneath).
+extern "C" {
+void* malloc(std::size_t size)
+{
+    CountC();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size)
+{
+    CountC();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size)
+{
+    if (size != 0) {
+        CountC();
+    }
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    CountC();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    CountC();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
+        return 22;  // EINVAL
+    }
+    CountC();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) {
+        return 12;  // ENOMEM
+    }
+    *out = p;
+    return 0;
+}
+void* valloc(std::size_t size)
+{
+    CountC();
+    return __libc_valloc(size);
+}
+}
+#endif
 
 // Every plain form is replaced so that each pairs with a matching delete.
 void* operator new(std::size_t size)
 {
-    if (void* p = CountedAlloc(size)) {
+    if (void* p = CountedNew(size)) {
         return p;
     }
     throw std::bad_alloc();
@@ -41,11 +160,11 @@ void* operator new[](std::size_t size)
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return CountedAlloc(size);
+    return CountedNew(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return CountedAlloc(size);
+    return CountedNew(size);
 }
 
 // GCC cannot see that these pair with the operator new above.
@@ -53,26 +172,26 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    RawFree(p);
 }
 #pragma GCC diagnostic pop

@@ -3,13 +3,20 @@
 namespace pbtest {
 
 // Linking pinbloom_alloc_counter replaces every plain form of the global
-// operator new and delete of the whole binary; each call to operator new, on
-// any thread, adds one to a process-wide count. Measure a stretch of code by
-// the difference of two readings:
+// operator new and delete of the whole binary and, outside the sanitizer
+// builds, the C allocation functions (malloc, calloc, realloc with a size,
+// aligned_alloc, posix_memalign, memalign, valloc); each call of either kind,
+// on any thread, adds one to a process-wide count. Measure a stretch of code
+// by the difference of two readings:
 //     const long before = pbtest::AllocationCount();
 //     ...;
 //     EXPECT_EQ(pbtest::AllocationCount() - before, 0);
-// Over-aligned forms (std::align_val_t) and direct malloc calls are not counted.
+// Over-aligned forms of operator new (std::align_val_t) are not counted.
 long AllocationCount();
+// The part of AllocationCount made through the C functions directly (always
+// 0 where they are not counted: see MallocFamilyCounted).
+long MallocFamilyCount();
+// False in the sanitizer builds, whose runtimes own the C allocation functions.
+bool MallocFamilyCounted();
 
 }  // namespace pbtest

@@ -598,6 +598,8 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     eng::ScriptedPointer pointer(eng::TouchFeed::Main());
     GameBootScenario::Options boot;
     boot.dataFolder = options.dataFolder;
+    boot.window = options.screen != nullptr;
+    boot.screen = options.screen;
     boot.beforeFrame = [&pointer] { pointer.Advance(); };
     boot.beforeBoot = [userLevel, bonus] {
         // A player who has finished the levels before this one. For a listed

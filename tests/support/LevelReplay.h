@@ -12,6 +12,7 @@
 namespace eng {
 class ScriptedPointer;
 class SceneObject;
+class Window;
 }
 namespace Game::Map {
 class MapModule;
@@ -97,6 +98,9 @@ struct PlayOptions {
     bool log = false;
     // Called at the start of each frame of the level (may be empty).
     std::function<void(int frame)> onFrame;
+    // Draws the game with OpenGL into this open window (not owned), as the
+    // window build does; null: headless.
+    eng::Window* screen = nullptr;
 };
 
 // Boots the whole game headless on the recording stand-ins (GameBootScenario)

@@ -29,14 +29,18 @@ const InstancedIds& Ids()
     return ids;
 }
 
-bool HasNonInstanced(const MaterialPropertyBlock* block)
+// Whether the block holds a value the draw must set as a uniform: one of a
+// name the material's shader declares and that no instance attribute carries.
+bool HasNonInstanced(const MaterialPropertyBlock* block, const Material& material)
 {
     if (block == nullptr) {
         return false;
     }
     const InstancedIds& ids = Ids();
+    const Shader* shader = material.shader().get();
     for (const auto& e : block->sheet().entries()) {
-        if (e.id != ids.color && e.id != ids.light && e.id != ids.shadow && e.id != ids.st) {
+        if (e.id != ids.color && e.id != ids.light && e.id != ids.shadow && e.id != ids.st &&
+            (shader == nullptr || shader->ReadsUniform(e.id))) {
             return true;
         }
     }
@@ -112,7 +116,7 @@ void DrawList::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material&
     const float depth = DepthOf(centre);
     Item item{&mesh,
               &material,
-              HasNonInstanced(block) ? &block->sheet() : nullptr,
+              HasNonInstanced(block, material) ? &block->sheet() : nullptr,
               nullptr,
               m_renderer,
               m_instances.size(),
@@ -136,7 +140,7 @@ void DrawList::AddInstances(const Mesh& mesh, const Material& material, const In
         centre += glm::vec3(instances[i].model[3]);
     }
     centre /= static_cast<float>(count);
-    Item item{&mesh, &material, HasNonInstanced(block) ? &block->sheet() : nullptr, mainTexture, m_renderer,
+    Item item{&mesh, &material, HasNonInstanced(block, material) ? &block->sheet() : nullptr, mainTexture, m_renderer,
               m_instances.size(), count, material.renderQueue(), m_sortingOrder, DepthOf(centre),
               // Instances of their own sizes: the full detail.
               mesh.hasScreenDetails() ? std::numeric_limits<float>::max() : 0.0f};

@@ -2,6 +2,7 @@
 
 #include "eng/render/Graphics.h"
 #include "eng/render/Material.h"
+#include "eng/render/RenderSystem.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Shader.h"
 
@@ -16,13 +17,19 @@ MotionBlurEffect::MotionBlurEffect(const MotionBlurEffect& other)
 
 void MotionBlurEffect::OnRenderImage(RenderTexture& source, RenderTexture* destination)
 {
+    const RenderSystem* render = RenderSystem::Current();
+    const std::uint64_t frame = render != nullptr ? render->frameIndex() : 0;
     if (m_previous == nullptr || m_previous->width() != source.width() ||
         m_previous->height() != source.height()) {
         m_previous = RenderTexture::Create(source.width(), source.height(), false);
         m_previous->SetName("Previous Frame");
-        // The first frame has nothing to blend with: start from itself.
+        m_previousFrame = 0;
+    }
+    if (m_previousFrame == 0 || m_previousFrame + 1 != frame) {
+        // Nothing of the last frame to blend with: start from itself.
         Graphics::Blit(source, m_previous.get());
     }
+    m_previousFrame = frame;
     m_material->SetTexture("_PrevFrame", m_previous);
     m_material->SetFloat("_Force", force);
     // Blend into a temporary, keep it as the next frame's previous picture,

@@ -108,10 +108,11 @@ RenderSystem::~RenderSystem()
         DebugGuiShutdown();
     }
     RenderTexture::ClearTemporaries();
-    if (!m_impl->backend->isNull()) {
+    if (!isHeadless()) {
         GpuResources::SetCollecting(false);
     }
     m_impl->backend.reset();
+    m_impl->parked.reset();
     if (g_current == this) {
         g_current = m_previous;
     }
@@ -124,7 +125,23 @@ RenderSystem* RenderSystem::Current()
 
 bool RenderSystem::isHeadless() const
 {
-    return m_impl->backend->isNull();
+    return m_impl->backend->isNull() && m_impl->parked == nullptr;
+}
+
+void RenderSystem::SetDrawing(bool on)
+{
+    Impl& im = *m_impl;
+    if (!on && im.parked == nullptr && !im.backend->isNull()) {
+        im.parked = std::move(im.backend);
+        im.backend = std::make_unique<NullBackend>();
+    } else if (on && im.parked != nullptr) {
+        im.backend = std::move(im.parked);
+    }
+}
+
+bool RenderSystem::isDrawing() const
+{
+    return !m_impl->backend->isNull();
 }
 
 void RenderSystem::RenderFrame(World& world)
@@ -187,11 +204,12 @@ void RenderSystem::RenderFrame(World& world)
         m_stats.drawCalls += m_stats.overlayDrawCalls;
         ClearOverlay();
     }
-    if (im.window != nullptr) {
+    const bool drawing = im.window != nullptr && im.parked == nullptr;
+    if (drawing) {
         DebugGuiDraw(*im.window);
     }
     im.backend->EndFrame();
-    if (im.window != nullptr && m_present) {
+    if (drawing && m_present) {
         im.window->SwapBuffers();
     }
 }
@@ -203,7 +221,7 @@ void RenderSystem::RenderCamera(Camera& camera, const Light* light)
 
     im.effects.clear();
     camera.gameObject().GetComponents<ImageEffect>(im.effects);
-    std::erase_if(im.effects, [](ImageEffect* e) { return !e->isActiveAndEnabled(); });
+    std::erase_if(im.effects, [](ImageEffect* e) { return !e->isActiveAndEnabled() || !e->ChangesPicture(); });
 
     const Rect finalRect = camera.pixelRect();
     if (finalRect.width < 1.0f || finalRect.height < 1.0f) {

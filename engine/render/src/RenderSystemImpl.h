@@ -18,6 +18,8 @@ class Window;
 
 struct RenderSystem::Impl {
     std::unique_ptr<RenderBackend> backend;
+    // The OpenGL back end while drawing is off (SetDrawing); backend is then a null one.
+    std::unique_ptr<RenderBackend> parked;
     Window* window = nullptr;
 
     DrawList list;

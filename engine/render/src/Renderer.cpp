@@ -129,7 +129,13 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block)
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const
 {
-    out = m_hasBlock ? m_block : MaterialPropertyBlock();
+    // Assigned in place: out keeps its storage, so a block refilled every
+    // frame allocates nothing once it has held as many values.
+    if (m_hasBlock) {
+        out = m_block;
+    } else {
+        out.Clear();
+    }
 }
 
 void Renderer::ClearPropertyBlock()

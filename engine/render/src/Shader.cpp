@@ -5,6 +5,8 @@
 #include "BuiltinShaders.h"
 #include "GpuResources.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -47,6 +49,105 @@ void EnsureBuiltins()
     }
 }
 
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The GLSL source as identifiers and single punctuation characters, without
+// comments and preprocessor lines.
+std::vector<std::string_view> Tokens(std::string_view src)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    bool lineStart = true;
+    while (i < src.size()) {
+        const char c = src[i];
+        if (c == '\n') {
+            lineStart = true;
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            ++i;
+        } else if (lineStart && c == '#') {
+            while (i < src.size() && src[i] != '\n') {
+                ++i;
+            }
+        } else if (src.compare(i, 2, "//") == 0) {
+            while (i < src.size() && src[i] != '\n') {
+                ++i;
+            }
+        } else if (src.compare(i, 2, "/*") == 0) {
+            const std::size_t end = src.find("*/", i + 2);
+            i = end == std::string_view::npos ? src.size() : end + 2;
+        } else if (IsIdentifierChar(c)) {
+            const std::size_t start = i;
+            while (i < src.size() && IsIdentifierChar(src[i])) {
+                ++i;
+            }
+            out.push_back(src.substr(start, i - start));
+            lineStart = false;
+        } else {
+            out.push_back(src.substr(i, 1));
+            lineStart = false;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool IsName(std::string_view token)
+{
+    return !token.empty() && IsIdentifierChar(token.front()) &&
+           std::isdigit(static_cast<unsigned char>(token.front())) == 0;
+}
+
+// Adds the names of the source's uniform declarations ("uniform [precision]
+// type name[, name...];"); false when it meets one it does not understand
+// (a uniform block among them).
+bool CollectUniforms(std::string_view src, std::vector<std::string_view>& names)
+{
+    const std::vector<std::string_view> tokens = Tokens(src);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != "uniform") {
+            continue;
+        }
+        std::size_t k = i + 1;
+        while (k < tokens.size() && (tokens[k] == "lowp" || tokens[k] == "mediump" || tokens[k] == "highp")) {
+            ++k;
+        }
+        if (k + 1 >= tokens.size() || !IsName(tokens[k])) {
+            return false;
+        }
+        ++k;  // the type
+        bool expectName = true;
+        int depth = 0;
+        for (; k < tokens.size() && tokens[k] != ";"; ++k) {
+            const std::string_view t = tokens[k];
+            if (t == "{") {
+                return false;
+            }
+            if (t == "[" || t == "(") {
+                ++depth;
+            } else if (t == "]" || t == ")") {
+                --depth;
+            } else if (depth == 0 && t == ",") {
+                expectName = true;
+            } else if (depth == 0 && expectName) {
+                if (!IsName(t)) {
+                    return false;
+                }
+                names.push_back(t);
+                expectName = false;
+            }
+        }
+        if (k == tokens.size()) {
+            return false;
+        }
+        i = k;
+    }
+    return true;
+}
+
 }  // namespace
 
 Shader::Shader(ShaderDesc desc) : m_desc(std::move(desc)), m_resourceId(GpuResources::NextId())
@@ -54,6 +155,18 @@ Shader::Shader(ShaderDesc desc) : m_desc(std::move(desc)), m_resourceId(GpuResou
     for (const auto& p : m_desc.properties) {
         m_propertyIds.push_back(PropertyToID(p.name));
     }
+    std::vector<std::string_view> names;
+    m_readsAnyName = !CollectUniforms(m_desc.vertexSource, names) || !CollectUniforms(m_desc.fragmentSource, names);
+    for (std::string_view name : names) {
+        m_uniformIds.push_back(PropertyToID(name));
+    }
+    std::sort(m_uniformIds.begin(), m_uniformIds.end());
+    m_uniformIds.erase(std::unique(m_uniformIds.begin(), m_uniformIds.end()), m_uniformIds.end());
+}
+
+bool Shader::ReadsUniform(int id) const
+{
+    return m_readsAnyName || std::binary_search(m_uniformIds.begin(), m_uniformIds.end(), id);
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name)

@@ -2,7 +2,9 @@
 
 #include "eng/render/BlurEffect.h"
 #include "eng/render/Light.h"
+#include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MesaLeakSuppressions.h"
+#include "eng/render/MotionBlurEffect.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Window.h"
 #include "eng/scene/Transform.h"
@@ -176,6 +178,125 @@ TEST_F(GlRenderTest, BlurSoftensAHardEdge)
     EXPECT_GT(edge.r, 20);
     EXPECT_LT(edge.r, 235);
     EXPECT_EQ(ScreenPixel(2, 50).r, 255);
+}
+
+// The motion blur at force 0 leaves the picture exactly as the camera drew
+// it; when the force rises, the first blended frame starts from its own
+// picture, not from the last frame it blended long before.
+TEST_F(GlRenderTest, MotionBlurAtForceZeroLeavesThePictureAsDrawn)
+{
+    eng::Camera& cam = AddCamera("Main");
+    eng::MeshRenderer& quad = AddQuad("White", {-5, 0, 0}, {10, 20, 1}, Unlit(eng::Color::White()));
+    render->RenderFrame(world);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> plain;
+    ASSERT_TRUE(render->ReadScreenPixels(plain, w, h));
+
+    auto& motion = cam.gameObject().AddComponent<eng::MotionBlurEffect>();
+    std::vector<std::uint8_t> shown;
+    for (int frame = 0; frame < 2; ++frame) {
+        render->RenderFrame(world);
+        ASSERT_TRUE(render->ReadScreenPixels(shown, w, h));
+        EXPECT_EQ(shown, plain) << "frame " << frame;
+        EXPECT_EQ(render->stats().drawCalls, 1);
+    }
+
+    // Blurring the left half white, then resting at 0 while the quad moves right.
+    motion.force = 1.0f;
+    render->RenderFrame(world);
+    render->RenderFrame(world);
+    motion.force = 0.0f;
+    quad.transform().SetPosition({5, 0, 0});
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(2, 50), glm::ivec4(0, 0, 255, 255));
+    motion.force = 1.0f;
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(2, 50), glm::ivec4(0, 0, 255, 255)) << "no ghost of the old picture";
+    EXPECT_EQ(ScreenPixel(57, 50), glm::ivec4(255, 255, 255, 255));
+    // Frames in a row do blend: with the quad moved back the previous frame shows through.
+    quad.transform().SetPosition({-5, 0, 0});
+    render->RenderFrame(world);
+    EXPECT_NEAR(ScreenPixel(57, 50).r, 229, 3);  // 90 % of the white frame before
+}
+
+// Balls of one material coloured through blocks the way the ball colours
+// are given (lit and shadow colours, and values the shader does not read)
+// are one draw, and look exactly as the same balls drawn with one material
+// per colour.
+TEST_F(GlRenderTest, BallsColouredThroughBlocksAreOneDrawAndLookAsWithAMaterialPerColour)
+{
+    AddCamera("Main", false);
+    eng::SceneObject& sun = world.CreateObject("Sun");
+    sun.transform().SetEulerAngles({0, 90, 0});
+    sun.AddComponent<eng::Light>();
+    const eng::Color colours[] = {eng::Color::FromHex(0xE8483B), eng::Color::FromHex(0xF7C531),
+                                  eng::Color::FromHex(0x3C8DE0), eng::Color::FromHex(0x4CBF5C)};
+    auto shared = eng::Material::Create("Lit", "Ball");
+    std::vector<eng::MeshRenderer*> balls;
+    for (int i = 0; i < 24; ++i) {
+        eng::SceneObject& o = world.CreateObject("Ball");
+        o.transform().SetPosition({(i % 6) * 0.6f - 1.5f, (i / 6) * 0.6f - 1.0f, 5.0f});
+        o.transform().SetLocalScale(glm::vec3(0.5f));
+        balls.push_back(&o.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), shared));
+    }
+    std::vector<std::shared_ptr<eng::Material>> perColour;
+    for (const eng::Color& c : colours) {
+        auto m = eng::Material::Create("Lit", "Ball colour");
+        m->SetColor("_LightColor", c);
+        m->SetColor("_ShadowColor", eng::Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1));
+        perColour.push_back(m);
+    }
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> reference;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        balls[i]->SetSharedMaterial(perColour[i % perColour.size()]);
+    }
+    render->RenderFrame(world);
+    EXPECT_EQ(render->stats().drawCalls, 4);
+    ASSERT_TRUE(render->ReadScreenPixels(reference, w, h));
+
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        const eng::Color& c = colours[i % std::size(colours)];
+        const eng::Color shadow(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1);
+        eng::MaterialPropertyBlock block;
+        block.SetColor("_LColor", c);
+        block.SetColor("_SColor", shadow);
+        block.SetVector("_LCurvature", {0.3f, 0.1f, 0, 0});
+        block.SetColor("_LightColor", c);
+        block.SetColor("_ShadowColor", shadow);
+        balls[i]->SetSharedMaterial(shared);
+        balls[i]->SetPropertyBlock(block);
+    }
+    render->RenderFrame(world);
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    std::vector<std::uint8_t> batched;
+    ASSERT_TRUE(render->ReadScreenPixels(batched, w, h));
+    EXPECT_EQ(batched, reference);
+}
+
+// With drawing off the frames still cull, batch and count, but nothing
+// reaches the screen until drawing is on again.
+TEST_F(GlRenderTest, FramesWithDrawingOffCountTheirDrawsAndLeaveTheScreenAlone)
+{
+    eng::Camera& cam = AddCamera("Main");
+    AddQuad("Red", {0, 0, 0}, {2, 2, 1}, Unlit(eng::Color::Red()));
+    const glm::vec3 centre = cam.WorldToScreenPoint({0, 0, 0});
+    render->SetDrawing(false);
+    EXPECT_FALSE(render->isDrawing());
+    EXPECT_FALSE(render->isHeadless());
+    for (int frame = 0; frame < 3; ++frame) {
+        render->RenderFrame(world);
+        EXPECT_EQ(render->stats().drawCalls, 1);
+    }
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(render->ReadScreenPixels(pixels, w, h));
+    render->SetDrawing(true);
+    render->RenderFrame(world);
+    EXPECT_EQ(ScreenPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPixel(1, 1), glm::ivec4(0, 0, 255, 255));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "RenderFixture.h"
 
+#include "AllocationCounter.h"
+
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/Shader.h"
 #include "eng/render/Texture2D.h"
+
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -112,3 +117,70 @@ TEST_F(MaterialTest, PropertyBlockIsCopiedAndAnEmptyOneClears)
 }
 
 }  // namespace
+
+// A shader's uniforms are read from its sources: a block value of another
+// name cannot change its draws (and so does not split an instanced draw).
+TEST(Material, ShaderKnowsTheUniformsItsSourcesDeclare)
+{
+    struct Case {
+        const char* fragment;
+        const char* reads;     // space separated
+        const char* ignores;   // space separated
+    };
+    const Case cases[] = {
+        {"uniform vec4 _Tint;\nvoid main() {}", "_Tint", "_LColor _Tint2"},
+        {"uniform highp float _A, _B[2], _C;\n", "_A _B _C", "_D"},
+        {"// uniform vec4 _InComment;\n/* uniform vec4 _InBlock; */ uniform sampler2D _Tex;", "_Tex",
+         "_InComment _InBlock"},
+        {"#define uniform_off 1\nuniform  vec2\n  _Spread ;", "_Spread", "uniform_off"},
+        {"uniformity; vec4 uniform_x;", "", "uniformity uniform_x"},
+        // A uniform block's members are not looked into: every name counts.
+        {"uniform Params { vec4 _Inside; };", "_Inside _Anything", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        eng::ShaderDesc desc;
+        desc.name = "Test/Uniforms" + std::to_string(n++);
+        desc.vertexSource = "uniform mat4 u_ViewProj;\nvoid main() {}";
+        desc.fragmentSource = c.fragment;
+        auto shader = eng::Shader::Create(desc);
+        EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID("u_ViewProj"))) << c.fragment;
+        std::istringstream reads(c.reads);
+        for (std::string name; reads >> name;) {
+            EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+        }
+        std::istringstream ignores(c.ignores);
+        for (std::string name; ignores >> name;) {
+            EXPECT_FALSE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+        }
+    }
+    auto lit = eng::Shader::Find("Lit");
+    EXPECT_TRUE(lit->ReadsUniform(eng::Shader::PropertyToID("_MainTex")));
+    EXPECT_FALSE(lit->ReadsUniform(eng::Shader::PropertyToID("_LCurvature")));
+}
+
+// A block read from a renderer, changed and given back every frame (the
+// fitted backdrop, the fading pins) allocates nothing once warm.
+TEST_F(MaterialTest, APropertyBlockReadChangedAndGivenBackAllocatesNothing)
+{
+    AddCamera("Main");
+    eng::MeshRenderer& r = AddMesh("Backdrop", {0, 0, 0}, eng::Material::Create("Unlit"));
+    eng::MaterialPropertyBlock block;
+    auto refit = [&](float x) {
+        r.GetPropertyBlock(block);
+        block.SetVector("_MainTex_ST", {x, 1, 0, 0});
+        block.SetColor("_Color", eng::Color(x, 0, 0, 1));
+        r.SetPropertyBlock(block);
+    };
+    refit(1.0f);
+    refit(2.0f);
+    const long before = pbtest::AllocationCount();
+    for (int frame = 0; frame < 100; ++frame) {
+        refit(static_cast<float>(frame));
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(r.propertyBlock()->GetVector("_MainTex_ST").x, 99.0f);
+    r.ClearPropertyBlock();
+    r.GetPropertyBlock(block);
+    EXPECT_TRUE(block.isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "eng/render/RenderSettings.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/render/Shader.h"
+#include "eng/render/Texture2D.h"
 #include "eng/scene/Transform.h"
 
 namespace {
@@ -22,9 +23,12 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMaterialShareOneDrawCall)
     auto ball = eng::Material::Create("Lit", "Ball");
     for (int i = 0; i < 150; ++i) {
         eng::MeshRenderer& r = AddMesh("Ball", {(i % 15) - 7.0f, (i / 15) - 5.0f, 0}, ball);
-        // Per-ball colours through blocks stay in the shared draw.
+        // Per-ball colours through blocks stay in the shared draw, and so do
+        // values the shader does not read.
         eng::MaterialPropertyBlock block;
         block.SetColor("_LightColor", eng::Color::FromHsv(static_cast<float>(i) / 150.0f, 1, 1));
+        block.SetColor("_LColor", eng::Color::FromHsv(static_cast<float>(i) / 150.0f, 1, 1));
+        block.SetVector("_LCurvature", {0.1f * static_cast<float>(i % 3), 0, 0, 0});
         r.SetPropertyBlock(block);
     }
     render.RenderFrame(world);
@@ -32,10 +36,11 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMaterialShareOneDrawCall)
     EXPECT_EQ(render.stats().instances, 150);
     EXPECT_EQ(render.stats().renderers, 150);
 
-    // A block value that is not instanced, an instance material or another mesh break the batch.
+    // A block value the shader reads that is not instanced, an instance
+    // material or another mesh break the batch.
     auto renderers = world.FindObjectsOfType<eng::MeshRenderer>();
     eng::MaterialPropertyBlock odd;
-    odd.SetFloat("_Curvature", 1.0f);
+    odd.SetTexture("_MainTex", eng::Texture2D::Solid(eng::Color::Red()));
     renderers[0]->SetPropertyBlock(odd);
     renderers[1]->material();
     renderers[2]->SetMesh(eng::PrimitiveMeshes::Cube());
@@ -230,6 +235,35 @@ TEST_F(RenderSystemTest, ImageEffectsRunInOrderAfterTheCameraAndReturnTheirTempo
         render.RenderFrame(world);
     }
     EXPECT_EQ(eng::RenderTexture::TemporaryCount(), 0u);  // idle temporaries are freed
+}
+
+// At force 0 the motion blur would hand its picture on unchanged: the camera
+// then draws straight to the screen, with no off-screen texture and no copies.
+TEST_F(RenderSystemTest, MotionBlurAtForceZeroRendersNoOffScreenPass)
+{
+    eng::Camera& cam = AddCamera("Main");
+    auto& motion = cam.gameObject().AddComponent<eng::MotionBlurEffect>();
+    AddMesh("Ball", {0, 0, 0}, eng::Material::Create("Unlit"));
+    struct Step {
+        float force;
+        int drawCalls;  // the mesh, plus the effect's copies
+    };
+    const Step steps[] = {
+        {0.0f, 1}, {0.0f, 1}, {-0.5f, 1},
+        {0.5f, 1 + 1 + 3},  // starts from its own picture, then blend, keep, show
+        {0.5f, 1 + 3},      // blends with the frame before
+        {0.0f, 1},
+        {0.7f, 1 + 1 + 3},  // the frame it sat out is not blended with
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        motion.force = steps[i].force;
+        render.RenderFrame(world);
+        EXPECT_EQ(render.stats().drawCalls, steps[i].drawCalls) << "step " << i;
+        if (i < 3) {
+            EXPECT_EQ(eng::RenderTexture::TemporaryCount(), 0u) << "step " << i;
+            EXPECT_EQ(motion.previousFrame(), nullptr) << "step " << i;
+        }
+    }
 }
 
 TEST_F(RenderSystemTest, BlitOutsideAnEffectIsIgnoredWithALogLine)

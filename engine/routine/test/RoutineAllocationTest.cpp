@@ -63,4 +63,38 @@ TEST(RoutineAllocationTest, SteadyStateFramesAllocateNothing)
     EXPECT_EQ(scheduler.Count(), 10u);
 }
 
+eng::Routine Delayed(int* done)
+{
+    co_await eng::WaitSeconds(0.05f);
+    ++*done;
+}
+
+// Short routines started and ended all through play (a ball's delayed
+// activation) take their frames from the ones ended before.
+TEST(RoutineAllocationTest, RoutinesStartedAgainAndAgainReuseTheirFrames)
+{
+    eng::Time::Reset();
+    eng::RoutineScheduler scheduler;
+    Owner owner;
+    int done = 0;
+    const auto burst = [&] {
+        for (int i = 0; i < 20; ++i) {
+            scheduler.Start(Delayed(&done), owner.Id());
+        }
+        for (int f = 0; f < 5; ++f) {
+            eng::Time::time += 0.02;
+            scheduler.ResumeFrame();
+        }
+    };
+    burst();
+    burst();
+    const long before = pbtest::AllocationCount();
+    for (int i = 0; i < 50; ++i) {
+        burst();
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(done, 52 * 20);
+    EXPECT_EQ(scheduler.Count(), 0u);
+}
+
 }  // namespace

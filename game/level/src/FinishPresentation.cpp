@@ -607,7 +607,11 @@ void SunDrop::OnEnable() { Begin(eng::Random::Shared()); }
 void SunDrop::Update()
 {
     if (Step(eng::Time::deltaTime)) {
-        gameObject().world().Destroy(&gameObject());
+        if (recycle) {
+            gameObject().SetActive(false);
+        } else {
+            gameObject().world().Destroy(&gameObject());
+        }
     }
 }
 

@@ -229,11 +229,10 @@ void LevelBackdrop::Fit()
     transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform().SetLocalScale(glm::vec3(width * 1.1f, height * 1.1f, 1.0f));
     if (auto* renderer = gameObject().GetComponent<eng::MeshRenderer>()) {
-        eng::MaterialPropertyBlock block;
-        renderer->GetPropertyBlock(block);
-        block.SetVector("_MainTex_ST",
-                        glm::vec4(kCellsHigh * width / height * 1.1f, kCellsHigh * 1.1f, 0.0f, 0.0f));
-        renderer->SetPropertyBlock(block);
+        renderer->GetPropertyBlock(m_block);
+        m_block.SetVector("_MainTex_ST",
+                          glm::vec4(kCellsHigh * width / height * 1.1f, kCellsHigh * 1.1f, 0.0f, 0.0f));
+        renderer->SetPropertyBlock(m_block);
     }
 }
 

@@ -932,6 +932,7 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
     m_platform = eng::Handle<MovingPlatformsAnimator>(platform);
     m_confetti = eng::Handle<FinishConfetti>(decor.GetComponentInChildren<FinishConfetti>(true));
     m_lastSunDrop = -1.0e9;
+    m_sunDrops.clear();
 }
 
 void MapModule::ThrowSunDrop(const eng::SceneObject& ball)
@@ -950,15 +951,39 @@ void MapModule::ThrowSunDrop(const eng::SceneObject& ball)
     if (source == nullptr) {
         return;
     }
-    eng::SceneObject& drop = ball.world().Instantiate(*source, ball.transform().position(), glm::quat(1, 0, 0, 0));
-    if (auto* sun = drop.GetComponent<SunDrop>()) {
+    // An arrived drop of this level's is sent again as the template made it;
+    // only when every drop is still flying is a new one made.
+    const SunDrop* pattern = source->GetComponent<SunDrop>();
+    eng::SceneObject* reused = nullptr;
+    for (const auto& h : m_sunDrops) {
+        if (eng::SceneObject* d = h.Get(); d != nullptr && !d->activeSelf() && pattern != nullptr) {
+            reused = d;
+            break;
+        }
+    }
+    eng::SceneObject* drop = reused;
+    if (drop != nullptr) {
+        drop->transform().SetPosition(ball.transform().position());
+        drop->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        drop->transform().SetLocalScale(source->transform().localScale());
+    } else {
+        drop = &ball.world().Instantiate(*source, ball.transform().position(), glm::quat(1, 0, 0, 0));
+    }
+    if (auto* sun = drop->GetComponent<SunDrop>()) {
         eng::SceneObject* aim = pot->particlesTarget.Get();
         sun->Destination = eng::Handle<eng::SceneObject>(aim != nullptr ? aim : &pot->gameObject());
         sun->AllowFly = true;
-        if (drop.activeSelf()) {
+        if (pattern != nullptr) {
+            sun->AllowFlyDelay = pattern->AllowFlyDelay;
+        }
+        if (reused == nullptr) {
+            sun->recycle = true;
+            m_sunDrops.emplace_back(drop);
+        }
+        if (drop->activeSelf()) {
             sun->Begin(eng::Random::Shared());  // enabled before its destination was set
         } else {
-            drop.SetActive(true);
+            drop->SetActive(true);
         }
     }
 }

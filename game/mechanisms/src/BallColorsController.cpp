@@ -44,7 +44,10 @@ void ForEachBall(F&& f)
 void BallColorsController::Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow,
                                  const glm::vec4& curvature)
 {
-    eng::MaterialPropertyBlock block;
+    // One block refilled for every ball: its storage is kept, and the ball's
+    // renderer copies the values into the storage of its own block.
+    eng::MaterialPropertyBlock& block = m_block;
+    block.Clear();
     block.SetColor("_LColor", light);
     block.SetColor("_SColor", shadow);
     block.SetVector("_LCurvature", curvature);

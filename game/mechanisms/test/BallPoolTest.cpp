@@ -114,11 +114,15 @@ TEST_F(BallPoolTest, SteadyPlayRecyclesBallsWithoutMakingOrAllocatingAny)
             b->DeactivateBall();
         }
     };
+    // A physics step after each cycle, as play has, empties the 2D
+    // broad phase's list of moved proxies (which grows while nothing steps).
     roundTrip(75);
+    Frames(1);
     const std::size_t objects = world().ObjectCount();
     const long before = pbtest::AllocationCount();
     for (int cycle = 0; cycle < 20; ++cycle) {
         roundTrip(40);
+        Frames(1);
     }
     const long spent = pbtest::AllocationCount() - before;
     // The only allocation left is the engine's own when an object is

@@ -106,7 +106,8 @@ TEST_F(ObstaclesTest, ASinkingPushPinLetsGoOfBallsOnceItsCurvePasses60Percent)
     EXPECT_TRUE(stillHoldingAt50);
     EXPECT_TRUE(freedBeforeTheEnd);
     EXPECT_NEAR(pin.transform().position().z, 1.4f, 1e-5f);
-    const eng::Color faded = pin.meshRenderer->material()->GetColor("_LightColor");
+    ASSERT_NE(pin.meshRenderer->propertyBlock(), nullptr);
+    const eng::Color faded = pin.meshRenderer->propertyBlock()->GetColor("_LightColor");
     EXPECT_NEAR(faded.r, PushPinObject::colorEnd.r, 1e-5f);
     EXPECT_NEAR(faded.a, PushPinObject::colorEnd.a, 1e-5f);
 }

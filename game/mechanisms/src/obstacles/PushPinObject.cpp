@@ -66,10 +66,15 @@ void PushPinObject::Push()
     }
 }
 
+// The fade goes through the renderer's property block rather than an own
+// copy of the material, so the pins keep sharing one instanced draw.
 eng::Color PushPinObject::LightColor() const
 {
-    if (eng::MeshRenderer* r = meshRenderer.Get()) {
-        if (eng::Material* m = r->material()) {
+    if (const eng::MeshRenderer* r = meshRenderer.Get()) {
+        if (const eng::MaterialPropertyBlock* block = r->propertyBlock(); block != nullptr && block->Has("_LightColor")) {
+            return block->GetColor("_LightColor");
+        }
+        if (const auto m = r->sharedMaterial()) {
             return m->GetColor("_LightColor");
         }
     }
@@ -79,9 +84,9 @@ eng::Color PushPinObject::LightColor() const
 void PushPinObject::SetLightColor(const eng::Color& c)
 {
     if (eng::MeshRenderer* r = meshRenderer.Get()) {
-        if (eng::Material* m = r->material()) {
-            m->SetColor("_LightColor", c);
-        }
+        r->GetPropertyBlock(m_colorBlock);
+        m_colorBlock.SetColor("_LightColor", c);
+        r->SetPropertyBlock(m_colorBlock);
     }
 }
 

@@ -67,7 +67,14 @@ public:
 
     static RenderSystem* Current();
 
+    // No OpenGL back end (drawing switched off below does not count).
     bool isHeadless() const;
+    // Off: the frames go on with the null back end's work (culling, sorting,
+    // batching, counters, image-effect steps) and draw nothing with OpenGL
+    // and present nothing, until drawing is switched on again; for a run
+    // that keeps only its last picture. On by default; no effect headless.
+    void SetDrawing(bool on);
+    bool isDrawing() const;
 
     // Renders every enabled camera of the world in depth order, runs their
     // image effects, draws the submitted overlay and the debug GUI over

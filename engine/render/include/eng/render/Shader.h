@@ -83,6 +83,12 @@ public:
     int renderQueue() const { return m_desc.renderQueue; }
     const ShaderPropertyDecl* FindProperty(int id) const;
     bool HasProperty(int id) const { return FindProperty(id) != nullptr; }
+    // Whether the sources declare a uniform of this property's name (true
+    // for every name when they declare a uniform block, whose members are
+    // not looked into). A value the sources do not declare changes nothing
+    // in a draw, so a property block holding only such values and
+    // per-instance ones keeps its renderer in the shared instanced draw.
+    bool ReadsUniform(int id) const;
     std::uint64_t resourceId() const { return m_resourceId; }
 
     // Stable small ids for property names (the same name, the same id).
@@ -102,6 +108,8 @@ public:
 private:
     ShaderDesc m_desc;
     std::vector<int> m_propertyIds;  // parallel to m_desc.properties
+    std::vector<int> m_uniformIds;   // sorted: the uniforms the sources declare
+    bool m_readsAnyName = false;     // a uniform block, or a declaration not understood
     std::uint64_t m_resourceId;
 };
 

@@ -11,6 +11,7 @@
 #include "eng/routine/WaitWhile.h"
 
 #include <concepts>
+#include <cstddef>
 #include <coroutine>
 #include <cstdint>
 #include <type_traits>
@@ -59,6 +60,13 @@ public:
     // Called by the awaitables when the routine suspends. Returns false when
     // the routine goes on at once instead of suspending.
     bool Await(const RoutineWait& wait);
+
+    // Routine frames come from per-thread free lists by size (up to 2 KiB;
+    // larger ones from the heap), so a routine started again and again, as
+    // play starts them, allocates nothing once its size has been freed
+    // before. The sanitizer builds take every frame from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
 private:
     friend class RoutineScheduler;

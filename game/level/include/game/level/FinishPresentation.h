@@ -206,7 +206,8 @@ private:
 };
 
 // A drop that bursts away from a counted ball, waits until it may fly, then
-// flies into the pot, shrinks and destroys its object.
+// flies into the pot, shrinks and destroys its object (with `recycle` set,
+// switches it off instead, for its thrower to send again).
 class SunDrop : public eng::Component {
 public:
     ENG_COMPONENT(SunDrop)
@@ -229,6 +230,7 @@ public:
     bool AllowFly = true;
     float AllowFlyDelay = 0.0f;
     std::function<void()> OnFinished;
+    bool recycle = false;
     float rotation = 200.0f;
     glm::vec3 startPos{0.0f};
     glm::vec3 flyOffTarget{0.0f};

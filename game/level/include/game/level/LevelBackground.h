@@ -2,6 +2,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/render/Color.h"
+#include "eng/render/MaterialPropertyBlock.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec3.hpp>
@@ -69,6 +70,8 @@ public:
 private:
     bool m_fitted = false;
     glm::vec3 m_lastFit{0.0f};
+    // Storage the fitting reuses for the renderer's block, so a refit allocates nothing.
+    eng::MaterialPropertyBlock m_block;
 };
 
 }  // namespace Game::Map

@@ -226,6 +226,8 @@ private:
     std::vector<eng::Handle<Mechanisms::StandpipeObject>> m_standpipes;
     eng::Handle<FinishConfetti> m_confetti;
     double m_lastSunDrop = -1.0e9;
+    // Drops thrown in this level; an arrived one is switched off and sent again.
+    std::vector<eng::Handle<eng::SceneObject>> m_sunDrops;
 };
 
 }  // namespace Game::Map

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/render/Color.h"
+#include "eng/render/MaterialPropertyBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,8 @@ private:
     void Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow, const glm::vec4& curvature);
     void ColorizeInactive(BallObject& ball);
     void ColorizeSimulated(BallObject& ball, bool useVariants);
+
+    eng::MaterialPropertyBlock m_block;
 };
 
 }  // namespace Game::Mechanisms

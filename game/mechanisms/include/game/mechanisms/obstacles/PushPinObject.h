@@ -73,6 +73,7 @@ private:
     eng::Routine Co_DestroyLater();
     eng::Color LightColor() const;
     void SetLightColor(const eng::Color& c);
+    eng::MaterialPropertyBlock m_colorBlock;  // storage kept for the per-step fade
     void Switched();
 
     bool isPushed = false;
