@@ -109,6 +109,15 @@ int ReplacementLevelLoader::StartIndex(const std::string& levelId) const
     return static_cast<int>(magnitude % static_cast<long long>(m_replacementLevels.size()));
 }
 
+namespace {
+// The one line that tells a maintainer which level a player got in place of the asked one.
+void LogPlayedInstead(const std::string& asked, const std::string& played)
+{
+    eng::LogWarning(kChannel, "level " + LevelKeys::ForLog(asked) + " could not be loaded; " +
+                                  LevelKeys::ForLog(played) + " is played instead");
+}
+}  // namespace
+
 void ReplacementLevelLoader::LoadLevel(const std::string& levelId, LevelCallback onLoaded)
 {
     const int start = StartIndex(levelId);
@@ -140,6 +149,7 @@ void ReplacementLevelLoader::TryFallback(std::string levelId, int start, int tri
         info.ReplacedLevelName = levelId;
         info.LevelChunks.push_back(std::move(asset));
         info.UsedHandles.push_back(name);
+        LogPlayedInstead(levelId, name);
         if (m_source.onFallbackLevel) {
             m_source.onFallbackLevel(levelId, name, false);
         }
@@ -181,6 +191,7 @@ void ReplacementLevelLoader::TryLabelled(std::string levelId, std::vector<std::s
                              info.ReplacedLevelName = levelId;
                              info.LevelChunks.push_back(std::move(asset));
                              info.UsedHandles.push_back(key);
+                             LogPlayedInstead(levelId, info.LevelName);
                              if (m_source.onFallbackLevel) {
                                  m_source.onFallbackLevel(levelId, info.LevelName, true);
                              }

@@ -1,6 +1,7 @@
 #include "LevelTestAssets.h"
 
 #include "game/level/BackgroundLoaderModule.h"
+#include "game/level/LevelKeys.h"
 
 #include "eng/core/Log.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -167,6 +168,9 @@ TEST_F(PreloadQueueTest, LevelsThatDoNotLoadAreReplaced)
         EXPECT_TRUE(head.LevelName == "F0" || head.LevelName == "F1") << head.LevelName;
         ASSERT_FALSE(fallbacks.empty());
         EXPECT_EQ(fallbacks.front(), names[i] + "->" + head.LevelName);
+        // The log names the level asked for and the one played in its place.
+        EXPECT_TRUE(Logged("level " + Game::LevelModule::LevelKeys::ForLog(names[i]) + " could not be loaded; " +
+                           head.LevelName + " is played instead"));
         ASSERT_EQ(head.LevelChunks.size(), 1U);
     }
     // The chunk loaded before the missing one was released: only the two
@@ -182,6 +186,7 @@ TEST_F(PreloadQueueTest, WithoutFallbacksALabelledLevelIsUsedAndNothingAtAllLoad
     EXPECT_EQ(module->Levels().front().FallbackType, FallbackLevelType::HardFallback);
     EXPECT_EQ(module->Levels().front().LevelName, "H0");
     EXPECT_EQ(fallbacks.front(), "Nowhere->H0 (hard)");
+    EXPECT_TRUE(Logged("level Nowhere could not be loaded; H0 is played instead"));
 
     // Nothing loads at all (no fallback, no labelled level): the load mark is
     // cleared and the failure logged, so a later top-up tries again.
