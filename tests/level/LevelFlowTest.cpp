@@ -33,10 +33,12 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 
+#include "eng/app/DamagedInstall.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/physics/Collider2D.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/ui/FontLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -330,5 +332,31 @@ TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndOnALevel
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_26");
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 25);
     game.Stop();
+    eng::Log::SetStderrEnabled(true);
+}
+
+// Without its font every text of the game is blank: the start says the
+// install is damaged, naming the font, instead of playing on.
+TEST(DamagedInstallTest, AMissingFontIsADamagedInstall)
+{
+    eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+    pbtest::TempDir dir;
+    eng::FontLibrary& fonts = eng::FontLibrary::Main();
+    const std::string regular = fonts.defaultPath();
+    fonts.SetDefaultFont((dir.Path() / "gone.ttf").string());
+    eng::DamagedInstall::Reset();
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = dir.Path();
+    pbtest::GameBootScenario game(options);
+    game.Start();
+    for (int frame = 0; frame < 600 && !eng::DamagedInstall::IsDamaged(); ++frame) {
+        game.RunFrames(1);
+    }
+    EXPECT_TRUE(eng::DamagedInstall::IsDamaged());
+    EXPECT_NE(eng::DamagedInstall::FirstProblem().find("gone.ttf"), std::string::npos)
+        << eng::DamagedInstall::FirstProblem();
+    game.Stop();
+    eng::DamagedInstall::Reset();
+    fonts.SetDefaultFont(regular, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     eng::Log::SetStderrEnabled(true);
 }

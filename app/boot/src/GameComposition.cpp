@@ -59,6 +59,7 @@
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
 #include "eng/app/DamagedInstall.h"
+#include "eng/ui/FontLibrary.h"
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -112,6 +113,12 @@ void InitializeAssets(std::function<void()> done,
                                                                     : catalogue.refusal());
             done();
             return;
+        }
+        // Every text of the game is drawn with the default font: without it
+        // the screens are blank, which no retry mends.
+        if (eng::FontLibrary::Main().DefaultFont() == nullptr) {
+            eng::DamagedInstall::Report(eng::Str("the game's font ", eng::FontLibrary::Main().defaultPath(),
+                                                 " cannot be opened"));
         }
         if (catalogue.Find(kLevelDecorKey) == nullptr) {
             eng::DamagedInstall::Report(eng::Str("the asset catalogue of ", catalogue.Root(),

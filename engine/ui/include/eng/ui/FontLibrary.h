@@ -38,6 +38,8 @@ public:
     // not even the default font opens.
     std::shared_ptr<Font> FontFor(std::string_view language = {});
     std::shared_ptr<Font> DefaultFont();
+    // The file the default font is read from.
+    const std::string& defaultPath() const { return m_defaultPath; }
 
 private:
     std::string m_language = "en";
