@@ -2,8 +2,10 @@
 
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -11,7 +13,7 @@ namespace eng {
 
 namespace {
 
-// Enabled targets, oldest first.
+// Enabled targets, in the order they were enabled.
 std::vector<Handle<BackKeyTarget>>& Stack()
 {
     static std::vector<Handle<BackKeyTarget>> stack;
@@ -27,6 +29,41 @@ void Forget(const BackKeyTarget* target)
                                    return t == nullptr || t == target;
                                }),
                 stack.end());
+}
+
+// Where a screen is drawn: its root canvas, then the sibling indices from
+// the canvas down to the screen's object (a parent draws before its children,
+// earlier siblings before later ones).
+struct DrawPlace {
+    const Canvas* canvas = nullptr;
+    std::vector<int> path;
+};
+
+DrawPlace PlaceOf(const Component& component)
+{
+    DrawPlace place;
+    for (const Transform* t = &component.transform(); t != nullptr; t = t->parent()) {
+        place.path.push_back(t->GetSiblingIndex());
+        if (const auto* canvas = t->gameObject().GetComponent<Canvas>()) {
+            place.canvas = canvas;
+        }
+    }
+    std::reverse(place.path.begin(), place.path.end());
+    return place;
+}
+
+// True when a is drawn over b, so that a player sees a on top.
+bool DrawnAbove(const BackKeyTarget& a, const BackKeyTarget& b)
+{
+    const DrawPlace pa = PlaceOf(a);
+    const DrawPlace pb = PlaceOf(b);
+    if (pa.canvas != pb.canvas) {
+        if (pa.canvas == nullptr || pb.canvas == nullptr) {
+            return pb.canvas == nullptr;
+        }
+        return Canvas::DrawsBefore(pb.canvas, pa.canvas);
+    }
+    return std::lexicographical_compare(pb.path.begin(), pb.path.end(), pa.path.begin(), pa.path.end());
 }
 
 }  // namespace
@@ -67,13 +104,15 @@ bool BackKeyTarget::ClickFirstButton() const
 
 BackKeyTarget* BackKeyTarget::Top()
 {
-    auto& stack = Stack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (BackKeyTarget* target = it->Get(); target != nullptr && target->IsOpen()) {
-            return target;
+    BackKeyTarget* top = nullptr;
+    for (const Handle<BackKeyTarget>& handle : Stack()) {
+        BackKeyTarget* target = handle.Get();
+        // Later entries win ties: the screen opened last.
+        if (target != nullptr && target->IsOpen() && (top == nullptr || !DrawnAbove(*top, *target))) {
+            top = target;
         }
     }
-    return nullptr;
+    return top;
 }
 
 bool BackKeyTarget::Dispatch()

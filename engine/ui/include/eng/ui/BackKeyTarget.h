@@ -11,9 +11,11 @@ namespace eng {
 
 class Button;
 
-// A screen's answer to the back key (Escape) while the screen is open. The
-// open targets form a stack in the order they were enabled, and a press goes
-// to the newest open one only, so a popup answers before the screen under it.
+// A screen's answer to the back key (Escape) while the screen is open. A
+// press goes to one open target only: the one drawn on top (the higher canvas
+// sorting order, within a canvas the later object in the hierarchy; between
+// equals the one enabled last), so a popup answers before the screen under it
+// whichever opened first.
 // The target clicks the first of its buttons a player could click now (active
 // and interactable), so the back key takes exactly the way the screen offers
 // and nothing the screen would refuse; onBack, when set, decides instead. A
@@ -43,10 +45,10 @@ public:
     bool ClickFirstButton() const;
     bool IsOpen() const;
 
-    // Hands one press of the back key to the newest open target; false (and a
-    // log line) when no screen is open to take it.
+    // Hands one press of the back key to the open target drawn on top; false
+    // (and a log line) when no screen is open to take it.
     static bool Dispatch();
-    // The newest open target, or null.
+    // The open target drawn on top, or null.
     static BackKeyTarget* Top();
 };
 
