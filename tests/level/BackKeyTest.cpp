@@ -209,9 +209,13 @@ const BackCase kCases[] = {
      [](BackKeyGame& game) {
          ASSERT_TRUE(game.WaitForHud());
          EXPECT_EQ(game.LevelName(), "Level_6");
+         const eng::Handle<MapModule> before = game.Level();
          game.PressEscape();
          EXPECT_TRUE(game.RunUntil([&] { return !game.states.empty(); }, 120));
          EXPECT_EQ(game.states, (std::vector<std::string>{"gallery"}));
+         // The greenhouse is not built yet: its placeholder sends the player back to
+         // the level, built afresh.
+         EXPECT_TRUE(game.RunUntil([&] { return !before && game.LevelName() == "Level_6"; }));
      }},
     {"WhilePlayingNothingRestarts", 5,
      [](BackKeyGame& game) {
