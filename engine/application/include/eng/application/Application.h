@@ -55,8 +55,8 @@ public:
     // system on the window's OpenGL context (the null back end when window
     // is null or GL cannot be used) drawing World::Main() with the screen UI
     // over it, the UI laid out after LateUpdate, and the back key read in
-    // the input phase and handed to the newest open screen (BackKeyTarget).
-    // The window, when given, must stay open until
+    // the input phase and handed to the open screen drawn on top
+    // (BackKeyTarget). The window, when given, must stay open until
     // Shutdown. The empty screen is the game's flat cream.
     void AttachScreen(Window* window);
     RenderSystem* renderSystem() { return m_render.get(); }
