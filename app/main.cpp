@@ -120,7 +120,7 @@ bool WriteScreenshot(eng::RenderSystem& render, const std::string& path)
 }
 
 // The window's events to the application, the UI and the touch feed.
-void ConnectWindow(eng::Window& window, eng::UiSystem& ui, bool& fullscreenToggle)
+void ConnectWindow(eng::Window& window, eng::Application& app, bool& fullscreenToggle)
 {
     window.OnFocusChanged().Subscribe([](bool focused) { eng::AppEvents::NotifyFocus(focused); });
     window.OnMinimisedChanged().Subscribe([](bool minimised) { eng::AppEvents::NotifyPause(minimised); });
@@ -154,13 +154,15 @@ void ConnectWindow(eng::Window& window, eng::UiSystem& ui, bool& fullscreenToggl
                 break;
         }
     };
-    window.onKey = [&ui, &fullscreenToggle](const eng::KeyEvent& k) {
-        if (k.key == eng::KeyCode::F11 && k.down && !k.repeat) {
-            fullscreenToggle = true;
+    // Escape is the back key; the application hands it to the open screen.
+    window.onKey = [&app, &fullscreenToggle](const eng::KeyEvent& k) {
+        if (k.key == eng::KeyCode::F11) {
+            fullscreenToggle = fullscreenToggle || (k.down && !k.repeat);
             return;
         }
-        ui.events().HandleKey(k);
+        app.HandleKey(k);
     };
+    eng::UiSystem& ui = *app.uiSystem();
     window.onTextInput = [&ui](std::string_view text) { ui.events().HandleText(text); };
     window.onScroll = [&ui](float delta) {
         ui.events().HandleScroll(eng::TouchFeed::Main().mousePosition(), delta);
@@ -206,7 +208,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
     // The loop presents, so that the last frame can be read before it is shown.
     render.SetPresent(false);
     bool toggleFullscreen = false;
-    ConnectWindow(window, *app.uiSystem(), toggleFullscreen);
+    ConnectWindow(window, app, toggleFullscreen);
     game.boot();
 
     const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -224,7 +226,7 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
         }
         if (toggleFullscreen) {
             toggleFullscreen = false;
-            window.SetFullscreen(!window.isFullscreen());
+            window.ToggleFullscreen();
         }
         const auto now = SDL_GetPerformanceCounter();
         app.engine().RunFrame(static_cast<double>(now - last) / frequency);

@@ -18,6 +18,8 @@
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/ui/BackKeyTarget.h"
+#include "eng/ui/UiEventSystem.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
 
@@ -147,11 +149,28 @@ void Application::AttachScreen(Window* window)
     PointerSystem::Main().SetUiHitTester(m_ui.get());
     // Before the touches of the same phase, so back and touches of one frame are seen together.
     m_engine->AddHook(
-        FramePhase::Input, [] { BackKey::BeginFrame(); }, -1);
+        FramePhase::Input,
+        [] {
+            BackKey::BeginFrame();
+            if (BackKey::pressedThisFrame()) {
+                BackKeyTarget::Dispatch();
+            }
+        },
+        -1);
     m_engine->AddHook(FramePhase::AfterLateUpdate, [this] { m_ui->UpdateLayout(); });
     m_engine->AddHook(
         FramePhase::Render, [this] { m_uiPass->Submit(); }, -10);
     m_engine->AddHook(FramePhase::Render, [this] { m_render->RenderFrame(World::Main()); });
+}
+
+void Application::HandleKey(const KeyEvent& key)
+{
+    if (key.key == KeyCode::Escape && key.down && !key.repeat) {
+        BackKey::Press();
+    }
+    if (m_ui != nullptr) {
+        m_ui->events().HandleKey(key);
+    }
 }
 
 }  // namespace eng

@@ -1,10 +1,10 @@
 #include "eng/render/Window.h"
 
 #include "eng/core/Log.h"
-#include "eng/render/BackKey.h"
 #include "eng/render/Screen.h"
 
 #include "DebugGuiBackend.h"
+#include "WindowGeometry.h"
 
 #include <SDL.h>
 
@@ -22,6 +22,8 @@ struct Window::Impl {
     bool vsync = false;
     bool minimised = false;
     bool offscreen = false;
+    // The size the window had before it went fullscreen (screen points).
+    glm::ivec2 windowedSize{0, 0};
     static constexpr SDL_FingerID kFreeFinger = -1;
     // SDL finger ids in the order they went down; the index is the pointer id.
     std::vector<SDL_FingerID> fingers;
@@ -176,6 +178,7 @@ bool Window::Open(const WindowOptions& options)
         SDL_GL_SetSwapInterval(0);
     }
     m_impl->fullscreen = options.fullscreen;
+    m_impl->windowedSize = {std::max(1, options.width), std::max(1, options.height)};
     glm::ivec2 d = drawableSize();
     Screen::width = d.x;
     Screen::height = d.y;
@@ -209,7 +212,14 @@ glm::ivec2 Window::size() const
     int w = 0;
     int h = 0;
     if (isOpen()) {
+        int realW = 0;
+        int realH = 0;
         SDL_GetWindowSize(m_impl->window, &w, &h);
+        if (QueryRealWindowPixels(m_impl->window, realW, realH)) {
+            // X11 windows have no point scale: points are pixels.
+            w = realW;
+            h = realH;
+        }
     }
     return {w, h};
 }
@@ -218,10 +228,20 @@ glm::ivec2 Window::drawableSize() const
 {
     int w = 0;
     int h = 0;
-    if (isOpen()) {
+    if (isOpen() && !QueryRealWindowPixels(m_impl->window, w, h)) {
         SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
     }
     return {w, h};
+}
+
+void Window::SyncScreenSize()
+{
+    const glm::ivec2 d = drawableSize();
+    if (d.x > 0 && d.y > 0 && (d.x != Screen::width || d.y != Screen::height)) {
+        Screen::width = d.x;
+        Screen::height = d.y;
+        m_onResized.Send(d.x, d.y);
+    }
 }
 
 void Window::SetFullscreen(bool fullscreen)
@@ -229,11 +249,25 @@ void Window::SetFullscreen(bool fullscreen)
     if (!isOpen() || fullscreen == m_impl->fullscreen) {
         return;
     }
+    if (fullscreen) {
+        m_impl->windowedSize = size();
+    }
     if (SDL_SetWindowFullscreen(m_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogWarning("render", Str("cannot switch fullscreen: ", SDL_GetError()));
         return;
     }
     m_impl->fullscreen = fullscreen;
+    if (!fullscreen && m_impl->windowedSize.x > 0 && m_impl->windowedSize.y > 0) {
+        // SDL keeps the screen's size as the window's after a switch that no
+        // window manager carried out; the windowed size comes back as it was.
+        SDL_SetWindowSize(m_impl->window, m_impl->windowedSize.x, m_impl->windowedSize.y);
+    }
+    SyncScreenSize();
+}
+
+void Window::ToggleFullscreen()
+{
+    SetFullscreen(!m_impl->fullscreen);
 }
 
 bool Window::isFullscreen() const
@@ -325,15 +359,10 @@ void Window::PollEvents()
                             m_onMinimised.Send(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        glm::ivec2 d = drawableSize();
-                        if (d.x > 0 && d.y > 0 && (d.x != Screen::width || d.y != Screen::height)) {
-                            Screen::width = d.x;
-                            Screen::height = d.y;
-                            m_onResized.Send(d.x, d.y);
-                        }
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The real drawable size, not the one the event names.
+                        SyncScreenSize();
                         break;
-                    }
                     default:
                         break;
                 }
@@ -387,10 +416,6 @@ void Window::PollEvents()
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
-                    MapKey(e.key.keysym.sym) == KeyCode::Escape) {
-                    BackKey::Press();
-                }
                 if (onKey) {
                     KeyEvent k;
                     k.key = MapKey(e.key.keysym.sym);

@@ -13,6 +13,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Canvas.h"
+#include "eng/ui/PortraitColumnFit.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 
@@ -31,6 +32,8 @@ constexpr unsigned int kBarTrackColor = 0xD9CFBD;
 constexpr unsigned int kBarFillColor = 0x6FAF5B;
 // Canvas units.
 constexpr float kBarHeight = 28.0f;
+// 70 % of the column's 1080 units, well inside its 48-unit safe area.
+constexpr float kBarWidth = 756.0f;
 constexpr float kBarInset = 6.0f;
 
 }  // namespace
@@ -71,15 +74,17 @@ void GameBoot::BuildLoaderScene(eng::World& world)
 
     eng::SceneObject& canvasObject = eng::CreateUiObject(world, "LoaderCanvas");
     canvasObject.AddComponent<eng::Canvas>();
+    // The bar keeps to the centred 9:16 column; the background fills the window.
+    canvasObject.AddComponent<eng::PortraitColumnFit>();
     eng::SceneObject& background = eng::CreateUiObject(world, "Background", &canvasObject.transform());
     eng::RectTransform::Ensure(background).StretchToParent();
     background.AddComponent<eng::Image>().color = eng::Color::FromHex(kBackgroundColor);
 
     eng::SceneObject& track = eng::CreateUiObject(world, "LoaderBarTrack", &canvasObject.transform());
     eng::RectTransform& trackRect = eng::RectTransform::Ensure(track);
-    trackRect.anchorMin = {0.15f, 0.15f};
-    trackRect.anchorMax = {0.85f, 0.15f};
-    trackRect.sizeDelta = {0.0f, kBarHeight};
+    trackRect.anchorMin = {0.5f, 0.15f};
+    trackRect.anchorMax = {0.5f, 0.15f};
+    trackRect.sizeDelta = {kBarWidth, kBarHeight};
     track.AddComponent<eng::Image>().color = eng::Color::FromHex(kBarTrackColor);
 
     eng::SceneObject& fill = eng::CreateUiObject(world, "LoaderBar", &track.transform());

@@ -18,6 +18,7 @@
 #include "game/core/GlobalManager.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
@@ -156,6 +157,7 @@ BonusOneMoreCoinLayout& BonusOneMoreCoinLayout::Create(eng::SceneObject& contain
 void BonusOneMoreCoinLayout::LayoutInit()
 {
     m_click = OnClick(noThanksButton, this, &BonusOneMoreCoinLayout::NoThanks);
+    Core::Menu::OnBackKey(*this, {noThanksButton});
     eng::Handle<BonusOneMoreCoinLayout> self = this;
     if (RewardedVideoButton* button = getCoinButton.Get()) {
         button->SetRewardedListener(std::string(kRewarded), [self] {
@@ -220,6 +222,7 @@ PendingScreenLayout& PendingScreenLayout::Create(eng::SceneObject& container, st
 void PendingScreenLayout::LayoutInit()
 {
     m_click = OnClick(closeButton, this, &PendingScreenLayout::Close);
+    Core::Menu::OnBackKey(*this, {closeButton});
     BaseLayout::LayoutInit();
 }
 
@@ -400,6 +403,11 @@ void MainMenuLayout::LayoutInit()
             layout->PlayerInput();
         }
     });
+    Core::Menu::OnBackKey(*this, [self] {
+        if (MainMenuLayout* layout = self.Get()) {
+            layout->OnBackKey();
+        }
+    });
     m_completeSubscription = Events::GameplayEvents::GameplayEvents::OnLevelComplete().Subscribe([self] {
         if (MainMenuLayout* layout = self.Get()) {
             layout->HideRiddle();
@@ -558,6 +566,23 @@ void MainMenuLayout::PlayerInput()
             }
         })
         .SetLink(Id());
+}
+
+void MainMenuLayout::OnBackKey()
+{
+    // The HUD's pause and home paths, as the player sees them: the settings
+    // popup where its button shows, else home while the button is the home
+    // button. Once it has turned into replay the back key restarts nothing.
+    if (eng::Button* settings = settingsButton.Get(); settings != nullptr && settings->IsInteractable()) {
+        settings->Click();
+        return;
+    }
+    if (eng::Button* home = homeReplayButton.Get();
+        m_homeButtonActive && home != nullptr && home->IsInteractable()) {
+        home->Click();
+        return;
+    }
+    eng::LogInfo("menu", "back key: the level offers no home or pause path now");
 }
 
 void MainMenuLayout::OnHomeReplayClick()

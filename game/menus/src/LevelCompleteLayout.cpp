@@ -9,6 +9,7 @@
 #include "game/core/AnimationBuilder.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameStateEvents.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
@@ -429,6 +430,8 @@ void LevelCompleteLayout::LayoutInit()
     m_clicks.Bind(restartButton, self, &LevelCompleteLayout::OnRestartButtonClick);
     m_clicks.Bind(greenhouseButton, self, &LevelCompleteLayout::OnGreenhouseButtonClick);
     m_clicks.Bind(skipNormalRouletteButton, self, &LevelCompleteLayout::OnPlayNextButtonClick);
+    // Escape goes on the way the screen offers at that moment: next, the plant, past the roulette.
+    Core::Menu::OnBackKey(*this, {playNextButton, claimPlantButton, skipNormalRouletteButton});
 
     SetShown(playNextButton, false);
     SetShown(claimPlantButton, false);

@@ -7,6 +7,7 @@
 #include "ScreenFade.h"
 
 #include "game/core/AnimationBuilder.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
@@ -135,6 +136,8 @@ void LevelFailedLayout::LayoutInit()
     eng::Handle<LevelFailedLayout> self = this;
     m_clicks.Bind(replayButton, self, &LevelFailedLayout::OnReplayButtonClick);
     m_clicks.Bind(greenhouseButton, self, &LevelFailedLayout::OnGreenhouseButtonClick);
+    // Escape takes the screen's replay once it is offered.
+    Core::Menu::OnBackKey(*this, {replayButton});
     if (!m_newFlow) {
         if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
             skip->SetRewardedListener(std::string(kSkipRewarded), [self] {

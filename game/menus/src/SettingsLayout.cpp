@@ -8,6 +8,7 @@
 #include "MenuSounds.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/InputModule.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
@@ -417,6 +418,7 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
 void SettingsLayout::LayoutInit()
 {
     BaseLayout::LayoutInit();
+    Core::Menu::OnBackKey(*this, {closeButton});
     eng::Handle<SettingsLayout> self = this;
     auto bind = [this, self](const eng::Handle<eng::Button>& button, std::function<void(SettingsLayout&)> action) {
         if (eng::Button* b = button.Get()) {
@@ -529,6 +531,7 @@ void RateAppLayout::LayoutInit()
     bind(closeButton, [](RateAppLayout& l) { l.OnCloseButtonClick(); });
     bind(backgroundButton, [](RateAppLayout& l) { l.OnCloseButtonClick(); });
     bind(submitButton, [](RateAppLayout& l) { l.OnSubmitButtonClick(); });
+    Core::Menu::OnBackKey(*this, {closeButton});
     for (int i = 0; i < 5; ++i) {
         bind(starButtons[static_cast<std::size_t>(i)], [i](RateAppLayout& l) { l.AnimateStars(i); });
     }

@@ -7,6 +7,7 @@
 #include "eng/scene/Component.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/ui/BackKeyTarget.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
@@ -83,6 +84,13 @@ AdScreen& AdScreenPresenter::FullScreen()
     auto& screen = root.AddComponent<AdScreen>();
     screen.countdownText = &countdown;
     screen.closeButton = &close;
+    // Escape closes the ad as its close button does, and only once that is offered
+    // (a rewarded ad's skip gives no reward); until then the game below does not hear it.
+    auto& back = root.AddComponent<eng::BackKeyTarget>();
+    back.buttons = {screen.closeButton};
+    back.screenName = "the advertisement";
+    eng::Handle<AdScreen> shown = &screen;
+    back.isOpen = [shown] { return shown && shown->IsShowing(); };
     root.SetActive(true);
     m_screen = &screen;
     return screen;

@@ -4,8 +4,11 @@
 
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/core/Log.h"
+#include "eng/ui/BackKeyTarget.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/PortraitColumnFit.h"
 #include "eng/ui/Text.h"
 
 #include <utility>
@@ -37,11 +40,13 @@ ConsentScreen& ConsentScreenPresenter::Form()
         return *form;
     }
     eng::SceneObject& root = ScreenWidgets::CreateCanvas(m_world, "ConsentScreen", kSortingOrder);
+    // The form keeps to the game's centred 9:16 column on every window shape.
+    root.AddComponent<eng::PortraitColumnFit>();
     using Look = ScreenWidgets::Look;
     // The dimmed game below takes no pointer hits while the form waits.
     ScreenWidgets::CreatePanel(root, "Dim", Box{}, Look::kBackdrop);
-    // A fixed-size panel in the middle: whole on every window shape the
-    // canvas scales to (portrait to 21:9).
+    // A fixed-size panel in the middle of the column, 90 units clear of its
+    // sides: inside the safe area from 9:21 to 21:9.
     eng::Image& panel = ScreenWidgets::CreateRoundedPanel(root, "Panel", ScreenWidgets::Centred(900.0f, 660.0f),
                                                           Look::kPanel);
     eng::SceneObject& body = panel.gameObject();
@@ -65,6 +70,12 @@ ConsentScreen& ConsentScreenPresenter::Form()
     auto& form = root.AddComponent<ConsentScreen>();
     form.acceptButton = &accept;
     form.declineButton = &decline;
+    // The form needs the player's own answer: Escape neither accepts nor
+    // declines, and the game below does not hear it while the form asks.
+    auto& back = root.AddComponent<eng::BackKeyTarget>();
+    eng::Handle<ConsentScreen> asking = &form;
+    back.isOpen = [asking] { return asking && asking->IsAsking(); };
+    back.onBack = [] { eng::LogInfo("consent", "back key: the consent form waits for Accept or Decline"); };
     root.SetActive(true);
     m_form = &form;
     return form;

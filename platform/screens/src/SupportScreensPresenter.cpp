@@ -5,6 +5,7 @@
 
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/ui/BackKeyTarget.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/InputField.h"
@@ -64,6 +65,8 @@ SupportScreen& AddAsleep(eng::SceneObject& panel, Screen kind, DesktopSupportDes
 
 SupportScreen& Wake(SupportScreen& screen)
 {
+    // Escape closes the screen as its close button does.
+    screen.gameObject().AddComponent<eng::BackKeyTarget>().buttons = {screen.closeButton};
     screen.gameObject().SetActive(true);
     return screen;
 }

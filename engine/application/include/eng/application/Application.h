@@ -10,6 +10,7 @@
 
 namespace eng {
 
+struct KeyEvent;
 class LogFile;
 class RenderSystem;
 class UiRenderPass;
@@ -54,11 +55,17 @@ public:
     // system on the window's OpenGL context (the null back end when window
     // is null or GL cannot be used) drawing World::Main() with the screen UI
     // over it, the UI laid out after LateUpdate, and the back key read in
-    // the input phase. The window, when given, must stay open until
+    // the input phase and handed to the open screen drawn on top
+    // (BackKeyTarget). The window, when given, must stay open until
     // Shutdown. The empty screen is the game's flat cream.
     void AttachScreen(Window* window);
     RenderSystem* renderSystem() { return m_render.get(); }
     UiSystem* uiSystem() { return m_ui.get(); }
+    // A key from the window (the program forwards each one; a test stands in
+    // for the window the same way): Escape, when pressed and not repeated,
+    // presses the back key, which the next frame's input phase hands on; then
+    // every key goes to the UI's focused widget (once the screen is attached).
+    void HandleKey(const KeyEvent& key);
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // The picture where nothing is drawn: a soft cream (0xF4EEE2).

@@ -63,11 +63,13 @@ struct KeyEvent {
 // The desktop window with an OpenGL 3.3 core context, made current on Open.
 // PollEvents reads the window system's events and reports them through the
 // signals and callbacks below; the app forwards them (focus and pause to the
-// application events, pointers to input). Escape (and a back button) also
-// presses eng::BackKey. While the debug GUI is on, the events its windows
-// take do not reach onPointer, onKey, onTextInput or onScroll.
-// Screen::width and height follow the drawable size. Main thread only; one
-// window per process.
+// application events, pointers to input, keys to Application::HandleKey,
+// which presses eng::BackKey for Escape and a back button). While the debug
+// GUI is on, the events its windows take do not reach onPointer, onKey,
+// onTextInput or onScroll. Screen::width and height follow the real drawable
+// size: after a fullscreen switch and on every size change, read back from
+// the window system (SDL alone reports the screen's size after a switch that
+// no window manager carried out). Main thread only; one window per process.
 class Window {
 public:
     Window();
@@ -91,7 +93,11 @@ public:
 
     glm::ivec2 size() const;          // screen points
     glm::ivec2 drawableSize() const;  // pixels
+    // Switches to the desktop's fullscreen or back to the windowed size the
+    // window had before; the screen size then follows what the window really got.
     void SetFullscreen(bool fullscreen);
+    // F11: fullscreen when windowed, windowed when fullscreen.
+    void ToggleFullscreen();
     bool isFullscreen() const;
     void SetTitle(std::string_view title);
     bool vsync() const;
@@ -116,6 +122,9 @@ public:
     std::function<void(float delta)> onScroll;  // wheel steps, positive up
 
 private:
+    // Screen::width and height to the real drawable size; OnResized when they change.
+    void SyncScreenSize();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Signal<bool> m_onFocus;

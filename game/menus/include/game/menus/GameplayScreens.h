@@ -131,6 +131,8 @@ public:
     void PlayerInput();
     void OnSkipLevelClick();
     void OnHomeReplayClick();
+    // Escape in the level with no popup open.
+    void OnBackKey();
     void HideHud();
     void HideRiddle();
     // A chest key collected in the level: the key panel fills its next slot;
