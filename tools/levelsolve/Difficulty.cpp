@@ -234,16 +234,30 @@ Replay Greedy(const Level& level, bool all, int dragDirection)
 
 // Every pin pulled once in a random order at random times; every other
 // mechanism tapped (a glass pane up to its clicks, others up to twice) or
-// dragged in a random direction, or left alone, at random.
-Replay RandomPlay(const Level& level, int index)
+// dragged in a random direction, or left alone, at random. Over the `count`
+// plays each pin's time falls once into each of `count` equal stretches of
+// the 8 s (in a random order of its own), so a few plays already spread
+// their pulls over the whole time.
+Replay RandomPlay(const Level& level, int index, int count)
 {
     Rng rng(Hash(level.name) ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(index + 1)));
     Replay replay;
     replay.level = level.name;
     const double from = Start(level, replay) + 0.5;
     auto when = [&] { return from + 8.0 * rng.Uniform(); };
-    for (const ReplayTarget& pin : level.pins) {
-        replay.inputs.push_back(Gesture(when(), ReplayInput::Kind::Pull, pin.path));
+    for (std::size_t j = 0; j < level.pins.size(); ++j) {
+        const ReplayTarget& pin = level.pins[j];
+        Rng order(Hash(level.name + "/" + pin.path));
+        std::vector<int> strata(static_cast<std::size_t>(std::max(1, count)));
+        for (std::size_t k = 0; k < strata.size(); ++k) {
+            strata[k] = static_cast<int>(k);
+        }
+        for (std::size_t k = strata.size(); k > 1; --k) {
+            std::swap(strata[k - 1], strata[static_cast<std::size_t>(order.Below(static_cast<int>(k)))]);
+        }
+        const int stratum = strata[static_cast<std::size_t>(index) % strata.size()];
+        const double at = from + 8.0 * (stratum + rng.Uniform()) / static_cast<double>(strata.size());
+        replay.inputs.push_back(Gesture(at, ReplayInput::Kind::Pull, pin.path));
     }
     for (const ReplayTarget& press : level.presses) {
         const int taps = rng.Below((press.presses > 1 ? press.presses : 2) + 1);
@@ -255,6 +269,28 @@ Replay RandomPlay(const Level& level, int index)
         if (rng.Below(2) == 1) {
             const double at = when();
             replay.inputs.push_back(DragOf(at, drag.path, rng.Below(4)));
+        }
+    }
+    // A coin pot takes taps anywhere: the recorded taps at random times, and
+    // the recorded screen buttons after them as long after the last tap.
+    if (level.recorded) {
+        double lastTap = -1.0;
+        double lastRandomTap = from;
+        for (const ReplayInput& input : level.recorded->inputs) {
+            if (input.kind == ReplayInput::Kind::Tap) {
+                ReplayInput tap = input;
+                tap.at = Frame(when());
+                lastTap = std::max(lastTap, input.at);
+                lastRandomTap = std::max(lastRandomTap, tap.at);
+                replay.inputs.push_back(tap);
+            }
+        }
+        for (const ReplayInput& input : level.recorded->inputs) {
+            if (lastTap >= 0.0 && input.kind == ReplayInput::Kind::TapUi && input.at > lastTap) {
+                ReplayInput button = input;
+                button.at = Frame(lastRandomTap + input.at - lastTap);
+                replay.inputs.push_back(button);
+            }
         }
     }
     Sort(replay);
@@ -612,7 +648,7 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
             add(li, Kind::GreedyAll, Greedy(level, true, d));
         }
         for (int r = 0; r < options.randomPlays; ++r) {
-            add(li, Kind::Random, RandomPlay(level, r));
+            add(li, Kind::Random, RandomPlay(level, r, options.randomPlays));
         }
         if (!level.recorded) {
             continue;
@@ -660,6 +696,16 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
         Level& level = levels[refs[p].level];
         const ReplayResult& r = results[p];
         const bool win = Won(r);
+        if (options.verbose) {
+            static const char* const kKindNames[] = {"recorded", "greedy", "greedy-all", "random", "shift", "sweep",
+                                                     "prefix"};
+            std::string inputs;
+            for (const ReplayInput& input : plays[p].inputs) {
+                inputs += " " + Seconds(input.at) + ":" + Label(input);
+            }
+            std::printf("  %s %s:%s -> %s, %d star(s)\n", level.name.c_str(),
+                        kKindNames[static_cast<int>(refs[p].kind)], inputs.c_str(), r.outcome.c_str(), r.stars);
+        }
         switch (refs[p].kind) {
             case Kind::Recorded:
                 level.recordedWin = win;
@@ -709,54 +755,65 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
         Judge(level, level.bonus ? nullptr : previous);
     }
 
-    // The shortfalls, and the curve over the levels not listed there.
+    // The curve: the mean over each stretch of the levels that meet every
+    // other rule; when it is missed, those of them on the wrong side of the
+    // bound miss it too (so the judgement does not hang on the list).
+    std::vector<std::string> rangeLines;
+    for (const Range& range : kRanges) {
+        std::vector<Level*> members;
+        double sum = 0.0;
+        double sumAll = 0.0;
+        int all = 0;
+        for (Level& level : levels) {
+            if (level.bonus || level.number < range.first || level.number > range.last) {
+                continue;
+            }
+            sumAll += level.Rate();
+            ++all;
+            if (level.faults.empty()) {
+                members.push_back(&level);
+                sum += level.Rate();
+            }
+        }
+        char line[240];
+        if (members.empty()) {
+            std::snprintf(line, sizeof line,
+                          "levels %d-%d: mean random win rate %s over all %d level(s); none meets the other rules yet "
+                          "(wanted %s)",
+                          range.first, range.last, all > 0 ? Percent(sumAll / all).c_str() : "-", all, range.wording);
+            rangeLines.emplace_back(line);
+            continue;
+        }
+        const double mean = sum / static_cast<double>(members.size());
+        const bool low = mean < range.low - 1e-9;
+        const bool high = mean > range.high + 1e-9;
+        std::snprintf(line, sizeof line,
+                      "levels %d-%d: mean random win rate %s over the %zu level(s) that meet the other rules, %s over "
+                      "all %d (wanted %s)%s",
+                      range.first, range.last, Percent(mean).c_str(), members.size(), Percent(sumAll / all).c_str(),
+                      all, range.wording, low || high ? ": missed" : "");
+        rangeLines.emplace_back(line);
+        for (Level* level : members) {
+            if ((high && level->Rate() > range.high + 1e-9) || (low && level->Rate() < range.low - 1e-9)) {
+                level->faults.push_back("random plays win " + Percent(level->Rate()) + ", and the mean of levels " +
+                                        std::to_string(range.first) + "-" + std::to_string(range.last) + " is " +
+                                        Percent(mean) + " (wanted " + range.wording + ")");
+            }
+        }
+    }
+    std::map<int, int> breathersInBlock;
+    for (Level& level : levels) {
+        if (level.Ruled() && level.Note("breather") && ++breathersInBlock[(level.number - 1) / 10] > 1) {
+            level.faults.emplace_back("a second breather within its ten levels");
+        }
+    }
+
+    // The shortfalls.
     bool listOk = true;
     const std::vector<std::string> shortfalls =
         options.shortfalls.empty() ? std::vector<std::string>{} : ReadShortfalls(options.shortfalls, listOk);
     const std::set<std::string> listedShort(shortfalls.begin(), shortfalls.end());
     int failures = 0;
-    std::vector<std::string> rangeLines;
-    for (const Range& range : kRanges) {
-        double sum = 0.0;
-        int n = 0;
-        for (const Level& level : levels) {
-            if (!level.bonus && level.number >= range.first && level.number <= range.last &&
-                listedShort.count(level.name) == 0) {
-                sum += level.Rate();
-                ++n;
-            }
-        }
-        char line[200];
-        if (n == 0) {
-            std::snprintf(line, sizeof line, "levels %d-%d: no level outside the shortfalls (wanted %s)", range.first,
-                          range.last, range.wording);
-        } else {
-            const double mean = sum / n;
-            const bool ok = mean >= range.low - 1e-9 && mean <= range.high + 1e-9;
-            std::snprintf(line, sizeof line, "levels %d-%d: mean random win rate %s over %d level(s) (wanted %s)%s",
-                          range.first, range.last, Percent(mean).c_str(), n, range.wording, ok ? "" : ": MISSED");
-            failures += ok || options.shortfalls.empty() ? 0 : 1;
-        }
-        rangeLines.emplace_back(line);
-    }
-    std::map<int, std::vector<std::string>> breathers;
-    for (const Level& level : levels) {
-        if (level.Ruled() && level.Note("breather")) {
-            breathers[(level.number - 1) / 10].push_back(level.name);
-        }
-    }
-    for (const auto& [block, names] : breathers) {
-        if (names.size() > 1) {
-            std::string line = "levels " + std::to_string(block * 10 + 1) + "-" + std::to_string(block * 10 + 10) +
-                               ": more than one breather (";
-            for (const std::string& name : names) {
-                line += name + (name == names.back() ? ")" : ", ");
-            }
-            rangeLines.push_back(line + ": MISSED");
-            failures += options.shortfalls.empty() ? 0 : 1;
-        }
-    }
-
     for (const Level& level : levels) {
         const bool isShort = listedShort.count(level.name) != 0;
         if (level.faults.empty()) {

@@ -10,7 +10,7 @@
 //       every listed level has DIR/<level>.json and does not complete without
 //       input; every bonus level has DIR/<level>.json
 //   levelsolve --list               the built-in level list
-//   levelsolve --measure [--random N] [--quick] [--jobs N] [--level NAME]...
+//   levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]...
 //                        [--table FILE] [--plot FILE] [--rules SHORTFALLS]
 //       the difficulty measure of every listed and bonus level (greedy plays,
 //       N seeded random plays, timing scans of the recorded wins, pauses);
@@ -430,7 +430,7 @@ int Usage()
                  "       levelsolve --no-input LEVEL\n"
                  "       levelsolve --check DIR [--jobs N]\n"
                  "       levelsolve --list\n"
-                 "       levelsolve --measure [--random N] [--quick] [--jobs N] [--level NAME]... [--table FILE]\n"
+                 "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]... [--table FILE]\n"
                  "                            [--plot FILE] [--rules SHORTFALLS]\n");
     return 2;
 }
@@ -511,6 +511,8 @@ int main(int argc, char** argv)
             const bool hasValue = i + 1 < args.size();
             if (args[i] == "--quick") {
                 measure.quick = true;
+            } else if (args[i] == "--verbose") {
+                measure.verbose = true;
             } else if (args[i] == "--random" && hasValue) {
                 const auto n = Number(args[++i], 0, 1000);
                 if (!n) {
