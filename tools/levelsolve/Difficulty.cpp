@@ -187,6 +187,20 @@ ReplayInput DragOf(double at, const std::string& target, int direction)
     return drag;
 }
 
+// The recorded win's drag of a handle, if it drags it.
+const ReplayInput* RecordedDrag(const Level& level, const std::string& path)
+{
+    if (!level.recorded) {
+        return nullptr;
+    }
+    for (const ReplayInput& input : level.recorded->inputs) {
+        if (input.kind == ReplayInput::Kind::Drag && (input.target == path || path.ends_with("/" + input.target))) {
+            return &input;
+        }
+    }
+    return nullptr;
+}
+
 void Sort(Replay& replay)
 {
     std::stable_sort(replay.inputs.begin(), replay.inputs.end(),
@@ -232,22 +246,21 @@ Replay Greedy(const Level& level, bool all, int dragDirection)
     return replay;
 }
 
-// Every pin pulled once in a random order at random times; every other
-// mechanism tapped (a glass pane up to its clicks, others up to twice) or
-// dragged in a random direction, or left alone, at random. Over the `count`
-// plays each pin's time falls once into each of `count` equal stretches of
-// the 8 s (in a random order of its own), so a few plays already spread
-// their pulls over the whole time.
+// Every pin pulled and every other mechanism used once, in a random order at
+// random times: a mechanism pressed (a glass pane broken with its clicks
+// 0.25 s apart), a handle dragged as the recorded win drags it (else 3.5
+// units in a random direction). Over the `count` plays each target's time
+// falls once into each of `count` equal stretches of the 8 s (in a random
+// order of its own), so a few plays already spread the times over the whole
+// window.
 Replay RandomPlay(const Level& level, int index, int count)
 {
     Rng rng(Hash(level.name) ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(index + 1)));
     Replay replay;
     replay.level = level.name;
     const double from = Start(level, replay) + 0.5;
-    auto when = [&] { return from + 8.0 * rng.Uniform(); };
-    for (std::size_t j = 0; j < level.pins.size(); ++j) {
-        const ReplayTarget& pin = level.pins[j];
-        Rng order(Hash(level.name + "/" + pin.path));
+    auto when = [&](const std::string& path) {
+        Rng order(Hash(level.name + "/" + path));
         std::vector<int> strata(static_cast<std::size_t>(std::max(1, count)));
         for (std::size_t k = 0; k < strata.size(); ++k) {
             strata[k] = static_cast<int>(k);
@@ -256,20 +269,25 @@ Replay RandomPlay(const Level& level, int index, int count)
             std::swap(strata[k - 1], strata[static_cast<std::size_t>(order.Below(static_cast<int>(k)))]);
         }
         const int stratum = strata[static_cast<std::size_t>(index) % strata.size()];
-        const double at = from + 8.0 * (stratum + rng.Uniform()) / static_cast<double>(strata.size());
-        replay.inputs.push_back(Gesture(at, ReplayInput::Kind::Pull, pin.path));
+        return from + 8.0 * (stratum + rng.Uniform()) / static_cast<double>(strata.size());
+    };
+    for (const ReplayTarget& pin : level.pins) {
+        replay.inputs.push_back(Gesture(when(pin.path), ReplayInput::Kind::Pull, pin.path));
     }
     for (const ReplayTarget& press : level.presses) {
-        const int taps = rng.Below((press.presses > 1 ? press.presses : 2) + 1);
-        for (int i = 0; i < taps; ++i) {
-            replay.inputs.push_back(Gesture(when(), ReplayInput::Kind::Press, press.path));
+        const double at = when(press.path);
+        for (int i = 0; i < press.presses; ++i) {
+            replay.inputs.push_back(Gesture(at + 0.25 * i, ReplayInput::Kind::Press, press.path));
         }
     }
     for (const ReplayTarget& drag : level.drags) {
-        if (rng.Below(2) == 1) {
-            const double at = when();
-            replay.inputs.push_back(DragOf(at, drag.path, rng.Below(4)));
+        const double at = when(drag.path);
+        ReplayInput input = DragOf(at, drag.path, rng.Below(4));
+        if (const ReplayInput* recorded = RecordedDrag(level, drag.path)) {
+            input.by = recorded->by;
+            input.frames = recorded->frames;
         }
+        replay.inputs.push_back(input);
     }
     // A coin pot takes taps anywhere: the recorded taps at random times, and
     // the recorded screen buttons after them as long after the last tap.
@@ -279,7 +297,7 @@ Replay RandomPlay(const Level& level, int index, int count)
         for (const ReplayInput& input : level.recorded->inputs) {
             if (input.kind == ReplayInput::Kind::Tap) {
                 ReplayInput tap = input;
-                tap.at = Frame(when());
+                tap.at = Frame(from + 8.0 * rng.Uniform());
                 lastTap = std::max(lastTap, input.at);
                 lastRandomTap = std::max(lastRandomTap, tap.at);
                 replay.inputs.push_back(tap);
