@@ -852,11 +852,11 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
         }
         failures += fail ? 1 : 0;
     }
+    const std::vector<std::string> bonusLevels = pbtest::BonusLevels();
     for (const std::string& name : shortfalls) {
         const bool known = std::any_of(levels.begin(), levels.end(), [&](const Level& l) { return l.name == name; });
-        const bool exists =
-            std::find(listed.begin(), listed.end(), name) != listed.end() ||
-            std::find(pbtest::BonusLevels().begin(), pbtest::BonusLevels().end(), name) != pbtest::BonusLevels().end();
+        const bool exists = std::find(listed.begin(), listed.end(), name) != listed.end() ||
+                            std::find(bonusLevels.begin(), bonusLevels.end(), name) != bonusLevels.end();
         if (!exists) {
             std::printf("FAIL %s lists %s, which is no level\n", options.shortfalls.c_str(), name.c_str());
             ++failures;
