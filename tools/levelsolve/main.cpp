@@ -10,10 +10,17 @@
 //       every listed level has DIR/<level>.json and does not complete without
 //       input; every bonus level has DIR/<level>.json
 //   levelsolve --list               the built-in level list
+//   levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]...
+//                        [--table FILE] [--plot FILE] [--rules SHORTFALLS]
+//       the difficulty measure of every listed and bonus level (greedy plays,
+//       N seeded random plays, timing scans of the recorded wins, pauses);
+//       writes a Markdown table and an SVG plot; with --rules, checks the
+//       rules against the file of known shortfalls (0 when they hold)
 // Every play boots the game in a process of its own (the game boots once per
 // process); the search and the check start this program again for each play.
 // Exit codes: 0 success, 1 failure, 2 wrong usage.
 
+#include "Difficulty.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
 
@@ -27,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +133,8 @@ struct Child {
     pid_t pid = -1;
     fs::path replayFile;
     fs::path resultFile;
+    int status = 0;
+    bool reaped = false;  // waited for already; `status` holds its exit status
 };
 
 Child StartChild(const fs::path& folder, int index, const Replay& replay, double settleSeconds, bool probe)
@@ -151,8 +161,10 @@ std::optional<ReplayResult> FinishChild(const Child& child)
     if (child.pid < 0) {
         return std::nullopt;
     }
-    int status = 0;
-    waitpid(child.pid, &status, 0);
+    int status = child.status;
+    if (!child.reaped) {
+        waitpid(child.pid, &status, 0);
+    }
     std::ifstream in(child.resultFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -165,26 +177,60 @@ std::optional<ReplayResult> FinishChild(const Child& child)
     return ResultFromJson(j);
 }
 
-// Plays the replays, at most `jobs` at a time, and returns their results in order.
+// Plays the replays, `jobs` at a time (a new play starts as soon as one
+// ends), and returns their results in order.
 std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, double settleSeconds, bool probe)
 {
     pbtest::TempDir folder;
     std::vector<ReplayResult> results(replays.size());
+    std::map<pid_t, std::pair<std::size_t, Child>> running;
     std::size_t next = 0;
-    while (next < replays.size()) {
-        std::vector<std::pair<std::size_t, Child>> running;
-        for (int j = 0; j < jobs && next < replays.size(); ++j, ++next) {
-            running.emplace_back(next, StartChild(folder.Path(), static_cast<int>(next), replays[next], settleSeconds,
-                                                  probe));
+    auto finish = [&](std::size_t index, const Child& child) {
+        auto result = FinishChild(child);
+        if (!result) {
+            result = ReplayResult{};
+            result->problems.emplace_back("could not start " + Self());
         }
-        for (auto& [index, child] : running) {
-            auto result = FinishChild(child);
-            if (!result) {
-                result = ReplayResult{};
-                result->problems.emplace_back("could not start " + Self());
+        results[index] = *result;
+        std::error_code ec;
+        fs::remove(child.replayFile, ec);
+        fs::remove(child.resultFile, ec);
+    };
+    while (next < replays.size() || !running.empty()) {
+        while (next < replays.size() && running.size() < static_cast<std::size_t>(std::max(1, jobs))) {
+            Child child = StartChild(folder.Path(), static_cast<int>(next), replays[next], settleSeconds, probe);
+            if (child.pid < 0) {
+                finish(next, child);
+            } else {
+                running.emplace(child.pid, std::make_pair(next, child));
             }
-            results[index] = *result;
+            ++next;
         }
+        if (running.empty()) {
+            continue;
+        }
+        int status = 0;
+        const pid_t done = waitpid(-1, &status, 0);
+        if (done < 0 && errno != EINTR) {
+            // No child left to wait for: take whatever results were written.
+            for (auto& [pid, entry] : running) {
+                entry.second.reaped = true;
+                entry.second.status = -1;
+                finish(entry.first, entry.second);
+            }
+            running.clear();
+            continue;
+        }
+        const auto it = running.find(done);
+        if (it == running.end()) {
+            continue;
+        }
+        Child child = it->second.second;
+        child.status = status;
+        child.reaped = true;
+        const std::size_t index = it->second.first;
+        running.erase(it);
+        finish(index, child);
     }
     return results;
 }
@@ -383,7 +429,9 @@ int Usage()
                  "       levelsolve --play FILE [--log]\n"
                  "       levelsolve --no-input LEVEL\n"
                  "       levelsolve --check DIR [--jobs N]\n"
-                 "       levelsolve --list\n");
+                 "       levelsolve --list\n"
+                 "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]... [--table FILE]\n"
+                 "                            [--plot FILE] [--rules SHORTFALLS]\n");
     return 2;
 }
 
@@ -453,6 +501,46 @@ int main(int argc, char** argv)
         const bool ok = result.levelBuilt && result.outcome != "complete" && result.problems.empty();
         std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", args[1].c_str(), Describe(result).c_str());
         return ok ? 0 : 1;
+    }
+    if (mode == "--measure") {
+        levelsolve::MeasureOptions measure;
+        measure.replays = fs::path(PINBLOOM_SOURCE_DIR) / "tests" / "replays";
+        measure.sources = fs::path(PINBLOOM_SOURCE_DIR) / "tools" / "levelgen" / "levels";
+        int measureJobs = 4;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const bool hasValue = i + 1 < args.size();
+            if (args[i] == "--quick") {
+                measure.quick = true;
+            } else if (args[i] == "--verbose") {
+                measure.verbose = true;
+            } else if (args[i] == "--random" && hasValue) {
+                const auto n = Number(args[++i], 0, 1000);
+                if (!n) {
+                    return Usage();
+                }
+                measure.randomPlays = *n;
+            } else if (args[i] == "--jobs" && hasValue) {
+                const auto n = Number(args[++i], 1, 64);
+                if (!n) {
+                    return Usage();
+                }
+                measureJobs = *n;
+            } else if (args[i] == "--level" && hasValue) {
+                measure.only.push_back(args[++i]);
+            } else if (args[i] == "--table" && hasValue) {
+                measure.table = args[++i];
+            } else if (args[i] == "--plot" && hasValue) {
+                measure.plot = args[++i];
+            } else if (args[i] == "--rules" && hasValue) {
+                measure.shortfalls = args[++i];
+            } else {
+                return Usage();
+            }
+        }
+        return levelsolve::Measure(measure, [measureJobs](const std::vector<Replay>& replays, double settle,
+                                                          bool probe) {
+            return PlayAll(replays, measureJobs, settle, probe);
+        });
     }
     int jobs = 4;
     fs::path out = fs::path(PINBLOOM_SOURCE_DIR) / "tests" / "replays";
