@@ -39,6 +39,9 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/core/SoundModule.h"
+#include "game/core/VibrationModule.h"
+#include "game/core/WaiterModule.h"
 #include "game/level/LevelCameraView.h"
 #include "eng/app/DamagedInstall.h"
 #include "eng/input/PointerSystem.h"
@@ -253,15 +256,19 @@ void MapModule::Subscribe()
         }
         GameplayEvents::SendFirstBallCollectedEvent();
     });
+    on(m_completion.completed, [] {
+        AddPlayedTime();
+        MapTools::Completed = true;
+    });
+    on(m_completion.frozen, [] {
+        if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
+            sound->PlayCameroCloseUpSound(0.8f);
+        }
+    });
     on(m_completion.levelComplete, [this] {
         MapTools::Completed = true;
-        // Old flow: the plant grows in the pot 1.7 s after the event (the new
-        // level-complete screen grows it itself).
         if (TempFinishFlower* flower = m_finishFlower.Get()) {
             flower->FinishRotate();
-            if (!m_completion.NewFlow()) {
-                flower->GrowFlower(1.7f);
-            }
         }
         GameplayEvents::SendLevelCompleteEvent();
     });
@@ -306,6 +313,14 @@ void MapModule::Subscribe()
     on(m_completion.closeUp, [this] {
         m_slideUpTime = 0.0f;
         m_slidingUp = true;
+        // Old flow: the plant grows in the pot as the camera closes up, 1.7 s
+        // later, with a light haptic 0.3 s after (the new level-complete
+        // screen grows it itself).
+        if (TempFinishFlower* flower = m_finishFlower.Get(); flower != nullptr && !m_completion.NewFlow()) {
+            flower->GrowFlower(1.7f);
+            flower->MakeOverUI();
+            Core::Waiter::WaiterModule::WaitSeconds([] { Core::Vibration::VibrationModule::VibratePeek(); }, 0.3f);
+        }
         if (m_camera == nullptr) {
             return;
         }
@@ -883,8 +898,12 @@ void MapModule::OnBallEntered(eng::SceneObject& object)
         return;
     }
     ball->DeactivateBallStilly();
+    const int before = m_completion.CompleteCounter();
     m_completion.BallCounted();
     MapTools::StarsAmount = m_completion.StarsAmount();
+    if (m_completion.CompleteCounter() > before) {
+        Core::Vibration::VibrationModule::VibrateTime(50);
+    }
     ThrowSunDrop(object);
 }
 
