@@ -14,6 +14,7 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PerformanceController.h"
+#include "game/core/PlayerData.h"
 #include "game/core/SoundModule.h"
 #include "game/core/VibrationModule.h"
 #include "game/level/CameraModule.h"
@@ -220,13 +221,17 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     Core::Debug::DebugVariables::IsDisableAds = true;
     Core::Debug::DebugVariables::IsDisableOffers = true;
     pbtest::ReplayResult result;
+    float playedBefore = -1.0f;
+    float playedAfter = -1.0f;
     {
         pbtest::GameBootScenario game(boot);
         ASSERT_TRUE(game.Start());
         Game::Map::MapModule* map = pbtest::WaitForLevelSetUp(game, nullptr, 3600, true);
         ASSERT_NE(map, nullptr);
+        playedBefore = Core::Modules::DataModule()->PlayerData().GetTotalGameplayTime();
         result = pbtest::PlayOnLevel(game, pointer, *map, *replay, 30.0, false, watch);
         game.RunFrames(5 * 60);
+        playedAfter = Core::Modules::DataModule()->PlayerData().GetTotalGameplayTime();
         game.Stop();
     }
     Core::Debug::DebugVariables::Reset();
@@ -253,6 +258,11 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     EXPECT_TRUE(heardAny({"sfx_finish_enter_1", "sfx_finish_enter_2"})) << all;
     EXPECT_TRUE(heardAny({"sfx_camera_close"})) << all;
     EXPECT_TRUE(heardAny({"sfx_star_1", "sfx_star_2", "sfx_star_3", "sfx_win_coins", "sfx_level_complete"})) << all;
+
+    // The won level's time is added to the profile: from its set-up to the
+    // moment it was won, which is before the balls settled and the outcome came.
+    EXPECT_GT(playedAfter - playedBefore, result.seconds - 2.5);
+    EXPECT_LE(playedAfter - playedBefore, result.seconds + 0.05);
 
     // The gate added balls to the level, and they came out of the pool
     // without any new ball being made.
