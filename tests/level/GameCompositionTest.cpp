@@ -23,6 +23,7 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallFabricModule.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/bombs/Bombs.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/MenusArea.h"
@@ -290,6 +291,37 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
         std::filesystem::copy_file(wav, std::filesystem::path(keep) / "Level_42.wav",
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A bomb's blast in a played level shakes the level camera for half a second.
+TEST(GameCompositionTest, ABombsBlastShakesTheLevelCamera)
+{
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_45.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    int blasts = 0;
+    float longestShake = 0.0f;
+    const std::uint64_t explosions =
+        Game::Mechanisms::Bomb::OnExplode().Subscribe([&blasts](glm::vec3, float, float) { ++blasts; });
+    options.onFrame = [&longestShake](int) {
+        auto* camera = Registered<Core::MainCamera::CameraModule>();
+        if (camera != nullptr && camera->positionController() != nullptr) {
+            longestShake = std::max(longestShake, camera->positionController()->shakingTime());
+        }
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    Game::Mechanisms::Bomb::OnExplode().Unsubscribe(explosions);
+    ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
+    ASSERT_GT(blasts, 0);
+    EXPECT_GT(longestShake, 0.4f);
+    EXPECT_LE(longestShake, 0.5f);
 }
 
 }  // namespace

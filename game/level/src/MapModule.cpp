@@ -368,6 +368,12 @@ void MapModule::Subscribe()
         [this](eng::SceneObject&) { m_completion.BallDeactivated(); });
     m_pauseSubscription =
         Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe([this](bool paused) { m_cameraPaused = paused; });
+    // A bomb's blast shakes the level camera for half a second.
+    m_explosionSubscription = Mechanisms::Bomb::OnExplode().Subscribe([this](glm::vec3, float, float) {
+        if (m_camera != nullptr) {
+            m_camera->SetShakeTime(0.5f);
+        }
+    });
 }
 
 void MapModule::Unsubscribe()
@@ -387,6 +393,10 @@ void MapModule::Unsubscribe()
     if (m_pauseSubscription != 0) {
         Events::MapEvents::MapEvents::OnPauseCameraMove().Unsubscribe(m_pauseSubscription);
         m_pauseSubscription = 0;
+    }
+    if (m_explosionSubscription != 0) {
+        Mechanisms::Bomb::OnExplode().Unsubscribe(m_explosionSubscription);
+        m_explosionSubscription = 0;
     }
     if (auto* trigger = dynamic_cast<CompleteTriggerListener*>(m_trigger.Get()); trigger != nullptr &&
                                                                                   m_triggerSubscription != 0) {
