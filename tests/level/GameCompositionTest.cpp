@@ -7,6 +7,7 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include "game/core/CoreLoopModule.h"
 #include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/FontManager.h"
@@ -73,10 +74,13 @@ TEST(GameCompositionTest, TheRunningGameplaySceneHoldsEveryPartOfItsComposition)
     pbtest::GameBootScenario::Options options;
     options.dataFolder = dir.Path();
     pbtest::GameBootScenario game(options);
+    EXPECT_TRUE(Game::CoreLoop::CoreLoopModule::FirstLevel);
     ASSERT_TRUE(game.Start());
     Game::Map::MapModule* map = pbtest::WaitForLevelSetUp(game, nullptr, 1800);
     ASSERT_NE(map, nullptr);
     game.RunFrames(30);
+    // The first level has started: the loop's first-level flag is cleared.
+    EXPECT_FALSE(Game::CoreLoop::CoreLoopModule::FirstLevel);
 
     auto* process = Registered<Game::GameProcess::GameProcessModule>();
     ASSERT_NE(process, nullptr);
