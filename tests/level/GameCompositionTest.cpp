@@ -329,3 +329,47 @@ TEST(GameCompositionTest, ABombsBlastShakesTheLevelCamera)
 }
 
 }  // namespace
+
+namespace {
+
+// Plays a level's recorded input; whether the level waited behind the
+// tap-to-start cover in its first frame goes to coverUp.
+pbtest::ReplayResult PlayRecorded(const std::string& level, bool& coverUp)
+{
+    std::string error;
+    const auto replay = pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR) + "/" + level + ".json", error);
+    EXPECT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    coverUp = false;
+    options.onFrame = [&coverUp](int frame) {
+        if (frame == 1) {
+            const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+            coverUp = map != nullptr && map->IsActive();
+        }
+    };
+    return replay ? pbtest::PlayReplay(*replay, options) : pbtest::ReplayResult{};
+}
+
+// Past the first six levels a level starts at once, unless it holds a bowl
+// on movable handles: that one waits behind the tap-to-start cover.
+TEST(GameCompositionTest, ALateLevelWithABowlOnMovableHandlesWaitsBehindTheCover)
+{
+    bool coverUp = false;
+    const pbtest::ReplayResult result = PlayRecorded("Level_54", coverUp);
+    ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
+    EXPECT_TRUE(coverUp);
+    EXPECT_EQ(result.outcome, "complete");
+}
+
+TEST(GameCompositionTest, ALateLevelWithoutSuchABowlStartsAtOnce)
+{
+    bool coverUp = true;
+    const pbtest::ReplayResult result = PlayRecorded("Level_53", coverUp);
+    ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
+    EXPECT_FALSE(coverUp);
+    EXPECT_EQ(result.outcome, "complete");
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "game/level/StartPinChooser.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/bonus/BallsPot.h"
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/gates/MathGates.h"
@@ -1143,7 +1144,12 @@ void MapModule::RunMapAnimations()
     const Data::PlayerData* profile = Profile();
     const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
     const int disableLevel = Config::LumenoConfig::Current().tapToStartDisableLevel;
-    if (m_levelType == LevelType::Bonus || userLevel >= disableLevel) {
+    // From that level on the overlay is only for a bowl on movable handles,
+    // which the player must see before it starts to swing.
+    const eng::SceneObject* root = m_levelRoot.Get();
+    const bool handledBowl =
+        root != nullptr && !root->GetComponentsInChildren<BowlMovingHandlesObject>(false).empty();
+    if (m_levelType == LevelType::Bonus || (userLevel >= disableLevel && !handledBowl)) {
         CompleteTapStart();
         if (CameraStartPin* camera = CameraStartPin::Instance()) {
             camera->Disable();
