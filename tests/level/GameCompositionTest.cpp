@@ -19,6 +19,7 @@
 #include "game/core/SoundModule.h"
 #include "game/core/VibrationModule.h"
 #include "game/level/CameraModule.h"
+#include "game/level/CompletePointView.h"
 #include "game/level/GameProcessModule.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
@@ -186,7 +187,22 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     std::int64_t instantiatedAtEnd = 0;
     std::size_t ballsAtStart = 0;
     std::size_t mostBalls = 0;
+    std::vector<std::string> counterReadings;
+    float plateScaleAtEnd = -1.0f;
     auto watch = [&](int frame) {
+        // What the pot's counter shows, reading by reading.
+        if (const auto* pot =
+                dynamic_cast<const Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get())) {
+            const eng::TextRenderer* text = pot->ballsCounterText.Get();
+            const eng::SceneObject* plate = pot->ballsCounterBack.Get();
+            if (text != nullptr && plate != nullptr && plate->activeInHierarchy() &&
+                (counterReadings.empty() || counterReadings.back() != text->text)) {
+                counterReadings.push_back(text->text);
+            }
+            if (plate != nullptr) {
+                plateScaleAtEnd = plate->transform().localScale().x;
+            }
+        }
         const BallFabricModule* pool = BallFabricModule::Instance();
         if (pool == nullptr) {
             return;
@@ -263,6 +279,12 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     EXPECT_TRUE(heardAny({"sfx_finish_enter_1", "sfx_finish_enter_2"})) << all;
     EXPECT_TRUE(heardAny({"sfx_camera_close"})) << all;
     EXPECT_TRUE(heardAny({"sfx_star_1", "sfx_star_2", "sfx_star_3", "sfx_win_coins", "sfx_level_complete"})) << all;
+
+    // The pot counted up from 0% to full, and its plate shrank away once full.
+    ASSERT_GE(counterReadings.size(), 3u);
+    EXPECT_EQ(counterReadings.front(), "0%");
+    EXPECT_EQ(counterReadings.back(), "100%");
+    EXPECT_FLOAT_EQ(plateScaleAtEnd, 0.0f);
 
     // The won level's time is added to the profile: from its set-up to the
     // moment it was won, which is before the balls settled and the outcome came.

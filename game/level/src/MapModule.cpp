@@ -727,6 +727,7 @@ void MapModule::FinishSetup()
     };
     m_completion.CreateLevelCompleteListener(setup);
     if (pot != nullptr) {
+        pot->SetBonus(m_levelType == LevelType::Bonus);
         pot->SetCounter(0);
     }
     MapTools::Completed = false;
