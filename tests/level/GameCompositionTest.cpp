@@ -22,6 +22,7 @@
 #include "game/level/CompletePointView.h"
 #include "game/level/GameProcessModule.h"
 #include "game/level/MapModule.h"
+#include "game/level/LevelCameraView.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallFabricModule.h"
 #include "game/mechanisms/BallObject.h"
@@ -40,7 +41,9 @@
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/physics/CameraView.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/ui/RectTransform.h"
 #include "eng/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +394,57 @@ TEST(GameCompositionTest, ALateLevelWithoutSuchABowlStartsAtOnce)
     const pbtest::ReplayResult result = PlayRecorded("Level_53", coverUp);
     ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
     EXPECT_FALSE(coverUp);
+    EXPECT_EQ(result.outcome, "complete");
+}
+
+}  // namespace
+
+namespace {
+
+// Behind the tap-to-start cover the hand points at the start pin and the
+// label keeps the pin's height on the screen, following the level camera.
+TEST(GameCompositionTest, TheCoversHandAndLabelFollowTheStartPin)
+{
+    std::string error;
+    const auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Level_3.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    int checked = 0;
+    float worstHand = 0.0f;
+    float worstLabel = 0.0f;
+    options.onFrame = [&](int frame) {
+        const auto* layout = eng::World::Main().FindObjectOfType<Game::MainMenu::TapToStartLayout>();
+        const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        const eng::CameraView* view = Game::Map::LevelCameraView::Current();
+        if (frame < 10 || frame > 100 || layout == nullptr || map == nullptr || view == nullptr ||
+            map->StartPin() == nullptr || !map->IsActive()) {
+            return;
+        }
+        const eng::RectTransform* hand = layout->tapToStartHand.Get();
+        const eng::RectTransform* label = layout->tapToStartObject.Get();
+        ASSERT_TRUE(hand != nullptr && label != nullptr);
+        ASSERT_TRUE(hand->gameObject().activeInHierarchy());
+        const glm::vec3 pin = map->StartPin()->transform().position();
+        const glm::vec3 pinUp = map->StartPin()->transform().TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::vec3 aim = pin + pinUp * layout->offsetHand.x + glm::vec3(0.0f, layout->offsetHand.y, 0.0f);
+        const glm::vec2 aimOnScreen(view->WorldToScreenPoint(aim));
+        // The hand's pivot (its fingertip) stands on the aim.
+        const auto corners = hand->WorldCorners();
+        const glm::vec2 fingertip = glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * hand->pivot;
+        worstHand = std::max(worstHand, glm::length(fingertip - aimOnScreen));
+        const float labelY = label->WorldRect().center().y;
+        worstLabel = std::max(worstLabel, std::abs(labelY - (view->WorldToScreenPoint(pin).y +
+                                                              layout->offsetTapToStartObject.y)));
+        ++checked;
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
+    ASSERT_GT(checked, 10);
+    // Within two pixels (the layout pass runs after the frame's camera move).
+    EXPECT_LT(worstHand, 2.0f);
+    EXPECT_LT(worstLabel, 2.0f);
     EXPECT_EQ(result.outcome, "complete");
 }
 
