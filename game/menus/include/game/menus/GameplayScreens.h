@@ -112,7 +112,7 @@ public:
     eng::Handle<eng::RawImage> startPinRawImage;
     eng::Handle<eng::RectTransform> tapToStartObject;
     eng::Handle<eng::RectTransform> tapToStartHand;
-    glm::vec2 offsetTapToStartObject{0.0f, -220.0f};
+    glm::vec2 offsetTapToStartObject{0.0f, -160.0f};
     glm::vec2 offsetHand{0.0f, -0.35f};
 
 private:
