@@ -15,8 +15,8 @@ class TempFinishFlower;
 
 namespace Game::LevelComplete {
 
-// The pot of the decor: its fill counter (0 to 100, drawn as "N%" on a
-// plate in front of the pot) and the point the camera closes up on at
+// The pot of the decor: its fill counter (0 to 100, drawn as "N%" in front
+// of the pot) and the point the camera closes up on at
 // completion. The plate shrinks away once, when the pot is first full; in a
 // bonus level (and for a negative counter) it is hidden.
 class CompletePointView : public eng::Component {
@@ -50,7 +50,7 @@ public:
     eng::Handle<eng::SceneObject> particlesTarget;
     // The sun-drop template (switched off) a counted ball throws into the pot.
     eng::Handle<eng::SceneObject> sunDrop;
-    // The plate (the counter text is its child) and the text it shows.
+    // The counter's holder (the text is its child), which shrinks and hides, and the text.
     eng::Handle<eng::SceneObject> ballsCounterBack;
     eng::Handle<eng::TextRenderer> ballsCounterText;
     int counter = 0;
