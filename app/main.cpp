@@ -200,10 +200,9 @@ int RunWindow(eng::Application& app, const std::string& screenshot, const GameHo
     }
     app.AttachScreen(&window);
     // Sound plays only in the window build; without a device the sources still
-    // track what plays, so the game runs the same.
-    if (!eng::AudioSystem::Main().OpenDevice()) {
-        eng::LogWarning("app", "no audio device; running silent");
-    }
+    // track what plays, so the game runs the same (the audio system says so
+    // in one line).
+    eng::AudioSystem::Main().OpenDevice();
     eng::RenderSystem& render = *app.renderSystem();
     // The loop presents, so that the last frame can be read before it is shown.
     render.SetPresent(false);

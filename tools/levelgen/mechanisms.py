@@ -223,7 +223,8 @@ def e_magnet(lv, pos, args):
             "platformMesh": ref(n("BarMesh")), "platformLength": num(length), "force": num(force),
             "radius": num(radius), "isAttract": attract}, n("Object")),
         comp("MagneticPlatformMeshes", {"magnet": ref(n("Knob")), "timeEnd": 0.4,
-                                        "meshRenderers": [ref(n("BarView"))]}, n("Meshes")),
+                                        "meshRenderers": [ref(n("BarView"))],
+                                        "materialRed": "MATERIAL_MAGNET_RED", "materialBlue": MECH}, n("Meshes")),
         comp("MagneticPlatformArrows", {"MagneticPlatformMeshes": ref(n("Meshes")), "arrows": [ref(n("Arrow"))]},
              n("Arrows")),
     ], children=[

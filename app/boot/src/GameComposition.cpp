@@ -11,6 +11,7 @@
 #include "game/analytics/SessionTimeUpdater.h"
 #include "game/core/DataModule.h"
 #include "game/core/DateTime.h"
+#include "game/core/FontManager.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
@@ -67,6 +68,7 @@
 #include "eng/net/WebClient.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/ui/FontLibrary.h"
 
 #include <nlohmann/json.hpp>
 
@@ -405,6 +407,11 @@ void GameComposition::InstallHooks()
         services.performanceTuner = m_platforms.performanceTuner;
         services.attributionAppToken = m_attributionAppToken;
         Services::Lumeno::CreateSdkObject(firstWorld, std::move(services));
+        // The fonts of every language, on a persistent object of their own,
+        // before any localized text starts.
+        firstWorld.CreateObject("FontManager")
+            .AddComponent<Core::I18n::FontManager>()
+            .LoadFromLibrary(eng::FontLibrary::Main());
     };
     hooks.initializeAssetSystem = [this](std::function<void()> done) {
         InitializeAssets(std::move(done), &m_packagedTexts, m_alive);

@@ -2,6 +2,7 @@
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/FirstLevelsFunnel.h"
+#include "game/core/CoreLoopModule.h"
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
@@ -111,6 +112,7 @@ void LevelScreensConnection::Install()
             map->RunMapAnimations();
         }
     };
+    tests.firstLevelCompleted = [] { Game::CoreLoop::CoreLoopModule::FirstLevelCompleted(); };
 
     auto& flow = Game::MainMenu::LevelFlowHooks::Current();
     flow.currentLevelType = [] {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace eng {
 namespace {
 
@@ -65,8 +67,34 @@ bool AudioSystem::OpenDevice(int sampleRate, int bufferFrames)
     return true;
 }
 
+void AudioSystem::OpenCapture(int sampleRate)
+{
+    if (m_device != 0) {
+        return;
+    }
+    m_capturing = true;
+    m_captureCarry = 0.0;
+    m_captured.clear();
+    m_mixer.SetOutputRate(sampleRate > 0 ? sampleRate : 48000);
+}
+
+void AudioSystem::Capture(double seconds)
+{
+    if (!m_capturing || !(seconds > 0.0)) {
+        return;
+    }
+    const double exact = seconds * m_mixer.outputRate() + m_captureCarry;
+    const double whole = std::floor(exact);
+    m_captureCarry = exact - whole;
+    const auto frames = static_cast<std::size_t>(whole);
+    const std::size_t start = m_captured.size();
+    m_captured.resize(start + frames * 2);
+    m_mixer.Mix(m_captured.data() + start, frames);
+}
+
 void AudioSystem::CloseDevice()
 {
+    m_capturing = false;
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device);
         m_device = 0;

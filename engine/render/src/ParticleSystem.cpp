@@ -86,6 +86,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       angle(other.angle),
       radius(other.radius),
       boxSize(other.boxSize),
+      shapePosition(other.shapePosition),
+      forceOverLifetime(other.forceOverLifetime),
       colorOverLifetimeEnabled(other.colorOverLifetimeEnabled),
       colorOverLifetime(other.colorOverLifetime),
       sizeOverLifetimeEnabled(other.sizeOverLifetimeEnabled),
@@ -228,6 +230,7 @@ void ParticleSystem::EmitOne()
             dir = glm::vec3(0, 0, 1);
             break;
     }
+    pos += shapePosition;
     Particle p;
     p.velocity = dir * Pick(startSpeed);
     if (simulationSpace == ParticleSpace::World) {
@@ -269,7 +272,9 @@ void ParticleSystem::Simulate(float seconds)
     // Age and move what is alive.
     glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     if (simulationSpace == ParticleSpace::Local) {
-        gravity = transform().InverseTransformDirection(gravity);
+        gravity = transform().InverseTransformDirection(gravity) + forceOverLifetime;
+    } else {
+        gravity += transform().TransformDirection(forceOverLifetime);
     }
     // A surviving particle's trail moves down with it.
     const bool trails = trailsEnabled;

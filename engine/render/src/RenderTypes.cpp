@@ -210,6 +210,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t)
     t.Field("angle", &ParticleSystem::angle, 25.0f).Range(0, 90);
     t.Field("radius", &ParticleSystem::radius, 1.0f).Min(0);
     t.Field("boxSize", &ParticleSystem::boxSize, glm::vec3(1.0f)).Min(0);
+    t.Field("shapePosition", &ParticleSystem::shapePosition, glm::vec3(0.0f)).Range(-1e4, 1e4);
+    t.Field("forceOverLifetime", &ParticleSystem::forceOverLifetime, glm::vec3(0.0f)).Range(-1e4, 1e4);
     t.Field("colorOverLifetimeEnabled", &ParticleSystem::colorOverLifetimeEnabled, false);
     t.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime, Gradient());
     t.Field("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled, false);

@@ -114,6 +114,34 @@ TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAndBoundsCoverThem)
     EXPECT_LT(stay.particles().front().position.y, 0.0f);
 }
 
+// The shape sits where shapePosition puts it, and a constant force pushes
+// every particle along the system's own axes, whatever its space.
+TEST_F(ParticleTest, TheShapeIsPlacedAndTheForcePushesAlongTheSystemsAxes)
+{
+    eng::ParticleSystem& local = AddParticles(world, "Local");
+    eng::ParticleSystem& stay = AddParticles(world, "World");
+    stay.simulationSpace = eng::ParticleSpace::World;
+    for (eng::ParticleSystem* ps : {&local, &stay}) {
+        ps->rateOverTime = 0.0f;
+        ps->startSpeed = 0.0f;
+        ps->shape = eng::ParticleShape::Box;
+        ps->boxSize = glm::vec3(0.0f);
+        ps->shapePosition = glm::vec3(1.0f, 0.0f, 0.0f);
+        ps->forceOverLifetime = glm::vec3(-5.0f, 0.0f, 0.0f);
+        // Turned a quarter about z: the system's x is the world's y.
+        ps->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+        ps->Emit(1);
+    }
+    EXPECT_NEAR(local.particles().front().position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(stay.particles().front().position.y, 1.0f, 1e-5f);
+    Advance(local, 1, 0.2f);
+    Advance(stay, 1, 0.2f);
+    // One step: velocity -5 x 0.2 = -1, moved -1 x 0.2 = -0.2 along the system's x.
+    EXPECT_NEAR(local.particles().front().position.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(stay.particles().front().position.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(stay.particles().front().position.x, 0.0f, 1e-5f);
+}
+
 TEST_F(ParticleTest, ASystemIsOneDrawCallAndFollowsTheEngineClock)
 {
     AddCamera("Main", -10.0f);

@@ -68,7 +68,8 @@ Scratch& TheScratch()
 const std::shared_ptr<Material>& UiWorldMeshes::DefaultMaterial()
 {
     static const std::shared_ptr<Material> material = [] {
-        std::shared_ptr<Shader> shader = Shader::Find("UI/World");
+        // Made here on first use: not finding it is no fault.
+        std::shared_ptr<Shader> shader = Shader::Exists("UI/World") ? Shader::Find("UI/World") : nullptr;
         if (shader == nullptr) {
             ShaderDesc d;
             d.name = "UI/World";

@@ -161,13 +161,88 @@ SoundModule& SoundModuleBuilder::Build(eng::SceneObject& host, eng::AssetCatalog
     return module;
 }
 
+namespace {
+
+// The decoded clips of the process's catalogue, by key: the gameplay scene is
+// built again for every level, and its sound module takes them from here
+// instead of reading and decoding every file again. A clip that could not be
+// read is kept as null, so the next module reports it the same way. Other
+// catalogues (tests) are read every time.
+struct ClipCache {
+    bool filled = false;
+    std::vector<std::pair<std::string, Clip>> clips;
+};
+
+ClipCache& Cache()
+{
+    static ClipCache cache;
+    return cache;
+}
+
+const Clip* Cached(std::string_view key)
+{
+    for (const auto& [name, clip] : Cache().clips) {
+        if (name == key) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+// Puts the cached clips into the module's fields; false when one is missing.
+bool Fill(SoundModule& module)
+{
+    bool ok = true;
+    for (const ClipSpec& spec : ClipSpecs()) {
+        const Clip* found = Cached(spec.key);
+        if (found == nullptr || *found == nullptr) {
+            eng::LogError("sound", eng::Str("Sound \"", spec.key, "\" is missing or unreadable"));
+            ok = false;
+            continue;
+        }
+        if (spec.clip != nullptr) {
+            module.*spec.clip = *found;
+        } else if (spec.list != nullptr) {
+            (module.*spec.list).push_back(*found);
+        } else if (eng::AudioSource* own = (module.*spec.source).Get()) {
+            own->SetClip(*found);
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
 void SoundModuleBuilder::LoadClips(SoundModule& module, eng::AssetCatalogue& catalogue,
                                    std::function<void(bool ok)> done)
 {
+    const bool shared = &catalogue == &eng::AssetCatalogue::Main();
+    if (shared && Cache().filled) {
+        const bool ok = Fill(module);
+        if (done) {
+            done(ok);
+        }
+        return;
+    }
     eng::Handle<SoundModule> target(&module);
     eng::AssetCatalogue* source = &catalogue;
-    catalogue.LoadByLabelAsync(kSoundLabel, [target, source, done = std::move(done)](
+    catalogue.LoadByLabelAsync(kSoundLabel, [target, source, shared, done = std::move(done)](
                                                 const std::vector<eng::AssetLoadResult>& results) {
+        ClipCache& cache = Cache();
+        if (!shared || !cache.filled) {
+            cache.filled = shared;
+            cache.clips.clear();
+            for (const ClipSpec& spec : ClipSpecs()) {
+                Clip clip;
+                for (const eng::AssetLoadResult& result : results) {
+                    if (result.key == spec.key && result.Ok()) {
+                        clip = eng::AudioClip::LoadWav(result.bytes->data(), result.bytes->size(), spec.key);
+                        break;
+                    }
+                }
+                cache.clips.emplace_back(spec.key, std::move(clip));
+            }
+        }
         // The clips keep their decoded samples; the file bytes can go.
         for (const eng::AssetLoadResult& result : results) {
             if (result.Ok()) {
@@ -178,36 +253,19 @@ void SoundModuleBuilder::LoadClips(SoundModule& module, eng::AssetCatalogue& cat
         if (live == nullptr) {
             return;
         }
-        bool ok = true;
-        for (const ClipSpec& spec : ClipSpecs()) {
-            const eng::AssetLoadResult* found = nullptr;
-            for (const eng::AssetLoadResult& result : results) {
-                if (result.key == spec.key) {
-                    found = &result;
-                    break;
-                }
-            }
-            std::shared_ptr<const eng::AudioClip> clip;
-            if (found != nullptr && found->Ok()) {
-                clip = eng::AudioClip::LoadWav(found->bytes->data(), found->bytes->size(), spec.key);
-            }
-            if (clip == nullptr) {
-                eng::LogError("sound", eng::Str("Sound \"", spec.key, "\" is missing or unreadable"));
-                ok = false;
-                continue;
-            }
-            if (spec.clip != nullptr) {
-                live->*spec.clip = clip;
-            } else if (spec.list != nullptr) {
-                (live->*spec.list).push_back(clip);
-            } else if (eng::AudioSource* own = (live->*spec.source).Get()) {
-                own->SetClip(clip);
-            }
+        const bool ok = Fill(*live);
+        if (!shared) {
+            cache.clips.clear();
         }
         if (done) {
             done(ok);
         }
     });
+}
+
+void SoundModuleBuilder::ForgetClips()
+{
+    Cache() = {};
 }
 
 }  // namespace Game::Sound

@@ -18,6 +18,7 @@
 #include "eng/scene/World.h"
 #include "eng/tween/Ease.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/TextRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -393,6 +394,41 @@ void CompletePointView::SetPlantHolder(Game::Map::FinishPlantHolder& holder)
 }
 
 Game::Map::FinishPlantHolder* CompletePointView::PlantHolder() const { return plantHolder.Get(); }
+
+void CompletePointView::SetBonus(bool bonus)
+{
+    isBonus = bonus;
+    if (eng::SceneObject* plate = ballsCounterBack.Get()) {
+        plate->SetActive(!bonus && counter >= 0);
+        if (!bonus) {
+            // The plate stands centred under the level, whatever the pot's own x.
+            glm::vec3 p = plate->transform().position();
+            p.x = 0.0f;
+            plate->transform().SetPosition(p);
+        }
+    }
+}
+
+void CompletePointView::SetCounter(int value)
+{
+    counter = value;
+    eng::SceneObject* plate = ballsCounterBack.Get();
+    if (plate == nullptr) {
+        return;
+    }
+    if (isBonus || value < 0) {
+        plate->SetActive(false);
+        return;
+    }
+    const int shown = std::min(value, 100);
+    if (eng::TextRenderer* text = ballsCounterText.Get()) {
+        text->text = std::to_string(shown) + "%";
+    }
+    if (shown >= 100 && !counterShrunk) {
+        counterShrunk = true;
+        eng::DoScale(plate->transform(), glm::vec3(0.0f), 0.4f).SetLink(plate->Id());
+    }
+}
 
 void CompletePointView::SetFinishFlower(Game::Map::TempFinishFlower* flower)
 {

@@ -1,6 +1,8 @@
 #include "game/level/GameProcessModule.h"
 
+#include "game/level/BackgroundLoaderModule.h"
 #include "game/level/CameraModule.h"
+#include "game/level/LevelLook.h"
 #include "game/level/LevelTools.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
@@ -19,9 +21,14 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PerformanceController.h"
+#include "game/core/SoundModule.h"
 #include "game/core/WaiterModule.h"
+#include "game/mechanisms/BallFabricModule.h"
 
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 
@@ -42,6 +49,9 @@ Data::PlayerData* Profile()
 // The rate-us screen opens this long after the level scene's start.
 constexpr float kRateUsDelay = 0.4f;
 
+// The catalogue key of the ball pool's prefab.
+constexpr std::string_view kBallPoolKey = "BallFabric";
+
 }  // namespace
 
 GameProcessModule::~GameProcessModule()
@@ -60,6 +70,40 @@ void GameProcessModule::LoadLevel()
     Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
 }
 
+Sound::SoundModule* GameProcessModule::soundModule() const
+{
+    return m_sound.Get();
+}
+
+bool GameProcessModule::EnsureBallPool()
+{
+    if (Mechanisms::BallFabricModule::Instance() != nullptr) {
+        return true;
+    }
+    const BackgroundLoader::BackgroundLoaderModule* loader = Core::Modules::BackgroundLoaderModule();
+    const LevelModule::Loaders::LevelAssetSource assets =
+        loader != nullptr ? loader->Assets() : LevelModule::Loaders::LevelAssetSource::Main();
+    eng::AssetCatalogue* catalogue = assets.catalogue;
+    eng::World* world = assets.world != nullptr ? assets.world : &eng::World::Main();
+    const eng::AssetEntry* entry = catalogue != nullptr ? catalogue->Find(kBallPoolKey) : nullptr;
+    if (entry == nullptr || entry->type != "prefab" || assets.registry == nullptr) {
+        eng::LogError("level", "No ball pool in the catalogue: dead balls are switched off, not kept");
+        return false;
+    }
+    const auto text = catalogue->ReadBuiltIn(entry->file);
+    std::string error;
+    const std::unique_ptr<eng::Prefab> prefab =
+        text ? eng::Prefab::Load(*text, entry->file, *world, *assets.registry, &error) : nullptr;
+    if (prefab == nullptr || prefab->root() == nullptr) {
+        eng::LogError("level", "The ball pool is unreadable: " + error);
+        return false;
+    }
+    Map::LevelLook::Resolve(*prefab->root(), *catalogue);
+    // The pool moves itself to the persistent scene and pre-makes its balls as it wakes.
+    prefab->Instantiate();
+    return Mechanisms::BallFabricModule::Instance() != nullptr;
+}
+
 void GameProcessModule::ModuleInit()
 {
     Analytics::FirstSessionFunnel::TrackGameProcessInitialization();
@@ -67,6 +111,8 @@ void GameProcessModule::ModuleInit()
     if (const Hooks& hooks = CurrentHooks(); hooks.createScreensModule) {
         m_screens = hooks.createScreensModule();
     }
+    // The pool outlives the levels; it must stand before the first ball dies.
+    EnsureBallPool();
     Map::MapModule* map = nullptr;
     if (eng::SceneObject* holder = eng::World::Main().Find("MapModule")) {
         map = holder->GetComponent<Map::MapModule>();
@@ -77,6 +123,15 @@ void GameProcessModule::ModuleInit()
     } else {
         GlobalManager::AddModule(map, true, true);
     }
+    Sound::SoundModule* sound = eng::World::Main().FindObjectOfType<Sound::SoundModule>();
+    m_sound = eng::Handle<Sound::SoundModule>(sound);
+    if (sound == nullptr) {
+        eng::LogError("level", "The gameplay scene has no SoundModule: the level plays silently");
+    } else {
+        GlobalManager::AddModule(sound, true, true);
+    }
+    m_performance = std::make_unique<PerformanceController>();
+    m_performance->ControllerInit();
     Subscribe();
     if (map != nullptr) {
         m_mapLoadedSubscription = map->MapLoaded.Subscribe([this] { OnMapLoaded(); });
@@ -203,6 +258,9 @@ void GameProcessModule::OnMapLoaded()
             map->RunMapAnimations();
         }
     }
+    if (m_performance != nullptr) {
+        m_performance->CheckPerformance();
+    }
 }
 
 void GameProcessModule::OnLevelFailed()
@@ -242,6 +300,14 @@ void GameProcessModule::ModuleDestroy()
         GlobalManager::DestroyModule(map);
     }
     m_map = eng::Handle<Map::MapModule>();
+    if (Sound::SoundModule* sound = soundModule()) {
+        GlobalManager::DestroyModule(sound);
+    }
+    m_sound = eng::Handle<Sound::SoundModule>();
+    if (m_performance != nullptr) {
+        m_performance->ControllerDestroy();
+        m_performance.reset();
+    }
     if (m_screens != nullptr) {
         GlobalManager::DestroyModule(m_screens);
         m_screens = nullptr;

@@ -12,12 +12,14 @@
 #include "game/level/WaterController.h"
 
 #include "game/core/CoreScenes.h"
+#include "game/core/SoundModuleBuilder.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
 
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/scene/ComponentRegistry.h"
@@ -51,6 +53,9 @@ void LevelArea::BuildGameplayScene(eng::World& world)
     // The level's liquid, found and driven by the map module.
     world.CreateObject("WaterController").AddComponent<Map::WaterController>();
     world.CreateObject("MapModule").AddComponent<Map::MapModule>();
+    // The scene's sounds: the gameplay module registers this module; its
+    // clips come from the catalogue (at once after the first level).
+    Sound::SoundModuleBuilder::Build(world.CreateObject("SoundModule"), eng::AssetCatalogue::Main());
 }
 
 void LevelArea::Register(Core::Startup::GameAreas& areas)
@@ -58,6 +63,8 @@ void LevelArea::Register(Core::Startup::GameAreas& areas)
     using Core::Startup::SceneModuleSlot;
     // A new game starts the colour scheme switcher afresh (its catalogue is the new game's).
     Map::ColorSchemeSwitcher::Shared().Reset();
+    // And reads its sounds afresh.
+    Sound::SoundModuleBuilder::ForgetClips();
     areas.SetSceneModule<GameProcess::GameProcessModule>(SceneModuleSlot::GameProcess, false);
     areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
                           [](eng::World& world, eng::Scene&) { BuildGameplayScene(world); });

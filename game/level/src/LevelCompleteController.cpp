@@ -213,6 +213,7 @@ void LevelCompleteController::LevelComplete()
     if (m_stars < 1) {
         m_stars = 1;
     }
+    completed.Send();
     if (!m_setup.newFlow) {
         levelComplete.Send();
     }
@@ -227,6 +228,7 @@ void LevelCompleteController::Freeze()
     if (m_setup.balls.freezeActiveBalls) {
         m_setup.balls.freezeActiveBalls();
     }
+    frozen.Send();
     if (m_setup.newFlow) {
         closeUp.Send();
         levelComplete.Send();

@@ -1,5 +1,8 @@
 #include "game/level/LevelComponents.h"
 
+#include "game/core/SoundModule.h"
+
+
 #include "eng/core/Log.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/render/Renderer.h"
@@ -60,6 +63,10 @@ float Chunk::GetChunkSize(const eng::SceneObject& chunk, float& offsetY)
 
 void CompleteTriggerListener::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
+    // Whatever falls in is heard (at most once per sound window); only active balls count.
+    if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
+        sound->PlayBallFinishEnterSound();
+    }
     eng::SceneObject& body = collision.otherBodyObject();
     const eng::World& world = gameObject().world();
     const int activeLayer = world.NameToLayer("ActiveBall");

@@ -1,5 +1,7 @@
 #include "game/level/LevelLook.h"
 
+#include "game/level/MaterialKeyUser.h"
+
 #include "game/level/LevelBackground.h"
 
 #include "eng/anim/Animator.h"
@@ -219,6 +221,14 @@ void LevelLook::Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catal
     };
     for (SpriteKeyUser* user : users) {
         user->ResolveSprites(lookup);
+    }
+    std::vector<MaterialKeyUser*> materialUsers;
+    root.GetComponentsInChildren(materialUsers, true);
+    const MaterialKeyUser::MaterialLookup materialFor = [&catalogue](std::string_view key) {
+        return key.empty() ? nullptr : MaterialFor(key, catalogue);
+    };
+    for (MaterialKeyUser* user : materialUsers) {
+        user->ResolveMaterials(materialFor);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/level/StartPinChooser.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/bombs/Bombs.h"
+#include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/bonus/BallsPot.h"
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/gates/MathGates.h"
@@ -39,6 +40,9 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/core/SoundModule.h"
+#include "game/core/VibrationModule.h"
+#include "game/core/WaiterModule.h"
 #include "game/level/LevelCameraView.h"
 #include "eng/app/DamagedInstall.h"
 #include "eng/input/PointerSystem.h"
@@ -253,15 +257,19 @@ void MapModule::Subscribe()
         }
         GameplayEvents::SendFirstBallCollectedEvent();
     });
+    on(m_completion.completed, [] {
+        AddPlayedTime();
+        MapTools::Completed = true;
+    });
+    on(m_completion.frozen, [] {
+        if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
+            sound->PlayCameroCloseUpSound(0.8f);
+        }
+    });
     on(m_completion.levelComplete, [this] {
         MapTools::Completed = true;
-        // Old flow: the plant grows in the pot 1.7 s after the event (the new
-        // level-complete screen grows it itself).
         if (TempFinishFlower* flower = m_finishFlower.Get()) {
             flower->FinishRotate();
-            if (!m_completion.NewFlow()) {
-                flower->GrowFlower(1.7f);
-            }
         }
         GameplayEvents::SendLevelCompleteEvent();
     });
@@ -306,6 +314,14 @@ void MapModule::Subscribe()
     on(m_completion.closeUp, [this] {
         m_slideUpTime = 0.0f;
         m_slidingUp = true;
+        // Old flow: the plant grows in the pot as the camera closes up, 1.7 s
+        // later, with a light haptic 0.3 s after (the new level-complete
+        // screen grows it itself).
+        if (TempFinishFlower* flower = m_finishFlower.Get(); flower != nullptr && !m_completion.NewFlow()) {
+            flower->GrowFlower(1.7f);
+            flower->MakeOverUI();
+            Core::Waiter::WaiterModule::WaitSeconds([] { Core::Vibration::VibrationModule::VibratePeek(); }, 0.3f);
+        }
         if (m_camera == nullptr) {
             return;
         }
@@ -353,6 +369,12 @@ void MapModule::Subscribe()
         [this](eng::SceneObject&) { m_completion.BallDeactivated(); });
     m_pauseSubscription =
         Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe([this](bool paused) { m_cameraPaused = paused; });
+    // A bomb's blast shakes the level camera for half a second.
+    m_explosionSubscription = Mechanisms::Bomb::OnExplode().Subscribe([this](glm::vec3, float, float) {
+        if (m_camera != nullptr) {
+            m_camera->SetShakeTime(0.5f);
+        }
+    });
 }
 
 void MapModule::Unsubscribe()
@@ -372,6 +394,10 @@ void MapModule::Unsubscribe()
     if (m_pauseSubscription != 0) {
         Events::MapEvents::MapEvents::OnPauseCameraMove().Unsubscribe(m_pauseSubscription);
         m_pauseSubscription = 0;
+    }
+    if (m_explosionSubscription != 0) {
+        Mechanisms::Bomb::OnExplode().Unsubscribe(m_explosionSubscription);
+        m_explosionSubscription = 0;
     }
     if (auto* trigger = dynamic_cast<CompleteTriggerListener*>(m_trigger.Get()); trigger != nullptr &&
                                                                                   m_triggerSubscription != 0) {
@@ -701,6 +727,7 @@ void MapModule::FinishSetup()
     };
     m_completion.CreateLevelCompleteListener(setup);
     if (pot != nullptr) {
+        pot->SetBonus(m_levelType == LevelType::Bonus);
         pot->SetCounter(0);
     }
     MapTools::Completed = false;
@@ -883,8 +910,12 @@ void MapModule::OnBallEntered(eng::SceneObject& object)
         return;
     }
     ball->DeactivateBallStilly();
+    const int before = m_completion.CompleteCounter();
     m_completion.BallCounted();
     MapTools::StarsAmount = m_completion.StarsAmount();
+    if (m_completion.CompleteCounter() > before) {
+        Core::Vibration::VibrationModule::VibrateTime(50);
+    }
     ThrowSunDrop(object);
 }
 
@@ -1114,7 +1145,12 @@ void MapModule::RunMapAnimations()
     const Data::PlayerData* profile = Profile();
     const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
     const int disableLevel = Config::LumenoConfig::Current().tapToStartDisableLevel;
-    if (m_levelType == LevelType::Bonus || userLevel >= disableLevel) {
+    // From that level on the overlay is only for a bowl on movable handles,
+    // which the player must see before it starts to swing.
+    const eng::SceneObject* root = m_levelRoot.Get();
+    const bool handledBowl =
+        root != nullptr && !root->GetComponentsInChildren<BowlMovingHandlesObject>(false).empty();
+    if (m_levelType == LevelType::Bonus || (userLevel >= disableLevel && !handledBowl)) {
         CompleteTapStart();
         if (CameraStartPin* camera = CameraStartPin::Instance()) {
             camera->Disable();

@@ -7,6 +7,7 @@
 #include "eng/physics/BoxCollider3D.h"
 #include "eng/physics/SphereCollider3D.h"
 #include "eng/render/Material.h"
+#include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,46 @@ TEST_F(MagneticPlatformTest, SizesFollowTheBarLengthAndTheRadius)
     const auto* stream = pbtest::FindNamed(*level, "Particles")->GetComponent<eng::ParticleSystem>();
     EXPECT_NEAR(stream->rateOverTime, 40.0f, 1e-5f);
     EXPECT_NEAR(stream->boxSize.y, 2.0f, 1e-5f);
+}
+
+// The bar blends from its blue end material to its red one as the magnet
+// turns to repel, the materials named by the data file's keys; the stream
+// starts out in front of the bar and is pulled onto it while attracting,
+// and starts on the bar and is pushed away while repelling.
+TEST_F(MagneticPlatformTest, TheBarBlendsToItsNamedRedAndTheStreamTurnsAround)
+{
+    Load();
+    auto* meshes = pbtest::FindNamed(*level, "Magnet")->GetComponent<Game::Map::MagneticPlatformMeshes>();
+    ASSERT_NE(meshes, nullptr);
+    auto& bar = pbtest::FindNamed(*level, "BarMesh")->AddComponent<eng::MeshRenderer>();
+    const auto own = std::make_shared<eng::Material>(nullptr);
+    own->SetColor("_Color", eng::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    bar.SetSharedMaterials({own});
+    meshes->meshRenderers.emplace_back(&bar);
+    const auto blue = std::make_shared<eng::Material>(nullptr);
+    blue->SetColor("_Color", eng::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    const auto red = std::make_shared<eng::Material>(nullptr);
+    red->SetColor("_Color", eng::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    meshes->materialBlueKey = "BLUE";
+    meshes->materialRedKey = "RED";
+    meshes->ResolveMaterials([&](std::string_view key) { return key == "RED" ? red : key == "BLUE" ? blue : nullptr; });
+    ASSERT_EQ(meshes->materialRed, red);
+    ASSERT_EQ(meshes->materialBlue, blue);
+    const auto* stream = pbtest::FindNamed(*level, "Particles")->GetComponent<eng::ParticleSystem>();
+
+    Frames(2);
+    EXPECT_NEAR(bar.materials().front()->GetColor("_Color").b, 1.0f, 1e-4f);
+    EXPECT_NEAR(bar.materials().front()->GetColor("_Color").r, 0.0f, 1e-4f);
+    EXPECT_EQ(own->GetColor("_Color").r, 0.5f) << "the shared material stays as it was";
+    EXPECT_FLOAT_EQ(stream->shapePosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(stream->forceOverLifetime.x, -5.0f);
+
+    magnet->Activate();
+    Frames(40);  // past the 0.5 s blend
+    EXPECT_NEAR(bar.materials().front()->GetColor("_Color").r, 1.0f, 1e-4f);
+    EXPECT_NEAR(bar.materials().front()->GetColor("_Color").b, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(stream->shapePosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(stream->forceOverLifetime.x, 5.0f);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST_F(ObstaclesTest, TheGlassDrawsMoreAndLongerCracksWithEachTapUntilItBreaks)
     EXPECT_EQ(glass.VisibleCracks(), 0);
 }
 
-TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
+TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndEachLaterTapBreaksTheNextCollider)
 {
     eng::SceneObject& frame = MakeWall("Frame", {0.0f, -3.0f}, {3.0f, 0.3f}, Layers::DefaultLayer);
     eng::SceneObject& block = world().CreateObject("Glass", &frame.transform());
@@ -228,6 +228,7 @@ TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
     // Without a breaking animation the pane's look goes with it; the rest of the block keeps its own.
     EXPECT_FALSE(paneLook.enabled());
     EXPECT_TRUE(lowerLook.enabled());
+    EXPECT_NE(lower.GetComponent<eng::BoxCollider2D>(), nullptr);
     for (int i = 0; i < 3; ++i) {
         script.TapWorld(camera, block.transform().position());
         script.Wait(1);
@@ -235,9 +236,13 @@ TEST_F(ObstaclesTest, TheGlassBreaksOnTheSixthTapAndLaterTapsBreakNothingMore)
     RunScript();
     Events::GameplayEvents::GameplayEvents::OnPlayerInput().Unsubscribe(sub);
     EXPECT_EQ(inputs, 9);
-    EXPECT_EQ(switches, 1);
-    EXPECT_NE(lower.GetComponent<eng::BoxCollider2D>(), nullptr);  // the rest of the block stays
-    EXPECT_NE(frame.GetComponent<eng::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(glass.Step(), 9);
+    // The first later tap breaks the block's next collider (its look going
+    // with it); the two after it find none left. Each tells the listeners.
+    EXPECT_EQ(lower.GetComponent<eng::BoxCollider2D>(), nullptr);
+    EXPECT_FALSE(lowerLook.enabled());
+    EXPECT_EQ(switches, 4);
+    EXPECT_NE(frame.GetComponent<eng::BoxCollider2D>(), nullptr);  // not the block's: it stays
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
+#include "game/level/LevelCameraView.h"
 #include "game/level/MapModule.h"
 #include "game/level/StartPinChooser.h"
 #include "game/core/ScreenFadeLayout.h"
@@ -47,6 +48,8 @@
 #include "eng/ui/LayoutElement.h"
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/render/Sprite.h"
+#include "eng/ui/ShapeSprites.h"
 #include "eng/ui/Text.h"
 
 #include <functional>
@@ -261,6 +264,18 @@ TapToStartLayout& TapToStartLayout::Create(eng::SceneObject& container)
     label.outlineColor = Look::kText;
     label.outlineWidth = 3.0f;
     label.raycastTarget = false;
+    layout.tapToStartObject = &eng::RectTransform::Ensure(label.gameObject());
+    // The hand that points at the start pin, its pivot at the fingertip.
+    eng::SceneObject& hand = eng::CreateUiObject(root.world(), "TapToStartHand", &root.transform());
+    eng::RectTransform& handRect = eng::RectTransform::Ensure(hand);
+    const std::shared_ptr<eng::Sprite>& handPicture = eng::ShapeSprites::GuideHand();
+    handRect.sizeDelta = {150.0f, 150.0f * handPicture->size().y / std::max(handPicture->size().x, 1e-3f)};
+    handRect.pivot = handPicture->pivot();
+    auto& handImage = hand.AddComponent<eng::Image>();
+    handImage.sprite = handPicture;
+    handImage.raycastTarget = false;
+    hand.SetActive(false);
+    layout.tapToStartHand = &handRect;
     return layout;
 }
 
@@ -304,6 +319,46 @@ void TapToStartLayout::OnDisable()
         image->color = eng::Color{1.0f, 1.0f, 1.0f, 0.0f};
     }
     BaseLayout::OnDisable();
+}
+
+void TapToStartLayout::Update()
+{
+    eng::RectTransform* hand = tapToStartHand.Get();
+    const Map::MapModule* map = Map::MapModule::Instance();
+    const eng::SceneObject* pin = map != nullptr ? map->StartPin() : nullptr;
+    const eng::CameraView* view = Map::LevelCameraView::Current();
+    eng::RectTransform* root = gameObject().GetComponent<eng::RectTransform>();
+    if (pin == nullptr || view == nullptr || root == nullptr) {
+        if (hand != nullptr && hand->gameObject().activeSelf()) {
+            hand->gameObject().SetActive(false);
+        }
+        return;
+    }
+    if (!m_aimTaken) {
+        m_aimTaken = true;
+        m_pinPoint = pin->transform().position();
+        const glm::vec3 pinUp = pin->transform().TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f));
+        m_handPoint = m_pinPoint + pinUp * offsetHand.x + glm::vec3(0.0f, 1.0f, 0.0f) * offsetHand.y;
+    }
+    // Screen pixels to the screen's own units.
+    const eng::Rect area = root->WorldRect();
+    const float width = root->rect().width;
+    const float scale = width > 0.0f && area.width > 0.0f ? area.width / width : 1.0f;
+    const glm::vec3 pinOnScreen = view->WorldToScreenPoint(m_pinPoint);
+    if (eng::RectTransform* label = tapToStartObject.Get()) {
+        if (auto* element = label->gameObject().GetComponent<eng::LayoutElement>()) {
+            const float laidOutY = label->WorldRect().center().y - element->offset.y * scale;
+            element->offset.x += offsetTapToStartObject.x / scale;
+            element->offset.y = (pinOnScreen.y + offsetTapToStartObject.y - laidOutY) / scale;
+        }
+    }
+    if (hand != nullptr) {
+        if (!hand->gameObject().activeSelf()) {
+            hand->gameObject().SetActive(true);
+        }
+        const glm::vec3 aim = view->WorldToScreenPoint(m_handPoint);
+        hand->anchoredPosition = (glm::vec2(aim) - area.center()) / scale;
+    }
 }
 
 void TapToStartLayout::OnOverlayClick()

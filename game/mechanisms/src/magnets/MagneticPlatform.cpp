@@ -146,6 +146,18 @@ void MagneticPlatformMeshes::Describe(eng::TypeBuilder<MagneticPlatformMeshes>& 
     t.RefList("meshRenderers", &MagneticPlatformMeshes::meshRenderers);
     t.Field("time", &MagneticPlatformMeshes::time, 0.0f).Range(0.0, 1.0);
     t.Field("isAttract", &MagneticPlatformMeshes::isAttract, true);
+    t.Field("materialRed", &MagneticPlatformMeshes::materialRedKey, std::string()).AssetKey("material");
+    t.Field("materialBlue", &MagneticPlatformMeshes::materialBlueKey, std::string()).AssetKey("material");
+}
+
+void MagneticPlatformMeshes::ResolveMaterials(const MaterialLookup& materialFor)
+{
+    if (!materialRedKey.empty()) {
+        materialRed = materialFor(materialRedKey);
+    }
+    if (!materialBlueKey.empty()) {
+        materialBlue = materialFor(materialBlueKey);
+    }
 }
 
 void MagneticPlatformMeshes::Update()
@@ -319,7 +331,11 @@ void MagneticPlatformParticles::UpdateAttract(bool attract)
     isAttract = attract;
     if (eng::ParticleSystem* ps = particles.Get()) {
         ps->startLifetime = eng::RandomRange(1.0f);
+        // Attracting, the stream starts a unit out in front of the bar and is
+        // pushed back onto it; repelling, it starts on the bar and is pushed away.
+        ps->shapePosition.x = attract ? 1.0f : 0.0f;
         ps->boxSize.z = attract ? 2.0f : 0.0f;
+        ps->forceOverLifetime.x = attract ? -5.0f : 5.0f;
     }
 }
 

@@ -126,9 +126,8 @@ void GlassBlock::OnPointerDown(const eng::PointerEventData&)
 void GlassBlock::Press()
 {
     Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
-    if (step >= ClicksToBreak) {
-        return;  // broken already: nothing more to break
-    }
+    // Every press counts; from the breaking one on, each press breaks the
+    // next collider on or under the block, while there is one.
     ++step;
     eng::Animator* animator = BreakingAnimator.Get();
     if (animator != nullptr) {

@@ -4,6 +4,7 @@
 #include "eng/core/Signal.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -30,8 +31,21 @@ public:
     // device's own rate) with the mixer as its callback. False (logged) when
     // no device can be opened; the null back end stays.
     bool OpenDevice(int sampleRate = 48000, int bufferFrames = 1024);
+    // Also ends a capture.
     void CloseDevice();
-    bool deviceOpen() const { return m_device != 0; }
+    // True while a device or a capture mixes the voices (the sources then
+    // leave their voices' progress to the mixer).
+    bool deviceOpen() const { return m_device != 0 || m_capturing; }
+
+    // A software output in place of a device, at sampleRate: the voices move
+    // on only as Capture mixes them, so whoever calls it (a test on the
+    // fixed-step clock, a recording) sets the pace. Ignored while a device is open.
+    void OpenCapture(int sampleRate = 48000);
+    // Mixes the next seconds of output (whole frames; the remainder is carried
+    // to the next call) and appends them to the captured samples.
+    void Capture(double seconds);
+    // Interleaved stereo float samples mixed since OpenCapture.
+    const std::vector<float>& captured() const { return m_captured; }
 
     AudioMixer& mixer() { return m_mixer; }
 
@@ -50,6 +64,9 @@ private:
     AudioMixer m_mixer;
     std::uint32_t m_device = 0;
     bool m_ownsSubsystem = false;
+    bool m_capturing = false;
+    double m_captureCarry = 0.0;
+    std::vector<float> m_captured;
     Signal<const AudioClip&, float, float> m_onVoiceStarted;
 };
 

@@ -90,6 +90,12 @@ public:
     float angle = 25.0f;  // cone half angle, degrees
     float radius = 1.0f;
     glm::vec3 boxSize{1.0f};
+    // Where the shape's centre sits in the object's local frame.
+    glm::vec3 shapePosition{0.0f};
+
+    // A constant acceleration on every particle, in the object's local frame
+    // (world units per second squared), added to gravity.
+    glm::vec3 forceOverLifetime{0.0f};
 
     // Over the lifetime (fraction 0..1 of each particle's life).
     bool colorOverLifetimeEnabled = false;

@@ -28,9 +28,13 @@ public:
     // Nothing is set when the module is destroyed before the clips arrive.
     static SoundModule& Build(eng::SceneObject& host, eng::AssetCatalogue& catalogue,
                               std::function<void(bool ok)> done = {});
-    // Loads the clips into an existing module.
+    // Loads the clips into an existing module. The decoded clips of
+    // AssetCatalogue::Main() are kept for the process: a later module over it
+    // gets them at once (done runs before this returns).
     static void LoadClips(SoundModule& module, eng::AssetCatalogue& catalogue,
                           std::function<void(bool ok)> done = {});
+    // Drops the kept clips (the main catalogue was read again).
+    static void ForgetClips();
 };
 
 }  // namespace Game::Sound

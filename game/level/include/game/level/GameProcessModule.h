@@ -1,12 +1,14 @@
 #pragma once
 
 #include "game/core/BaseNonMonoModule.h"
+#include "game/core/PerformanceController.h"
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Core::MainCamera {
@@ -15,12 +17,16 @@ class CameraModule;
 namespace Game::Map {
 class MapModule;
 }
+namespace Game::Sound {
+class SoundModule;
+}
 
 namespace Game::GameProcess {
 
 // The scene module of the gameplay state, initialised each time "Gameplay"
-// has loaded: it registers the scene's camera and map modules, has the map
-// build the level, answers the level's events (the level-end screens by
+// has loaded: it creates the camera module, registers the scene's map and
+// sound modules, makes sure the process's ball pool exists, creates the
+// performance check (run on each map load), has the map build the level, answers the level's events (the level-end screens by
 // layout name, the banner) and moves on to the next
 // level, a replay or a skip by reloading the gameplay scene. The banner and
 // the rate-us prompt go through the hooks the ads layer fills; the win
@@ -57,6 +63,15 @@ public:
     static Hooks& CurrentHooks();
 
     Map::MapModule* mapModule() const { return m_map.Get(); }
+    // The scene's sound module, registered while the level lives; null
+    // when the scene has none.
+    Sound::SoundModule* soundModule() const;
+    // Created with each level; null before ModuleInit and after ModuleDestroy.
+    PerformanceController* performanceController() const { return m_performance.get(); }
+
+    // The catalogue's ball pool ("BallFabric"), made once for the process
+    // when no pool lives; false (logged) when it cannot be read.
+    static bool EnsureBallPool();
 
 private:
     void Subscribe();
@@ -72,6 +87,8 @@ private:
     Core::MainCamera::CameraModule* m_camera = nullptr;
     BaseControllers::BaseNonMonoModule* m_screens = nullptr;
     eng::Handle<Map::MapModule> m_map;
+    eng::Handle<Sound::SoundModule> m_sound;
+    std::unique_ptr<PerformanceController> m_performance;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
     std::uint64_t m_mapLoadedSubscription = 0;
     std::uint64_t m_reloadSubscription = 0;

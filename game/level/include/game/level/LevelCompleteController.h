@@ -103,7 +103,13 @@ public:
     eng::Signal<> levelComplete;
     eng::Signal<> levelFailed;
     eng::Signal<> notEnoughBalls;
-    // The balls were frozen: slide the level up, fly the camera to the pot.
+    // The completion rule fired (once, in both flows, before any
+    // presentation): the level's played time is counted.
+    eng::Signal<> completed;
+    // The balls settled (or stopped waiting) and were frozen: the close-up sound.
+    eng::Signal<> frozen;
+    // The camera flies to the pot (at the freeze in the new flow, 0.2 s
+    // later in the old one): slide the level up; in the old flow the flower grows.
     eng::Signal<> closeUp;
     eng::Signal<> completeAnimationOver;
     // Old flow only, once: the confetti starts to rain.

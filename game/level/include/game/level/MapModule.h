@@ -212,6 +212,7 @@ private:
     bool m_tapStarted = false;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
     std::uint64_t m_pauseSubscription = 0;
+    std::uint64_t m_explosionSubscription = 0;
     std::uint64_t m_deathSubscription = 0;
     std::uint64_t m_triggerSubscription = 0;
     eng::Handle<eng::Component> m_trigger;

@@ -100,12 +100,27 @@ public:
     void ControllerDestroy() override;
     void OnDisable() override;
     void OnOverlayClick();
+    // While the cover waits for a start pin: the label keeps the pin's
+    // screen height (plus offsetTapToStartObject, screen pixels; its x moves
+    // by that offset's x) and the hand points at the pin (offsetHand: x along
+    // the pin's own up axis, y along the world's up, world units), both
+    // followed through the level camera every frame. Without a start pin the
+    // label stays in its bar and the hand is hidden.
+    void Update() override;
 
     eng::Handle<eng::Button> tapStartOverlay;
     eng::Handle<eng::RawImage> startPinRawImage;
+    eng::Handle<eng::RectTransform> tapToStartObject;
+    eng::Handle<eng::RectTransform> tapToStartHand;
+    glm::vec2 offsetTapToStartObject{0.0f, -160.0f};
+    glm::vec2 offsetHand{0.0f, -0.35f};
 
 private:
     std::uint64_t m_click = 0;
+    // The pin's world point and the hand's aim, taken on the first frame that follows them.
+    bool m_aimTaken = false;
+    glm::vec3 m_pinPoint{0.0f};
+    glm::vec3 m_handPoint{0.0f};
 };
 
 // The level HUD's top layer: the level label, home (before the first input)

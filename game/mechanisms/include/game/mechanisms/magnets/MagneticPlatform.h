@@ -3,6 +3,7 @@
 #include "game/mechanisms/IActivatableMechanic.h"
 #include "game/mechanisms/TutorialInfoProvider.h"
 #include "game/mechanisms/cannons/Cannons.h"
+#include "game/level/MaterialKeyUser.h"
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -61,17 +63,23 @@ public:
 };
 
 // The bar's colour (blended blue to red over timeEnd) and the handle's half turn.
-class MagneticPlatformMeshes : public eng::Component {
+class MagneticPlatformMeshes : public eng::Component, public MaterialKeyUser {
 public:
     ENG_COMPONENT(MagneticPlatformMeshes)
     static void Describe(eng::TypeBuilder<MagneticPlatformMeshes>& t);
+    // The end materials named by the data file's keys.
+    void ResolveMaterials(const MaterialLookup& materialFor) override;
 
     eng::Signal<eng::Color> OnChangeColor;
     float timeEnd = 0.33333334f;
     eng::Handle<eng::SceneObject> magnet;
     eng::AnimationCurve animationCurve = eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     std::vector<eng::Handle<eng::MeshRenderer>> meshRenderers;
-    // The two end materials; set by the level's builder (no data-file form).
+    // The two end materials (repelling, attracting), named by the data
+    // file's "materialRed" and "materialBlue" keys; without both the bar
+    // keeps its own look.
+    std::string materialRedKey;
+    std::string materialBlueKey;
     std::shared_ptr<eng::Material> materialRed;
     std::shared_ptr<eng::Material> materialBlue;
     float time = 0.0f;
