@@ -158,9 +158,20 @@ case="window"
 if command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
     install="$(damage window)"
     rm "$install/catalogue.json"
-    PINBLOOM_ASSETS_DIR="$install" SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$pinbloom" --frames 60 --screenshot "$base/window.png" --data-dir "$base/d-window" >"$base/o-window.txt" 2>&1
-    code=$?
+    # xvfb-run -a can lose the race for a display number to another X server
+    # starting at the same moment (other window tests run beside this one):
+    # then the game never ran, and the start is tried again.
+    for attempt in 1 2 3; do
+        PINBLOOM_ASSETS_DIR="$install" SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+            "$pinbloom" --frames 60 --screenshot "$base/window.png" --data-dir "$base/d-window" \
+            >"$base/o-window.txt" 2>&1
+        code=$?
+        if [[ "$code" == 1 ]] || grep -q "damaged" "$base/o-window.txt"; then
+            break
+        fi
+        echo "window start $attempt: exit $code: $(tail -n 2 "$base/o-window.txt" | tr '\n' ' ')"
+        sleep 1
+    done
     [[ "$code" == 1 ]] || failed "exit $code, not 1"
     python3 - "$base/window.png" <<'EOF' || failed "the error screen is not drawn"
 import struct, sys, zlib
