@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PINBLOOM_ROUTINE_FRAMES_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PINBLOOM_ROUTINE_FRAMES_FROM_HEAP 1
+#endif
+#endif
+
 namespace {
 
 struct Owner : eng::Object {};
@@ -92,7 +100,13 @@ TEST(RoutineAllocationTest, RoutinesStartedAgainAndAgainReuseTheirFrames)
     for (int i = 0; i < 50; ++i) {
         burst();
     }
+#ifndef PINBLOOM_ROUTINE_FRAMES_FROM_HEAP
     EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+#else
+    // The sanitizer builds take every frame from the heap, so the address
+    // checker sees each one; only the routines' work is checked there.
+    (void)before;
+#endif
     EXPECT_EQ(done, 52 * 20);
     EXPECT_EQ(scheduler.Count(), 0u);
 }
