@@ -155,7 +155,12 @@ done
 
 # The window: the error screen (a white panel on the dark backdrop) is drawn.
 case="window"
-if command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
+# Not under a faked clock (scripts/clock-matrix.sh): the picture does not
+# depend on the date, and xvfb-run's X server, should it outlive its run
+# there, holds libfaketime's pipe open so the whole faked run never ends.
+if [[ "${LD_PRELOAD:-}" == *faketime* ]]; then
+    echo "window: skipped under a faked clock"
+elif command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
     install="$(damage window)"
     rm "$install/catalogue.json"
     # xvfb-run -a can lose the race for a display number to another X server
