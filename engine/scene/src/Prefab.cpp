@@ -297,6 +297,9 @@ std::unique_ptr<Prefab> Prefab::Load(std::string_view jsonText, std::string_view
             byte = again.size();
         } catch (const json::parse_error& e) {
             byte = e.byte;
+        } catch (const json::exception&) {
+            // A number too large for a double (1e999) fails without a position.
+            return fail(Str(fileName, "#: not valid JSON (a number out of range)"));
         }
         const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, jsonText.size());
         const std::string_view before = jsonText.substr(0, at);

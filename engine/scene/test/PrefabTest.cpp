@@ -108,6 +108,8 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
         {"not json", "f.json#: not valid JSON (at line 1, column 2)"},
         {"{\n  \"version\": 2,\n  \"root\": {]\n}", "f.json#: not valid JSON (at line 3, column 12)"},
         {"[1]", "f.json#: expected a JSON object, found array"},
+        {R"({"version": 2, "root": {"transform": {"position": [2e308, -1e308, 0]}}})",
+         "f.json#: not valid JSON (a number out of range)"},
         {R"({"version": 1, "root": {"components": [{"type": "Pin", "fields": {"label": "x", "is\u0000Start": 1}}]}})",
          "f.json#/root/components/0/fields/is\\u0000Start: unknown field of Pin"},
         {R"({"version": 1, "root": {"transform": {"position": [1e308, -1e308, 0]}}})",
