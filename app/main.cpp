@@ -127,33 +127,7 @@ void ConnectWindow(eng::Window& window, eng::Application& app, bool& fullscreenT
     window.OnQuitRequested().Subscribe([] { eng::AppEvents::NotifyQuit(); });
     // The UI hears a pointer first; what it does not take is the world's (the mouse is touch 0).
     // Every pointer goes to the touch feed; the pointer system asks the UI first.
-    window.onPointer = [](const eng::PointerEvent& e) {
-        eng::TouchFeed& feed = eng::TouchFeed::Main();
-        if (e.fromMouse) {
-            if (e.phase == eng::PointerPhase::Move) {
-                feed.MouseMove(e.position);
-            } else if (e.button == 0 && e.phase == eng::PointerPhase::Down) {
-                feed.MouseDown(e.position);
-            } else if (e.button == 0) {
-                feed.MouseUp(e.position);
-            }
-            return;
-        }
-        switch (e.phase) {
-            case eng::PointerPhase::Down:
-                feed.FingerDown(e.id, e.position);
-                break;
-            case eng::PointerPhase::Move:
-                feed.FingerMove(e.id, e.position);
-                break;
-            case eng::PointerPhase::Up:
-                feed.FingerUp(e.id, e.position);
-                break;
-            case eng::PointerPhase::Cancel:
-                feed.FingerCancel(e.id);
-                break;
-        }
-    };
+    window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
     // Escape is the back key; the application hands it to the open screen.
     window.onKey = [&app, &fullscreenToggle](const eng::KeyEvent& k) {
         if (k.key == eng::KeyCode::F11) {

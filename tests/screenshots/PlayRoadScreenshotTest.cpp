@@ -33,6 +33,7 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/pins/PinObject.h"
 
+#include "eng/application/Application.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -88,23 +89,11 @@ protected:
         eng::Clock::SetCurrent(&m_clock);
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
         // The gestures become the window's own mouse events; the window turns
-        // them back into touches as it does for a player (app/main.cpp).
+        // them back into touches as it does for a player, through the same call.
         pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
             PostMouse(kind, position);
         });
-        window.onPointer = [](const eng::PointerEvent& e) {
-            eng::TouchFeed& feed = eng::TouchFeed::Main();
-            if (!e.fromMouse) {
-                return;
-            }
-            if (e.phase == eng::PointerPhase::Move) {
-                feed.MouseMove(e.position);
-            } else if (e.button == 0 && e.phase == eng::PointerPhase::Down) {
-                feed.MouseDown(e.position);
-            } else if (e.button == 0) {
-                feed.MouseUp(e.position);
-            }
-        };
+        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
         boot.window = true;

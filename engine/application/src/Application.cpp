@@ -163,6 +163,35 @@ void Application::AttachScreen(Window* window)
     m_engine->AddHook(FramePhase::Render, [this] { m_render->RenderFrame(World::Main()); });
 }
 
+void Application::HandlePointer(const PointerEvent& e)
+{
+    TouchFeed& feed = TouchFeed::Main();
+    if (e.fromMouse) {
+        if (e.phase == PointerPhase::Move) {
+            feed.MouseMove(e.position);
+        } else if (e.button == 0 && e.phase == PointerPhase::Down) {
+            feed.MouseDown(e.position);
+        } else if (e.button == 0) {
+            feed.MouseUp(e.position);
+        }
+        return;
+    }
+    switch (e.phase) {
+        case PointerPhase::Down:
+            feed.FingerDown(e.id, e.position);
+            break;
+        case PointerPhase::Move:
+            feed.FingerMove(e.id, e.position);
+            break;
+        case PointerPhase::Up:
+            feed.FingerUp(e.id, e.position);
+            break;
+        case PointerPhase::Cancel:
+            feed.FingerCancel(e.id);
+            break;
+    }
+}
+
 void Application::HandleKey(const KeyEvent& key)
 {
     if (key.key == KeyCode::Escape && key.down && !key.repeat) {

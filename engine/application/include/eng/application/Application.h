@@ -11,6 +11,7 @@
 namespace eng {
 
 struct KeyEvent;
+struct PointerEvent;
 class LogFile;
 class RenderSystem;
 class UiRenderPass;
@@ -66,6 +67,10 @@ public:
     // presses the back key, which the next frame's input phase hands on; then
     // every key goes to the UI's focused widget (once the screen is attached).
     void HandleKey(const KeyEvent& key);
+    // A window's pointer event to the touch feed (TouchFeed::Main()): the
+    // left mouse button is touch 0, other buttons are ignored, fingers keep
+    // their own ids. The pointer system asks the UI first each frame.
+    static void HandlePointer(const PointerEvent& pointer);
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // The picture where nothing is drawn: a soft cream (0xF4EEE2).
