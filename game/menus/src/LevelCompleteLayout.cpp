@@ -336,6 +336,11 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     eng::Text& moneyText = ScreenBuilder::Text(money, "Amount", "0", 60, true);
     ScreenBuilder::SetPreferredSize(moneyText.gameObject(), {220.0f, 90.0f});
     layout.rouletteNormalRewardText = &moneyText;
+    if (oldFlow) {
+        // The old window's roulette amount is a localized number whose value is
+        // the unmultiplied reward until the roulette writes its own.
+        moneyText.gameObject().AddComponent<Core::I18n::LocalizedText>().Key = "winscreen_label_roulette_amount";
+    }
     layout.normalRoulette = &wheel;
 
     // The buttons, in the order they stack.
@@ -961,6 +966,11 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
             roulette->CurrentMoneyText = rouletteNormalRewardText;
             roulette->CurrentUnmultipliedReward = static_cast<int>(LevelEndRules::RoundHalfEven(m_rewardSoft));
             roulette->Appear();
+        }
+        if (eng::Text* money = rouletteNormalRewardText.Get(); money != nullptr && m_oldFlow) {
+            if (auto* localized = money->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+                localized->SetVal1(std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft)));
+            }
         }
         if (eng::Text* skip = rouleteSkipText.Get()) {
             if (auto* localized = skip->gameObject().GetComponent<Core::I18n::LocalizedText>()) {

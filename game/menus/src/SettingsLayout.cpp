@@ -32,6 +32,7 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/ContentSizeFitter.h"
 #include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/LayoutElement.h"
@@ -339,6 +340,12 @@ int LevelToShowFirstOne()
 
 namespace {
 
+// The settings panel as laid out with every row, and the no-ads row with the
+// panel's spacing above it.
+constexpr float kPanelHeight = 1356.0f;
+constexpr float kNoAdsRowHeight = 120.0f;
+constexpr float kRowSpacing = 32.0f;
+
 Switcher& AddSwitch(eng::SceneObject& panel, const std::string& name, std::string_view key, SwitcherModel& model)
 {
     eng::SceneObject& row = ScreenBuilder::Row(panel, name, 24.0f, 96.0f);
@@ -387,7 +394,7 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
     AddSwitch(panel, "HelperHand", "settings_label_helper_hand", root.AddComponent<SwitcherHelperHandModel>());
     AddSwitch(panel, "Notifications", "settings_label_notifications", root.AddComponent<SwitcherNotificationModel>());
     layout.removeAdsButton = &ScreenBuilder::Button(panel, "NoAdsButton", "settings_button_no_ads",
-                                                    ButtonStyle::Second, 640.0f, 120.0f);
+                                                    ButtonStyle::Second, 640.0f, kNoAdsRowHeight);
     eng::SceneObject& social = ScreenBuilder::Row(panel, "Social", 48.0f, 170.0f);
     const char* marks[2] = {"f", "\u25CE"};
     for (int i = 0; i < 2; ++i) {
@@ -412,12 +419,22 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
         &ScreenBuilder::Button(lower, "SupportButton", "settings_button_support", ButtonStyle::Quiet, 360.0f, 100.0f);
     layout.changeNameButton = &ScreenBuilder::Button(lower, "ChangeNameButton", "settings_button_change_name",
                                                      ButtonStyle::Quiet, 360.0f, 100.0f);
+    // The panel has a set height that holds every row; without the no-ads
+    // row it loses that row and the spacing above it.
+    panel.GetComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::Unconstrained;
+    auto& panelRect = eng::RectTransform::Ensure(panel);
+    panelRect.sizeDelta.y = kPanelHeight;
+    layout.panel = &panelRect;
+    layout.heightDecreaseInterval = {0.0f, kNoAdsRowHeight + kRowSpacing};
     return layout;
 }
 
 void SettingsLayout::LayoutInit()
 {
     BaseLayout::LayoutInit();
+    if (eng::RectTransform* rect = panel.Get()) {
+        initialHeight = rect->sizeDelta.y;
+    }
     Core::Menu::OnBackKey(*this, {closeButton});
     eng::Handle<SettingsLayout> self = this;
     auto bind = [this, self](const eng::Handle<eng::Button>& button, std::function<void(SettingsLayout&)> action) {
@@ -459,12 +476,18 @@ void SettingsLayout::OnTransitionIn()
 
 void SettingsLayout::LayoutElementsSetUp()
 {
-    // The panel's size follows the rows shown, so it never drifts with repeated set-ups.
-    // A row that opens another area's screen shows only once that screen is built.
+    // A row that opens another area's screen shows only once that screen is
+    // built. The panel's size is set from its initial height each time, so it
+    // never drifts with repeated set-ups.
     if (eng::Button* row = removeAdsButton.Get()) {
-        row->gameObject().SetActive(!NoAdsState::Purchased() &&
-                                    LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne() &&
-                                    IsScreenBuilt(LayoutNames::NO_ADS_QUESTION_LAYOUT));
+        const bool shown = !NoAdsState::Purchased() && LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne() &&
+                           IsScreenBuilt(LayoutNames::NO_ADS_QUESTION_LAYOUT);
+        row->gameObject().SetActive(shown);
+        if (eng::RectTransform* rect = panel.Get()) {
+            rect->sizeDelta = shown ? glm::vec2{rect->sizeDelta.x, initialHeight}
+                                    : glm::vec2{rect->sizeDelta.x - heightDecreaseInterval.x,
+                                                initialHeight - heightDecreaseInterval.y};
+        }
     }
     if (eng::Button* row = changeNameButton.Get()) {
         row->gameObject().SetActive(IsScreenBuilt(LayoutNames::CHANGE_NAME_LAYOUT));

@@ -1101,6 +1101,32 @@ TEST_F(ScreensTest, TheOldFlowsWindowMovesAndItsBackgroundReachesLowerForTheRoul
         ASSERT_NE(lowest, nullptr);
         const float foot = eng::UiInspector::Inspect(*lowest).screenRect.y - background.y;
         EXPECT_NEAR(foot, Look::kPadding, 1.0f);
+        if (c.roulette) {
+            // Redrawn in the player's language, the roulette's amount is the one
+            // the skip button offers to take.
+            eng::RectTransform* money =
+                eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Roulette/Money/Amount");
+            eng::RectTransform* skip = eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/RouletteSkipButton");
+            ASSERT_NE(money, nullptr);
+            ASSERT_NE(skip, nullptr);
+            std::vector<OrlentaSpace::LocalizationData> texts(2);
+            texts[0].code = "winscreen_label_roulette_amount";
+            texts[0].en = "{1}";
+            texts[1].code = "winscreen_button_no_thanks";
+            texts[1].en = "No thanks, take {1}";
+            Core::I18n::Localization::Setup(&texts, "en", "");
+            auto* localized = money->gameObject().GetComponent<Core::I18n::LocalizedText>();
+            auto* skipText = skip->gameObject().GetComponentInChildren<Core::I18n::LocalizedText>(true);
+            ASSERT_NE(localized, nullptr);
+            ASSERT_NE(skipText, nullptr);
+            localized->UpdateText();
+            skipText->UpdateText();
+            const std::string amount = eng::UiInspector::ReadText(money->gameObject());
+            Core::I18n::Localization::Reset();
+            EXPECT_FALSE(amount.empty());
+            EXPECT_NE(amount, "0");
+            EXPECT_NE(eng::UiInspector::ReadText(skip->gameObject()).find(amount), std::string::npos);
+        }
     }
 }
 
@@ -1344,3 +1370,38 @@ TEST_F(ScreensTest, TheHudsEndLeavesOtherOwnersWaitsRunning)
     EXPECT_TRUE(fired);
     waiter.ModuleDestroy();
 }
+
+// The settings panel keeps its set height with the no-ads row and loses the
+// row's share without it; either way its rows sit inside it with the
+// panel's margin below the last one, as drawn.
+TEST_F(ScreensTest, TheSettingsPanelShrinksByTheNoAdsRowAndKeepsItsRowsInside)
+{
+    MainMenuModule::BuildScreens(eng::World::Main());
+    BuildScreenOfLaterArea("NoAdsQuestionLayout");
+    module = std::make_unique<MainMenuModule>();
+    module->ModuleInit();
+    player().SetUserLevel(40);
+    config->noAdsOfferConfig.value = nlohmann::json::parse(R"({"levelToShowFirstOne": 4})");
+    float heights[2] = {0.0f, 0.0f};
+    for (int purchased : {0, 1}) {
+        eng::SettingsStore::Main().SetInt("NoAdsPurchased", purchased);
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+        Frames(40);
+        ui.UpdateLayout();
+        eng::RectTransform* window = eng::UiInspector::Find("MainMenu/SettingsLayout/Window");
+        eng::RectTransform* lower = eng::UiInspector::Find("MainMenu/SettingsLayout/Window/Lower");
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(lower, nullptr);
+        EXPECT_EQ(Shown("MainMenu/SettingsLayout/Window/NoAdsButton"), purchased == 0);
+        const eng::Rect panel = eng::UiInspector::Inspect(*window).screenRect;
+        const eng::Rect last = eng::UiInspector::Inspect(*lower).screenRect;
+        heights[purchased] = panel.height;
+        // The panel's own margin (its padding) below the last row, row or not.
+        EXPECT_NEAR(last.y - panel.y, 56.0f, 1.0f) << "no-ads owned: " << purchased;
+        LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);
+        Frames(40);
+    }
+    // The row is 120 high with 32 of spacing above it.
+    EXPECT_FLOAT_EQ(heights[0] - heights[1], 152.0f);
+}
+

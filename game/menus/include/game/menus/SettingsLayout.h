@@ -172,7 +172,8 @@ private:
 };
 
 // The settings popup: the switches, the no-ads row, support, change name and
-// the two social buttons. Its panel's size follows the rows shown.
+// the two social buttons. The panel has a set height (initialHeight, read at
+// initialisation); without the no-ads row it shrinks by heightDecreaseInterval.
 class SettingsLayout : public Core::Menu::BaseLayout {
 public:
     ENG_COMPONENT(SettingsLayout)
@@ -190,6 +191,11 @@ public:
     eng::Handle<eng::Button> supportButton;
     eng::Handle<eng::Button> changeNameButton;
     std::array<eng::Handle<SocialButton>, 2> socialButtons;
+    eng::Handle<eng::RectTransform> panel;
+    // How much the panel shrinks (width, height) while the no-ads row is hidden.
+    glm::vec2 heightDecreaseInterval{0.0f, 160.0f};
+    // The panel's height as laid out, read at initialisation.
+    float initialHeight = 0.0f;
 
 private:
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
