@@ -5,6 +5,7 @@
 // the outcome's frame left out. One level per run, since the game boots once
 // per process:
 //     level_play_bench --level=Level_7
+// --trace prints the call stacks of the allocations of the steady frames.
 // With --window the game draws with OpenGL into a hidden 540 x 960 window
 // (Mesa's llvmpipe in CI: LP_NUM_THREADS sets its threads), so the frame
 // times are the window's; the allocations then include the driver's.
@@ -37,6 +38,8 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 std::string g_level = "Level_7";
 bool g_window = false;
+// --trace: the call stacks of the allocations from the first steady frame on.
+bool g_trace = false;
 
 struct FrameRecord {
     long allocations = 0;
@@ -88,6 +91,10 @@ void BM_LevelPlay(benchmark::State& state)
         const auto now = std::chrono::steady_clock::now();
         const long allocations = pbtest::AllocationCount();
         const long mallocFamily = pbtest::MallocFamilyCount();
+        if (g_trace && frame == kFramesPerSecond) {
+            pbtest::SetAllocationTracing(true);
+        }
+        pbtest::SetAllocationTraceTag(frame);
         if (frame > 0 && frames.size() < frames.capacity()) {
             frames.push_back({allocations - lastAllocations, mallocFamily - lastMalloc,
                               std::chrono::duration<double>(now - lastStart).count()});
@@ -100,6 +107,7 @@ void BM_LevelPlay(benchmark::State& state)
     for (auto _ : state) {
         result = pbtest::PlayReplay(*replay, options);
     }
+    pbtest::SetAllocationTracing(false);
     window.Close();
     std::filesystem::remove_all(data);
     if (!result.levelBuilt || !result.Meets(*replay)) {
@@ -134,6 +142,9 @@ void BM_LevelPlay(benchmark::State& state)
                 g_level.c_str(), static_cast<double>(allocations) / steady,
                 static_cast<double>(mallocFamily) / steady,
                 pbtest::MallocFamilyCounted() ? "" : ", not counted in this build", allocatingFrames, times.size());
+    if (g_trace) {
+        pbtest::PrintAllocationTraces(400, static_cast<long>(outcome));
+    }
     if (std::getenv("PINBLOOM_BENCH_FRAMES") != nullptr) {
         for (std::size_t f = kFramesPerSecond; f < outcome; ++f) {
             if (frames[f].allocations != 0) {
@@ -154,6 +165,8 @@ int main(int argc, char** argv)
             g_level = argv[i] + 8;
         } else if (std::strcmp(argv[i], "--window") == 0) {
             g_window = true;
+        } else if (std::strcmp(argv[i], "--trace") == 0) {
+            g_trace = true;
         } else {
             rest.push_back(argv[i]);
         }

@@ -1,9 +1,17 @@
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <thread>
+#include <vector>
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PBTEST_SANITIZED 1
@@ -28,9 +36,32 @@ namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_mallocFamily{0};
 
+constexpr int kTraceDepth = 20;
+constexpr int kTraceCapacity = 4096;
+struct Trace {
+    long tag = 0;
+    int depth = 0;
+    void* frames[kTraceDepth];
+};
+Trace g_traces[kTraceCapacity];
+std::atomic<int> g_traceCount{0};
+std::atomic<bool> g_tracing{false};
+std::atomic<long> g_traceTag{0};
+std::thread::id g_tracingThread;
+thread_local bool t_inTrace = false;
+
 void Count()
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracing.load(std::memory_order_relaxed) && !t_inTrace && std::this_thread::get_id() == g_tracingThread) {
+        const int slot = g_traceCount.fetch_add(1, std::memory_order_relaxed);
+        if (slot < kTraceCapacity) {
+            t_inTrace = true;
+            g_traces[slot].tag = g_traceTag.load(std::memory_order_relaxed);
+            g_traces[slot].depth = backtrace(g_traces[slot].frames, kTraceDepth);
+            t_inTrace = false;
+        }
+    }
 }
 
 // Beneath operator new: glibc's allocator directly, so that a new is counted
@@ -73,6 +104,55 @@ long AllocationCount()
 long MallocFamilyCount()
 {
     return g_mallocFamily.load(std::memory_order_relaxed);
+}
+
+void SetAllocationTracing(bool on)
+{
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates.
+        void* warm[2];
+        t_inTrace = true;
+        backtrace(warm, 2);
+        t_inTrace = false;
+        g_tracingThread = std::this_thread::get_id();
+    }
+    g_tracing.store(on, std::memory_order_relaxed);
+}
+
+void SetAllocationTraceTag(long tag)
+{
+    g_traceTag.store(tag, std::memory_order_relaxed);
+}
+
+void PrintAllocationTraces(int maxStacks, long tagEnd)
+{
+    const int count = std::min(g_traceCount.load(), kTraceCapacity);
+    std::map<std::vector<void*>, int> stacks;
+    for (int i = 0; i < count; ++i) {
+        // Frame 0 and 1 are the counter itself.
+        const Trace& t = g_traces[i];
+        if (t.tag >= tagEnd) {
+            continue;
+        }
+        std::vector<void*> key(t.frames + std::min(t.depth, 2), t.frames + t.depth);
+        ++stacks[key];
+    }
+    std::vector<std::pair<int, std::vector<void*>>> sorted;
+    for (const auto& [key, n] : stacks) {
+        sorted.emplace_back(n, key);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int kept = 0;
+    for (const auto& entry : sorted) {
+        kept += entry.first;
+    }
+    std::printf("%d traced allocations, %zu stacks\n", kept, sorted.size());
+    for (int i = 0; i < std::min<int>(maxStacks, static_cast<int>(sorted.size())); ++i) {
+        std::printf("--- %d times\n", sorted[static_cast<std::size_t>(i)].first);
+        std::fflush(stdout);
+        const auto& frames = sorted[static_cast<std::size_t>(i)].second;
+        backtrace_symbols_fd(frames.data(), static_cast<int>(frames.size()), STDOUT_FILENO);
+    }
 }
 
 bool MallocFamilyCounted()

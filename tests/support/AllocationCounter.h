@@ -19,4 +19,15 @@ long MallocFamilyCount();
 // False in the sanitizer builds, whose runtimes own the C allocation functions.
 bool MallocFamilyCounted();
 
+// While tracing is on, each counted allocation of the thread that switched it
+// on keeps its call stack (up to a fixed number of allocations, in memory
+// taken beforehand, so tracing itself allocates nothing). PrintAllocationTraces
+// writes the kept stacks, the most frequent first, with the symbols the
+// binary carries; it allocates, so call it with tracing off.
+void SetAllocationTracing(bool on);
+// A number kept with each stack traced from now on (a frame number, say).
+void SetAllocationTraceTag(long tag);
+// Only the stacks kept with a tag below tagEnd.
+void PrintAllocationTraces(int maxStacks, long tagEnd);
+
 }  // namespace pbtest

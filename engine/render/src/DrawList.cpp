@@ -16,6 +16,9 @@ namespace eng {
 
 namespace {
 
+constexpr std::size_t kInitialItems = 1024;
+constexpr std::size_t kInitialInstances = 2048;
+
 struct InstancedIds {
     int color = Shader::PropertyToID("_Color");
     int light = Shader::PropertyToID("_LightColor");
@@ -60,6 +63,12 @@ void DrawList::Begin(const Camera& camera, const glm::mat4& worldToCamera)
                           : pixelHeight / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     m_items.clear();
     m_instances.clear();
+    if (m_instances.capacity() == 0) {
+        // Room for a busy level's draws from the first frame: the lists
+        // never grow in the middle of play on the levels we ship.
+        m_items.reserve(kInitialItems);
+        m_instances.reserve(kInitialInstances);
+    }
     m_renderer = nullptr;
     m_sortingOrder = 0;
 }

@@ -65,7 +65,9 @@ template <class T>
 void ReserveGrowing(std::vector<T>& buffer, std::size_t needed)
 {
     if (needed > buffer.capacity()) {
-        buffer.reserve(std::max(needed, 2 * buffer.capacity()));
+        // At least a busy frame's worth the first time, so that play does not
+        // grow it step by step.
+        buffer.reserve(std::max({needed, 2 * buffer.capacity(), std::size_t{512}}));
     }
 }
 

@@ -112,6 +112,25 @@ const TextGenerator& Text::Layout()
     return m_generator;
 }
 
+void Text::WarmGlyphs(std::string_view extra)
+{
+    Font* f = resolvedFont();
+    if (f == nullptr) {
+        return;
+    }
+    const int size = bestFit ? m_measure.BestFitSize(text, Settings(f, fontSize), bestFitMinSize, bestFitMaxSize)
+                             : fontSize;
+    TextSettings settings = Settings(f, size);
+    // One unwrapped line that nothing truncates: every glyph is drawn.
+    settings.wrap = false;
+    settings.truncate = false;
+    settings.extents = {1.0e5f, 1.0e5f};
+    std::string all = text;
+    all.append(extra);
+    TextGenerator warm;
+    warm.Generate(all, settings);
+}
+
 int Text::resolvedFontSize()
 {
     Layout();

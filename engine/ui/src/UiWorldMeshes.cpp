@@ -49,7 +49,12 @@ bool SameColors(const std::vector<Color>& a, const std::vector<Color>& b)
     return true;
 }
 
-// Per-run scratch lists swapped with a mesh's lists when they differ.
+// A run's mesh starts with room for this many glyphs, so that a short
+// label or counter never grows its lists as its text changes.
+constexpr std::size_t kGlyphsPerRun = 32;
+
+// Per-run scratch lists copied into a mesh's lists when they differ (a copy,
+// not a swap, so that each mesh keeps the room it has).
 struct Scratch {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uv;
@@ -59,7 +64,14 @@ struct Scratch {
 
 Scratch& TheScratch()
 {
-    static Scratch scratch;
+    static Scratch scratch = [] {
+        Scratch made;
+        made.positions.reserve(kGlyphsPerRun * 4);
+        made.uv.reserve(kGlyphsPerRun * 4);
+        made.colors.reserve(kGlyphsPerRun * 4);
+        made.triangles.reserve(kGlyphsPerRun * 6);
+        return made;
+    }();
     return scratch;
 }
 
@@ -108,6 +120,11 @@ void UiWorldMeshes::Build(const UiMesh& mesh)
         }
         if (m_runCount == m_runs.size()) {
             m_runs.push_back({std::make_shared<Mesh>("UI run"), nullptr, false, {}});
+            Mesh& fresh = *m_runs.back().mesh;
+            fresh.EditVertices().reserve(kGlyphsPerRun * 4);
+            fresh.EditUv().reserve(kGlyphsPerRun * 4);
+            fresh.EditColors().reserve(kGlyphsPerRun * 4);
+            fresh.EditTriangles().reserve(kGlyphsPerRun * 6);
         }
         Run& mine = m_runs[m_runCount++];
         mine.texture = run.texture;
@@ -141,10 +158,10 @@ void UiWorldMeshes::Build(const UiMesh& mesh)
         Mesh& m = *mine.mesh;
         if (!Same(s.positions, m.vertices()) || !Same(s.uv, m.uv()) || !SameColors(s.colors, m.colors()) ||
             !Same(s.triangles, m.triangles())) {
-            m.EditVertices().swap(s.positions);
-            m.EditUv().swap(s.uv);
-            m.EditColors().swap(s.colors);
-            m.EditTriangles().swap(s.triangles);
+            m.EditVertices().assign(s.positions.begin(), s.positions.end());
+            m.EditUv().assign(s.uv.begin(), s.uv.end());
+            m.EditColors().assign(s.colors.begin(), s.colors.end());
+            m.EditTriangles().assign(s.triangles.begin(), s.triangles.end());
             m.EditNormals().clear();
             m.Apply();
         }

@@ -73,6 +73,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/ui/Text.h"
 
 #include <memory>
 #include <string>
@@ -630,6 +631,12 @@ void MapModule::FinishSetup()
         }
     }
     if (root != nullptr) {
+        // The counters, timers and labels of the level and its screens draw
+        // digits and signs they have not drawn yet; their glyphs go into the
+        // font atlas now rather than in the middle of play.
+        for (eng::Text* text : root->world().FindObjectsOfType<eng::Text>(true)) {
+            text->WarmGlyphs("0123456789+-%/x:.,");
+        }
         MapTools::FindBalls(root->transform());
         // An active ball placed in the level is in play from the start.
         for (const auto& handle : MapTools::GetBalls()) {
@@ -964,6 +971,23 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
     m_confetti = eng::Handle<FinishConfetti>(decor.GetComponentInChildren<FinishConfetti>(true));
     m_lastSunDrop = -1.0e9;
     m_sunDrops.clear();
+    // The drops of a busy finish (one every 0.1 s, each flying about a
+    // second) are made now and parked, so that play only reuses them. They
+    // are copied from the template while it is switched off, so no drop
+    // starts flying (or draws a random number) before a ball sends it.
+    auto* pot = decor.GetComponentInChildren<LevelComplete::CompletePointView>(true);
+    eng::SceneObject* source = pot != nullptr ? pot->sunDrop.Get() : nullptr;
+    if (m_levelType != LevelType::Bonus && source != nullptr && source->GetComponent<SunDrop>() != nullptr) {
+        const bool wasActive = source->activeSelf();
+        source->SetActive(false);
+        for (int i = 0; i < kParkedSunDrops; ++i) {
+            eng::SceneObject& drop = decor.world().Instantiate(*source, source->transform().position(),
+                                                               glm::quat(1, 0, 0, 0));
+            drop.GetComponent<SunDrop>()->recycle = true;
+            m_sunDrops.emplace_back(&drop);
+        }
+        source->SetActive(wasActive);
+    }
 }
 
 void MapModule::ThrowSunDrop(const eng::SceneObject& ball)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -58,6 +59,10 @@ public:
     const TextGenerator& Layout();
     // The size drawn (after best fit).
     int resolvedFontSize();
+    // Renders the glyphs of the text and of `extra` (say, the digits a
+    // counter will show) into the font's atlas now, at the size the text
+    // draws at, so that they are not rasterised in the middle of play.
+    void WarmGlyphs(std::string_view extra);
     float preferredWidth();
     float preferredHeight();
     // The text without rich-text tags (as shown).

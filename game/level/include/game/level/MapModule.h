@@ -123,6 +123,8 @@ public:
     MovingPlatformsAnimator* FinishPlatform() const;
     // A counted ball throws a sun drop at most this often.
     static constexpr float kSunDropInterval = 0.1f;
+    // Sun drops made when the level is built and reused by the finish.
+    static constexpr int kParkedSunDrops = 12;
 
     std::string levelDecorRef = "LevelDecor";
     // The catalogue key of the puzzle piece put in place of a chest key.
