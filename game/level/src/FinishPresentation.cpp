@@ -256,11 +256,46 @@ eng::SceneObject* TempFinishFlower::Spawn(const eng::Handle<eng::SceneObject>& s
     if (original == nullptr) {
         return nullptr;
     }
+    for (const SpawnedCopies::Entry& entry : m_spawned.entries) {
+        eng::SceneObject* copy = entry.copy.Get();
+        if (copy == nullptr || entry.source != original || entry.asChild != asChild) {
+            continue;
+        }
+        m_spawned.systems.clear();
+        copy->GetComponentsInChildren(m_spawned.systems, true);
+        bool finished = !m_spawned.systems.empty();
+        for (const eng::ParticleSystem* system : m_spawned.systems) {
+            finished = finished && !system->isPlaying();
+        }
+        if (!finished) {
+            continue;
+        }
+        // Played again from the template's shape (callers scale it after).
+        m_spawned.sourceSystems.clear();
+        original->GetComponentsInChildren(m_spawned.sourceSystems, true);
+        for (std::size_t i = 0; i < m_spawned.systems.size(); ++i) {
+            eng::ParticleSystem& system = *m_spawned.systems[i];
+            if (i < m_spawned.sourceSystems.size()) {
+                system.radius = m_spawned.sourceSystems[i]->radius;
+                system.boxSize = m_spawned.sourceSystems[i]->boxSize;
+            }
+            system.Clear();
+        }
+        if (!asChild) {
+            copy->transform().SetPosition(transform().position());
+        }
+        copy->SetActive(true);
+        for (eng::ParticleSystem* system : m_spawned.systems) {
+            system->Play();
+        }
+        return copy;
+    }
     eng::World& world = gameObject().world();
     eng::SceneObject& copy =
         asChild ? world.Instantiate(*original, &transform())
                 : world.Instantiate(*original, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     copy.SetActive(true);
+    m_spawned.entries.push_back({original, asChild, eng::Handle<eng::SceneObject>(&copy)});
     return &copy;
 }
 

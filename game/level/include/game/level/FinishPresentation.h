@@ -4,6 +4,7 @@
 #include "eng/core/Random.h"
 #include "eng/render/Camera.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/tween/Sequence.h"
 #include "eng/render/Color.h"
 #include "eng/scene/Component.h"
@@ -105,8 +106,29 @@ public:
 private:
     void GrowStageMeshes(int targetStage);
     void PigGrow(float scale);
-    // A copy of a particle template under the plant (or at its place), switched on.
+    // A copy of a particle template under the plant (or at its place),
+    // switched on: a finished earlier copy of the same template is played
+    // again, so a level's bursts make no new objects once each has played.
     eng::SceneObject* Spawn(const eng::Handle<eng::SceneObject>& source, bool asChild);
+    // The copies made by Spawn; a copy of this component starts without them.
+    struct SpawnedCopies {
+        struct Entry {
+            const eng::SceneObject* source;
+            bool asChild;
+            eng::Handle<eng::SceneObject> copy;
+        };
+        std::vector<Entry> entries;
+        std::vector<eng::ParticleSystem*> systems;
+        std::vector<eng::ParticleSystem*> sourceSystems;
+        SpawnedCopies() = default;
+        SpawnedCopies(const SpawnedCopies&) {}
+        SpawnedCopies& operator=(const SpawnedCopies&)
+        {
+            entries.clear();
+            return *this;
+        }
+    };
+    SpawnedCopies m_spawned;
     float m_growDelay = -1.0f;
     int m_growTarget = 0;
     eng::Handle<eng::MeshRenderer> m_currentMeshRenderer;
