@@ -125,6 +125,18 @@ void BM_LevelPlay(benchmark::State& state)
         allocatingFrames += frames[f].allocations != 0 ? 1 : 0;
         times.push_back(frames[f].seconds);
     }
+    // The longest frame from one second in to the end of the recording, the
+    // outcome and the screens after it included (the goal: none over 33 ms
+    // in the window).
+    double longest = 0.0;
+    std::size_t longestFrame = 0;
+    for (std::size_t f = kFramesPerSecond; f < frames.size(); ++f) {
+        if (frames[f].seconds > longest) {
+            longest = frames[f].seconds;
+            longestFrame = f;
+        }
+    }
+    state.counters["frame_ms_max"] = longest * 1e3;
     const auto steady = static_cast<double>(times.size());
     std::sort(times.begin(), times.end());
     state.counters["steady_frames"] = steady;
@@ -137,6 +149,8 @@ void BM_LevelPlay(benchmark::State& state)
                 g_level.c_str(), g_window ? " in the window" : " headless",
                 times.empty() ? 0.0 : times[times.size() / 2] * 1e3,
                 times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3);
+    std::printf("%s: longest frame %.2f ms (frame %zu; the outcome at frame %zu; goal in the window: 33 ms)\n",
+                g_level.c_str(), longest * 1e3, longestFrame, outcome);
     std::printf("%s: %.3f allocations per steady frame (goal 0; %.3f through the C functions%s), "
                 "%ld of %zu frames allocate\n",
                 g_level.c_str(), static_cast<double>(allocations) / steady,
