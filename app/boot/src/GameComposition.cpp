@@ -28,6 +28,7 @@
 #include "game/level/GameProcessModule.h"
 #include "game/level/MapModule.h"
 #include "game/level/LevelArea.h"
+#include "game/events/EventsArea.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
@@ -303,6 +304,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
+    Game::Data::EventsArea::Register(areas);
     LevelScreensConnection::Register(areas);
 }
 

@@ -1,0 +1,72 @@
+#include "game/events/EventsArea.h"
+
+#include "game/events/BonusChestData.h"
+#include "game/events/ChestKeysData.h"
+#include "game/events/DailyBonusData.h"
+#include "game/events/DailyChallengeData.h"
+#include "game/events/LeaderboardData.h"
+#include "game/events/WinStreakData.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/GameAreas.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/level/LevelType.h"
+#include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
+
+#include <memory>
+
+namespace Game::Data {
+
+using Record = DataModule::Record;
+
+RewardApplier EventsArea::DefaultApplier()
+{
+    return CurrencyOnlyRewardApplier([]() -> PlayerData* {
+        DataModule* data = Core::Modules::DataModule();
+        return data != nullptr ? &data->PlayerData() : nullptr;
+    });
+}
+
+void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier)
+{
+    // The records keep the applier for as long as the areas keep their factories.
+    auto pay = std::make_shared<RewardApplier>(applier ? std::move(applier) : DefaultApplier());
+    const auto userLevelOf = [](const DataModule& module) {
+        const Data::PlayerData* profile = &module.PlayerData();
+        return [profile] { return profile->UserLevel(); };
+    };
+    areas.SetRecord(Record::DailyChallengeData, [userLevelOf, pay](const DataModule& module) {
+        auto record = std::make_unique<DailyChallengeData>(
+            DailyChallengeConfig::From(Config::LumenoConfig::Current()), userLevelOf(module));
+        record->pay = *pay;
+        return record;
+    });
+    areas.SetRecord(Record::DailyBonusData, [userLevelOf, pay](const DataModule& module) {
+        auto record = std::make_unique<DailyBonusData>(DailyBonusConfig::From(Config::LumenoConfig::Current()),
+                                                       userLevelOf(module));
+        record->pay = *pay;
+        return record;
+    });
+    areas.SetRecord(Record::WinStreakData, [userLevelOf, pay](const DataModule& module) {
+        auto record = std::make_unique<WinStreakData>(WinStreakConfig::From(Config::LumenoConfig::Current()),
+                                               userLevelOf(module), [] {
+                                                   const Map::MapModule* map = Map::MapModule::Instance();
+                                                   return map != nullptr &&
+                                                          map->CurrentLevelType() == LevelModule::Data::LevelType::Normal &&
+                                                          !Map::MapTools::Skipped;
+                                               });
+        record->pay = *pay;
+        return record;
+    });
+    areas.SetRecord(Record::LeaderData, [pay](const DataModule&) {
+        auto record = std::make_unique<LeaderboardData>(LeaderboardConfigData::From(Config::LumenoConfig::Current()));
+        record->pay = *pay;
+        return record;
+    });
+    areas.SetRecord(Record::ChestKeysData, [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
+    areas.SetRecord(Record::BonusChestData, [](const DataModule&) { return std::make_unique<BonusChestData>(); });
+}
+
+}  // namespace Game::Data
