@@ -21,6 +21,9 @@ struct DefaultWinStreak final : IWinStreakRecord {
     void LevelCompleted() override {}
     bool LevelFailed() override { return false; }
 };
+struct DefaultChallenge final : IDailyChallengeRecord {
+    void ChallengeDayCompleted(int, int, bool) override {}
+};
 struct DefaultEffects final : IBallEffectsRecord {
     std::string ActiveEffectTemplate() const override { return {}; }
 };
@@ -57,6 +60,11 @@ const IPuzzleCollectionRecord& FeatureRecords::PuzzleCollectionData()
 IWinStreakRecord& FeatureRecords::WinStreakData()
 {
     return Installed<IWinStreakRecord, DefaultWinStreak>(DataModule::Record::WinStreakData);
+}
+
+IDailyChallengeRecord& FeatureRecords::DailyChallengeData()
+{
+    return Installed<IDailyChallengeRecord, DefaultChallenge>(DataModule::Record::DailyChallengeData);
 }
 
 const IBallEffectsRecord& FeatureRecords::BallEffectsData()

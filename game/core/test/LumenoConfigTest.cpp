@@ -94,10 +94,20 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     EXPECT_EQ(packaged.maxTutorialEncounters, 3);
     EXPECT_EQ(LumenoConfig().maxTutorialEncounters, 0);
     packaged.maxTutorialEncounters = 0;
+    // The recurring events ship their own sections (their records read them).
+    for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
+                          &packaged.dailyChallengeData}) {
+        EXPECT_TRUE(section->HasValue());
+        section->value.reset();
+    }
+    packaged.leaderboardConfig = LumenoConfig().leaderboardConfig;
+    EXPECT_TRUE(packaged.dailyChallengeAutoGenerateMissingMonths);
+    packaged.dailyChallengeAutoGenerateMissingMonths = false;
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
-    // 120 fields, of which 22 sections have no value by default.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 98u);
+    // 120 fields, of which 22 sections have no value by default; the file
+    // gives four of those.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 102u);
 }
 
 struct OverlayCase {

@@ -29,6 +29,8 @@ void LevelTools::IncrementCurrentAndUserLevel(bool noAnalytics)
             profile->SetUserLevel(profile->UserLevel() + 1);
             profile->ResetLastLevelAttempts();
         } else if (type == LevelModule::Data::LevelType::DailyChallenge) {
+            Data::FeatureRecords::DailyChallengeData().ChallengeDayCompleted(
+                Map::MapTools::ChallengeLevelMonth, Map::MapTools::ChallengeLevelDay, Map::MapTools::ChallengeLevelCurrentMonth);
             profile->ResetLastChallengeLevelAttempts();
         }
     }

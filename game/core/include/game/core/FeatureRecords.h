@@ -9,7 +9,7 @@ namespace Game::Data {
 
 // What the level flow and the balls read of saved records that belong to
 // later areas (the shops, the chest keys, the puzzle collection, the win
-// streak). Each area's record implements its interface and is installed with
+// streak, the daily challenge). Each area's record implements its interface and is installed with
 // GameAreas::SetRecord; until then the data module holds a placeholder and
 // FeatureRecords answers with the default record below, which behaves as if
 // the feature were not there. Main thread only.
@@ -49,6 +49,16 @@ public:
     virtual bool LevelFailed() = 0;
 };
 
+// The daily challenge calendar (DailyChallengeData); default: nothing is recorded.
+class IDailyChallengeRecord {
+public:
+    virtual ~IDailyChallengeRecord() = default;
+    // The challenge day (month number 1-12, day of the month) was won and its
+    // win panel left: it counts as completed, and the calendar greets it the
+    // next time it opens.
+    virtual void ChallengeDayCompleted(int monthNumber, int day, bool currentMonth) = 0;
+};
+
 // The player's timed ball effect (BallEffectsData); default: none. The
 // template key names the effect's model in the catalogue.
 class IBallEffectsRecord {
@@ -65,6 +75,7 @@ public:
     static const IChestKeysRecord& ChestKeysData();
     static const IPuzzleCollectionRecord& PuzzleCollectionData();
     static IWinStreakRecord& WinStreakData();
+    static IDailyChallengeRecord& DailyChallengeData();
     static const IBallEffectsRecord& BallEffectsData();
 
     // Raised once when the win-streak screen closes: true when the player

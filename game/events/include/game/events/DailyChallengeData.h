@@ -3,6 +3,7 @@
 #include "game/events/EventsConfig.h"
 #include "game/events/RewardApplier.h"
 
+#include "game/core/FeatureRecords.h"
 #include "game/core/PlayerPrefsIntValue.h"
 #include "game/core/SavedRecord.h"
 
@@ -29,7 +30,7 @@ struct DailyChallengeChest {
 // read from the clock on every call. Every member taking currentMonth works on
 // the current month when it is true and on the previous month otherwise.
 // Main thread only.
-class DailyChallengeData : public SavedRecord, public PaysRewards {
+class DailyChallengeData : public SavedRecord, public PaysRewards, public IDailyChallengeRecord {
 public:
     DailyChallengeData(DailyChallengeConfig config, std::function<int()> userLevel);
 
@@ -79,6 +80,12 @@ public:
     // The challenge day just won, for the calendar to greet: set by the level
     // flow when the player leaves the win panel.
     void SetJustCompleted(int day, bool currentMonth);
+    // Both of the above, for the level flow.
+    void ChallengeDayCompleted(int monthNumber, int day, bool currentMonth) override
+    {
+        SetDayCompleted(monthNumber, day);
+        SetJustCompleted(day, currentMonth);
+    }
     // What the calendar shows on opening: the day just won (or -1) and its
     // month. Opening clears it, whether or not that day is still on a page.
     struct JustCompleted {
