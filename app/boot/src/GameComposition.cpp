@@ -22,6 +22,7 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
@@ -178,6 +179,7 @@ GameComposition::~GameComposition()
     Game::Ads::AdsModule::SetAdsService(nullptr);
     Game::MainMenu::LevelFlowHooks::Current() = {};
     Game::MainMenu::MenuServiceHooks::Current() = {};
+    Game::MainMenu::GameplayScreenMakers::Current() = {};
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
     Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();

@@ -6,14 +6,16 @@
 #include "game/events/DailyChallengeData.h"
 #include "game/events/LeaderboardData.h"
 #include "game/events/WinStreakData.h"
+#include "game/events/WinStreakLayout.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
-#include "game/level/LevelType.h"
-#include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelFlowHooks.h"
+#include "game/menus/RewardedLayoutsQueue.h"
 
 #include <memory>
 
@@ -52,9 +54,9 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     areas.SetRecord(Record::WinStreakData, [userLevelOf, pay](const DataModule& module) {
         auto record = std::make_unique<WinStreakData>(WinStreakConfig::From(Config::LumenoConfig::Current()),
                                                userLevelOf(module), [] {
-                                                   const Map::MapModule* map = Map::MapModule::Instance();
-                                                   return map != nullptr &&
-                                                          map->CurrentLevelType() == LevelModule::Data::LevelType::Normal &&
+                                                   // The running level as the level flow reports it.
+                                                   return MainMenu::LevelFlow::CurrentLevelType() ==
+                                                              MainMenu::LevelType::Normal &&
                                                           !Map::MapTools::Skipped;
                                                });
         record->pay = *pay;
@@ -65,6 +67,14 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
         record->pay = *pay;
         return record;
     });
+    // The screens in the gameplay scene and the level-end queue's question.
+    MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
+                                                  [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
+    GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowWinStreak = [] {
+        const DataModule* data = Core::Modules::DataModule();
+        WinStreakData* streak = data != nullptr ? data->GetAs<WinStreakData>(Record::WinStreakData) : nullptr;
+        return streak != nullptr && streak->ShouldShowWinStreakWindow();
+    };
     areas.SetRecord(Record::ChestKeysData, [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
     areas.SetRecord(Record::BonusChestData, [](const DataModule&) { return std::make_unique<BonusChestData>(); });
 }

@@ -37,6 +37,12 @@ int WinStreakData::LevelsInChainCompleted()
     return m_levelsInChainCompleted.GetValue();
 }
 
+const std::vector<Offers::RewardData>& WinStreakData::ChainRewards(int chain) const
+{
+    static const std::vector<Offers::RewardData> kNone;
+    return chain >= 0 && chain < ChainsCount() ? m_config->chains[static_cast<std::size_t>(chain)] : kNone;
+}
+
 bool WinStreakData::IsWinStreakEnabled() const
 {
     return m_config && m_config->enabled && (!m_userLevel || m_userLevel() >= m_config->fromLevel);

@@ -52,6 +52,7 @@
 #include "eng/ui/ShapeSprites.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -133,6 +134,23 @@ void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds
 }
 
 }  // namespace
+
+GameplayScreenMakers& GameplayScreenMakers::Current()
+{
+    static GameplayScreenMakers makers;
+    return makers;
+}
+
+void GameplayScreenMakers::Set(std::string layoutName, std::function<void(eng::SceneObject& container)> make)
+{
+    for (auto& [name, maker] : makers) {
+        if (name == layoutName) {
+            maker = std::move(make);
+            return;
+        }
+    }
+    makers.emplace_back(std::move(layoutName), std::move(make));
+}
 
 bool IsScreenBuilt(std::string_view layoutName)
 {
@@ -909,6 +927,10 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
         } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
             // Its widget copies are added by the widget's owner; none yet.
             ScreenBuilder::Screen(container, name).AddComponent<WidgetTutorLayout>();
+        } else if (const auto& makers = GameplayScreenMakers::Current().makers;
+                   std::any_of(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })) {
+            std::find_if(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })
+                ->second(container);
         } else {
             PendingScreenLayout::Create(container, name);
         }

@@ -32,6 +32,8 @@ public:
     bool IsWinStreakEnabled() const;
     bool ShouldShowWinStreakWindow();
     int ChainsCount() const { return m_config ? static_cast<int>(m_config->chains.size()) : 0; }
+    // The chest of a chain; empty outside the configured chains.
+    const std::vector<Offers::RewardData>& ChainRewards(int chain) const;
 
     void LevelCompleted() override;
     bool LevelFailed() override;

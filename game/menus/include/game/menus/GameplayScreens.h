@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,17 @@ private:
 // for a name it does not hold and for a screen of a later area that is still
 // a PendingScreenLayout. A way into a screen shows only once it is true.
 bool IsScreenBuilt(std::string_view layoutName);
+
+// The screens of areas above the menus: each maker builds its screen, by
+// layout name, into the gameplay scene's container in place of the pending
+// screen. The areas fill this at start-up; the composition empties it when
+// it ends. Main thread only.
+struct GameplayScreenMakers {
+    std::vector<std::pair<std::string, std::function<void(eng::SceneObject& container)>>> makers;
+    // Replaces an earlier maker of the same name.
+    void Set(std::string layoutName, std::function<void(eng::SceneObject& container)> make);
+    static GameplayScreenMakers& Current();
+};
 
 // A screen of a later area that is not built yet: registered under its name
 // so opening it works, with one button that closes it (so a chain that

@@ -1,0 +1,205 @@
+// The win-streak screen in the gameplay scene's menu, driven through the
+// pointer path as a player would: the chest after a fifth win, the tap that
+// goes on, and the choice after a broken chain.
+#include "EventsTestSupport.h"
+
+#include "game/events/EventsArea.h"
+#include "game/events/WinStreakData.h"
+#include "game/events/WinStreakLayout.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
+#include "game/core/GameAreas.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/core/RewardedAdsGate.h"
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/RewardedLayoutsQueue.h"
+
+#include "eng/app/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/PointerSystem.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Screen.h"
+#include "eng/scene/World.h"
+#include "eng/tween/TweenManager.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
+#include "eng/ui/UiSystem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Game::Data::Testing {
+namespace {
+
+using Events::LayoutEvents::LayoutEvents;
+
+constexpr const char* kScreen = "MainMenu/WinStreakLayout/Window/";
+
+class WinStreakLayoutTest : public EventsTest {
+protected:
+    void SetUp() override
+    {
+        EventsTest::SetUp();
+        eng::Log::SetStderrEnabled(false);
+        eng::Time::Reset();
+        eng::Screen::width = 1080;
+        eng::Screen::height = 1920;
+        SetUtc(2026, 3, 28, 23, 30, 60);
+        auto config = std::make_shared<Config::LumenoConfig>();
+        config->winStreak.value = nlohmann::json::parse(
+            R"({"enabled":true,"fromLevel":0,"chains":[{"rewards":[{"Key":0,"Value":"150"}]},{"rewards":[{"Key":1,"Value":"5"}]}]})");
+        Config::LumenoConfig::SetCurrent(config);
+        pointers.SetUiHitTester(&ui);
+        eng::UiInspector::UsePointerPath(&feed, &pointers);
+        EventsArea::Register(Core::Startup::GameAreas::Current(), paid.Applier());
+        data.ModuleInit();
+        Core::Modules::SetDataModule(&data);
+        streak = data.GetAs<WinStreakData>(DataModule::Record::WinStreakData);
+        Core::Ads::RewardedAdsGate::SetDisableAdsSwitch([] { return true; });
+        m_close = FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) { closes.push_back(kept); });
+        m_layouts = LayoutEvents::OnSetLayoutActive().Subscribe([this](std::string_view name, bool active) {
+            if (name == WinStreakLayout::kLayoutName && !active) {
+                ++closed;
+            }
+        });
+    }
+    void TearDown() override
+    {
+        FeatureRecords::OnWinStreakLayoutClose().Unsubscribe(m_close);
+        LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layouts);
+        if (module) {
+            module->ModuleDestroy();
+            module.reset();
+        }
+        eng::World::Main().Clear();
+        eng::TweenManager::Main().KillAll();
+        MainMenu::GameplayScreenMakers::Current() = {};
+        GameProcess::RewardedLayoutsQueue::CurrentTests() = {};
+        Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
+        Core::Modules::SetDataModule(nullptr);
+        Core::Startup::GameAreas::ResetDefault();
+        eng::UiInspector::UsePointerPath(nullptr, nullptr);
+        Config::LumenoConfig::SetCurrent(nullptr);
+        eng::Log::SetStderrEnabled(true);
+        EventsTest::TearDown();
+    }
+    void Open()
+    {
+        MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
+        module = std::make_unique<MainMenu::MainMenuModule>();
+        module->ModuleInit();
+        LayoutEvents::SendSetLayoutActiveEvent(WinStreakLayout::kLayoutName, true);
+    }
+    void Seconds(double seconds) { engine.RunFrames(static_cast<int>(seconds * 30.0), 1.0 / 30.0); }
+    static bool Click(const std::string& path)
+    {
+        eng::RectTransform* element = eng::UiInspector::Find(path);
+        return element != nullptr && eng::UiInspector::Click(*element);
+    }
+    static bool Shown(const std::string& path) { return eng::UiInspector::Find(path) != nullptr; }
+    void Wins(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            streak->OpenWindow();
+            streak->LevelCompleted();
+        }
+    }
+
+    PaidRewards paid;
+    eng::Engine engine;
+    eng::UiSystem ui;
+    eng::TouchFeed feed;
+    eng::PointerSystem pointers{eng::World::Main(), feed};
+    DataModule data;
+    WinStreakData* streak = nullptr;
+    std::unique_ptr<MainMenu::MainMenuModule> module;
+    std::vector<bool> closes;
+    int closed = 0;
+
+private:
+    std::uint64_t m_close = 0;
+    std::uint64_t m_layouts = 0;
+};
+
+TEST_F(WinStreakLayoutTest, TheFifthWinOpensTheChestAndItsClaimPaysThatChain)
+{
+    ASSERT_NE(streak, nullptr);
+    Wins(4);
+    EXPECT_TRUE(GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowWinStreak());
+    Open();
+    Seconds(0.3);
+    EXPECT_FALSE(Shown(std::string(kScreen) + "RewardLayoutPanel/ClaimRewardsButton"));
+    Seconds(2.5);
+    ASSERT_TRUE(Click(std::string(kScreen) + "RewardLayoutPanel/ClaimRewardsButton"));
+    Seconds(1.0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(closes.empty());
+    ASSERT_EQ(paid.payments.size(), 1u);
+    EXPECT_EQ(paid.payments[0].rewards[0], Coins(150));
+    streak->LevelCompleted();
+    EXPECT_EQ(streak->CurrentChainIndex(), 1);
+    EXPECT_EQ(streak->LevelsInChainCompleted(), 0);
+}
+
+TEST_F(WinStreakLayoutTest, AnEarlierWinGoesOnAtATapOnceTheChainHasGrown)
+{
+    Wins(1);
+    Open();
+    Seconds(0.3);
+    Click("MainMenu/WinStreakLayout");
+    EXPECT_EQ(closed, 0);  // the chain is still growing
+    Seconds(1.5);
+    const auto* layout = eng::World::Main().Find("MainMenu")->GetComponentInChildren<WinStreakLayout>(true);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->TapToCloseAvailable());
+    EXPECT_FALSE(Shown(std::string(kScreen) + "RewardLayoutPanel"));
+    ASSERT_TRUE(Click("MainMenu/WinStreakLayout"));
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(paid.payments.empty());
+}
+
+TEST_F(WinStreakLayoutTest, ABrokenChainIsKeptForAnAdvertisementOrLetGo)
+{
+    struct Case {
+        const char* button;
+        bool kept;
+        double closesAfter;
+        int winsAfter;
+    };
+    const Case cases[] = {{"LoseStreakPanel/SaveStreak", true, 0.0, 2}, {"LoseStreakPanel/LooseStreak", false, 1.8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        closes.clear();
+        closed = 0;
+        streak->SaveProgress();
+        Wins(2 - streak->LevelsInChainCompleted());
+        ASSERT_TRUE(streak->LevelFailed());
+        if (!module) {
+            Open();
+        } else {
+            LayoutEvents::SendSetLayoutActiveEvent(WinStreakLayout::kLayoutName, true);
+        }
+        Seconds(0.7);
+        EXPECT_TRUE(Shown(std::string(kScreen) + "LoseStreakPanel"));
+        Click("MainMenu/WinStreakLayout");  // a tap beside the panel chooses nothing
+        EXPECT_TRUE(closes.empty());
+        ASSERT_TRUE(Click(std::string(kScreen) + c.button));
+        if (c.closesAfter > 0.0) {
+            // Two lost wins fall off the liana first.
+            Seconds(c.closesAfter - 0.2);
+            EXPECT_TRUE(closes.empty());
+            Seconds(0.4);
+        }
+        EXPECT_EQ(closes, std::vector<bool>{c.kept});
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(streak->LevelsInChainCompleted(), c.winsAfter);
+        Seconds(1.0);
+    }
+}
+
+}  // namespace
+}  // namespace Game::Data::Testing
