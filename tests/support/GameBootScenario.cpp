@@ -54,7 +54,9 @@ bool GameBootScenario::Start()
     m_platforms = Pinbloom::RecordingPlatforms::Make(eng::MainThreadQueue::Main(), m_options.consent);
     Pinbloom::BootOptions boot;
     boot.dataFolder = m_options.dataFolder;
-    boot.packagedConfigFolder = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
+    boot.packagedConfigFolder = m_options.packagedConfigFolder.empty()
+                                    ? std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config"
+                                    : m_options.packagedConfigFolder;
     boot.window = m_options.window;
     m_game = std::make_unique<Pinbloom::GameComposition>(boot, std::move(m_platforms.set));
     m_game->Boot(eng::World::Main());

@@ -44,6 +44,8 @@ public:
         // open) and before the game boots: a test or tool writes the state a
         // returning player would have left there.
         std::function<void()> beforeBoot;
+        // The packaged configuration's folder; empty: the shipped assets/config.
+        std::filesystem::path packagedConfigFolder;
     };
 
     explicit GameBootScenario(Options options);

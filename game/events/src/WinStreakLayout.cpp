@@ -69,6 +69,7 @@ WinStreakLayout& WinStreakLayout::Create(eng::SceneObject& container)
     for (int i = 0; i < kPoints; ++i) {
         eng::Image& point = ScreenBuilder::Block(liana, "Point" + std::to_string(i), {120.0f, 120.0f}, Look::kTrack);
         point.sprite = ScreenBuilder::CircleSprite();
+        point.type = eng::Image::Type::Simple;
         eng::Text& label = ScreenBuilder::Text(point.gameObject(), "Label", std::to_string(i + 1), Look::kBodySize, true);
         ScreenBuilder::SetPreferredSize(label.gameObject(), {120.0f, 120.0f});
         label.color = eng::Color::White();
