@@ -1,6 +1,7 @@
 #include "game/events/EventsArea.h"
 
 #include "game/events/BonusChestData.h"
+#include "game/events/BonusChestLayout.h"
 #include "game/events/ChestKeysData.h"
 #include "game/events/DailyBonusData.h"
 #include "game/events/DailyChallengeData.h"
@@ -70,13 +71,27 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(std::string(BonusChestLayout::kLayoutName),
+                                                  [](eng::SceneObject& container) { BonusChestLayout::Create(container); });
+    GameProcess::RewardedLayoutsQueue::CurrentTests().needShowBonusChest = [] {
+        const DataModule* data = Core::Modules::DataModule();
+        const BonusChestData* chest = data != nullptr ? data->GetAs<BonusChestData>(Record::BonusChestData) : nullptr;
+        return chest != nullptr &&
+               chest->NeedShowBonusChest(MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal,
+                                         data->PlayerData().UserLevel(),
+                                         LuckyBoxConfig::From(Config::LumenoConfig::Current()));
+    };
     GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowWinStreak = [] {
         const DataModule* data = Core::Modules::DataModule();
         WinStreakData* streak = data != nullptr ? data->GetAs<WinStreakData>(Record::WinStreakData) : nullptr;
         return streak != nullptr && streak->ShouldShowWinStreakWindow();
     };
     areas.SetRecord(Record::ChestKeysData, [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
-    areas.SetRecord(Record::BonusChestData, [](const DataModule&) { return std::make_unique<BonusChestData>(); });
+    areas.SetRecord(Record::BonusChestData, [pay](const DataModule&) {
+        auto record = std::make_unique<BonusChestData>();
+        record->pay = *pay;
+        return record;
+    });
 }
 
 }  // namespace Game::Data

@@ -14,7 +14,7 @@ namespace Game::Data {
 
 // The lucky box's state: the next first gift to hand out and the level at
 // which the box was last shown. Main thread only.
-class BonusChestData : public SavedRecord {
+class BonusChestData : public SavedRecord, public PaysRewards {
 public:
     void LoadData() override;
     int GiftIndex() const { return m_giftIndex; }

@@ -1,8 +1,10 @@
-// The win-streak screen in the gameplay scene's menu, driven through the
-// pointer path as a player would: the chest after a fifth win, the tap that
-// goes on, and the choice after a broken chain.
+// The event screens in the gameplay scene's menu, driven through the pointer
+// path as a player would: the win streak's chest after a fifth win, the tap
+// that goes on and the choice after a broken chain; the lucky box opened for
+// an advertisement or declined.
 #include "EventsTestSupport.h"
 
+#include "game/events/BonusChestLayout.h"
 #include "game/events/EventsArea.h"
 #include "game/events/WinStreakData.h"
 #include "game/events/WinStreakLayout.h"
@@ -38,7 +40,7 @@ using Events::LayoutEvents::LayoutEvents;
 
 constexpr const char* kScreen = "MainMenu/WinStreakLayout/Window/";
 
-class WinStreakLayoutTest : public EventsTest {
+class EventScreensTest : public EventsTest {
 protected:
     void SetUp() override
     {
@@ -51,6 +53,8 @@ protected:
         auto config = std::make_shared<Config::LumenoConfig>();
         config->winStreak.value = nlohmann::json::parse(
             R"({"enabled":true,"fromLevel":0,"chains":[{"rewards":[{"Key":0,"Value":"150"}]},{"rewards":[{"Key":1,"Value":"5"}]}]})");
+        config->luckyBoxFirstLevels = "4,7";
+        config->luckyBoxNoThanksTimeout = 3.0f;
         Config::LumenoConfig::SetCurrent(config);
         pointers.SetUiHitTester(&ui);
         eng::UiInspector::UsePointerPath(&feed, &pointers);
@@ -61,7 +65,7 @@ protected:
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch([] { return true; });
         m_close = FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) { closes.push_back(kept); });
         m_layouts = LayoutEvents::OnSetLayoutActive().Subscribe([this](std::string_view name, bool active) {
-            if (name == WinStreakLayout::kLayoutName && !active) {
+            if ((name == WinStreakLayout::kLayoutName || name == BonusChestLayout::kLayoutName) && !active) {
                 ++closed;
             }
         });
@@ -86,12 +90,12 @@ protected:
         eng::Log::SetStderrEnabled(true);
         EventsTest::TearDown();
     }
-    void Open()
+    void Open(std::string_view layout = WinStreakLayout::kLayoutName)
     {
         MainMenu::MainMenuModule::BuildScreens(eng::World::Main());
         module = std::make_unique<MainMenu::MainMenuModule>();
         module->ModuleInit();
-        LayoutEvents::SendSetLayoutActiveEvent(WinStreakLayout::kLayoutName, true);
+        LayoutEvents::SendSetLayoutActiveEvent(layout, true);
     }
     void Seconds(double seconds) { engine.RunFrames(static_cast<int>(seconds * 30.0), 1.0 / 30.0); }
     static bool Click(const std::string& path)
@@ -124,7 +128,7 @@ private:
     std::uint64_t m_layouts = 0;
 };
 
-TEST_F(WinStreakLayoutTest, TheFifthWinOpensTheChestAndItsClaimPaysThatChain)
+TEST_F(EventScreensTest, TheFifthWinOpensTheChestAndItsClaimPaysThatChain)
 {
     ASSERT_NE(streak, nullptr);
     Wins(4);
@@ -144,7 +148,7 @@ TEST_F(WinStreakLayoutTest, TheFifthWinOpensTheChestAndItsClaimPaysThatChain)
     EXPECT_EQ(streak->LevelsInChainCompleted(), 0);
 }
 
-TEST_F(WinStreakLayoutTest, AnEarlierWinGoesOnAtATapOnceTheChainHasGrown)
+TEST_F(EventScreensTest, AnEarlierWinGoesOnAtATapOnceTheChainHasGrown)
 {
     Wins(1);
     Open();
@@ -162,7 +166,7 @@ TEST_F(WinStreakLayoutTest, AnEarlierWinGoesOnAtATapOnceTheChainHasGrown)
     EXPECT_TRUE(paid.payments.empty());
 }
 
-TEST_F(WinStreakLayoutTest, ABrokenChainIsKeptForAnAdvertisementOrLetGo)
+TEST_F(EventScreensTest, ABrokenChainIsKeptForAnAdvertisementOrLetGo)
 {
     struct Case {
         const char* button;
@@ -199,6 +203,50 @@ TEST_F(WinStreakLayoutTest, ABrokenChainIsKeptForAnAdvertisementOrLetGo)
         EXPECT_EQ(streak->LevelsInChainCompleted(), c.winsAfter);
         Seconds(1.0);
     }
+}
+
+TEST_F(EventScreensTest, TheLuckyBoxOpensForAnAdvertisementAndPaysItsFirstGift)
+{
+    data.PlayerData().SetUserLevel(4);
+    const auto& question = GameProcess::RewardedLayoutsQueue::CurrentTests().needShowBonusChest;
+    ASSERT_TRUE(question());
+    Open(BonusChestLayout::kLayoutName);
+    Seconds(0.6);
+    EXPECT_FALSE(question()) << "showing counts for this level";
+    const std::string screen = "MainMenu/BonusChestLayout/Window/";
+    ASSERT_TRUE(Click(screen + "OpenChestButton"));
+    ASSERT_EQ(paid.payments.size(), 1u);
+    EXPECT_EQ(paid.payments[0].rewards[0], Coins(1500));
+    EXPECT_EQ(paid.payments[0].income, Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+    EXPECT_FALSE(Shown(screen + "OpenChestButton"));
+    EXPECT_FALSE(Shown(screen + "NoThanksButton"));
+    EXPECT_TRUE(Shown(screen + "Prize/AmountText"));
+    Seconds(2.2);
+    ASSERT_TRUE(Click(screen + "ClaimButton"));
+    Click(screen + "ClaimButton");
+    Seconds(2.5);
+    EXPECT_EQ(closed, 0);  // the coins are still flying
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(paid.payments.size(), 1u);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestGiftIndex"), 1);
+}
+
+TEST_F(EventScreensTest, TheLuckyBoxCanBeDeclinedOnceNoThanksHasGrownIn)
+{
+    data.PlayerData().SetUserLevel(11);
+    Open(BonusChestLayout::kLayoutName);
+    Seconds(1.0);
+    const std::string noThanks = "MainMenu/BonusChestLayout/Window/NoThanksButton";
+    Click(noThanks);
+    EXPECT_EQ(closed, 0) << "not offered yet";
+    Seconds(3.0);
+    ASSERT_TRUE(Click(noThanks));
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(paid.payments.empty());
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen"), 11);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestGiftIndex"), 0);
 }
 
 }  // namespace
