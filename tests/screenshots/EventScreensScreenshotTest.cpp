@@ -1,7 +1,8 @@
 // The event screens of the whole game in an OpenGL window, reached as a
 // player reaches them: a returning player with two wins in today's streak
 // fails Level_8 and meets the win-streak screen's choice, then lets the
-// streak go with the mouse and comes to the level-failed screen. With
+// streak go with the mouse and comes to the level-failed screen; a player
+// completing the fifth level meets the lucky box and opens it. With
 // PINBLOOM_SCREENSHOT_DIR set, the pictures are kept as events_<name>_<window>.png.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
@@ -13,6 +14,7 @@
 #include "game/core/GameplayEvents.h"
 #include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
@@ -68,6 +70,10 @@ protected:
         }
         eng::Clock::SetCurrent(&m_clock);
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
+    }
+    // Boots a returning player who has finished userLevel levels.
+    void Boot(int userLevel, int streakWins)
+    {
         std::filesystem::create_directories(dir.Path() / "config");
         WriteConfiguration(dir.Path() / "config");
         pbtest::GameBootScenario::Options boot;
@@ -76,14 +82,14 @@ protected:
         boot.window = true;
         boot.screen = &window;
         boot.beforeFrame = [this] { pointer->Advance(); };
-        boot.beforeBoot = [] {
-            eng::SettingsStore::Main().SetInt("UserLevel", 7);
-            eng::SettingsStore::Main().SetInt("LastBonusLevel", 7);
-            // Two wins in today's first chain.
+        boot.beforeBoot = [userLevel, streakWins] {
+            eng::SettingsStore::Main().SetInt("UserLevel", userLevel);
+            eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
+            // Wins in today's first chain.
             Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
                 "WinstrTime", Game::Data::EventDates::AsUtcMidnight(Game::Data::EventDates::LocalToday()));
             eng::SettingsStore::Main().SetInt("WinstCh", 0);
-            eng::SettingsStore::Main().SetInt("WinstLvl", 2);
+            eng::SettingsStore::Main().SetInt("WinstLvl", streakWins);
         };
         Core::Debug::DebugVariables::IsDisableAds = true;
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -148,6 +154,10 @@ protected:
 // empties the chain and opens the level-failed screen.
 TEST_P(EventScreensScreenshotTest, ABrokenStreakAsksBeforeTheFailedScreen)
 {
+    Boot(7, 2);
+    if (HasFatalFailure()) {
+        return;
+    }
     Events::GameplayEvents::GameplayEvents::SendLevelFailedEvent();
     const auto rgba = Shoot("win_streak_lose", 1.5);
     const std::string screen = "MainMenu/WinStreakLayout/Window/";
@@ -172,6 +182,38 @@ TEST_P(EventScreensScreenshotTest, ABrokenStreakAsksBeforeTheFailedScreen)
     EXPECT_EQ(eng::UiInspector::Find(screen + "LoseStreakPanel/SaveStreak"), nullptr);
     EXPECT_NE(eng::UiInspector::Find("MainMenu/LevelFailedLayoutNew"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("WinstLvl", -1), -1);
+}
+
+// After the fifth level the level-end queue shows the lucky box; the mouse
+// opens it (advertisements are off for the test: the reward comes at once),
+// it shows and pays its first gift, and the claim lets the level end go on.
+TEST_P(EventScreensScreenshotTest, TheLuckyBoxAfterTheFifthLevelOpensAndPays)
+{
+    Boot(4, 0);
+    if (HasFatalFailure()) {
+        return;
+    }
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    const std::string screen = "MainMenu/BonusChestLayout/Window/";
+    for (int frame = 0; frame < 900 && eng::UiInspector::Find(screen + "OpenChestButton") == nullptr; ++frame) {
+        game->RunFrames(1);
+    }
+    const auto closed = Shoot("lucky_box", 0.6);
+    ASSERT_NE(eng::UiInspector::Find(screen + "OpenChestButton"), nullptr);
+    const glm::ivec4 chest = At(closed, RectOf(screen + "Chest"));
+    EXPECT_GT(chest.r, chest.b + 80) << "the chest is gold";
+    Tap(screen + "OpenChestButton");
+    const auto opened = Shoot("lucky_box_open", 2.0);
+    ASSERT_NE(eng::UiInspector::Find(screen + "Prize/AmountText"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "OpenChestButton"), nullptr);
+    const glm::ivec4 coin = At(opened, RectOf(screen + "Prize/Icon"));
+    EXPECT_GT(coin.r, coin.b + 80) << "the prize is a coin";
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestGiftIndex", 0), 1);
+    Tap(screen + "ClaimButton");
+    game->RunFrames(240);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimButton"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen", 0), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,

@@ -81,7 +81,7 @@ BonusChestLayout& BonusChestLayout::Create(eng::SceneObject& container)
     prize.SetActive(false);
     layout.openChestButton = &ScreenBuilder::RewardedButton(panel, "OpenChestButton", "lucky_box_open");
     layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip", ButtonStyle::Quiet);
-    layout.claimButton = &ScreenBuilder::Button(panel, "ClaimButton", "winscreen_button_claim");
+    layout.claimButton = &ScreenBuilder::Button(panel, "ClaimButton", "events_button_claim");
     layout.claimButton->gameObject().SetActive(false);
     return layout;
 }

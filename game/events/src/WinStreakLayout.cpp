@@ -79,7 +79,7 @@ WinStreakLayout& WinStreakLayout::Create(eng::SceneObject& container)
     eng::SceneObject& rewards = ScreenBuilder::Column(panel, "RewardLayoutPanel", 16.0f);
     ScreenBuilder::Block(rewards, "Chest", {220.0f, 150.0f}, Look::kGold);
     layout.rewardsList = &ScreenBuilder::Row(rewards, "RewardsList", 24.0f, 90.0f);
-    layout.claimRewardsButton = &ScreenBuilder::Button(rewards, "ClaimRewardsButton", "winscreen_button_claim");
+    layout.claimRewardsButton = &ScreenBuilder::Button(rewards, "ClaimRewardsButton", "events_button_claim");
     layout.rewardPanel = &rewards;
     rewards.SetActive(false);
     eng::SceneObject& lose = ScreenBuilder::Column(panel, "LoseStreakPanel", 20.0f);

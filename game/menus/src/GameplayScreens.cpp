@@ -914,6 +914,7 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     GameActiveHudLayout::Create(container);
     TapToStartLayout::Create(container);
     MainMenuLayout::Create(container);
+    std::vector<std::string> made;
     for (const std::string& name : LayoutNamesInOrder(true)) {
         if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" || name == "BonusOneMoreCoinLayout" ||
             name == LayoutNames::TAP_TO_START_LAYOUT || name == LayoutNames::MAIN_MENU_LAYOUT ||
@@ -931,6 +932,7 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
                    std::any_of(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })) {
             std::find_if(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })
                 ->second(container);
+            made.push_back(name);
         } else {
             PendingScreenLayout::Create(container, name);
         }
@@ -940,6 +942,13 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     LevelFailedLayout::Create(container, false);
     LevelCompleteLayout::Create(container, false);
     LevelCompleteLayout::Create(container, true);
+    // The higher areas' screens open over the level-end screens (the
+    // level-end queue shows them while the level-complete screen stands).
+    for (const std::string& name : made) {
+        if (eng::Transform* screen = container.transform().Find(name)) {
+            screen->SetAsLastSibling();
+        }
+    }
     // Over everything: the failed screen opens as the balls run out.
     NotEnoughInfoController::Create(container);
     return container;
