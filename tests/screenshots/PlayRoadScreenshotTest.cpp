@@ -154,6 +154,29 @@ protected:
         ADD_FAILURE() << "no active element " << name;
         return nullptr;
     }
+    // The way on after a completed level. An offer the level-end queue
+    // shows first (the lucky box) is declined as a player would, once its
+    // no-thanks button has grown in.
+    eng::RectTransform* WaitForNextButton()
+    {
+        for (int frame = 0; frame < 1200; ++frame) {
+            eng::RectTransform* next = eng::UiInspector::Find("NextButton");
+            if (next != nullptr && eng::UiInspector::Inspect(*next).interactable) {
+                game->RunFrames(30);
+                return eng::UiInspector::Find("NextButton");
+            }
+            eng::RectTransform* decline = eng::UiInspector::Find("MainMenu/BonusChestLayout/Window/NoThanksButton");
+            if (decline != nullptr && eng::UiInspector::Inspect(*decline).interactable &&
+                eng::UiInspector::Inspect(*decline).screenRect.width > 40.0f) {
+                game->RunFrames(30);
+                Tap(*decline);
+                continue;
+            }
+            game->RunFrames(1);
+        }
+        ADD_FAILURE() << "no active NextButton";
+        return nullptr;
+    }
     // Presses the mouse at the centre of the element and lets the frames of
     // the press and the release run.
     void Tap(const eng::RectTransform& element)
@@ -384,7 +407,7 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             EXPECT_TRUE(result.problems.empty()) << name << ": " << result.problems.front();
             ++played;
         }
-        eng::RectTransform* next = WaitForElement("NextButton");
+        eng::RectTransform* next = WaitForNextButton();
         ASSERT_NE(next, nullptr) << "after " << name;
         Tap(*next);
     }

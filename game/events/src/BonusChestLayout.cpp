@@ -19,6 +19,7 @@
 #include "eng/ui/Image.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

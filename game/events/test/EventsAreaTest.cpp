@@ -12,6 +12,8 @@
 #include "game/core/Modules.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/PlayerData.h"
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/RewardedLayoutsQueue.h"
 
 #include "eng/app/AppPaths.h"
 #include "eng/core/Log.h"
@@ -33,6 +35,8 @@ protected:
     {
         Core::Modules::SetDataModule(nullptr);
         Core::Startup::GameAreas::ResetDefault();
+        MainMenu::GameplayScreenMakers::Current() = {};
+        GameProcess::RewardedLayoutsQueue::CurrentTests() = {};
         EventsTest::TearDown();
     }
 };
