@@ -22,6 +22,7 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/economy/EconomyArea.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
@@ -302,6 +303,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     // earlier one registered for the same scene module, record, scene or step.
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
+    Game::Offers::EconomyArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
     LevelScreensConnection::Register(areas);
 }
