@@ -22,7 +22,13 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/core/InnappHistoryData.h"
+#include "game/core/SaveDataContainer.h"
+#include "game/economy/CurrencyPacks.h"
 #include "game/economy/EconomyArea.h"
+#include "game/economy/StorePurchases.h"
+#include "platform/store/SandboxStore.h"
+#include "eng/store/SettingsStore.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
@@ -240,7 +246,20 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     set.performanceTuner = std::make_shared<Platform::DesktopPerformanceTuner>();
     set.notifications = std::make_shared<Platform::DesktopNotificationService>(
         options.dataFolder, options.openedFromNotification);
+    auto store = std::make_unique<Platform::Store::SandboxStore>(options.dataFolder / "sandbox-store.json");
+    store->SetProducts(SandboxCatalogue());
+    set.store = std::move(store);
     return set;
+}
+
+std::vector<Platform::Store::Product> GameComposition::SandboxCatalogue()
+{
+    return {
+        {"GemPack1", "60 gems", "$0.99"},          {"GemPack2", "360 gems", "$4.99"},
+        {"GemPack3", "840 gems", "$9.99"},         {"GemPack4", "1,920 gems", "$19.99"},
+        {"GemPack5", "5,400 gems", "$49.99"},      {"GemPack6", "13,500 gems", "$99.99"},
+        {"NoAds", "No ads", "$2.99"},              {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
+    };
 }
 
 void GameComposition::Boot(eng::World& world)
@@ -272,6 +291,12 @@ void GameComposition::Boot(eng::World& world)
     }
     if (m_options.window && m_platforms.installScreens) {
         m_screens = m_platforms.installScreens(world);
+    }
+    if (m_platforms.store != nullptr) {
+        m_purchases = std::make_unique<Game::Offers::StorePurchases>(
+            *m_platforms.store, eng::SettingsStore::Main(),
+            Core::Save::SaveDataContainer::Instance().GetData<Game::Data::InnappHistoryData>());
+        Game::Offers::BindGemPackGrants(*m_purchases);
     }
     RegisterAreas(m_areas);
     InstallRecords();
@@ -363,6 +388,15 @@ void GameComposition::InstallHooks()
         Core::GlobalManager::GlobalManager::CreateModule<Game::Ads::AdsModule>(false, true);
         // The rewarded buttons of every screen ask the core's gate; it is this module.
         Core::Ads::RewardedAdsGate::SetGate(&Game::Ads::AdsModule::RewardedGate());
+    };
+    // The store's deliveries are taken once the profile is loaded (the data
+    // module comes before the ads module): purchases approved but not
+    // granted in an earlier run are granted now.
+    hooks.createAdsModule = [this, createAds = std::move(hooks.createAdsModule)] {
+        createAds();
+        if (m_purchases != nullptr) {
+            m_purchases->Start();
+        }
     };
     hooks.initAnalytics = [] { Game::Analytics::AnalyticsMediator::InitAnalytics(); };
     hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };

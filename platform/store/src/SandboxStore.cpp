@@ -52,6 +52,9 @@ const Product* SandboxStore::FindProduct(std::string_view productId) const
 void SandboxStore::SetDeliveryHandler(DeliveryHandler handler)
 {
     m_handler = std::move(handler);
+    if (!m_handler) {
+        return;
+    }
     const auto unfinished = m_unfinished;
     for (const Transaction& transaction : unfinished) {
         eng::LogInfo(kChannel, "Delivering " + transaction.transactionId + " (" + transaction.productId +
