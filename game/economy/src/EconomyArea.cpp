@@ -1,12 +1,16 @@
 #include "game/economy/EconomyArea.h"
 
 #include "game/core/GameAreas.h"
+#include "game/economy/HardShopData.h"
+
+#include <memory>
 
 namespace Game::Offers {
 
 void EconomyArea::Register(Core::Startup::GameAreas& areas)
 {
-    (void)areas;
+    using Record = Data::DataModule::Record;
+    areas.SetRecord(Record::HardShopData, [](const Data::DataModule&) { return std::make_unique<HardShopData>(); });
 }
 
 }  // namespace Game::Offers

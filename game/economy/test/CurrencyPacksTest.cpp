@@ -170,3 +170,28 @@ TEST_F(CurrencyPacksTest, TheShopSectionFallsBackToNoPacksAndDropsPacksThatCanno
 }
 
 }  // namespace
+
+#include "game/economy/HardShopData.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST_F(CurrencyPacksTest, ThePackagedConfigurationSellsCoinPacksBoostersAndDealsOffline)
+{
+    std::ifstream file(std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config" / "game_config.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto config = std::make_shared<Game::Config::LumenoConfig>();
+    ASSERT_TRUE(config->OverlayFromConfigurationText(text.str()));
+    Game::Config::LumenoConfig::SetCurrent(config);
+    const auto shop = HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig();
+    EXPECT_EQ(shop.softBlocks.size(), 4u);
+    EXPECT_EQ(shop.boostPlantsBlocks.size(), 3u);
+    EXPECT_EQ(Game::Offers::DailyDealConfigHelper::PoolFromJson(shop.dailyDealsPool),
+              Game::Offers::DailyDealConfigHelper::DefaultPool());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/SavedRecord.h"
+#include "game/economy/EconomyArea.h"
+#include "game/economy/HardShopData.h"
 #include "game/economy/RewardSinks.h"
 
 #include "eng/core/Log.h"
@@ -18,24 +20,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pbtest {
 
-struct FakeBalls : Game::Data::SavedRecord, Game::Offers::IBallSkinRewards {
+struct FakeBalls : Game::Data::SavedRecord, Game::Offers::IBallSkinRewards, Game::Offers::ISkinOwnership {
     int RandomUnopenedBall() const override { return randomUnopened; }
     int NextOpenByReward() const override { return nextByReward; }
     void OpenBall(int ballType) override { opened.push_back(ballType); }
+    bool IsSkinOwned(int skin) const override { return std::find(opened.begin(), opened.end(), skin) != opened.end(); }
     int randomUnopened = -1;
     int nextByReward = 0;
     std::vector<int> opened;
 };
 
-struct FakePins : Game::Data::SavedRecord, Game::Offers::IPinSkinRewards {
+struct FakePins : Game::Data::SavedRecord, Game::Offers::IPinSkinRewards, Game::Offers::ISkinOwnership {
     int RandomUnopenedPin() const override { return randomUnopened; }
     void UnlockPin(int pinType) override { unlocked.push_back(pinType); }
+    bool IsSkinOwned(int skin) const override
+    {
+        return std::find(unlocked.begin(), unlocked.end(), skin) != unlocked.end();
+    }
     int randomUnopened = -1;
     std::vector<int> unlocked;
 };
@@ -63,6 +71,7 @@ protected:
     {
         eng::SettingsStore::Main().OpenInMemory();
         auto& areas = Core::Startup::GameAreas::Current();
+        Game::Offers::EconomyArea::Register(areas);
         if (withSinks) {
             areas.SetRecord(Record::BallsData, [](const auto&) { return std::make_unique<FakeBalls>(); });
             areas.SetRecord(Record::PinsData, [](const auto&) { return std::make_unique<FakePins>(); });
