@@ -235,9 +235,13 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     // The three stand-ins belong to the set, which outlives the screens (Detach drops them).
     Platform::DesktopSupportDesk* supportScreens = desk.get();
     set.supportDesk = std::move(desk);
-    set.installScreens = [adScreens, consentScreen,
-                          supportScreens](eng::World& world) -> std::shared_ptr<void> {
-        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens);
+    auto store = std::make_unique<Platform::Store::SandboxStore>(options.dataFolder / "sandbox-store.json");
+    store->SetProducts(SandboxCatalogue());
+    Platform::Store::SandboxStore* storeDialog = store.get();
+    set.store = std::move(store);
+    set.installScreens = [adScreens, consentScreen, supportScreens,
+                          storeDialog](eng::World& world) -> std::shared_ptr<void> {
+        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens, storeDialog);
     };
     auto watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
     Platform::DesktopAnrWatchdog* watchdogBeats = watchdog.get();
@@ -246,9 +250,6 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     set.performanceTuner = std::make_shared<Platform::DesktopPerformanceTuner>();
     set.notifications = std::make_shared<Platform::DesktopNotificationService>(
         options.dataFolder, options.openedFromNotification);
-    auto store = std::make_unique<Platform::Store::SandboxStore>(options.dataFolder / "sandbox-store.json");
-    store->SetProducts(SandboxCatalogue());
-    set.store = std::move(store);
     return set;
 }
 
