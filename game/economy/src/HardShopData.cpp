@@ -182,10 +182,10 @@ void HardShopData::RefreshDailyDeals()
     for (int place = 0; place < kDealsCount; ++place) {
         store.SetInt(SoldKey(place), 0);
     }
-    // The date's write flushes the deals and the flags with it.
-    if (!m_lastRefreshed.SetValue(Core::DateTime::UtcNow())) {
-        store.Flush();
-    }
+    m_lastRefreshed.SetValue(Core::DateTime::UtcNow());
+    // The deals, the flags and the date reach the file together (a date
+    // unchanged within the same second writes nothing of its own).
+    store.Flush();
 }
 
 std::vector<HardCurrencyShopDailyDealConfig> HardShopData::StoredDeals() const
