@@ -94,10 +94,16 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     EXPECT_EQ(packaged.maxTutorialEncounters, 3);
     EXPECT_EQ(LumenoConfig().maxTutorialEncounters, 0);
     packaged.maxTutorialEncounters = 0;
+    // The sections the defaults leave empty that the packaged copy carries,
+    // so that their features run offline.
+    for (auto* section : {&packaged.hardCurrencyShopConfig}) {
+        EXPECT_TRUE(section->HasValue());
+        *section = {};
+    }
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
-    // 120 fields, of which 22 sections have no value by default.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 98u);
+    // 120 fields, of which 22 sections have no value by default (one of them packaged).
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 99u);
 }
 
 struct OverlayCase {
