@@ -26,6 +26,7 @@
 #include "game/core/SaveDataContainer.h"
 #include "game/economy/CurrencyPacks.h"
 #include "game/economy/EconomyArea.h"
+#include "game/economy/NoAdsData.h"
 #include "game/economy/StorePurchases.h"
 #include "platform/store/SandboxStore.h"
 #include "eng/store/SettingsStore.h"
@@ -182,6 +183,7 @@ GameComposition::~GameComposition()
         Core::Startup::GameAreas::SetCurrent(nullptr);
     }
     Game::Ads::AdsModule::SetAdsService(nullptr);
+    Game::Ads::AdsModule::SetNoAdsQuery(nullptr);
     Game::MainMenu::LevelFlowHooks::Current() = {};
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
@@ -298,7 +300,11 @@ void GameComposition::Boot(eng::World& world)
             *m_platforms.store, eng::SettingsStore::Main(),
             Core::Save::SaveDataContainer::Instance().GetData<Game::Data::InnappHistoryData>());
         Game::Offers::BindGemPackGrants(*m_purchases);
+        Game::Offers::BindNoAdsGrants(*m_purchases);
     }
+    // The ads gate and the settings popup read the no-ads record.
+    Game::Ads::AdsModule::SetNoAdsQuery([] { return Game::Offers::NoAdsOwned(); });
+    Game::MainMenu::MenuServiceHooks::Current().noAdsPurchased = [] { return Game::Offers::NoAdsOwned(); };
     RegisterAreas(m_areas);
     InstallRecords();
     InstallHooks();
