@@ -5,6 +5,7 @@
 
 #include "platform/screens/AdScreenPresenter.h"
 #include "platform/screens/ConsentScreenPresenter.h"
+#include "platform/screens/PurchaseDialog.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
@@ -19,6 +20,7 @@
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
+#include "eng/input/PointerSystem.h"
 #include "eng/render/Camera.h"
 #include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/RenderSystem.h"
@@ -29,6 +31,7 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 #include "eng/ui/UiRenderPass.h"
 #include "eng/ui/UiSystem.h"
@@ -251,6 +254,50 @@ TEST_P(MenuScreensScreenshotTest, TheConsentFormIsWholeInTheGamesLook)
         EXPECT_GT(panel.r, 230);
     }
     EXPECT_FALSE(answered);
+}
+
+TEST_P(MenuScreensScreenshotTest, TheSandboxStoresPurchaseDialogShowsTheProductAndBuysByItsButton)
+{
+    std::vector<std::function<void()>> posted;
+    Platform::Store::SandboxStore store({}, [&](std::function<void()> action) { posted.push_back(std::move(action)); });
+    store.SetProducts({{"GemPack3", "840 gems", "$9.99"}});
+    std::vector<std::string> events;
+    store.SetDeliveryHandler([&](const Platform::Store::Transaction& t) {
+        events.push_back("granted " + t.productId);
+        return true;
+    });
+    {
+        Platform::PurchaseDialogPresenter dialog(eng::World::Main(), store);
+        store.Buy("GemPack3", [&](Platform::Store::PurchaseOutcome outcome) {
+            events.push_back(Platform::Store::PurchaseOutcomeName(outcome));
+        });
+        const auto rgba = Shoot("purchase_dialog", 0.3);
+        EXPECT_TRUE(AnyRowIsGreen(rgba));  // buy, in the main button's green
+        for (const char* path : {"PurchaseDialog/Panel/Title", "PurchaseDialog/Panel/Product",
+                                 "PurchaseDialog/Panel/Price", "PurchaseDialog/Panel/Buy"}) {
+            eng::RectTransform* element = eng::UiInspector::Find(path);
+            ASSERT_NE(element, nullptr) << path;
+            const eng::Rect r = eng::UiInspector::Inspect(*element).screenRect;
+            EXPECT_GE(r.y, 0.0f) << path;
+            EXPECT_LE(r.y + r.height, static_cast<float>(GetParam().height)) << path;
+            EXPECT_GE(r.x, 0.0f) << path;
+            EXPECT_LE(r.x + r.width, static_cast<float>(GetParam().width)) << path;
+        }
+        EXPECT_EQ(eng::UiInspector::Find("PurchaseDialog/Panel/Price")->gameObject().GetComponent<eng::Text>()->text,
+                  "$9.99");
+        EXPECT_TRUE(events.empty()) << "nothing before the player's answer";
+        // The player's finger on the real pointer path.
+        eng::PointerSystem::Main().SetUiHitTester(ui.get());
+        const bool clicked = eng::UiInspector::Click(*eng::UiInspector::Find("PurchaseDialog/Panel/Buy"));
+        eng::PointerSystem::Main().SetUiHitTester(nullptr);
+        ASSERT_TRUE(clicked);
+        engine.RunFrames(1, 1.0 / 30.0);
+        for (std::size_t i = 0; i < posted.size(); ++i) {
+            posted[i]();
+        }
+        EXPECT_EQ(dialog.AskingDialog(), nullptr);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"granted GemPack3", "approved"}));
 }
 
 TEST_P(MenuScreensScreenshotTest, LevelCompleteWithTheRoulette)

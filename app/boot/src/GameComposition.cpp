@@ -22,6 +22,14 @@
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
 #include "game/core/StartupHooks.h"
+#include "game/core/InnappHistoryData.h"
+#include "game/core/SaveDataContainer.h"
+#include "game/economy/CurrencyPacks.h"
+#include "game/economy/EconomyArea.h"
+#include "game/economy/NoAdsData.h"
+#include "game/economy/StorePurchases.h"
+#include "platform/store/SandboxStore.h"
+#include "eng/store/SettingsStore.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
@@ -177,6 +185,7 @@ GameComposition::~GameComposition()
         Core::Startup::GameAreas::SetCurrent(nullptr);
     }
     Game::Ads::AdsModule::SetAdsService(nullptr);
+    Game::Ads::AdsModule::SetNoAdsQuery(nullptr);
     Game::MainMenu::LevelFlowHooks::Current() = {};
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::MainMenu::GameplayScreenMakers::Current() = {};
@@ -231,9 +240,13 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     // The three stand-ins belong to the set, which outlives the screens (Detach drops them).
     Platform::DesktopSupportDesk* supportScreens = desk.get();
     set.supportDesk = std::move(desk);
-    set.installScreens = [adScreens, consentScreen,
-                          supportScreens](eng::World& world) -> std::shared_ptr<void> {
-        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens);
+    auto store = std::make_unique<Platform::Store::SandboxStore>(options.dataFolder / "sandbox-store.json");
+    store->SetProducts(SandboxCatalogue());
+    Platform::Store::SandboxStore* storeDialog = store.get();
+    set.store = std::move(store);
+    set.installScreens = [adScreens, consentScreen, supportScreens,
+                          storeDialog](eng::World& world) -> std::shared_ptr<void> {
+        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens, storeDialog);
     };
     auto watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
     Platform::DesktopAnrWatchdog* watchdogBeats = watchdog.get();
@@ -243,6 +256,16 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     set.notifications = std::make_shared<Platform::DesktopNotificationService>(
         options.dataFolder, options.openedFromNotification);
     return set;
+}
+
+std::vector<Platform::Store::Product> GameComposition::SandboxCatalogue()
+{
+    return {
+        {"GemPack1", "60 gems", "$0.99"},          {"GemPack2", "360 gems", "$4.99"},
+        {"GemPack3", "840 gems", "$9.99"},         {"GemPack4", "1,920 gems", "$19.99"},
+        {"GemPack5", "5,400 gems", "$49.99"},      {"GemPack6", "13,500 gems", "$99.99"},
+        {"NoAds", "No ads", "$2.99"},              {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
+    };
 }
 
 void GameComposition::Boot(eng::World& world)
@@ -275,6 +298,16 @@ void GameComposition::Boot(eng::World& world)
     if (m_options.window && m_platforms.installScreens) {
         m_screens = m_platforms.installScreens(world);
     }
+    if (m_platforms.store != nullptr) {
+        m_purchases = std::make_unique<Game::Offers::StorePurchases>(
+            *m_platforms.store, eng::SettingsStore::Main(),
+            Core::Save::SaveDataContainer::Instance().GetData<Game::Data::InnappHistoryData>());
+        Game::Offers::BindGemPackGrants(*m_purchases);
+        Game::Offers::BindNoAdsGrants(*m_purchases);
+    }
+    // The ads gate and the settings popup read the no-ads record.
+    Game::Ads::AdsModule::SetNoAdsQuery([] { return Game::Offers::NoAdsOwned(); });
+    Game::MainMenu::MenuServiceHooks::Current().noAdsPurchased = [] { return Game::Offers::NoAdsOwned(); };
     RegisterAreas(m_areas);
     InstallRecords();
     InstallHooks();
@@ -305,6 +338,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     // earlier one registered for the same scene module, record, scene or step.
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
+    Game::Offers::EconomyArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
     LevelScreensConnection::Register(areas);
@@ -365,6 +399,15 @@ void GameComposition::InstallHooks()
         Core::GlobalManager::GlobalManager::CreateModule<Game::Ads::AdsModule>(false, true);
         // The rewarded buttons of every screen ask the core's gate; it is this module.
         Core::Ads::RewardedAdsGate::SetGate(&Game::Ads::AdsModule::RewardedGate());
+    };
+    // The store's deliveries are taken once the profile is loaded (the data
+    // module comes before the ads module): purchases approved but not
+    // granted in an earlier run are granted now.
+    hooks.createAdsModule = [this, createAds = std::move(hooks.createAdsModule)] {
+        createAds();
+        if (m_purchases != nullptr) {
+            m_purchases->Start();
+        }
     };
     hooks.initAnalytics = [] { Game::Analytics::AnalyticsMediator::InitAnalytics(); };
     hooks.createNotificationsModule = [this] { CreateNotificationsModule(); };

@@ -6,6 +6,9 @@
 #include "platform/attribution/RecordingAttributionSdk.h"
 #include "platform/backend/FakeBackendPlugin.h"
 #include "platform/notifications/FakeNotificationService.h"
+#include "platform/store/SandboxStore.h"
+
+#include "eng/core/MainThreadQueue.h"
 #include "platform/support/FakeSupportDesk.h"
 #include "platform/telemetry/FakePerformanceTuner.h"
 #include "platform/watchdog/FakeAnrWatchdog.h"
@@ -45,6 +48,11 @@ RecordingPlatforms RecordingPlatforms::Make(eng::MainThreadQueue& queue,
     out.set.supportDesk = std::make_shared<Platform::FakeSupportDesk>();
     out.set.performanceTuner = std::make_shared<Platform::FakePerformanceTuner>();
     out.set.notifications = std::make_shared<Platform::FakeNotificationService>();
+    auto store = std::make_unique<Platform::Store::SandboxStore>(
+        std::filesystem::path(), [&queue](std::function<void()> action) { queue.Post(std::move(action)); });
+    store->SetProducts(GameComposition::SandboxCatalogue());
+    out.store = store.get();
+    out.set.store = std::move(store);
     return out;
 }
 

@@ -263,6 +263,8 @@ void SettingsStore::OpenInMemory()
 
 void SettingsStore::Close()
 {
+    m_holdDepth = 0;
+    m_heldDurable = false;
     if (m_database) {
         Flush();
         if (m_unsynced) {
@@ -422,8 +424,25 @@ void SettingsStore::FlushDurable()
     FlushWith(true);
 }
 
+void SettingsStore::ReleaseFlushes(bool durable)
+{
+    if (m_holdDepth == 0) {
+        return;
+    }
+    if (--m_holdDepth > 0) {
+        return;
+    }
+    const bool sync = durable || m_heldDurable;
+    m_heldDurable = false;
+    FlushWith(sync);
+}
+
 bool SettingsStore::FlushWith(bool sync)
 {
+    if (m_holdDepth > 0) {
+        m_heldDurable = m_heldDurable || sync;
+        return true;
+    }
     if (!HasUnflushedChanges()) {
         if (sync && m_database && m_unsynced) {
             if (!m_database->SyncToDisk()) {

@@ -94,9 +94,10 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     EXPECT_EQ(packaged.maxTutorialEncounters, 3);
     EXPECT_EQ(LumenoConfig().maxTutorialEncounters, 0);
     packaged.maxTutorialEncounters = 0;
-    // The recurring events ship their own sections (their records read them).
+    // The sections the defaults leave empty that the packaged copy carries,
+    // so that their features run offline (their records read them).
     for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
-                          &packaged.dailyChallengeData}) {
+                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
@@ -106,8 +107,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives four of those.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 102u);
+    // gives five of those.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 103u);
 }
 
 struct OverlayCase {

@@ -9,13 +9,14 @@
 namespace Platform {
 
 DesktopScreens::DesktopScreens(eng::World& world, SimulatedAdNetwork& ads, DesktopConsentSdk& consent,
-                               DesktopSupportDesk& support)
+                               DesktopSupportDesk& support, Store::SandboxStore* store)
     : m_network(ads),
       m_consentSdk(consent),
       m_desk(support),
       m_adScreens(world),
       m_consentScreen(world),
-      m_supportScreens(world, support)
+      m_supportScreens(world, support),
+      m_purchaseDialog(store != nullptr ? std::make_unique<PurchaseDialogPresenter>(world, *store) : nullptr)
 {
     m_network.SetPresenter(&m_adScreens);
     m_consentSdk.SetFormPresenter(
@@ -36,9 +37,10 @@ DesktopScreens::~DesktopScreens()
 }
 
 std::unique_ptr<DesktopScreens> InstallDesktopScreens(eng::World& world, SimulatedAdNetwork& ads,
-                                                      DesktopConsentSdk& consent, DesktopSupportDesk& support)
+                                                      DesktopConsentSdk& consent, DesktopSupportDesk& support,
+                                                      Store::SandboxStore* store)
 {
-    return std::make_unique<DesktopScreens>(world, ads, consent, support);
+    return std::make_unique<DesktopScreens>(world, ads, consent, support, store);
 }
 
 }  // namespace Platform

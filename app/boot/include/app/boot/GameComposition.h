@@ -33,6 +33,10 @@ class INotificationService;
 class IPerformanceTuner;
 class ISupportDeskSdk;
 class JsonLinesOutbox;
+namespace Store {
+class IStore;
+struct Product;
+}  // namespace Store
 }  // namespace Platform
 
 namespace Game::Analytics {
@@ -43,6 +47,10 @@ namespace Services {
 class NotificationsModule;
 class Orlenta;
 }  // namespace Services
+
+namespace Game::Offers {
+class StorePurchases;
+}
 
 namespace Pinbloom {
 
@@ -60,6 +68,9 @@ struct PlatformSet {
     std::unique_ptr<Platform::IHeaderBiddingSdk> headerBidding;
     std::unique_ptr<Platform::IConsentSdk> consent;
     std::unique_ptr<Platform::IAnrWatchdogPlugin> watchdog;
+    // The in-app store the packs are bought through (the sandbox store on the
+    // desktop); none: nothing is for sale.
+    std::unique_ptr<Platform::Store::IStore> store;
     std::shared_ptr<Platform::ISupportDeskSdk> supportDesk;
     std::shared_ptr<Platform::IPerformanceTuner> performanceTuner;
     std::shared_ptr<Platform::INotificationService> notifications;
@@ -115,6 +126,8 @@ public:
     // simulated ad network, the consent and support stand-ins, the
     // notification schedule file and the not-responding watchdog on the engine.
     static PlatformSet DesktopPlatforms(const BootOptions& options, eng::Engine& engine, eng::WebClient& web);
+    // What the sandbox store sells, with its sandbox price texts.
+    static std::vector<Platform::Store::Product> SandboxCatalogue();
 
     void Boot(eng::World& world);
     // Takes the stand-ins' screens down and unhooks them from the frame loop.
@@ -123,6 +136,8 @@ public:
 
     PlatformSet& platforms() { return m_platforms; }
     Services::Orlenta* orlenta() { return m_orlenta.get(); }
+    // The grants of the store's products; null before Boot or without a store.
+    Game::Offers::StorePurchases* purchases() { return m_purchases.get(); }
 
 private:
     static void RegisterAreas(Core::Startup::GameAreas& areas);
@@ -135,6 +150,8 @@ private:
     BootOptions m_options;
     PlatformSet m_platforms;
     Core::Startup::GameAreas m_areas;
+    // Before the platforms go: it unhooks itself from their store.
+    std::unique_ptr<Game::Offers::StorePurchases> m_purchases;
     std::unique_ptr<Game::Analytics::IGameFacts> m_facts;
     std::unique_ptr<LevelScreensConnection> m_levelScreens;
     std::unique_ptr<Services::Orlenta> m_orlenta;

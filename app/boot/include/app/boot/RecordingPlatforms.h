@@ -13,6 +13,9 @@ class FakeAnrWatchdog;
 class FakeBackendPlugin;
 class RecordingAnalyticsSdk;
 class RecordingAttributionSdk;
+namespace Store {
+class SandboxStore;
+}
 }  // namespace Platform
 
 namespace Pinbloom {
@@ -36,6 +39,8 @@ struct RecordingPlatforms {
     Platform::RecordingAnalyticsSdk* analytics = nullptr;
     Platform::RecordingAttributionSdk* attribution = nullptr;
     Platform::FakeAnrWatchdog* watchdog = nullptr;
+    // The sandbox store, its ledger in memory: script its answers.
+    Platform::Store::SandboxStore* store = nullptr;
     std::shared_ptr<Screens> screens = std::make_shared<Screens>();
 
     static RecordingPlatforms Make(eng::MainThreadQueue& queue,

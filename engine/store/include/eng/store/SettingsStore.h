@@ -99,6 +99,27 @@ public:
     void FlushDurable();
     bool HasUnflushedChanges() const { return !m_dirty.empty() || m_deleteAllPending; }
 
+    // Holds back every Flush and FlushDurable until the last hold ends; the
+    // end then commits everything in one transaction (durably when a held
+    // flush asked for it or the end does), so changes made under a hold
+    // reach the file all together or not at all: a purchase's grant and its
+    // record. Close ends every hold. Use FlushHold.
+    void HoldFlushes() { ++m_holdDepth; }
+    void ReleaseFlushes(bool durable);
+    bool FlushesHeld() const { return m_holdDepth > 0; }
+
+    // A hold for the life of the object; the end flushes durably.
+    class [[nodiscard]] FlushHold {
+    public:
+        explicit FlushHold(SettingsStore& store) : m_store(store) { m_store.HoldFlushes(); }
+        ~FlushHold() { m_store.ReleaseFlushes(true); }
+        FlushHold(const FlushHold&) = delete;
+        FlushHold& operator=(const FlushHold&) = delete;
+
+    private:
+        SettingsStore& m_store;
+    };
+
     // The game's store. In memory until the app calls Open on it; destroyed
     // (and so flushed) at exit, but the app should Close it on shutdown.
     static SettingsStore& Main();
@@ -143,6 +164,9 @@ private:
     // what changed.
     std::vector<Item*> m_dirty;
     bool m_deleteAllPending = false;
+    // Open holds, and whether a durable flush was asked under them.
+    int m_holdDepth = 0;
+    bool m_heldDurable = false;
     // Committed without a disk sync since the last sync.
     bool m_unsynced = false;
     // Failed flushes since the last good one, and per kind (primary SQLite

@@ -2,6 +2,7 @@
 
 #include "platform/screens/AdScreenPresenter.h"
 #include "platform/screens/ConsentScreenPresenter.h"
+#include "platform/screens/PurchaseDialog.h"
 #include "platform/screens/SupportScreensPresenter.h"
 
 #include <memory>
@@ -19,7 +20,8 @@ class SimulatedAdNetwork;
 // The window's screens of the desktop stand-ins, installed as their
 // presenters for as long as this object lives: full-screen ads and the banner
 // strip for the ad network, the consent form for the consent SDK, the FAQ and
-// conversation screens for the support desk. Without it (headless, tests) the
+// conversation screens for the support desk, the purchase dialog for the
+// sandbox store (when one is given). Without it (headless, tests) the
 // stand-ins keep their scripted behaviour. The world and the three stand-ins
 // must outlive it; destroy it before them. Main thread only.
 //
@@ -29,7 +31,7 @@ class SimulatedAdNetwork;
 class DesktopScreens {
 public:
     DesktopScreens(eng::World& world, SimulatedAdNetwork& ads, DesktopConsentSdk& consent,
-                   DesktopSupportDesk& support);
+                   DesktopSupportDesk& support, Store::SandboxStore* store = nullptr);
     // Gives the stand-ins back their scripted behaviour and removes the screens.
     ~DesktopScreens();
     DesktopScreens(const DesktopScreens&) = delete;
@@ -38,6 +40,8 @@ public:
     AdScreenPresenter& ads() { return m_adScreens; }
     ConsentScreenPresenter& consent() { return m_consentScreen; }
     SupportScreensPresenter& support() { return m_supportScreens; }
+    // Null without a sandbox store.
+    PurchaseDialogPresenter* purchases() { return m_purchaseDialog.get(); }
 
 private:
     SimulatedAdNetwork& m_network;
@@ -46,10 +50,12 @@ private:
     AdScreenPresenter m_adScreens;
     ConsentScreenPresenter m_consentScreen;
     SupportScreensPresenter m_supportScreens;
+    std::unique_ptr<PurchaseDialogPresenter> m_purchaseDialog;
 };
 
 std::unique_ptr<DesktopScreens> InstallDesktopScreens(eng::World& world, SimulatedAdNetwork& ads,
                                                       DesktopConsentSdk& consent,
-                                                      DesktopSupportDesk& support);
+                                                      DesktopSupportDesk& support,
+                                                      Store::SandboxStore* store = nullptr);
 
 }  // namespace Platform

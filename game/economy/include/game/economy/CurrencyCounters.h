@@ -1,0 +1,87 @@
+#pragma once
+
+#include "eng/routine/Routine.h"
+#include "eng/routine/RoutineSlot.h"
+#include "eng/scene/Component.h"
+#include "eng/core/Object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Text;
+}
+
+namespace Game::Merge {
+
+// The short number a currency counter shows: "950", "1.2K", "15K".
+std::string CurrencyCounterText(double amount);
+
+// The count of a currency counter from the amount shown to the balance:
+// sixteen equal steps 0.05 s of game time apart, each with the counting
+// tick, then the exact balance 0.05 s later. A new count stops the running
+// one and starts again from the amount stored before it (the stored amount
+// changes only when a count ends).
+class CurrencyCountUp {
+public:
+    static constexpr int kSteps = 16;
+    static constexpr float kStepSeconds = 0.05f;
+};
+
+// The coin counter of a HUD: shows the coins at once whenever they change,
+// and counts up to them on AnimateCurrency (when flown coins arrive).
+class SoftCurrencyCounterUI : public eng::Component {
+public:
+    ENG_COMPONENT(SoftCurrencyCounterUI)
+
+    // Listens to the profile's coin changes and shows the coins.
+    void ControllerInit();
+    void ControllerDestroy();
+    void UpdateUI();
+    void AnimateCurrency();
+    void OnDestroy() override { ControllerDestroy(); }
+    void RemapReferences(const eng::ReferenceMap& map) override;
+
+    eng::Handle<eng::Text> softCurrencyText;
+    double currentCurrencyAmount = 0.0;
+
+private:
+    eng::Routine CurrencyUpdater(double from, double to);
+    void Show(double amount);
+
+    // A copy (Instantiate) listens on its own: the id is not copied.
+    struct Subscription {
+        Subscription() = default;
+        Subscription(const Subscription&) {}
+        Subscription& operator=(const Subscription&) = delete;
+        std::uint64_t id = 0;
+    };
+
+    eng::RoutineSlot m_count;
+    Subscription m_subscription;
+};
+
+// A currency amount on a shop screen: it changes only through
+// UpdateCurrency, which counts from the amount shown to the balance.
+class CurrencyField : public eng::Component {
+public:
+    ENG_COMPONENT(CurrencyField)
+    enum class CurrencyTypes : unsigned { CURRENCY_SOFT = 0, CURRENCY_HARD = 1 };
+
+    void ControllerInit();
+    void UpdateCurrency();
+    void RemapReferences(const eng::ReferenceMap& map) override;
+
+    eng::Handle<eng::Text> currencyText;
+    CurrencyTypes currencyType = CurrencyTypes::CURRENCY_SOFT;
+    double fieldCurrencyAmount = 0.0;
+
+private:
+    double Balance() const;
+    eng::Routine CurrencyUndater(double from, double to);
+    void Show(double amount);
+
+    eng::RoutineSlot m_count;
+};
+
+}  // namespace Game::Merge
