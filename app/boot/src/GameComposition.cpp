@@ -32,6 +32,7 @@
 #include "eng/store/SettingsStore.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
+#include "game/economy/SkinsArea.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
 #include "game/level/GameProcessModule.h"
@@ -339,6 +340,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     Core::GameStates::PlaceholderArea::Register(areas);
     Game::MainMenu::MenusArea::Register(areas);
     Game::Offers::EconomyArea::Register(areas);
+    Game::Skins::SkinsArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
     LevelScreensConnection::Register(areas);

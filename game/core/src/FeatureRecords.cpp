@@ -10,6 +10,9 @@ namespace {
 struct DefaultSkin final : ISelectedBallSkin {
     std::int32_t ActiveBall() const override { return 0; }
 };
+struct DefaultPin final : ISelectedPinSkin {
+    std::int32_t ActivePin() const override { return 0; }
+};
 struct DefaultChestKeys final : IChestKeysRecord {
     int ChestKeysCount() const override { return 0; }
     int LastLevelChestKey() const override { return -1; }
@@ -45,6 +48,11 @@ I& Installed(DataModule::Record record)
 const ISelectedBallSkin& FeatureRecords::BallsData()
 {
     return Installed<ISelectedBallSkin, DefaultSkin>(DataModule::Record::BallsData);
+}
+
+const ISelectedPinSkin& FeatureRecords::PinsData()
+{
+    return Installed<ISelectedPinSkin, DefaultPin>(DataModule::Record::PinsData);
 }
 
 const IChestKeysRecord& FeatureRecords::ChestKeysData()

@@ -21,6 +21,13 @@ public:
     virtual std::int32_t ActiveBall() const = 0;
 };
 
+// The pin skin the player selected (PinsData); default 0, the plain pin.
+class ISelectedPinSkin {
+public:
+    virtual ~ISelectedPinSkin() = default;
+    virtual std::int32_t ActivePin() const = 0;
+};
+
 // The player's chest keys (ChestKeysData with the key group's last level);
 // default: no keys held, none ever collected (-1).
 class IChestKeysRecord {
@@ -60,7 +67,9 @@ public:
 };
 
 // The player's timed ball effect (BallEffectsData); default: none. The
-// template key names the effect's model in the catalogue.
+// template key names the effect: its view record's effectName when the
+// level's view database has one (which gives the model), else the model's
+// catalogue key itself.
 class IBallEffectsRecord {
 public:
     virtual ~IBallEffectsRecord() = default;
@@ -72,6 +81,7 @@ class FeatureRecords {
 public:
     // The installed record, or the default one while a placeholder stands.
     static const ISelectedBallSkin& BallsData();
+    static const ISelectedPinSkin& PinsData();
     static const IChestKeysRecord& ChestKeysData();
     static const IPuzzleCollectionRecord& PuzzleCollectionData();
     static IWinStreakRecord& WinStreakData();
