@@ -1,5 +1,6 @@
 #include "GameRegistration.h"
 
+#include "game/economy/BallTrail.h"
 #include "game/level/PictureMarker.h"
 #include "game/menus/LevelGuides.h"
 #include "game/menus/NotEnoughInfoController.h"
@@ -124,6 +125,8 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Mechanisms::BallEffectController>("BallEffectController");
     registry.Add<Game::Mechanisms::BallFabricModule>("BallFabricModule");
     registry.Add<Game::Mechanisms::BallModel>("BallModel");
+    registry.Add<Game::Skins::BallTrail>("BallTrail");
+    registry.Add<Game::Skins::BallColoredTrail>("BallColoredTrail");
     registry.Add<Game::Mechanisms::BigBall>("BigBall");
     registry.Add<Game::Mechanisms::MapFrontierObject>("MapFrontierObject");
     registry.Add<Game::Mechanisms::LevelBorders>("LevelBorders");

@@ -189,6 +189,8 @@ void MapModule::ModuleInit()
     // The ball skins of the shipped view databases; the selected skin comes
     // from the ball records.
     Game::Views::BallViewDatabase skins;
+    Game::Views::PinViewDatabase pinSkins;
+    Game::Views::BallEffectDatabase effectViews;
     if (const eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
         const eng::AssetEntry* entry = catalogue->Find(kViewDatabases);
         if (const auto text = entry != nullptr ? catalogue->ReadBuiltIn(entry->file) : std::nullopt) {
@@ -198,8 +200,15 @@ void MapModule::ModuleInit()
             } else {
                 eng::LogError(kChannel, "The view databases hold no ball skins");
             }
+            if (doc.is_object() && doc.contains("pins")) {
+                pinSkins = Game::Views::PinViewDatabase::FromJson(doc["pins"]);
+            }
+            if (doc.is_object() && doc.contains("ballEffects")) {
+                effectViews = Game::Views::BallEffectDatabase::FromJson(doc["ballEffects"]);
+            }
         }
     }
+    m_effectViews = std::move(effectViews);
     m_ballsController = std::make_unique<Mechanisms::BallsController>(std::move(skins));
     // The camera follows every listed ball; a ball the controller creates is
     // listed by it, so the hook has nothing to add.
@@ -220,8 +229,12 @@ void MapModule::ModuleInit()
     };
     Mechanisms::BallEffectController::FindEffectTemplate() = [](const std::string& key) -> const eng::SceneObject* {
         MapModule* map = Instance();
-        return map != nullptr ? map->ModelTemplate(key) : nullptr;
+        return map != nullptr ? map->ModelTemplate(map->EffectTemplateKey(key)) : nullptr;
     };
+    // The pins take the player's pin skin once the level is set up (SetupModels).
+    m_pinsController = std::make_unique<PinsController>(std::move(pinSkins));
+    m_pinsController->ControllerInit([this](const std::string& key) { return ModelTemplate(key); },
+                                     [this] { return LevelRoot(); });
     m_shakeController = std::make_unique<Mechanisms::BallsShakeController>();
     m_shakeController->ControllerInit();
     // The balls roll, and the drops flow, on the configured frictions: every
@@ -421,6 +434,10 @@ void MapModule::ModuleDestroy()
     if (m_ballsController) {
         m_ballsController->ControllerDestroy();
         m_ballsController.reset();
+    }
+    if (m_pinsController) {
+        m_pinsController->ControllerDestroy();
+        m_pinsController.reset();
     }
     if (m_shakeController) {
         m_shakeController->ControllerDestroy();
@@ -871,6 +888,19 @@ void MapModule::SetupModels()
     if (m_ballsController) {
         m_ballsController->SetupBallColorAndScale(m_picture.Get() == nullptr);
     }
+    if (m_pinsController) {
+        m_pinsController->InitPinsModels();
+    }
+}
+
+std::string MapModule::EffectTemplateKey(const std::string& effect) const
+{
+    for (const auto& view : m_effectViews.ballEffects) {
+        if (view.effectName == effect) {
+            return view.effectTemplate;
+        }
+    }
+    return effect;
 }
 
 void MapModule::WireBallController(Mechanisms::BallsController* controller)

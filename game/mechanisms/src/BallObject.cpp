@@ -88,7 +88,10 @@ void BallObject::Awake()
     _collider = gameObject().GetComponent<eng::Collider2D>();
     ballRigidbody = gameObject().GetComponent<eng::Rigidbody2D>();
     if (!effectController) {
-        effectController = gameObject().GetComponent<BallEffectController>();
+        // Every ball can show the player's ball effect, also one a level file
+        // places without the component.
+        BallEffectController* effect = gameObject().GetComponent<BallEffectController>();
+        effectController = effect != nullptr ? effect : &gameObject().AddComponent<BallEffectController>();
     }
     _scaleTween = eng::Tween();
     SharedFriction<BallObject>::ApplyTo(gameObject());

@@ -6,7 +6,9 @@
 #include "game/level/LoadedLevelInfo.h"
 #include "game/level/MapBuilder.h"
 #include "game/level/PhysicsController.h"
+#include "game/level/PinsController.h"
 
+#include "game/core/BallEffectDatabase.h"
 #include "game/core/BaseModule.h"
 #include "game/level/TapToStartGate.h"
 #include "game/mechanisms/BallsController.h"
@@ -138,6 +140,10 @@ public:
     // it is missing or unreadable (logged).
     const eng::SceneObject* ModelTemplate(const std::string& key);
     Mechanisms::BallsController* BallsController() const { return m_ballsController.get(); }
+    // Puts the pin skin on the level's pins (null before ModuleInit and after ModuleDestroy).
+    Map::PinsController* Pins() const { return m_pinsController.get(); }
+    // The model key of a ball effect: its view record's template, or the name itself.
+    std::string EffectTemplateKey(const std::string& effect) const;
     // The plant holders of the new and the old completion flow (decor assets).
     std::string plantHolderTemplate = "PlantHolder";
     std::string plantHolderTemplateOld = "PlantHolderOld";
@@ -186,6 +192,9 @@ private:
     Core::MainCamera::CameraModule* m_camera = nullptr;
     std::unique_ptr<Mechanisms::BallsController> m_ballsController;
     std::unique_ptr<Mechanisms::BallsShakeController> m_shakeController;
+    std::unique_ptr<PinsController> m_pinsController;
+    // The effect views: an effect's name gives its model's key.
+    Game::Views::BallEffectDatabase m_effectViews;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     eng::Handle<eng::SceneObject> m_templates;
     std::map<std::string, std::shared_ptr<const eng::Prefab>> m_models;
