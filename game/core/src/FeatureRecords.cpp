@@ -80,6 +80,12 @@ const IBallEffectsRecord& FeatureRecords::BallEffectsData()
     return Installed<IBallEffectsRecord, DefaultEffects>(DataModule::Record::BallEffectsData);
 }
 
+eng::Signal<>& FeatureRecords::OnBallEffectChanged()
+{
+    static eng::Signal<> signal;
+    return signal;
+}
+
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()
 {
     static eng::Signal<bool> signal;

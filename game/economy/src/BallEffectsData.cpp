@@ -182,7 +182,7 @@ void BallEffectsData::SwitchEffect(int id)
     BallEffectSaveData* active = GetActiveEffect();
     if (active != nullptr && active->Id() == id) {
         active->TogglePause(!active->IsPaused());
-        OnEffectChange.Send();
+        NotifyChange();
         return;
     }
     if (active != nullptr) {
@@ -192,7 +192,7 @@ void BallEffectsData::SwitchEffect(int id)
         effect->TogglePause(false);
     }
     m_activeEffectId->SetValue(id);
-    OnEffectChange.Send();
+    NotifyChange();
 }
 
 void BallEffectsData::AddEffect(int id, int minutes)
@@ -208,7 +208,7 @@ void BallEffectsData::AddEffect(int id, int minutes)
     }
     effect->AddTime(minutes);
     if (ActiveEffectId() == id) {
-        OnEffectChange.Send();
+        NotifyChange();
     } else {
         SwitchEffect(id);
     }
@@ -226,6 +226,12 @@ void BallEffectsData::RemoveAllEffect()
         effect->End();
     }
     m_activeEffectId->SetValue(-1);
+}
+
+void BallEffectsData::NotifyChange()
+{
+    OnEffectChange.Send();
+    Data::FeatureRecords::OnBallEffectChanged().Send();
 }
 
 int BallEffectsData::GetRandomEffect()

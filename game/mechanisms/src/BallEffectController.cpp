@@ -67,6 +67,54 @@ eng::SceneObject* BallEffectController::FindEffectChild() const
     return nullptr;
 }
 
+void BallEffectController::Start()
+{
+    if (m_changeSubscription == 0) {
+        const eng::Handle<BallEffectController> self(this);
+        m_changeSubscription = Game::Data::FeatureRecords::OnBallEffectChanged().Subscribe([self] {
+            if (BallEffectController* controller = self.Get()) {
+                controller->UpdateEffect();
+            }
+        });
+    }
+}
+
+void BallEffectController::OnDestroy()
+{
+    FreeSlot();
+    if (m_changeSubscription != 0) {
+        Game::Data::FeatureRecords::OnBallEffectChanged().Unsubscribe(m_changeSubscription);
+        m_changeSubscription = 0;
+    }
+}
+
+void BallEffectController::UpdateEffect()
+{
+    if (const auto& allowed = EffectsAllowed(); (allowed && !allowed()) || !HasSlot()) {
+        return;
+    }
+    const std::string effect = Game::Data::FeatureRecords::BallEffectsData().ActiveEffectTemplate();
+    eng::SceneObject* model = m_effect.Get();
+    if (effect.empty()) {
+        if (model != nullptr) {
+            model->SetActive(false);
+        }
+        return;
+    }
+    if (model != nullptr && effect == m_effectKey) {
+        model->SetActive(true);
+        return;
+    }
+    if (model != nullptr) {
+        // Renamed, so that a look for this ball's effect before the end of the frame passes it by.
+        model->SetActive(false);
+        model->SetName("BallEffectReplaced");
+        model->world().Destroy(model);
+        m_effect = eng::Handle<eng::SceneObject>();
+    }
+    SpawnEffect();
+}
+
 void BallEffectController::SpawnEffect()
 {
     if (m_effect.Get() != nullptr) {
@@ -74,6 +122,7 @@ void BallEffectController::SpawnEffect()
         return;
     }
     const std::string effect = Game::Data::FeatureRecords::BallEffectsData().ActiveEffectTemplate();
+    m_effectKey = effect;
     const auto& find = FindEffectTemplate();
     const eng::SceneObject* model = !effect.empty() && find ? find(effect) : nullptr;
     if (model != nullptr) {

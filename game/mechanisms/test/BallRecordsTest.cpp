@@ -145,3 +145,47 @@ TEST_F(BallRecordsTest, ABallShowsTheRunningEffectOnlyWithASlotAndWhileTheLevelA
     EXPECT_TRUE(copied.EffectObject()->activeSelf());
     EXPECT_EQ(copy.transform().childCount(), 1u);
 }
+
+TEST_F(BallRecordsTest, ABallInPlayFollowsTheRunningEffectWhenItChanges)
+{
+    eng::SceneObject& sparkle = world().CreateObject("SparkleTemplate");
+    eng::SceneObject& glow = world().CreateObject("GlowTemplate");
+    sparkle.SetActive(false);
+    glow.SetActive(false);
+    BallEffectController::FindEffectTemplate() = [&](const std::string& key) -> const eng::SceneObject* {
+        return key == "Sparkle" ? &sparkle : key == "Glow" ? &glow : nullptr;
+    };
+    BallEffectController::EffectsAllowed() = [] { return true; };
+    effects->running = "Sparkle";
+    BallObject& ball = MakeBall("Ball", 0, 0, BallObject::BallState::ACTIVE);
+    BallObject& spare = MakeBall("Spare", 2, 0, BallObject::BallState::ACTIVE);
+    BallEffectController& effect = *ball.EffectController();
+    engine.RunFrames(1, 1.0 / 60.0);  // the balls start and listen
+    effect.Init();
+    ASSERT_NE(effect.EffectObject(), nullptr);
+    const auto modelName = [&] {
+        const eng::SceneObject* model = effect.EffectObject();
+        return model == nullptr ? std::string("none") : model->activeSelf() ? std::string("shown") : std::string("hidden");
+    };
+
+    effects->running.clear();  // paused, or none selected
+    Game::Data::FeatureRecords::OnBallEffectChanged().Send();
+    EXPECT_EQ(modelName(), "hidden");
+    effects->running = "Sparkle";  // resumed
+    Game::Data::FeatureRecords::OnBallEffectChanged().Send();
+    EXPECT_EQ(modelName(), "shown");
+    const eng::SceneObject* first = effect.EffectObject();
+    effects->running = "Glow";  // another effect selected
+    Game::Data::FeatureRecords::OnBallEffectChanged().Send();
+    EXPECT_EQ(modelName(), "shown");
+    EXPECT_NE(effect.EffectObject(), first);
+    // Every ball in play follows, not only the first.
+    ASSERT_NE(spare.EffectController()->EffectObject(), nullptr);
+    EXPECT_TRUE(spare.EffectController()->EffectObject()->activeSelf());
+    engine.RunFrames(1, 1.0 / 60.0);
+    std::size_t effectsUnder = 0;
+    for (eng::Transform* child : ball.transform().children()) {
+        effectsUnder += child->gameObject().name() == BallEffectController::kEffectObjectName ? 1 : 0;
+    }
+    EXPECT_EQ(effectsUnder, 1u);
+}

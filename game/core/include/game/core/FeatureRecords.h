@@ -88,6 +88,11 @@ public:
     static IDailyChallengeRecord& DailyChallengeData();
     static const IBallEffectsRecord& BallEffectsData();
 
+    // Raised by the effects record whenever the running ball effect may have
+    // changed (another one selected, paused, resumed or granted minutes), so
+    // balls already in play follow it.
+    static eng::Signal<>& OnBallEffectChanged();
+
     // Raised once when the win-streak screen closes: true when the player
     // kept the streak (and skips the level), false when it was let go.
     static eng::Signal<bool>& OnWinStreakLayoutClose();

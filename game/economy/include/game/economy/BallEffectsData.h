@@ -110,6 +110,9 @@ public:
     static constexpr std::string_view kActiveBallEffectId = "ActiveBallEffectId";
 
 private:
+    // OnEffectChange, and the balls' signal of the same.
+    void NotifyChange();
+
     std::unique_ptr<Core::Save::PlayerPrefsIntValue> m_activeEffectId;
     std::vector<std::unique_ptr<BallEffectSaveData>> m_effectSaves;
 };

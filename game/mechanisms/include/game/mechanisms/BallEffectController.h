@@ -5,6 +5,7 @@
 #include "eng/scene/ComponentRegistry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     void Deactivate();
     bool HasSlot() const;
 
+    // Follows a change of the running effect on a ball that holds a slot
+    // (subscribed from Start to the end of the ball): another effect swaps
+    // the model, the same one shows it again, none or a paused one hides it.
+    void UpdateEffect();
+
     // The effect model put under this ball, or null.
     eng::SceneObject* EffectObject() const { return m_effect.Get(); }
 
@@ -50,9 +56,10 @@ public:
 
     BallEffectController() = default;
     // A copy finds its effect object among its own children (see Init).
-    BallEffectController(const BallEffectController& other) : eng::Component(other) {}
+    BallEffectController(const BallEffectController& other) : eng::Component(other), m_effectKey(other.m_effectKey) {}
 
-    void OnDestroy() override { FreeSlot(); }
+    void Start() override;
+    void OnDestroy() override;
 
     // The name of the effect object under a ball.
     static constexpr const char* kEffectObjectName = "BallEffect";
@@ -62,6 +69,9 @@ private:
     void FreeSlot();
     eng::SceneObject* FindEffectChild() const;
     eng::Handle<eng::SceneObject> m_effect;
+    // The template key of the model under this ball.
+    std::string m_effectKey;
+    std::uint64_t m_changeSubscription = 0;
     static std::vector<eng::Handle<BallEffectController>>& Slots();
 };
 
