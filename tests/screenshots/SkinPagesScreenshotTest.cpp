@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct Size {
     int height;
     const char* name;
 };
+
+// Test names and failures show a window's name, not the parameter's bytes.
+void PrintTo(const Size& size, std::ostream* out)
+{
+    *out << size.name << " " << size.width << "x" << size.height;
+}
 
 constexpr std::int64_t kNow = 1941873600;  // 2031-07-15 09:20:00 UTC
 

@@ -91,10 +91,10 @@ void BallsData::LoadBallsData()
     m_openedBalls = SaveModule::GetString(kOpenedBalls);
     m_skippedBalls = SaveModule::GetString(kSkippedBalls);
     m_skinLevelShopShowed = SaveModule::GetInt(kLevelShopSkinShowed);
+    // The next rewarded skin is chosen when it is first asked for (0 means
+    // none chosen yet), so that starting the game leaves the shared random
+    // stream to the level.
     m_nextOpenByRewardBall = SaveModule::GetInt(kNextOpenByRewardBall);
-    if (m_nextOpenByRewardBall == 0) {
-        GetNextOpenByReward();
-    }
 }
 
 void BallsData::SetActiveBall(BallTypes ball)
@@ -139,7 +139,7 @@ const BallData* BallsData::TryFindBall(std::int64_t ballId) const
     return nullptr;
 }
 
-int BallsData::GetNextOpenByReward()
+int BallsData::GetNextOpenByReward() const
 {
     if (m_nextOpenByRewardBall != 0) {
         return m_nextOpenByRewardBall;

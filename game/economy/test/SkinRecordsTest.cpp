@@ -98,8 +98,9 @@ TEST_F(SkinRecordsTest, AFreshInstallOwnsThePlainBallAndHasARandomNextRewardedSk
     EXPECT_EQ(Store().GetInt("ActiveBall"), 0);
     EXPECT_EQ(Store().GetString("SkippedBalls"), "");
     EXPECT_EQ(Types(balls.GetOpenedBalls()), std::vector<int>{0});
-    const int next = Store().GetInt("NextOpenByRewardBall");
-    EXPECT_EQ(next, balls.NextOpenByReward());
+    // Chosen when first asked for, and stored.
+    const int next = balls.NextOpenByReward();
+    EXPECT_EQ(Store().GetInt("NextOpenByRewardBall"), next);
     EXPECT_NE(balls.TryFindBall(next), nullptr) << next;
 
     // The next start keeps the stored choice.

@@ -117,7 +117,7 @@ public:
     const BallData* TryFindBall(std::int64_t ballId) const;
     // The skin the next rewarded unlock gives (chosen and stored when none
     // is); 0 when every catalogue skin is owned.
-    int GetNextOpenByReward();
+    int GetNextOpenByReward() const;
     // The first catalogue skin neither owned nor skipped, or null.
     const BallData* GetNextUnopendBall() const;
     // A uniformly random catalogue skin not owned (skipped ones included), or null.
@@ -137,7 +137,7 @@ public:
 
     // The prize side (rewards, offers).
     int RandomUnopenedBall() const override;
-    int NextOpenByReward() const override { return m_nextOpenByRewardBall; }
+    int NextOpenByReward() const override { return GetNextOpenByReward(); }
     // A value that is no catalogue skin is logged and ignored.
     void OpenBall(int ballType) override;
 
@@ -157,7 +157,8 @@ private:
     std::string m_openedBalls = "0";
     std::string m_skippedBalls;
     Core::Save::PlayerPrefsDatetimeValue m_lastOpenedBallTime;
-    int m_nextOpenByRewardBall = 0;
+    // Chosen on first use (see GetNextOpenByReward).
+    mutable int m_nextOpenByRewardBall = 0;
     int m_skinLevelShopShowed = 0;
 };
 
