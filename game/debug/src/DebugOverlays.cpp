@@ -172,7 +172,10 @@ void DebugErrorConsole::Update()
 
 void DebugErrorConsole::Draw()
 {
-    ImGui::SetWindowSize(ImVec2(480.0f, 240.0f), ImGuiCond_FirstUseEver);
+    // Low on the screen, clear of the panels and the HUD's top bar.
+    ImGui::SetWindowSize(ImVec2(480.0f, 200.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetWindowPos(ImVec2(20.0f, std::max(0.0f, static_cast<float>(eng::Screen::height) - 260.0f)),
+                        ImGuiCond_FirstUseEver);
     if (ImGui::Button("Copy")) {
         Copy();
     }

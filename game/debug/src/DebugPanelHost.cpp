@@ -53,7 +53,8 @@ void DrawDebugPanel(DebugPanelView& root)
         return;
     }
     DebugPanelView& panel = *shown;
-    ImGui::SetWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_FirstUseEver);
+    // The height follows the shown menu (0 fits the window to what it holds).
+    ImGui::SetWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_Always);
     ImGui::SetWindowPos(ImVec2(20.0f, 120.0f), ImGuiCond_FirstUseEver);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, panel.alpha());
     ImGui::TextUnformatted(panel.title().c_str());
