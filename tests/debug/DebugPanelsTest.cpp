@@ -15,6 +15,8 @@
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugOverlays.h"
 #include "game/debug/DebugPanels.h"
+#include "game/level/BackgroundLoaderModule.h"
+#include "game/level/MapBuilder.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -350,4 +353,62 @@ TEST_F(DebugPanelsTest, AddBallsFillsRowsOfTenAboveTheHighestBallAndTakesThemAwa
         alive += handle.Get() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(alive, 0) << "the added balls are destroyed";
+}
+
+TEST_F(DebugPanelsTest, TheMapsDebugBuildsMakeANamedLevelAndGivenChunksPastTheQueue)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    Game::BackgroundLoader::BackgroundLoaderModule* loader = Core::Modules::BackgroundLoaderModule();
+    ASSERT_NE(loader, nullptr);
+    const Game::Data::LevelsData& list = loader->LevelsList();
+    ASSERT_FALSE(list.startChunks.empty());
+    ASSERT_FALSE(list.endChunks.empty());
+    eng::SceneObject& holder = eng::World::Main().CreateObject("DebugHolder");
+    std::vector<std::string> queued;
+    for (const auto& info : loader->Levels()) {
+        queued.push_back(info.LevelName);
+    }
+
+    struct Case {
+        std::string name;  // "" : the chunks below
+        std::vector<std::string> chunks;
+        std::string replaced;  // a name the catalogue lacks is replaced, as in play
+    };
+    const Case cases[] = {
+        {"Level_7", {}, ""},
+        {"", {list.startChunks.front(), list.endChunks.front()}, ""},
+        {"Level_Missing", {}, "Level_Missing"},
+    };
+    for (const Case& c : cases) {
+        std::optional<Game::Map::Builders::MapBuilder::LoadedLevelEntity> built;
+        Game::Map::Builders::MapBuilder builder(*loader, [&built](const auto& entity) { built = entity; });
+        if (c.name.empty()) {
+            builder.BuildMapChunksDebug(holder.transform(), c.chunks);
+        } else {
+            builder.BuildMapDebugLevel(holder.transform(), c.name);
+        }
+        for (int frame = 0; frame < 300 && !built; ++frame) {
+            game->RunFrames(1);
+        }
+        ASSERT_TRUE(built.has_value()) << c.name;
+        eng::SceneObject* level = built->Level.Get();
+        ASSERT_NE(level, nullptr) << c.name;
+        EXPECT_EQ(built->Info.ReplacedLevelName, c.replaced) << c.name;
+        {
+            EXPECT_EQ(level->transform().parent(), &holder.transform());
+            if (c.name.empty()) {
+                EXPECT_EQ(level->transform().children().size(), c.chunks.size()) << "one child per chunk";
+                EXPECT_EQ(built->Info.ChunkNames, c.chunks);
+            } else if (c.replaced.empty()) {
+                EXPECT_EQ(built->Info.LevelName, c.name);
+            }
+            level->world().Destroy(level);
+        }
+    }
+    std::vector<std::string> after;
+    for (const auto& info : loader->Levels()) {
+        after.push_back(info.LevelName);
+    }
+    EXPECT_EQ(after, queued) << "the preload queue is left as it was";
 }
