@@ -162,10 +162,14 @@ TEST_F(DebugPanelsTest, TheDeveloperSwitchMakesTheToolsInBuildsWithThem)
     // The HUD wrote the level it shows; the level label opens the panel.
     ASSERT_FALSE(panel->panel().texts().empty());
     bool levelLine = false;
+    bool schemeLine = false;
     for (const auto& line : panel->panel().texts()) {
         levelLine = levelLine || line.second == "Level: " + map->TryGetLoadedLevelName();
+        schemeLine = schemeLine || (line.second.starts_with("Color scheme: ") &&
+                                    line.second.find(" (BG:") != std::string::npos);
     }
     EXPECT_TRUE(levelLine);
+    EXPECT_TRUE(schemeLine) << "the colour scheme applied is named";
     game->RunFrames(90);  // the HUD has come in
     eng::SceneObject* label = LevelLabel();
     ASSERT_NE(label, nullptr);

@@ -6,6 +6,7 @@
 
 #include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
+#include "game/level/ColorSchemeSwitcher.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
 #include "game/menus/SettingsLayout.h"
 #include "game/sdk/Lumeno.h"
@@ -69,6 +70,9 @@ void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
         world.DontDestroyOnLoad(host);
         host.AddComponent<DebugErrorConsole>().Init(debugDevice);
         eng::DebugGui::SetEnabled(true);
+    };
+    Map::ColorSchemeSwitcher::debugTextChanged = [](const std::string& text) {
+        GameDebugPanelInitializer::SetDebugText("Color scheme", text);
     };
     Map::MagneticPlatformButtonObject::isDebugPanelOpen = [] { return GameDebugPanelInitializer::IsDebugPanelOpen(); };
 

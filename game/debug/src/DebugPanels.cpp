@@ -30,6 +30,7 @@
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/SettingsLayout.h"
+#include "game/sdk/NotificationsModule.h"
 
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
@@ -166,6 +167,13 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
                                      Analytics::SoftIncomeType::INCOME_DEBUG);
         },
         "Coins amount", InputContentType::IntegerNumber);
+    menu.AddButton("Notification in 1 minute", [] {
+        using Core::GlobalManager::GlobalManager;
+        if (GlobalManager::HasModule<Services::NotificationsModule>()) {
+            GlobalManager::GetModule<Services::NotificationsModule>()->ScheduleNotification(
+                "TEST", "Test notification", 1.0f / 60.0f, "", 0);
+        }
+    });
     menu.AddButton("Toggle NoAds", [] {
         const bool owned = MainMenu::NoAdsState::Purchased();
         Core::Save::SaveModule::SaveInt(Core::Save::SaveStrings::NO_ADS_PURCHASED, owned ? 0 : 1, true);
