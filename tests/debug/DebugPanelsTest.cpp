@@ -19,6 +19,7 @@
 #include "game/level/MapBuilder.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/menus/GameplayScreens.h"
 
@@ -415,4 +416,33 @@ TEST_F(DebugPanelsTest, TheMapsDebugBuildsMakeANamedLevelAndGivenChunksPastTheQu
         after.push_back(info.LevelName);
     }
     EXPECT_EQ(after, queued) << "the preload queue is left as it was";
+}
+
+TEST_F(DebugPanelsTest, HideHudAndWhiteBallsChangeWhatThePlayerSees)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    game->RunFrames(90);  // the HUD has come in
+    eng::SceneObject* label = LevelLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->activeInHierarchy());
+    ASSERT_TRUE(Panel().Press("UI/Hide hud"));
+    game->RunFrames(2);
+    EXPECT_FALSE(label->activeInHierarchy()) << "the level label is hidden";
+
+    ASSERT_TRUE(Panel().Toggle("Visuals/White balls", true));
+    for (const auto& handle : MapTools::GetBalls()) {
+        const eng::Color c = Game::Mechanisms::BallColorsController::ColorOf(*handle.Get());
+        EXPECT_TRUE(c.r > 0.9f && c.g > 0.9f && c.b > 0.9f && std::abs(c.r - c.b) < 0.02f &&
+                    std::abs(c.g - c.b) < 0.02f)
+            << "not white: " << c.r << " " << c.g << " " << c.b;
+    }
+    ASSERT_TRUE(Panel().Toggle("Visuals/White balls", false));
+    EXPECT_FALSE(Game::Mechanisms::BallColorsController::UseWhiteBalls);
+    bool coloured = false;
+    for (const auto& handle : MapTools::GetBalls()) {
+        const eng::Color c = Game::Mechanisms::BallColorsController::ColorOf(*handle.Get());
+        coloured = coloured || std::abs(c.r - c.b) > 0.1f || std::abs(c.g - c.b) > 0.1f;
+    }
+    EXPECT_TRUE(coloured) << "switched off, the balls take colours again";
 }

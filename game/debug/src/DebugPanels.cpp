@@ -432,7 +432,11 @@ void GameDebugPanelInitializer::SetWhiteBalls(bool on)
 void GameDebugPanelInitializer::SetHelperHand(bool on)
 {
     CoreLoop::CoreLoopModule::UseHelperHand = on;
-    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::HAND_LAYOUT, on);
+    // The hand's screen shows or hides with the flag; a scene whose hand
+    // screen is not built yet keeps only the flag (no stand-in screen opens).
+    if (MainMenu::IsScreenBuilt(Core::Menu::LayoutNames::HAND_LAYOUT)) {
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::HAND_LAYOUT, on);
+    }
 }
 
 void GameDebugPanelInitializer::UpdateAddedBalls(const std::string& text)
