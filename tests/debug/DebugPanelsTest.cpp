@@ -10,6 +10,7 @@
 #include "game/core/DebugVariables.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/debug/DebugDevice.h"
@@ -225,6 +226,26 @@ TEST_F(DebugPanelsTest, SkipToBonusJumpsToTheLevelBeforeTheNextBonusLevel)
     map = WaitForLevel(map);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->CurrentLevelType(), Game::LevelModule::Data::LevelType::Bonus);
+
+    // Past the listed bonus levels with an interval of 0 there is none to
+    // find, and with bonus levels off the button does nothing: the player
+    // stays on the level, which is not built again.
+    const auto packaged = std::make_shared<const Game::Config::LumenoConfig>(Game::Config::LumenoConfig::Current());
+    struct Case {
+        int enabled;
+        int interval;
+    };
+    for (const Case c : {Case{1, 0}, Case{0, 5}}) {
+        auto changed = std::make_shared<Game::Config::LumenoConfig>(*packaged);
+        changed->bonusLevelsEnabled = c.enabled;
+        changed->bonusLevelsInterval = c.interval;
+        Game::Config::LumenoConfig::SetCurrent(changed);
+        ASSERT_TRUE(Panel().Press("Level/Skip to bonus"));
+        game->RunFrames(2);
+        EXPECT_EQ(Profile().UserLevel(), 8) << "enabled " << c.enabled << " interval " << c.interval;
+        EXPECT_EQ(MapModule::Instance(), map);
+    }
+    Game::Config::LumenoConfig::SetCurrent(packaged);
 }
 
 TEST_F(DebugPanelsTest, LoseAndNotEnoughBallsEndTheLevelAsThePlayWould)
