@@ -24,6 +24,7 @@
 #include "game/mechanisms/BallObject.h"
 #include "game/menus/GameplayScreens.h"
 
+#include "eng/app/AppEvents.h"
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -75,6 +76,7 @@ protected:
         GameplayEvents::OnLevelFailed().Unsubscribe(m_subscriptions[1]);
         GameplayEvents::OnNotEnoughBalls().Unsubscribe(m_subscriptions[2]);
         Core::Debug::DebugVariables::Reset();
+        eng::AppEvents::ResetState();
         eng::Log::SetStderrEnabled(true);
     }
 
@@ -466,4 +468,18 @@ TEST_F(DebugPanelsTest, HideHudAndWhiteBallsChangeWhatThePlayerSees)
         coloured = coloured || std::abs(c.r - c.b) > 0.1f || std::abs(c.g - c.b) > 0.1f;
     }
     EXPECT_TRUE(coloured) << "switched off, the balls take colours again";
+}
+
+TEST_F(DebugPanelsTest, ClearAllDataDeletesTheStoredSettingsAndClosesTheGame)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    ASSERT_TRUE(Panel().Enter("Level/Go to level", "4"));
+    ASSERT_TRUE(Panel().Toggle("Other/Free Riddle Restart", true));
+    ASSERT_EQ(eng::SettingsStore::Main().GetInt("UserLevel", -1), 3);
+    ASSERT_FALSE(game->app().quitRequested());
+    ASSERT_TRUE(Panel().Press("Game data/Clear all data"));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("UserLevel", -1), -1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("RiddleFreeRestart", -1), -1);
+    EXPECT_TRUE(game->app().quitRequested()) << "no dead window: the game closes";
 }

@@ -32,6 +32,7 @@
 #include "game/menus/SettingsLayout.h"
 #include "game/sdk/NotificationsModule.h"
 
+#include "eng/app/AppEvents.h"
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
@@ -173,6 +174,16 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
             GlobalManager::GetModule<Services::NotificationsModule>()->ScheduleNotification(
                 "TEST", "Test notification", 1.0f / 60.0f, "", 0);
         }
+    });
+    menu.AddButton("Clear all data", [] {
+        // Every stored setting goes; the game then closes (its records still
+        // hold the old values in memory, so it must start afresh).
+        eng::SettingsStore& store = eng::SettingsStore::Main();
+        store.DeleteAll();
+        store.Flush();
+        eng::LogWarning(kChannel, "Clear all data: every stored setting is deleted (the other files of the data "
+                                  "folder stay); the game closes, start it again");
+        eng::AppEvents::NotifyQuit();
     });
     menu.AddButton("Toggle NoAds", [] {
         const bool owned = MainMenu::NoAdsState::Purchased();
