@@ -11,6 +11,7 @@
 #include "game/core/DebugVariables.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugPanels.h"
+#include "game/debug/HandLayout.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
@@ -20,6 +21,7 @@
 #include "eng/render/DebugGui.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
 
@@ -142,6 +144,42 @@ TEST_P(DebugPanelScreenshotTest, TheLevelLabelOpensThePanelOverTheLevel)
     EXPECT_EQ(panel->panel().Shown()->title(), "Game->Level");
     EXPECT_GT(ChangedShare(before, level), 0.3);
     EXPECT_GT(ChangedShare(open, level), 0.02) << "the sub-menu shows other controls";
+}
+
+// The helper hand, switched on from the panel, follows a held press and
+// fades out after the release.
+TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
+{
+    GameDebugPanelInitializer* panel = GameDebugPanelInitializer::Instance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->panel().Toggle("UI/Helper Hand", true));
+    Game::Debug::HandLayout* hand = Game::Debug::HandLayout::Current();
+    ASSERT_NE(hand, nullptr) << "the hand's screen is built on a debug device";
+    const auto before = Shoot("no_hand", 1);
+    // A press held for a second on the right half, below the panels.
+    const glm::vec2 at(static_cast<float>(GetParam().width) * 0.75f, static_cast<float>(GetParam().height) * 0.45f);
+    pointer->Tap(at, 60);
+    const auto held = Shoot("hand", 40);
+    EXPECT_LT(glm::length(hand->holderScreenPosition() - at), 2.0f) << "the hand stands at the press";
+    // The hand hangs below the fingertip: something is drawn there now.
+    int changed = 0;
+    int all = 0;
+    for (int y = static_cast<int>(at.y) - 60; y < static_cast<int>(at.y) - 5; y += 2) {
+        for (int x = static_cast<int>(at.x) - 25; x < static_cast<int>(at.x) + 25; x += 2) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + x) * 4;
+            const int d = std::abs(before[i] - held[i]) + std::abs(before[i + 1] - held[i + 1]) +
+                          std::abs(before[i + 2] - held[i + 2]);
+            changed += d > 30 ? 1 : 0;
+            ++all;
+        }
+    }
+    EXPECT_GT(static_cast<double>(changed) / all, 0.3) << "no hand drawn below the press";
+    while (!pointer->idle()) {
+        game->RunFrames(1);
+    }
+    game->RunFrames(40);  // past the 0.3 s fade
+    ASSERT_NE(hand->handImage.Get(), nullptr);
+    EXPECT_LT(hand->handImage.Get()->color.a, 0.01f) << "released, the hand has faded out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DebugPanelScreenshotTest,

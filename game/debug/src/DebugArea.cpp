@@ -3,6 +3,7 @@
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugOverlays.h"
 #include "game/debug/DebugPanels.h"
+#include "game/debug/HandLayout.h"
 
 #include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
@@ -87,6 +88,10 @@ void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
                                   menus.showGameDebugPanel = nullptr;
                                   menus.setGameDebugText = nullptr;
                                   return;
+                              }
+                              // The helper hand takes the place of the menus' stand-in screen.
+                              if (eng::SceneObject* menu = world.Find("MainMenu")) {
+                                  HandLayout::Create(*menu);
                               }
                               eng::SceneObject& host = world.CreateObject("GameDebugPanel");
                               host.AddComponent<GameDebugPanelInitializer>().Init();

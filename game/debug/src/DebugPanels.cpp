@@ -1,6 +1,7 @@
 #include "game/debug/DebugPanels.h"
 
 #include "game/debug/DebugOverlays.h"
+#include "game/debug/HandLayout.h"
 
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataModule.h"
@@ -443,10 +444,8 @@ void GameDebugPanelInitializer::SetWhiteBalls(bool on)
 void GameDebugPanelInitializer::SetHelperHand(bool on)
 {
     CoreLoop::CoreLoopModule::UseHelperHand = on;
-    // The hand's screen shows or hides with the flag; a scene whose hand
-    // screen is not built yet keeps only the flag (no stand-in screen opens).
-    if (MainMenu::IsScreenBuilt(Core::Menu::LayoutNames::HAND_LAYOUT)) {
-        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::HAND_LAYOUT, on);
+    if (HandLayout* hand = HandLayout::Current()) {
+        hand->UpdateActiveState(on);
     }
 }
 
