@@ -19,6 +19,7 @@
 #include "game/core/SaveStrings.h"
 #include "game/core/SoftIncomeType.h"
 #include "game/core/StartupHooks.h"
+#include "game/economy/NoAdsData.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/BonusLevels.h"
 #include "game/level/LevelTools.h"
@@ -187,8 +188,14 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
         eng::AppEvents::NotifyQuit();
     });
     menu.AddButton("Toggle NoAds", [] {
-        const bool owned = MainMenu::NoAdsState::Purchased();
-        Core::Save::SaveModule::SaveInt(Core::Save::SaveStrings::NO_ADS_PURCHASED, owned ? 0 : 1, true);
+        // Through the no-ads record, so that the ads and the screens hear of it.
+        Data::DataModule* data = Core::Modules::DataModule();
+        auto* noAds = data != nullptr ? data->GetAs<Data::NoAdsData>(Data::DataModule::Record::NoAdsData) : nullptr;
+        if (noAds == nullptr) {
+            eng::LogWarning(kChannel, "Toggle NoAds: no no-ads record yet");
+            return;
+        }
+        noAds->SetNoAdsPurchased(!noAds->NoAdsPurchased());
         Core::Save::SaveModule::ForceFlushChanges();
     });
 }
