@@ -4,6 +4,7 @@
 
 #include "GameRegistration.h"
 
+#include "game/debug/DebugDevice.h"
 #include "game/debug/LevelTesters.h"
 
 #include "platform/notifications/DesktopNotificationService.h"
@@ -307,6 +308,10 @@ int main(int argc, char** argv)
                  "with --headless: load every listed level, chunk, bonus level and the decor, then exit");
     cli.add_flag("--chunks-loader-test", chunksLoaderTest,
                  "with --headless: load and stack the generated levels of seeds 1 to 1000, then exit");
+    bool debugTools = false;
+    cli.add_flag("--debug-tools", debugTools,
+                 "open the debug panels on this device (only in builds made with PINBLOOM_DEBUG_TOOLS; "
+                 "PINBLOOM_DEBUG_TOOLS=1 in the environment does the same)");
     cli.set_version_flag("--version", eng::AppInfo::Version());
     CLI11_PARSE(cli, argc, argv);
     if (*framesOpt) {
@@ -341,6 +346,7 @@ int main(int argc, char** argv)
     boot.window = !options.headless;
     boot.localSettings = Services::SdkLocalSettings::Load(boot.dataFolder);
     boot.packagedConfigFolder = eng::AppPaths::ReadOnlyDataPath() / "config";
+    boot.debugToolsSwitch = debugTools || Game::Debug::DebugDevice::EnvironmentSwitchOn();
     if (*openedOpt) {
         const std::string argument =
             std::string(Platform::DesktopNotificationService::kOpenedOption) + openedFrom;

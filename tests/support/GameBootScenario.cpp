@@ -58,6 +58,7 @@ bool GameBootScenario::Start()
                                     ? std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config"
                                     : m_options.packagedConfigFolder;
     boot.window = m_options.window;
+    boot.debugToolsSwitch = m_options.debugToolsSwitch;
     m_game = std::make_unique<Pinbloom::GameComposition>(boot, std::move(m_platforms.set));
     m_game->Boot(eng::World::Main());
     return true;

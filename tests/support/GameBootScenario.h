@@ -46,6 +46,8 @@ public:
         std::function<void()> beforeBoot;
         // The packaged configuration's folder; empty: the shipped assets/config.
         std::filesystem::path packagedConfigFolder;
+        // The developer's local switch for the debug tools (BootOptions::debugToolsSwitch).
+        bool debugToolsSwitch = false;
     };
 
     explicit GameBootScenario(Options options);

@@ -31,6 +31,7 @@
 #include "platform/store/SandboxStore.h"
 #include "eng/store/SettingsStore.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/debug/DebugArea.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/economy/SkinsArea.h"
 #include "game/menus/MenusArea.h"
@@ -309,7 +310,7 @@ void GameComposition::Boot(eng::World& world)
     // The ads gate and the settings popup read the no-ads record.
     Game::Ads::AdsModule::SetNoAdsQuery([] { return Game::Offers::NoAdsOwned(); });
     Game::MainMenu::MenuServiceHooks::Current().noAdsPurchased = [] { return Game::Offers::NoAdsOwned(); };
-    RegisterAreas(m_areas);
+    RegisterAreas(m_areas, m_options);
     InstallRecords();
     InstallHooks();
     Core::Startup::GameAreas::SetCurrent(&m_areas);
@@ -333,7 +334,7 @@ void GameComposition::Detach()
     m_engine = nullptr;
 }
 
-void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
+void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas, const BootOptions& options)
 {
     // One line per game area, in this order: a later area replaces what an
     // earlier one registered for the same scene module, record, scene or step.
@@ -344,6 +345,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     Game::Level::LevelArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
     LevelScreensConnection::Register(areas);
+    Game::Debug::DebugArea::Register(areas, {options.debugToolsSwitch});
 }
 
 void GameComposition::InstallRecords()
@@ -378,7 +380,6 @@ void GameComposition::InstallHooks()
     };
     hooks.remoteLocalization = [this] { return RemoteLocalization(); };
     hooks.configVersion = [this] { return m_orlenta->RemoteConfig().Version(); };
-    hooks.isDebugDevice = [] { return Services::Lumeno::IsDebugDevice(); };
     hooks.tryRequestNotificationsAuthorization = [this] { TryRequestNotificationsAuthorization(); };
     hooks.trackPublisherKitLoadedStep = [] { FirstSessionFunnel::TrackPublisherKitLoadedStep(); };
     hooks.trackGameModulesLoaded = [] { FirstSessionFunnel::TrackGameModulesLoaded(); };

@@ -22,6 +22,7 @@ struct Panel {
     DebugGui::PanelId id;
     std::string name;
     std::function<void()> draw;
+    bool window = true;
 };
 
 struct State {
@@ -69,7 +70,15 @@ DebugGui::PanelId DebugGui::AddPanel(std::string name, std::function<void()> dra
 {
     State& s = S();
     const PanelId id = s.nextId++;
-    s.panels.push_back({id, std::move(name), std::move(draw)});
+    s.panels.push_back({id, std::move(name), std::move(draw), true});
+    return id;
+}
+
+DebugGui::PanelId DebugGui::AddOverlay(std::string name, std::function<void()> draw)
+{
+    State& s = S();
+    const PanelId id = s.nextId++;
+    s.panels.push_back({id, std::move(name), std::move(draw), false});
     return id;
 }
 
@@ -119,6 +128,12 @@ void DebugGuiDraw(Window& window)
     ImGui::NewFrame();
     s.drawing = s.panels;
     for (Panel& p : s.drawing) {
+        if (!p.window) {
+            if (p.draw) {
+                p.draw();
+            }
+            continue;
+        }
         if (ImGui::Begin(p.name.c_str())) {
             if (p.draw) {
                 p.draw();

@@ -69,7 +69,8 @@ void RewardedVideoButton::SetInteractable(bool value)
 
 bool RewardedVideoButton::IsRewardedLoaded() const
 {
-    return RewardedAdsGate::IsRewardedAdReady();
+    // With ads switched off for debugging a press pays at once, so the button looks ready.
+    return RewardedAdsGate::IsDisableAds() || RewardedAdsGate::IsRewardedAdReady();
 }
 
 void RewardedVideoButton::OnEnable()
@@ -111,7 +112,8 @@ void RewardedVideoButton::Update()
 eng::Routine RewardedVideoButton::CheckRewardedVideoReady()
 {
     for (;;) {
-        const bool ready = !rewardedAdId.empty() && RewardedAdsGate::IsRewardedAdReady();
+        const bool ready =
+            RewardedAdsGate::IsDisableAds() || (!rewardedAdId.empty() && RewardedAdsGate::IsRewardedAdReady());
         for (const eng::Handle<eng::Animator>& handle : animators) {
             eng::Animator* animator = handle.Get();
             if (animator != nullptr && animator->GetBool("isLoad") != ready) {

@@ -108,6 +108,24 @@ TEST_F(RewardedVideoButtonTest, DebugSwitchRewardsAtOnceWithoutAnAd)
     EXPECT_TRUE(gate.placements.empty());
 }
 
+TEST_F(RewardedVideoButtonTest, DebugSwitchMakesTheButtonLookReadyWithNoAdLoaded)
+{
+    int loadedEvents = 0;
+    rewarded->onRewardedLoaded.Subscribe([&] { ++loadedEvents; });
+    engine.RunFrames(10);
+    ASSERT_FALSE(animator->GetBool("isLoad"));
+    ASSERT_FALSE(rewarded->IsRewardedLoaded());
+    bool disableAds = true;
+    RewardedAdsGate::SetDisableAdsSwitch([&disableAds] { return disableAds; });
+    EXPECT_TRUE(rewarded->IsRewardedLoaded()) << "a press pays at once, so the button is ready";
+    engine.RunFrames(31);  // the next poll, about 0.5 s later
+    EXPECT_TRUE(animator->GetBool("isLoad"));
+    EXPECT_EQ(loadedEvents, 1);
+    disableAds = false;
+    EXPECT_FALSE(rewarded->IsRewardedLoaded()) << "switched back: only a loaded advertisement counts";
+    RewardedAdsGate::SetDisableAdsSwitch({});
+}
+
 TEST_F(RewardedVideoButtonTest, PollShowsReadinessAndRestartsOnEnable)
 {
     int loadedEvents = 0;

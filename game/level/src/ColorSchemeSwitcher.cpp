@@ -262,6 +262,9 @@ void ColorSchemeSwitcher::TryComplete()
     }
     const Callback done = std::move(m_callback);
     m_callback = nullptr;
+    if (debugTextChanged) {
+        debugTextChanged(DebugText());
+    }
     if (done) {
         done();
     }

@@ -1,7 +1,9 @@
 #include "game/level/MapBuilder.h"
 
 #include "game/level/BackgroundLoaderModule.h"
+#include "game/level/ChunkedLevelDefinition.h"
 #include "game/level/LevelComponents.h"
+#include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
 #include "game/level/LevelObjects.h"
 
@@ -85,6 +87,46 @@ void MapBuilder::BuildMap(eng::Transform& mapHolder)
             [this](const LevelModule::Data::LoadedLevelInfo& info) { OnLevelLoaded(info); });
     }
     m_loader.LoadLevels();
+}
+
+void MapBuilder::BuildMapDebugLevel(eng::Transform& mapHolder, const std::string& levelName)
+{
+    eng::LogInfo("level", "Load level: " + levelName);
+    m_mapHolder = eng::Handle<eng::SceneObject>(&mapHolder.gameObject());
+    auto loader = std::make_shared<LevelModule::Loaders::SingleLevelLoader>(m_loader.Assets(),
+                                                                            std::vector<std::string>{});
+    std::weak_ptr<bool> alive = m_alive;
+    loader->LoadLevel(levelName, [this, alive, loader, levelName](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
+        if (alive.expired()) {
+            return;
+        }
+        LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
+        if (!info) {
+            built.LevelName = levelName;
+        }
+        OnLevelLoaded(built);
+    });
+}
+
+void MapBuilder::BuildMapChunksDebug(eng::Transform& mapHolder, const std::vector<std::string>& chunkNames)
+{
+    eng::LogInfo("level", "Load chunked level");
+    m_mapHolder = eng::Handle<eng::SceneObject>(&mapHolder.gameObject());
+    const LevelModule::Data::ChunkedLevelDefinition definition(chunkNames);
+    auto loader = std::make_shared<LevelModule::Loaders::ChunkLevelLoader>(m_loader.Assets(),
+                                                                           std::vector<std::string>{});
+    std::weak_ptr<bool> alive = m_alive;
+    const std::string name = definition.ConstructLevelName();
+    loader->LoadLevel(definition, [this, alive, loader, name](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
+        if (alive.expired()) {
+            return;
+        }
+        LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
+        if (!info) {
+            built.LevelName = name;
+        }
+        OnLevelLoaded(built);
+    });
 }
 
 std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets)

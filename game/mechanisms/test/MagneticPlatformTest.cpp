@@ -88,6 +88,24 @@ TEST_F(MagneticPlatformTest, FixtureLevelTheMagnetPullsABallAndATapMakesItPush)
     EXPECT_EQ(inputs, 2);
 }
 
+TEST_F(MagneticPlatformTest, TheHandleIgnoresTapsWhileTheDebugPanelIsOpen)
+{
+    Load();
+    Frames(1);
+    bool panelOpen = true;
+    Game::Map::MagneticPlatformButtonObject::isDebugPanelOpen = [&panelOpen] { return panelOpen; };
+    script.TapWorld(camera, {-0.5f, 2.5f, 0.0f});
+    RunScript(0);
+    EXPECT_TRUE(magnet->GetState()) << "a tap under the open panel switches nothing";
+    EXPECT_EQ(inputs, 0);
+    panelOpen = false;
+    script.TapWorld(camera, {-0.5f, 2.5f, 0.0f});
+    RunScript(0);
+    EXPECT_FALSE(magnet->GetState());
+    EXPECT_EQ(inputs, 1);
+    Game::Map::MagneticPlatformButtonObject::isDebugPanelOpen = nullptr;
+}
+
 TEST_F(MagneticPlatformTest, FieldMembershipFollowsCollidersLayersAndActivity)
 {
     Load();

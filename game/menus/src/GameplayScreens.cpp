@@ -541,6 +541,11 @@ glm::vec3 MainMenuLayout::AddKey()
 
 void MainMenuLayout::UpdateLevelText()
 {
+    if (const auto& setDebugText = MenuServiceHooks::Current().setGameDebugText) {
+        const Map::MapModule* map = Map::MapModule::Instance();
+        setDebugText("Level", map != nullptr ? map->TryGetLoadedLevelName() : std::string());
+        setDebugText("Level chunks", map != nullptr ? map->TryGetLoadedLevelChunks() : std::string());
+    }
     if (rewardedSkipButton) {
         rewardedSkipButton->gameObject().SetActive(false);
     }

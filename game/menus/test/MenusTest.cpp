@@ -1240,6 +1240,9 @@ TEST_F(ScreensTest, RestartOnTheCompleteScreenWithdrawsTheCoinsItDoesNotPay)
 TEST_F(ScreensTest, ARewardedButtonWaitsDimmedAndBreathesOnceAnAdvertisementIsReady)
 {
     ASSERT_TRUE(eng::AssetCatalogue::Main().Initialize(PINBLOOM_ASSETS_DIR));
+    // Readiness by the advertisement alone: with ads switched off for
+    // debugging (as the fixture has them) every rewarded button is ready.
+    Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
     struct Gate : Core::Ads::IRewardedAdsGate {
         bool ready = false;
         bool IsRewardedAdReady() const override { return ready; }

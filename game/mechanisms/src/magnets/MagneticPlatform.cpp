@@ -479,6 +479,9 @@ void MagneticPlatformButtonObject::Describe(eng::TypeBuilder<MagneticPlatformBut
 
 void MagneticPlatformButtonObject::OnPointerDown(const eng::PointerEventData& /*data*/)
 {
+    if (isDebugPanelOpen && isDebugPanelOpen()) {
+        return;
+    }
     if (MagneticPlatformObject* platform = magneticPlatform.Get()) {
         platform->Tap();
     }

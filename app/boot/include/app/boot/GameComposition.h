@@ -104,6 +104,9 @@ struct BootOptions {
     // support desk: PlatformSet::installScreens). An answer given after the
     // consent step's time-out still reaches the ads.
     bool window = false;
+    // The developer's local switch for the debug tools (--debug-tools or
+    // PINBLOOM_DEBUG_TOOLS=1); honoured only in builds with the debug tools.
+    bool debugToolsSwitch = false;
 };
 
 // Puts the game together over the engine: the backend client, the SDK object
@@ -140,7 +143,7 @@ public:
     Game::Offers::StorePurchases* purchases() { return m_purchases.get(); }
 
 private:
-    static void RegisterAreas(Core::Startup::GameAreas& areas);
+    static void RegisterAreas(Core::Startup::GameAreas& areas, const BootOptions& options);
     void InstallRecords();
     void InstallHooks();
     void CreateNotificationsModule();

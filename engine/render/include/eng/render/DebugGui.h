@@ -18,6 +18,9 @@ public:
     using PanelId = std::uint64_t;
 
     static PanelId AddPanel(std::string name, std::function<void()> draw);
+    // Drawn in the same pass but outside any window: the draw function
+    // draws on ImGui's foreground draw list (a label over the picture).
+    static PanelId AddOverlay(std::string name, std::function<void()> draw);
     // Unknown ids are ignored. A panel may remove itself while drawing.
     static void RemovePanel(PanelId id);
     static std::size_t panelCount();

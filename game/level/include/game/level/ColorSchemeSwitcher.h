@@ -104,6 +104,8 @@ public:
     static int CurrentTheme();
     // "<scheme> (BG:<theme>)" for the debug panel.
     static std::string DebugText();
+    // Told DebugText each time a scheme has been applied (the debug tools set it; unset: nobody).
+    static inline std::function<void(const std::string&)> debugTextChanged;
     // The rail colour for a background top colour: same hue and saturation, 0.7 of the value.
     static eng::Color RailColor(const eng::Color& middle);
 

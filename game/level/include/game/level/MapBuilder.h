@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace eng {
 class AssetCatalogue;
@@ -46,6 +49,14 @@ public:
     // Builds the queue's head now, or the first level that joins the queue;
     // asks the queue to top itself up either way.
     void BuildMap(eng::Transform& mapHolder);
+    // For level testing, past the queue: builds the named level through a
+    // fresh single-level loader ("Load level: <name>"), or the given chunks,
+    // stacked, through a fresh chunk loader ("Load chunked level"). The
+    // completion runs as for BuildMap once the assets have loaded; a name
+    // the catalogue lacks is replaced as in play, and when nothing loads the
+    // completion has no level object.
+    void BuildMapDebugLevel(eng::Transform& mapHolder, const std::string& levelName);
+    void BuildMapChunksDebug(eng::Transform& mapHolder, const std::vector<std::string>& chunkNames);
 
     // The centres of stacked chunks (sizes and centre offsets from Chunk::GetChunkSize):
     // each chunk keeps ChunkOffset below the previous one's box, whatever its paddings.
@@ -84,6 +95,8 @@ private:
     LoadCompleted m_onLoaded;
     eng::Handle<eng::SceneObject> m_mapHolder;
     std::uint64_t m_subscription = 0;
+    // Read by the loads of the debug builds, which may finish after this builder is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Game::Map::Builders

@@ -45,6 +45,8 @@ struct MenuServiceHooks {
     std::function<void()> cancelNotifications;
     // The gameplay scene's debug panel; used only in builds with the debug tools.
     std::function<void()> showGameDebugPanel;
+    // A text line of that panel ("Level", "Level chunks"); nothing without the panel.
+    std::function<void(std::string_view key, std::string_view value)> setGameDebugText;
     static MenuServiceHooks& Current();
 };
 

@@ -59,6 +59,12 @@ public:
     // Re-plans both super reminders; also after a rewarded super unlock.
     void SetNotificationSuperBallAndPin();
     void TryRequestAuthorization();
+    // One notification planned by hand (the debug panels' test notification).
+    void ScheduleNotification(std::string_view title, std::string_view body, float hoursDelay,
+                              std::string_view data, int id)
+    {
+        m_wrapper.ScheduleNotification(title, body, hoursDelay, data, id);
+    }
 
     const Sources& GetSources() const { return m_sources; }
 

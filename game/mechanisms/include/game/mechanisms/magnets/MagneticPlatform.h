@@ -203,6 +203,10 @@ public:
 
     eng::Handle<MagneticPlatformObject> magneticPlatform;
 
+    // Presses are ignored while this says the gameplay debug panel is open
+    // (set by the debug tools; unset: never open).
+    static inline std::function<bool()> isDebugPanelOpen;
+
     void OnPointerDown(const eng::PointerEventData& data) override;
 };
 

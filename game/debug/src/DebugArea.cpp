@@ -1,0 +1,123 @@
+#include "game/debug/DebugArea.h"
+
+#include "game/debug/DebugDevice.h"
+#include "game/debug/DebugOverlays.h"
+#include "game/debug/DebugPanels.h"
+#include "game/debug/HandLayout.h"
+
+#include "game/core/CoreScenes.h"
+#include "game/core/GameAreas.h"
+#include "game/level/ColorSchemeSwitcher.h"
+#include "game/mechanisms/magnets/MagneticPlatform.h"
+#include "game/menus/SettingsLayout.h"
+#include "game/sdk/Lumeno.h"
+
+#include "eng/core/Log.h"
+#include "eng/render/DebugGui.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace Game::Debug {
+
+namespace {
+
+constexpr const char* kChannel = "debug";
+
+// The builder registered before this area for a scene, or an empty one.
+eng::SceneBuilder EarlierBuilder(const Core::Startup::GameAreas& areas, std::string_view scene)
+{
+    for (const auto& [name, builder] : areas.SceneBuilders()) {
+        if (name == scene) {
+            return builder;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool DebugDevice::EnvironmentSwitchOn()
+{
+    const char* value = std::getenv(std::string(kEnvironmentSwitch).c_str());
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
+{
+    const bool localSwitch = options.localSwitch;
+    const auto isDebugDevice = [localSwitch] {
+        return DebugDevice::Decide(DebugDevice::kToolsBuilt, localSwitch, Services::Lumeno::IsDebugDevice());
+    };
+    if (localSwitch && !DebugDevice::kToolsBuilt) {
+        eng::LogWarning(kChannel, "the debug tools are not part of this build; the debug switch does nothing");
+    }
+    Core::Startup::StartupHooks& hooks = areas.startup;
+    hooks.isDebugDevice = isDebugDevice;
+    hooks.addFrameRatePanel = [](eng::SceneObject& appController) {
+        appController.AddComponent<FPSPanel>().SetEnabled(false);
+        eng::DebugGui::SetEnabled(true);
+    };
+    hooks.initDebugErrorConsole = [isDebugDevice] {
+        const bool debugDevice = isDebugDevice();
+        if (!debugDevice) {
+            return;
+        }
+        eng::World& world = eng::World::Main();
+        eng::SceneObject& host = world.CreateObject("DebugErrorConsole");
+        world.DontDestroyOnLoad(host);
+        host.AddComponent<DebugErrorConsole>().Init(debugDevice);
+        eng::DebugGui::SetEnabled(true);
+    };
+    Map::ColorSchemeSwitcher::debugTextChanged = [](const std::string& text) {
+        GameDebugPanelInitializer::SetDebugText("Color scheme", text);
+    };
+    Map::MagneticPlatformButtonObject::isDebugPanelOpen = [] { return GameDebugPanelInitializer::IsDebugPanelOpen(); };
+
+    eng::SceneBuilder gameplay = EarlierBuilder(areas, Core::CoreScenes::GameplaySceneName);
+    areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
+                          [gameplay, isDebugDevice](eng::World& world, eng::Scene& scene) {
+                              if (gameplay) {
+                                  gameplay(world, scene);
+                              }
+                              MainMenu::MenuServiceHooks& menus = MainMenu::MenuServiceHooks::Current();
+                              if (!isDebugDevice()) {
+                                  menus.showGameDebugPanel = nullptr;
+                                  menus.setGameDebugText = nullptr;
+                                  return;
+                              }
+                              // The helper hand takes the place of the menus' stand-in screen.
+                              if (eng::SceneObject* menu = world.Find("MainMenu")) {
+                                  HandLayout::Create(*menu);
+                              }
+                              eng::SceneObject& host = world.CreateObject("GameDebugPanel");
+                              host.AddComponent<GameDebugPanelInitializer>().Init();
+                              menus.showGameDebugPanel = [] {
+                                  if (GameDebugPanelInitializer* panel = GameDebugPanelInitializer::Instance()) {
+                                      panel->Show();
+                                  }
+                              };
+                              menus.setGameDebugText = [](std::string_view key, std::string_view value) {
+                                  GameDebugPanelInitializer::SetDebugText(key, value);
+                              };
+                              eng::DebugGui::SetEnabled(true);
+                          });
+    eng::SceneBuilder gallery = EarlierBuilder(areas, Core::CoreScenes::GallerySceneName);
+    areas.SetSceneBuilder(Core::CoreScenes::GallerySceneName,
+                          [gallery, isDebugDevice](eng::World& world, eng::Scene& scene) {
+                              if (gallery) {
+                                  gallery(world, scene);
+                              }
+                              if (!isDebugDevice()) {
+                                  return;
+                              }
+                              eng::SceneObject& host = world.CreateObject("GalleryDebugPanel");
+                              host.AddComponent<GalleryDebugPanelInitializer>().Init();
+                              eng::DebugGui::SetEnabled(true);
+                          });
+}
+
+}  // namespace Game::Debug
