@@ -17,6 +17,10 @@ struct DefaultChestKeys final : IChestKeysRecord {
 struct DefaultPuzzle final : IPuzzleCollectionRecord {
     bool ShouldGivePuzzlePieceOnLevel() const override { return false; }
 };
+struct DefaultRiddle final : IRiddleRecord {
+    int PageIndex() const override { return 0; }
+    int CurrentLevelIndex() const override { return -1; }
+};
 struct DefaultWinStreak final : IWinStreakRecord {
     void LevelCompleted() override {}
     bool LevelFailed() override { return false; }
@@ -70,6 +74,11 @@ IDailyChallengeRecord& FeatureRecords::DailyChallengeData()
 const IBallEffectsRecord& FeatureRecords::BallEffectsData()
 {
     return Installed<IBallEffectsRecord, DefaultEffects>(DataModule::Record::BallEffectsData);
+}
+
+const IRiddleRecord& FeatureRecords::RiddleSaveData()
+{
+    return Installed<IRiddleRecord, DefaultRiddle>(DataModule::Record::RiddleSaveData);
 }
 
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()

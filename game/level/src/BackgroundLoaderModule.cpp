@@ -7,6 +7,7 @@
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -129,7 +130,9 @@ void BackgroundLoaderModule::ModuleInit()
             return player != nullptr ? player->GetLastPlayedBonusLevelUserLevel() : -1;
         };
         m_sources.bonusLevelName = BonusNameOfDataModule;
-        m_sources.riddleLevelName = [](int index) { return RiddleNameFromConfig(0, index); };
+        m_sources.riddleLevelName = [](int index) {
+            return RiddleNameFromConfig(Data::FeatureRecords::RiddleSaveData().PageIndex(), index);
+        };
         m_sources.assets = Loaders::LevelAssetSource::Main();
         // The list the profile built when it loaded, when it is the level flow's.
         const Data::PlayerData* profile = ProfileOfDataModule();
