@@ -39,6 +39,7 @@
 #include "game/level/LevelArea.h"
 #include "game/events/EventsArea.h"
 #include "game/level/LevelGameFacts.h"
+#include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
 #include "game/sdk/HelpShiftIngameManager.h"
@@ -341,6 +342,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas)
     Game::Offers::EconomyArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
+    Game::Rooms::RoomsArea::Register(areas);
     LevelScreensConnection::Register(areas);
 }
 
