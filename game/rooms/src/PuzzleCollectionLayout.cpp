@@ -148,7 +148,11 @@ PuzzleCollectionLayout& PuzzleCollectionLayout::Create(eng::SceneObject& contain
             layout.cells[static_cast<std::size_t>(piece)] = &cell;
         }
     }
-    layout.factText = &ScreenBuilder::Label(panel, "FactText", "puzzle_coll_fact_locked", Look::kBodySize);
+    eng::Text& fact = ScreenBuilder::Label(panel, "FactText", "puzzle_coll_fact_locked", Look::kBodySize);
+    // Two lines of the picture's width: a fact wraps rather than runs out of the panel.
+    ScreenBuilder::SetPreferredSize(fact.gameObject(), {kPictureSide + 80.0f, 110.0f});
+    fact.alignment = eng::TextAnchor::MiddleCenter;
+    layout.factText = &fact;
     eng::SceneObject& offer = ScreenBuilder::Column(panel, "Offer", 16.0f);
     layout.getExtraButton = &ScreenBuilder::RewardedButton(offer, "GetExtraButton", "puzzle_coll_get_extra");
     layout.noThanksButton =
