@@ -387,17 +387,22 @@ void BackgroundLoaderModule::SetChallengeLevel(const std::string& levelName,
                }));
 }
 
-void BackgroundLoaderModule::SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded)
+void BackgroundLoaderModule::SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded,
+                                            std::function<void()> onFailed)
 {
     if (_riddleLevelIsLoading) {
         return;
     }
     const std::string name = m_sources.riddleLevelName ? m_sources.riddleLevelName(index) : std::string();
     _riddleLevelIsLoading = true;
-    _namedLevelLoader->LoadLevel(name, Guarded([this, onLoaded = std::move(onLoaded)](std::optional<LoadedLevelInfo> info) {
+    _namedLevelLoader->LoadLevel(name, Guarded([this, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](
+                                                   std::optional<LoadedLevelInfo> info) {
                                      _riddleLevelIsLoading = false;
                                      if (!info) {
                                          eng::LogError(kChannel, "Riddle level could not be loaded");
+                                         if (onFailed) {
+                                             onFailed();
+                                         }
                                          return;
                                      }
                                      info->Type = LevelType::Riddle;

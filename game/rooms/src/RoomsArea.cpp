@@ -3,14 +3,24 @@
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RiddleSaveData.h"
+#include "game/rooms/RiddleScreens.h"
 #include "game/rooms/RoomsData.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
 #include "game/core/Modules.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/HudWidgets.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
 #include "game/sdk/Lumeno.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
+
+#include <algorithm>
 
 namespace Game::Rooms {
 
@@ -56,6 +66,53 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
     GameProcess::RewardedLayoutsQueue::CurrentTests().puzzlePictureIdReceived = [] {
         const Data::PuzzleCollectionData* record = PuzzleRecord();
         return record != nullptr ? record->puzzlePictureIdReceived : -1;
+    };
+
+    // The riddle page and its intro in the gameplay scene, the HUD's riddle
+    // button and panel, and the riddle panels of the level-end screens.
+    auto& screens = MainMenu::MainMenuModule::AreaScreens();
+    screens[std::string(RiddleLayout::kLayoutName)] = [](eng::SceneObject& container) {
+        RiddleLayout::Create(container);
+    };
+    screens[std::string(RiddleIntroLayout::kLayoutName)] = [](eng::SceneObject& container) {
+        RiddleIntroLayout::Create(container);
+    };
+    auto& hud = MainMenu::HudRecordHooks::Current();
+    hud.widgetShown = [others = hud.widgetShown](MainMenu::HudWidgetKind kind) {
+        if (kind != MainMenu::HudWidgetKind::Riddle) {
+            return others ? others(kind) : false;
+        }
+        Data::RiddleSaveData* record = RiddleRecord();
+        if (record == nullptr || !record->IsRiddleEnabled() ||
+            MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Bonus) {
+            return false;
+        }
+        // The button's level load also opens the intro until it was closed
+        // once, and the page again after a riddle level was left.
+        using Events::LayoutEvents::LayoutEvents;
+        if (!record->IsIntroShown()) {
+            LayoutEvents::SendSetLayoutActiveEvent(RiddleIntroLayout::kLayoutName, true);
+        } else if (record->NeedOpenRiddle) {
+            LayoutEvents::SendSetLayoutActiveEvent(RiddleLayout::kLayoutName, true);
+        }
+        return true;
+    };
+    hud.riddleLevelNumber = [] {
+        const Data::RiddleSaveData* record = RiddleRecord();
+        return record != nullptr ? record->RiddleNumber(std::max(record->CurrentLevelIndex(), 0)) : 1;
+    };
+    auto& flow = MainMenu::LevelFlowHooks::Current();
+    flow.showRiddleWin = [] {
+        if (eng::SceneObject* container = eng::World::Main().Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER)) {
+            RiddleWinLayout::Ensure(*container).Show();
+        }
+    };
+    flow.showRiddleLose = [] {
+        Data::RiddleSaveData* record = RiddleRecord();
+        const int slot = record != nullptr ? record->CurrentLevelIndex() : -1;
+        if (record != nullptr && slot >= 0) {
+            record->SetRiddleState(slot, Data::RiddleState::failed);
+        }
     };
 }
 

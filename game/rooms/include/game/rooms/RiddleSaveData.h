@@ -73,6 +73,9 @@ public:
     // Set when the player leaves a riddle level, so that the next level's
     // HUD opens the page again; never stored.
     bool NeedOpenRiddle = false;
+    // Set when a riddle level was won: the reopened page then fills its bar
+    // by that riddle. Leaving a level unwon reopens the page without it.
+    bool NeedAnimateProgress = false;
 
     static std::string StateKey(int slot);
 
