@@ -1,5 +1,6 @@
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/rooms/PuzzlePieceLevelObject.h"
+#include "game/rooms/RiddleSaveData.h"
 #include "game/rooms/RoomsArea.h"
 
 #include "game/menus/GameplayScreens.h"
@@ -82,6 +83,8 @@ protected:
         LoadTexts();
         auto config = std::make_shared<Game::Config::LumenoConfig>();
         config->puzzleCollection.value = nlohmann::json::parse(R"({"enabled":true,"puzzleCount":3})");
+        config->riddleConfig.value = nlohmann::json::parse(R"({"isEnabled":true,"unlockLevel":5,"unlockInterval":5,
+            "completePrize":40,"chests":[{"prizes":[{"Key":0,"Value":"150"}]}]})");
         Game::Config::LumenoConfig::SetCurrent(config);
         Game::Rooms::RoomsArea::Register(Core::Startup::GameAreas::Current());
         data.ModuleInit();
@@ -212,6 +215,38 @@ TEST_P(PuzzleBookScreenshotTest, APieceWonInALevelFinishesThePictureAndTheNextOn
     EXPECT_EQ(record->GetPuzzlePiecesCount(1), 2);
     EXPECT_TRUE(Click("MainMenu/PuzzleCollectionLayout/Window/Offer/ContinueButton"));
     EXPECT_EQ(record->puzzlePictureIdReceived, -1);
+}
+
+TEST_P(PuzzleBookScreenshotTest, TheRiddleButtonOpensTheIntroOnceAndItsPlayButtonThePage)
+{
+    auto* riddles = data.GetAs<Game::Data::RiddleSaveData>(Game::Data::DataModule::Record::RiddleSaveData);
+    ASSERT_NE(riddles, nullptr);
+    data.PlayerData().SetUserLevel(7);
+    riddles->SetRiddleState(0, Game::Data::RiddleState::completed);
+    riddles->SetRiddleState(1, Game::Data::RiddleState::completed);
+    riddles->SetRiddleState(2, Game::Data::RiddleState::failed);
+    // The level's HUD comes in with its riddle button; the first time it opens the intro.
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("GameActiveHudLayout", true);
+    module->GetActiveHudLayout()->OnMapLoaded();
+    Shoot("riddle_intro", 1.0);
+    EXPECT_TRUE(Click("MainMenu/RiddleIntroLayout/Window/PlayButton"));
+    EXPECT_TRUE(riddles->IsIntroShown());
+    const auto page = Shoot("riddle_page", 1.5);
+    ASSERT_NE(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row0/Riddle2/Content/RetryButton"), nullptr)
+        << "a failed riddle offers its replay";
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row1/Riddle3/Content/PlayButton"), nullptr)
+        << "the second row opens at level 10";
+    EXPECT_EQ(eng::UiInspector::ReadText(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/ProgressText")->gameObject()),
+              "2/9");
+    EXPECT_TRUE(Click("MainMenu/RiddleLayout/Window/CloseButton"));
+    engine.RunFrames(30, 1.0 / 30.0);
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleLayout/Window"), nullptr);
+
+    // The HUD button opens the page by the pointer too, now without the intro.
+    EXPECT_TRUE(Click("RiddleWidget"));
+    engine.RunFrames(30, 1.0 / 30.0);
+    EXPECT_NE(eng::UiInspector::Find("MainMenu/RiddleLayout/Window"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleIntroLayout/Window"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PuzzleBookScreenshotTest,

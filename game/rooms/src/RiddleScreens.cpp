@@ -50,7 +50,7 @@ namespace Look = MainMenu::Look;
 
 namespace {
 
-constexpr float kSlotSide = 230.0f;
+constexpr float kSlotSide = 260.0f;
 
 template <class T>
 std::uint64_t OnClick(const eng::Handle<eng::Button>& button, T* owner, void (T::*handler)())
@@ -125,9 +125,17 @@ RiddleLayoutItem& RiddleLayoutItem::Create(eng::SceneObject& parent, int slot)
     eng::SceneObject& column = ScreenBuilder::Column(body.gameObject(), "Content", 6.0f);
     eng::RectTransform::Ensure(column).StretchToParent();
     item.levelText = &ScreenBuilder::Text(column, "LevelText", "1", Look::kTitleSize, true);
-    item.stateText = &ScreenBuilder::Text(column, "StateText", "", 32, false);
+    item.stateText = &ScreenBuilder::Label(column, "StateText", "gameplay_label_level", 32, false);
     item.playButton = &ScreenBuilder::IconButton(column, "PlayButton", "\u25B6", ButtonStyle::Main, 96.0f);
-    item.rewardedButton = &ScreenBuilder::RewardedButton(column, "RetryButton", "riddle_level_retry", 200.0f);
+    item.rewardedButton = &ScreenBuilder::RewardedButton(column, "RetryButton", "riddle_level_retry", 240.0f);
+    // A button of the slot's size: a smaller caption on one line.
+    ScreenBuilder::SetPreferredSize(item.rewardedButton->gameObject(), {240.0f, 110.0f});
+    if (eng::Transform* caption = item.rewardedButton->transform().Find("Label")) {
+        if (auto* text = caption->gameObject().GetComponent<eng::Text>()) {
+            text->fontSize = 40;
+            text->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
+        }
+    }
     item.stateColors = {eng::Color::FromHex(0xDDE2E7), eng::Color::FromHex(0xFFFFFF), eng::Color::FromHex(0xF6D2C6),
                         eng::Color::FromHex(0xCDEBD2)};
     return item;
@@ -166,16 +174,14 @@ void RiddleLayoutItem::UpdateView()
         text->text = std::to_string(record->RiddleNumber(myIndex));
     }
     if (eng::Text* text = stateText.Get()) {
-        switch (data.state) {
-        case RiddleState::locked:
-            text->text = "\u25CF " + std::to_string(data.unlockLevel);
-            break;
-        case RiddleState::completed:
-            text->text = "\u2714";
-            break;
-        default:
-            text->text = "+" + std::to_string(CompletePrize());
-            break;
+        // Locked: the level that opens it; won: a tick; open: the coins it pays.
+        auto* label = text->gameObject().GetComponent<Core::I18n::LocalizedText>();
+        text->gameObject().SetActive(data.state != RiddleState::failed);
+        if (label != nullptr && data.state == RiddleState::locked) {
+            label->SetKey("gameplay_label_level");
+            label->SetVal1(std::to_string(data.unlockLevel));
+        } else if (label != nullptr) {
+            label->SetRawText(data.state == RiddleState::completed ? "\u2714" : "+" + std::to_string(CompletePrize()));
         }
     }
     if (eng::Button* play = playButton.Get()) {
