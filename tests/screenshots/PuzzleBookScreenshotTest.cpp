@@ -4,6 +4,7 @@
 #include "game/rooms/RoomsArea.h"
 
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
 
 #include "game/core/DataModule.h"
@@ -114,6 +115,7 @@ protected:
         eng::TweenManager::Main().KillAll();
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch({});
         Game::GameProcess::RewardedLayoutsQueue::CurrentTests() = {};
+        Game::MainMenu::LevelFlowHooks::Current() = {};
         Game::MainMenu::MainMenuModule::AreaScreens().clear();
         Core::Modules::SetDataModule(nullptr);
         Core::Startup::GameAreas::ResetDefault();
@@ -247,6 +249,24 @@ TEST_P(PuzzleBookScreenshotTest, TheRiddleButtonOpensTheIntroOnceAndItsPlayButto
     engine.RunFrames(30, 1.0 / 30.0);
     EXPECT_NE(eng::UiInspector::Find("MainMenu/RiddleLayout/Window"), nullptr);
     EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleIntroLayout/Window"), nullptr);
+}
+
+TEST_P(PuzzleBookScreenshotTest, AWonRiddleLevelShowsTheRiddleWinPanelOverTheCompleteScreen)
+{
+    auto* riddles = data.GetAs<Game::Data::RiddleSaveData>(Game::Data::DataModule::Record::RiddleSaveData);
+    ASSERT_NE(riddles, nullptr);
+    riddles->SetCurrentLevelIndex(3);
+    int next = 0;
+    auto& flow = Game::MainMenu::LevelFlowHooks::Current();
+    flow.currentLevelType = [] { return Game::MainMenu::LevelType::Riddle; };
+    flow.sendPlayNextLevel = [&next] { ++next; };
+    const double coins = data.PlayerData().SoftCurrency();
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
+    Shoot("riddle_win", 2.0);
+    EXPECT_EQ(riddles->GetRiddleData(3).state, Game::Data::RiddleState::completed);
+    EXPECT_TRUE(Click("MainMenu/RiddleWinLayout/Window/ClaimButton"));
+    EXPECT_DOUBLE_EQ(data.PlayerData().SoftCurrency(), coins + 40.0);
+    EXPECT_EQ(next, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PuzzleBookScreenshotTest,

@@ -104,6 +104,12 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
     auto& flow = MainMenu::LevelFlowHooks::Current();
     flow.showRiddleWin = [] {
         if (eng::SceneObject* container = eng::World::Main().Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER)) {
+            // The panel takes the place of the complete screens' own window.
+            for (const char* screen : {"LevelCompleteLayout", "LevelCompleteLayoutOld"}) {
+                if (eng::Transform* window = container->transform().Find(std::string(screen) + "/Window")) {
+                    window->gameObject().SetActive(false);
+                }
+            }
             RiddleWinLayout::Ensure(*container).Show();
         }
     };
