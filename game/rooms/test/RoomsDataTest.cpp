@@ -1,4 +1,5 @@
 #include "game/rooms/RoomsData.h"
+#include "game/rooms/RoomsMigration.h"
 
 #include "RecordingAnalytics.h"
 
@@ -218,4 +219,21 @@ TEST_F(RoomsDataTest, OnlyRoomsOfTheGamesOwnScenesAndUsableSpotsAreRead)
     EXPECT_EQ(rooms->prRooms[0].GetDecors()[0].prices[0].Currency, CurrencyType::reward);
     EXPECT_EQ(rooms->GetRoomData("room2"), &rooms->prRooms[0]);
     EXPECT_EQ(rooms->GetRoomData("attic"), nullptr);
+}
+
+TEST_F(RoomsDataTest, TheMigrationDescribesTheProgressRoomsAndFillsTheirStashes)
+{
+    RoomsData::Sources sources;
+    sources.config = [] { return RoomsConfig::FromJson(nlohmann::json::parse(kRooms), &RoomsData::IsKnownRoom); };
+    Game::Rooms::RoomsMigration migration(sources);
+    const auto rooms = migration.LoadRooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].spotCount, 2);
+    EXPECT_EQ(rooms[0].smallestSpotStage, 2);
+    EXPECT_EQ(rooms[1].smallestSpotStage, 3);
+    migration.AddPlantToRoom(1, 4, 4, 2);
+    migration.AddPlantToRoom(5, 4, 4, 2);
+    // The game's own record, made after the migration, finds the plant in room 2's stash.
+    EXPECT_EQ(Make()->prRooms[1].plantsInRoom, (std::vector<RoomPlantData>{RoomPlantData(4, 4, -1, 2)}));
+    EXPECT_EQ(migration.LoadRooms()[1].plantCount, 1);
 }
