@@ -21,6 +21,7 @@
 #include "eng/scene/World.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Game::Rooms {
 
@@ -32,6 +33,34 @@ Data::PuzzleCollectionData* PuzzleRecord()
     return data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
                            : nullptr;
 }
+
+// The HUD's riddle button: shown while the event is on, except on bonus
+// levels. The button's level load also opens the intro until it was closed
+// once, and the page again after a riddle level was left.
+struct RiddleWidgetShown {
+    std::function<bool(MainMenu::HudWidgetKind)> others;
+
+    bool operator()(MainMenu::HudWidgetKind kind) const
+    {
+        if (kind != MainMenu::HudWidgetKind::Riddle) {
+            return others ? others(kind) : false;
+        }
+        Data::RiddleSaveData* record = RiddleRecord();
+        const MainMenu::LevelType level = MainMenu::LevelFlow::CurrentLevelType();
+        if (record == nullptr || !record->IsRiddleEnabled() || level == MainMenu::LevelType::Bonus) {
+            return false;
+        }
+        if (level == MainMenu::LevelType::Normal) {
+            using Events::LayoutEvents::LayoutEvents;
+            if (!record->IsIntroShown()) {
+                LayoutEvents::SendSetLayoutActiveEvent(RiddleIntroLayout::kLayoutName, true);
+            } else if (record->NeedOpenRiddle) {
+                LayoutEvents::SendSetLayoutActiveEvent(RiddleLayout::kLayoutName, true);
+            }
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -78,25 +107,15 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
         RiddleIntroLayout::Create(container);
     };
     auto& hud = MainMenu::HudRecordHooks::Current();
-    hud.widgetShown = [others = hud.widgetShown](MainMenu::HudWidgetKind kind) {
-        if (kind != MainMenu::HudWidgetKind::Riddle) {
-            return others ? others(kind) : false;
-        }
-        Data::RiddleSaveData* record = RiddleRecord();
-        if (record == nullptr || !record->IsRiddleEnabled() ||
-            MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Bonus) {
-            return false;
-        }
-        // The button's level load also opens the intro until it was closed
-        // once, and the page again after a riddle level was left.
-        using Events::LayoutEvents::LayoutEvents;
-        if (!record->IsIntroShown()) {
-            LayoutEvents::SendSetLayoutActiveEvent(RiddleIntroLayout::kLayoutName, true);
-        } else if (record->NeedOpenRiddle) {
-            LayoutEvents::SendSetLayoutActiveEvent(RiddleLayout::kLayoutName, true);
-        }
-        return true;
-    };
+    // The other kinds stay with the hook found here (another area's); a
+    // hook of this area's from an earlier registration is not wrapped twice.
+    RiddleWidgetShown widget;
+    if (const auto* earlier = hud.widgetShown.target<RiddleWidgetShown>()) {
+        widget.others = earlier->others;
+    } else {
+        widget.others = hud.widgetShown;
+    }
+    hud.widgetShown = std::move(widget);
     hud.riddleLevelNumber = [] {
         const Data::RiddleSaveData* record = RiddleRecord();
         return record != nullptr ? record->RiddleNumber(std::max(record->CurrentLevelIndex(), 0)) : 1;

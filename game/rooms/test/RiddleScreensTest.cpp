@@ -7,6 +7,7 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
 
 #include "eng/app/Engine.h"
@@ -161,4 +162,26 @@ TEST_F(RiddleScreensTest, TheWinPanelPaysTheRiddlesCoinsOnceAndGoesOn)
     eng::SettingsStore::Main().SetInt(RiddleSaveData::StateKey(5), static_cast<int>(RiddleState::unlocked));
     flow.showRiddleLose();
     EXPECT_EQ(record->GetRiddleData(5).state, RiddleState::failed);
+}
+
+TEST(RiddleHudHookTest, TheRiddleButtonsAnswerLeavesTheOtherWidgetsToTheirArea)
+{
+    auto& hud = Game::MainMenu::HudRecordHooks::Current();
+    hud = {};
+    int asked = 0;
+    hud.widgetShown = [&asked](Game::MainMenu::HudWidgetKind kind) {
+        ++asked;
+        return kind == Game::MainMenu::HudWidgetKind::Leaderboard;
+    };
+    Core::Startup::GameAreas areas;
+    Game::Rooms::RoomsArea::Register(areas);
+    Game::Rooms::RoomsArea::Register(areas);
+    EXPECT_TRUE(hud.widgetShown(Game::MainMenu::HudWidgetKind::Leaderboard));
+    EXPECT_FALSE(hud.widgetShown(Game::MainMenu::HudWidgetKind::DailyChallenge));
+    EXPECT_EQ(asked, 2);
+    // Without the riddle record the riddle button stays hidden.
+    EXPECT_FALSE(hud.widgetShown(Game::MainMenu::HudWidgetKind::Riddle));
+    EXPECT_EQ(asked, 2);
+    hud = {};
+    Game::MainMenu::LevelFlowHooks::Current() = {};
 }
