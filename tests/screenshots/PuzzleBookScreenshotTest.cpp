@@ -84,13 +84,15 @@ protected:
         LoadTexts();
         auto config = std::make_shared<Game::Config::LumenoConfig>();
         config->puzzleCollection.value = nlohmann::json::parse(R"({"enabled":true,"puzzleCount":3})");
-        config->riddleConfig.value = nlohmann::json::parse(R"({"isEnabled":true,"unlockLevel":5,"unlockInterval":5,
+        config->riddleConfig.value =
+            nlohmann::json::parse(R"({"isEnabled":true,"unlockLevel":5,"unlockInterval":5,
             "completePrize":40,"chests":[{"prizes":[{"Key":0,"Value":"150"}]}]})");
         Game::Config::LumenoConfig::SetCurrent(config);
         Game::Rooms::RoomsArea::Register(Core::Startup::GameAreas::Current());
         data.ModuleInit();
         Core::Modules::SetDataModule(&data);
-        record = data.GetAs<Game::Data::PuzzleCollectionData>(Game::Data::DataModule::Record::PuzzleCollectionData);
+        record = data.GetAs<Game::Data::PuzzleCollectionData>(
+            Game::Data::DataModule::Record::PuzzleCollectionData);
         eng::SceneObject& camera = eng::World::Main().CreateObject("Main Camera");
         camera.transform().SetPosition({0, 0, -10});
         auto& cam = camera.AddComponent<eng::Camera>();
@@ -172,7 +174,8 @@ protected:
     {
         int count = 0;
         for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            if (std::abs(rgba[i] - 0x5F) < 14 && std::abs(rgba[i + 1] - 0xAF) < 14 && std::abs(rgba[i + 2] - 0x4E) < 14) {
+            if (std::abs(rgba[i] - 0x5F) < 14 && std::abs(rgba[i + 1] - 0xAF) < 14 &&
+                std::abs(rgba[i + 2] - 0x4E) < 14) {
                 ++count;
             }
         }
@@ -234,11 +237,14 @@ TEST_P(PuzzleBookScreenshotTest, TheRiddleButtonOpensTheIntroOnceAndItsPlayButto
     EXPECT_TRUE(Click("MainMenu/RiddleIntroLayout/Window/PlayButton"));
     EXPECT_TRUE(riddles->IsIntroShown());
     const auto page = Shoot("riddle_page", 1.5);
-    ASSERT_NE(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row0/Riddle2/Content/RetryButton"), nullptr)
+    ASSERT_NE(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row0/Riddle2/Content/RetryButton"),
+              nullptr)
         << "a failed riddle offers its replay";
-    EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row1/Riddle3/Content/PlayButton"), nullptr)
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/Levels/Row1/Riddle3/Content/PlayButton"),
+              nullptr)
         << "the second row opens at level 10";
-    EXPECT_EQ(eng::UiInspector::ReadText(eng::UiInspector::Find("MainMenu/RiddleLayout/Window/ProgressText")->gameObject()),
+    EXPECT_EQ(eng::UiInspector::ReadText(
+                  eng::UiInspector::Find("MainMenu/RiddleLayout/Window/ProgressText")->gameObject()),
               "2/9");
     EXPECT_TRUE(Click("MainMenu/RiddleLayout/Window/CloseButton"));
     engine.RunFrames(30, 1.0 / 30.0);

@@ -103,7 +103,8 @@ bool PuzzleCollectionData::IsPuzzleCollectionEnabled() const
 bool PuzzleCollectionData::IsPossibleToGivePuzzlePiece() const
 {
     const std::optional<Config::PuzzleCollectionConfig> config = CurrentConfig();
-    return config && config->enabled && UserLevel() >= config->fromLevel && FirstUnfinishedPicture(*config) >= 0;
+    return config && config->enabled && UserLevel() >= config->fromLevel &&
+           FirstUnfinishedPicture(*config) >= 0;
 }
 
 bool PuzzleCollectionData::ShouldGivePuzzlePieceOnLevel() const

@@ -45,12 +45,12 @@ struct Palette {
     eng::Color to;
 };
 constexpr Palette kPalettes[] = {
-    {{0.875f, 0.953f, 0.894f, 1.0f}, {0.373f, 0.686f, 0.306f, 1.0f}},   // mint to leaf green
-    {{0.988f, 0.902f, 0.831f, 1.0f}, {0.784f, 0.412f, 0.243f, 1.0f}},   // peach to terracotta
-    {{0.929f, 0.902f, 0.984f, 1.0f}, {0.608f, 0.365f, 0.898f, 1.0f}},   // lavender to purple
-    {{0.878f, 0.961f, 0.953f, 1.0f}, {0.235f, 0.553f, 0.878f, 1.0f}},   // aqua to blue
-    {{0.992f, 0.894f, 0.910f, 1.0f}, {0.910f, 0.282f, 0.231f, 1.0f}},   // rose to red
-    {{1.000f, 0.957f, 0.839f, 1.0f}, {0.969f, 0.549f, 0.165f, 1.0f}},   // cream to orange
+    {{0.875f, 0.953f, 0.894f, 1.0f}, {0.373f, 0.686f, 0.306f, 1.0f}},  // mint to leaf green
+    {{0.988f, 0.902f, 0.831f, 1.0f}, {0.784f, 0.412f, 0.243f, 1.0f}},  // peach to terracotta
+    {{0.929f, 0.902f, 0.984f, 1.0f}, {0.608f, 0.365f, 0.898f, 1.0f}},  // lavender to purple
+    {{0.878f, 0.961f, 0.953f, 1.0f}, {0.235f, 0.553f, 0.878f, 1.0f}},  // aqua to blue
+    {{0.992f, 0.894f, 0.910f, 1.0f}, {0.910f, 0.282f, 0.231f, 1.0f}},  // rose to red
+    {{1.000f, 0.957f, 0.839f, 1.0f}, {0.969f, 0.549f, 0.165f, 1.0f}},  // cream to orange
 };
 
 eng::Color Mix(const eng::Color& a, const eng::Color& b, float t)
@@ -141,7 +141,8 @@ PuzzleCollectionLayout& PuzzleCollectionLayout::Create(eng::SceneObject& contain
         layout.rows[static_cast<std::size_t>(r)] = &row;
         for (int c = 0; c < kMaxSide; ++c) {
             const int piece = r * kMaxSide + c;
-            eng::Image& cell = ScreenBuilder::Block(row, "Piece" + std::to_string(piece), {100.0f, 100.0f}, kMissing);
+            eng::Image& cell =
+                ScreenBuilder::Block(row, "Piece" + std::to_string(piece), {100.0f, 100.0f}, kMissing);
             eng::Text& mark = ScreenBuilder::Text(cell.gameObject(), "Missing", "?", Look::kTitleSize, true);
             eng::RectTransform::Ensure(mark.gameObject()).StretchToParent();
             mark.color = eng::Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -155,21 +156,24 @@ PuzzleCollectionLayout& PuzzleCollectionLayout::Create(eng::SceneObject& contain
     layout.factText = &fact;
     eng::SceneObject& offer = ScreenBuilder::Column(panel, "Offer", 16.0f);
     layout.getExtraButton = &ScreenBuilder::RewardedButton(offer, "GetExtraButton", "puzzle_coll_get_extra");
-    layout.noThanksButton =
-        &ScreenBuilder::Button(offer, "NoThanksButton", "levelshop_button_skip", ButtonStyle::Quiet, 640.0f, 110.0f);
+    layout.noThanksButton = &ScreenBuilder::Button(offer, "NoThanksButton", "levelshop_button_skip",
+                                                   ButtonStyle::Quiet, 640.0f, 110.0f);
     layout.continueButton = &ScreenBuilder::Button(offer, "ContinueButton", "levelshop_button_close");
     eng::SceneObject& pages = ScreenBuilder::Row(panel, "Pages", 48.0f);
-    layout.previousPageButton = &ScreenBuilder::IconButton(pages, "PreviousPageButton", "\u2039", ButtonStyle::Second);
+    layout.previousPageButton =
+        &ScreenBuilder::IconButton(pages, "PreviousPageButton", "\u2039", ButtonStyle::Second);
     layout.closeButton = &ScreenBuilder::IconButton(pages, "CloseButton", "\u2715", ButtonStyle::Quiet);
-    layout.nextPageButton = &ScreenBuilder::IconButton(pages, "NextPageButton", "\u203A", ButtonStyle::Second);
+    layout.nextPageButton =
+        &ScreenBuilder::IconButton(pages, "NextPageButton", "\u203A", ButtonStyle::Second);
     return layout;
 }
 
 Data::PuzzleCollectionData* PuzzleCollectionLayout::Record() const
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
-                           : nullptr;
+    return data != nullptr
+               ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
+               : nullptr;
 }
 
 eng::Image* PuzzleCollectionLayout::Cell(int piece) const
@@ -220,7 +224,8 @@ void PuzzleCollectionLayout::OnTransitionIn()
     if (received >= 0) {
         m_currentPage = received;
     } else if (record != nullptr) {
-        m_currentPage = record->NewFinishedPuzzle() >= 0 ? record->NewFinishedPuzzle() : record->GetLastPictureOpenned();
+        m_currentPage =
+            record->NewFinishedPuzzle() >= 0 ? record->NewFinishedPuzzle() : record->GetLastPictureOpenned();
     }
     if (auto* input = Core::Modules::InputModule()) {
         input->PauseInput();
@@ -264,7 +269,8 @@ void PuzzleCollectionLayout::SetPage(int page, bool isNewPiece)
     }
     m_pictureSize = record->GetSize(page);
     const int side = SideOf(m_pictureSize);
-    const float cellSide = (kPictureSide - kCellGap * static_cast<float>(side - 1)) / static_cast<float>(side);
+    const float cellSide =
+        (kPictureSide - kCellGap * static_cast<float>(side - 1)) / static_cast<float>(side);
     const int newest = isNewPiece ? record->GetLastPieceOpenned(page) : -1;
     for (int r = 0; r < kMaxSide; ++r) {
         if (eng::SceneObject* row = rows[static_cast<std::size_t>(r)].Get()) {
@@ -293,7 +299,8 @@ void PuzzleCollectionLayout::SetPage(int page, bool isNewPiece)
     if (eng::Text* text = pageText.Get()) {
         text->text = std::to_string(page + 1) + "/" + std::to_string(std::max(record->PuzzleCount(), 1));
     }
-    const bool complete = record->IsPictureFinished(page) && !isNewPiece && record->NewFinishedPuzzle() != page;
+    const bool complete =
+        record->IsPictureFinished(page) && !isNewPiece && record->NewFinishedPuzzle() != page;
     if (eng::Text* fact = factText.Get()) {
         if (auto* label = fact->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
             label->SetKey(complete ? "puzzle_fact_" + std::to_string(page % 6) : "puzzle_coll_fact_locked");
@@ -338,8 +345,9 @@ void PuzzleCollectionLayout::AnimateNewPiece()
 void PuzzleCollectionLayout::CompleteCheck()
 {
     Data::PuzzleCollectionData* record = Record();
-    const int picture = record != nullptr && record->puzzlePictureIdReceived >= 0 ? record->puzzlePictureIdReceived
-                                                                                   : m_currentPage;
+    const int picture = record != nullptr && record->puzzlePictureIdReceived >= 0
+                            ? record->puzzlePictureIdReceived
+                            : m_currentPage;
     if (record != nullptr && record->IsPictureFinished(picture)) {
         // The completion: the pieces swell together, then the fact appears.
         eng::Handle<PuzzleCollectionLayout> self = this;
@@ -379,7 +387,8 @@ void PuzzleCollectionLayout::CompleteCheck()
             SetTextAlpha(l->factText, 1.0f);
             l->m_busy = false;
             SetShown(l->closeButton, true);
-            if (Data::PuzzleCollectionData* r = l->Record(); r != nullptr && r->puzzlePictureIdReceived >= 0) {
+            if (Data::PuzzleCollectionData* r = l->Record();
+                r != nullptr && r->puzzlePictureIdReceived >= 0) {
                 SetShown(l->continueButton, true);
             }
         }(self, picture));

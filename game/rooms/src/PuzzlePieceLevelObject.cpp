@@ -27,8 +27,9 @@ namespace {
 Data::PuzzleCollectionData* RecordOfDataModule()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
-                           : nullptr;
+    return data != nullptr
+               ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
+               : nullptr;
 }
 
 void ShowHudPiece()
@@ -38,7 +39,8 @@ void ShowHudPiece()
         return;
     }
     auto* hud = dynamic_cast<MainMenu::MainMenuLayout*>(
-        GlobalManager::GetModule<MainMenu::MainMenuModule>()->GetLayout(Core::Menu::LayoutNames::MAIN_MENU_LAYOUT));
+        GlobalManager::GetModule<MainMenu::MainMenuModule>()->GetLayout(
+            Core::Menu::LayoutNames::MAIN_MENU_LAYOUT));
     if (eng::RectTransform* target = hud != nullptr ? hud->PuzzlePiece() : nullptr) {
         target->gameObject().SetActive(true);
     }

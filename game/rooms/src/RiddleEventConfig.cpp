@@ -50,7 +50,8 @@ std::optional<RiddleEventConfig> RiddleEventConfig::FromConfig(const LumenoConfi
     if (const nlohmann::json* pages = read.ObjectArray("pages")) {
         for (std::size_t i = 0; i < pages->size(); ++i) {
             RiddlePageLevels page;
-            Game::Rooms::Detail::SectionReader pageRead((*pages)[i], "riddleConfig.pages[" + std::to_string(i) + "]");
+            Game::Rooms::Detail::SectionReader pageRead((*pages)[i],
+                                                        "riddleConfig.pages[" + std::to_string(i) + "]");
             pageRead.StringArray("levels", page.levels);
             record.pages.push_back(std::move(page));
         }

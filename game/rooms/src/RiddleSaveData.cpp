@@ -18,7 +18,10 @@ constexpr const char* kPageUnlockLevel = "RiddlePageUnlockLevel";
 constexpr const char* kIntroShown = "RiddleIntoShown";
 constexpr const char* kFreeRestart = "RiddleFreeRestart";
 
-eng::SettingsStore& Store() { return eng::SettingsStore::Main(); }
+eng::SettingsStore& Store()
+{
+    return eng::SettingsStore::Main();
+}
 
 RiddleState FreshState(int slot)
 {
@@ -42,7 +45,8 @@ std::string RiddleSaveData::StateKey(int slot)
 
 std::optional<Config::RiddleEventConfig> RiddleSaveData::CurrentConfig() const
 {
-    return m_sources.config ? m_sources.config() : Config::RiddleEventConfig::FromConfig(Config::LumenoConfig::Current());
+    return m_sources.config ? m_sources.config()
+                            : Config::RiddleEventConfig::FromConfig(Config::LumenoConfig::Current());
 }
 
 int RiddleSaveData::UserLevel() const
@@ -56,13 +60,34 @@ bool RiddleSaveData::IsRiddleEnabled() const
     return config && config->isEnabled && UserLevel() >= config->unlockLevel;
 }
 
-bool RiddleSaveData::IsIntroShown() const { return Store().GetInt(kIntroShown, 0) > 0; }
-void RiddleSaveData::SetIntroShown(bool shown) { Store().SetInt(kIntroShown, shown ? 1 : 0); }
-int RiddleSaveData::PageIndex() const { return std::max(Store().GetInt(kPageIndex, 0), 0); }
-void RiddleSaveData::SetPageIndex(int page) { Store().SetInt(kPageIndex, page); }
-int RiddleSaveData::CurrentLevelIndex() const { return Store().GetInt(kLevelIndex, -1); }
-void RiddleSaveData::SetCurrentLevelIndex(int slot) { Store().SetInt(kLevelIndex, slot); }
-void RiddleSaveData::SetPageUnlockLevel(int level) { Store().SetInt(kPageUnlockLevel, level); }
+bool RiddleSaveData::IsIntroShown() const
+{
+    return Store().GetInt(kIntroShown, 0) > 0;
+}
+void RiddleSaveData::SetIntroShown(bool shown)
+{
+    Store().SetInt(kIntroShown, shown ? 1 : 0);
+}
+int RiddleSaveData::PageIndex() const
+{
+    return std::max(Store().GetInt(kPageIndex, 0), 0);
+}
+void RiddleSaveData::SetPageIndex(int page)
+{
+    Store().SetInt(kPageIndex, page);
+}
+int RiddleSaveData::CurrentLevelIndex() const
+{
+    return Store().GetInt(kLevelIndex, -1);
+}
+void RiddleSaveData::SetCurrentLevelIndex(int slot)
+{
+    Store().SetInt(kLevelIndex, slot);
+}
+void RiddleSaveData::SetPageUnlockLevel(int level)
+{
+    Store().SetInt(kPageUnlockLevel, level);
+}
 
 int RiddleSaveData::PageUnlockLevel() const
 {
@@ -91,8 +116,9 @@ RiddleData RiddleSaveData::GetRiddleData(int slot) const
     RiddleData data;
     data.unlockLevel = SaturatedAdd(PageUnlockLevel(), static_cast<long long>(interval) * (slot / kRowSize));
     const int stored = Store().GetInt(StateKey(slot), static_cast<int>(FreshState(slot)));
-    data.state = stored >= 0 && stored <= static_cast<int>(RiddleState::completed) ? static_cast<RiddleState>(stored)
-                                                                                   : RiddleState::locked;
+    data.state = stored >= 0 && stored <= static_cast<int>(RiddleState::completed)
+                     ? static_cast<RiddleState>(stored)
+                     : RiddleState::locked;
     if (data.state == RiddleState::locked && static_cast<long long>(UserLevel()) + 1 >= data.unlockLevel) {
         data.state = RiddleState::unlocked;
     }

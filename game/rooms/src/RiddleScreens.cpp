@@ -97,12 +97,12 @@ Data::PlayerData* Profile()
 std::string PrizeText(const Offers::RewardData& prize)
 {
     switch (prize.Key) {
-    case Offers::OfferRewardType::Coins:
-        return "+" + prize.Value + " \u25CF";
-    case Offers::OfferRewardType::Hard:
-        return "+" + prize.Value + " \u25C6";
-    default:
-        return "+1 \u2740";
+        case Offers::OfferRewardType::Coins:
+            return "+" + prize.Value + " \u25CF";
+        case Offers::OfferRewardType::Hard:
+            return "+" + prize.Value + " \u25C6";
+        default:
+            return "+1 \u2740";
     }
 }
 
@@ -118,7 +118,8 @@ Data::RiddleSaveData* RiddleRecord()
 
 RiddleLayoutItem& RiddleLayoutItem::Create(eng::SceneObject& parent, int slot)
 {
-    eng::Image& body = ScreenBuilder::Block(parent, "Riddle" + std::to_string(slot), {kSlotSide, kSlotSide}, Look::kTrack);
+    eng::Image& body =
+        ScreenBuilder::Block(parent, "Riddle" + std::to_string(slot), {kSlotSide, kSlotSide}, Look::kTrack);
     auto& item = body.gameObject().AddComponent<RiddleLayoutItem>();
     item.myIndex = slot;
     item.header = &body;
@@ -136,8 +137,8 @@ RiddleLayoutItem& RiddleLayoutItem::Create(eng::SceneObject& parent, int slot)
             text->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
         }
     }
-    item.stateColors = {eng::Color::FromHex(0xDDE2E7), eng::Color::FromHex(0xFFFFFF), eng::Color::FromHex(0xF6D2C6),
-                        eng::Color::FromHex(0xCDEBD2)};
+    item.stateColors = {eng::Color::FromHex(0xDDE2E7), eng::Color::FromHex(0xFFFFFF),
+                        eng::Color::FromHex(0xF6D2C6), eng::Color::FromHex(0xCDEBD2)};
     return item;
 }
 
@@ -181,7 +182,8 @@ void RiddleLayoutItem::UpdateView()
             label->SetKey("gameplay_label_level");
             label->SetVal1(std::to_string(data.unlockLevel));
         } else if (label != nullptr) {
-            label->SetRawText(data.state == RiddleState::completed ? "\u2714" : "+" + std::to_string(CompletePrize()));
+            label->SetRawText(data.state == RiddleState::completed ? "\u2714"
+                                                                   : "+" + std::to_string(CompletePrize()));
         }
     }
     if (eng::Button* play = playButton.Get()) {
@@ -441,8 +443,9 @@ void RiddleLayout::ClaimRewards()
                    amount <= 1000000) {
             profile->AddHardCurrency(static_cast<int>(amount), "riddle_page_complete");
         } else {
-            eng::LogWarning("riddle", "A riddle chest prize of kind " + std::to_string(static_cast<int>(prize.Key)) +
-                                          " (\"" + prize.Value + "\") is not given");
+            eng::LogWarning("riddle", "A riddle chest prize of kind " +
+                                          std::to_string(static_cast<int>(prize.Key)) + " (\"" + prize.Value +
+                                          "\") is not given");
         }
     }
     const int page = record->PageIndex();
@@ -534,7 +537,8 @@ RiddleWinLayout& RiddleWinLayout::Ensure(eng::SceneObject& container)
     eng::SceneObject& root = ScreenBuilder::Screen(container, "RiddleWinLayout", false);
     auto& layout = root.AddComponent<RiddleWinLayout>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
-    layout.levelText = &ScreenBuilder::Label(panel, "LevelText", "riddle_label_level", Look::kTitleSize, true);
+    layout.levelText =
+        &ScreenBuilder::Label(panel, "LevelText", "riddle_label_level", Look::kTitleSize, true);
     ScreenBuilder::Label(panel, "Solved", "riddle_win_text", Look::kBodySize);
     eng::SceneObject& row = ScreenBuilder::Row(panel, "Reward", 16.0f);
     ScreenBuilder::Coin(row, "Coin", 96.0f);
@@ -565,7 +569,8 @@ void RiddleWinLayout::Show()
     }
     if (eng::Text* label = levelText.Get()) {
         if (auto* localized = label->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
-            localized->SetVal1(std::to_string(record != nullptr ? record->RiddleNumber(std::max(slot, 0)) : 1));
+            localized->SetVal1(
+                std::to_string(record != nullptr ? record->RiddleNumber(std::max(slot, 0)) : 1));
         }
     }
 }
@@ -578,10 +583,12 @@ void RiddleWinLayout::Close()
     m_claimed = true;
     Click();
     if (Data::PlayerData* profile = Profile(); profile != nullptr && CompletePrize() > 0) {
-        profile->AddSoftCurrency(static_cast<double>(CompletePrize()), Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
+        profile->AddSoftCurrency(static_cast<double>(CompletePrize()),
+                                 Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
     }
     MainMenu::LevelFlow::ClearEventLevels();
-    MainMenu::LevelFlow::ShowInterstitial(kNextInterstitial, [] { MainMenu::LevelFlow::SendPlayNextLevel(); });
+    MainMenu::LevelFlow::ShowInterstitial(kNextInterstitial,
+                                          [] { MainMenu::LevelFlow::SendPlayNextLevel(); });
 }
 
 void RiddleWinLayout::OnDestroy()

@@ -16,7 +16,10 @@ namespace Game::Data {
 
 namespace {
 
-eng::SettingsStore& Store() { return eng::SettingsStore::Main(); }
+eng::SettingsStore& Store()
+{
+    return eng::SettingsStore::Main();
+}
 
 std::string BoughtKey(std::string_view roomId, std::string_view decorId, int variant)
 {
@@ -87,16 +90,18 @@ void RoomData::LoadPlants()
         };
         RoomPlantData plant;
         int type = 0;
-        readable = entry.is_object() && intOf("PlantType", type) && type >= 0 && intOf("PlantStage", plant.PlantStage) &&
-                   plant.PlantStage >= 1 && plant.PlantStage <= kMaxSavedStage &&
-                   intOf("AddedUiStage", plant.AddedUiStage) && intOf("PlaceIndex", plant.PlaceIndex);
+        readable = entry.is_object() && intOf("PlantType", type) && type >= 0 &&
+                   intOf("PlantStage", plant.PlantStage) && plant.PlantStage >= 1 &&
+                   plant.PlantStage <= kMaxSavedStage && intOf("AddedUiStage", plant.AddedUiStage) &&
+                   intOf("PlaceIndex", plant.PlaceIndex);
         plant.PlantType = type;
         plants.push_back(plant);
     }
     if (!readable) {
         const std::string aside = "PrPlantsUnread" + config.roomId;
         eng::LogError("rooms", "The saved plants of room \"" + config.roomId +
-                                   "\" cannot be read; the text is kept under \"" + aside + "\" and the room starts empty");
+                                   "\" cannot be read; the text is kept under \"" + aside +
+                                   "\" and the room starts empty");
         Store().SetString(aside, text);
         return;
     }
@@ -111,8 +116,9 @@ bool RoomData::IsAllPlantsAdded() const
 bool RoomData::IsAllPlantsPlaced() const
 {
     for (int place = 0; place < static_cast<int>(config.plantSpots.size()); ++place) {
-        const bool held = std::any_of(plantsInRoom.begin(), plantsInRoom.end(),
-                                      [place](const RoomPlantData& plant) { return plant.PlaceIndex == place; });
+        const bool held =
+            std::any_of(plantsInRoom.begin(), plantsInRoom.end(),
+                        [place](const RoomPlantData& plant) { return plant.PlaceIndex == place; });
         if (!held) {
             return false;
         }
@@ -175,12 +181,12 @@ void RoomData::SetDecorBought(std::string_view decorId, int variant)
     if (decor != nullptr && variant >= 0 && variant < static_cast<int>(decor->prices.size())) {
         price = decor->prices[static_cast<std::size_t>(variant)];
     } else {
-        eng::LogError("rooms", "Room \"" + config.roomId + "\" has no price for variant " + std::to_string(variant) +
-                                   " of decor \"" + std::string(decorId) + "\"");
+        eng::LogError("rooms", "Room \"" + config.roomId + "\" has no price for variant " +
+                                   std::to_string(variant) + " of decor \"" + std::string(decorId) + "\"");
     }
-    Rooms::Report(m_analytics, Analytics::DecorAcquiredEvent(config.roomId, std::string(decorId), variant,
-                                                             std::string(Config::CurrencyTypeName(price.Currency)),
-                                                             price.Price));
+    Rooms::Report(m_analytics, Analytics::DecorAcquiredEvent(
+                                   config.roomId, std::string(decorId), variant,
+                                   std::string(Config::CurrencyTypeName(price.Currency)), price.Price));
     bool everyVariant = true;
     for (const auto& item : config.decors) {
         bool anyBought = false;
@@ -213,14 +219,16 @@ void RoomData::SetDecorVariant(std::string_view decorId, int variant, bool isFre
 {
     const int old = GetDecorVariant(decorId);
     Store().SetInt(VariantKey(config.roomId, decorId), variant);
-    Rooms::Report(m_analytics, Analytics::DecorChangedEvent(config.roomId, std::string(decorId), old, variant, isFree));
+    Rooms::Report(m_analytics,
+                  Analytics::DecorChangedEvent(config.roomId, std::string(decorId), old, variant, isFree));
 }
 
 int RoomData::GetBoughtDecorCount() const
 {
     int count = 0;
     for (const auto& decor : config.decors) {
-        if (decor.enabled && (IsDecorBought(decor.id, 0) || IsDecorBought(decor.id, 1) || IsDecorBought(decor.id, 2))) {
+        if (decor.enabled &&
+            (IsDecorBought(decor.id, 0) || IsDecorBought(decor.id, 1) || IsDecorBought(decor.id, 2))) {
             ++count;
         }
     }

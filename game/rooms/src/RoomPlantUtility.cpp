@@ -22,8 +22,8 @@ std::vector<int> RoomPlantUtility::GetQueue(int start, int end, int count)
         return {end};
     }
     if (end - start > Config::RoomsConfig::kMaxStageGap) {
-        eng::LogError("rooms", "A plant queue from stage " + std::to_string(start) + " to " + std::to_string(end) +
-                                   " is too long; it starts at stage " +
+        eng::LogError("rooms", "A plant queue from stage " + std::to_string(start) + " to " +
+                                   std::to_string(end) + " is too long; it starts at stage " +
                                    std::to_string(end - Config::RoomsConfig::kMaxStageGap));
         start = end - Config::RoomsConfig::kMaxStageGap;
     }
@@ -85,8 +85,8 @@ int RoomPlantUtility::SumLine(const std::vector<int>& stages, int count)
     return sum;
 }
 
-std::vector<int> RoomPlantUtility::UpdateQueue(std::vector<int>& stages, std::vector<int>& existed, int startStage,
-                                               int finalStage)
+std::vector<int> RoomPlantUtility::UpdateQueue(std::vector<int>& stages, std::vector<int>& existed,
+                                               int startStage, int finalStage)
 {
     std::sort(existed.begin(), existed.end());
     std::vector<int> used;
@@ -147,7 +147,8 @@ bool RoomPlantUtility::FindCombination(std::vector<int>& stages, int stage, int 
     return true;
 }
 
-bool RoomPlantUtility::CombineCheck(const std::vector<OwnedPlant>& plants, const Config::RoomPlantSpotConfig& spot)
+bool RoomPlantUtility::CombineCheck(const std::vector<OwnedPlant>& plants,
+                                    const Config::RoomPlantSpotConfig& spot)
 {
     std::vector<int> stages;
     for (const OwnedPlant& plant : plants) {
@@ -160,7 +161,8 @@ bool RoomPlantUtility::CombineCheck(const std::vector<OwnedPlant>& plants, const
         stages.push_back(plant.currentStage);
     }
     const std::size_t before = stages.size();
-    return FindCombination(stages, spot.plantStage, spot.queueConfig.startStage, true) && stages.size() < before;
+    return FindCombination(stages, spot.plantStage, spot.queueConfig.startStage, true) &&
+           stages.size() < before;
 }
 
 }  // namespace Game::Rooms

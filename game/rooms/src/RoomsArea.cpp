@@ -8,9 +8,9 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
-#include "game/core/Modules.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
+#include "game/core/Modules.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
@@ -30,8 +30,9 @@ namespace {
 Data::PuzzleCollectionData* PuzzleRecord()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
-                           : nullptr;
+    return data != nullptr
+               ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
+               : nullptr;
 }
 
 // The HUD's riddle button: shown while the event is on, except on bonus
@@ -122,7 +123,8 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
     };
     auto& flow = MainMenu::LevelFlowHooks::Current();
     flow.showRiddleWin = [] {
-        if (eng::SceneObject* container = eng::World::Main().Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER)) {
+        if (eng::SceneObject* container =
+                eng::World::Main().Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER)) {
             // The panel takes the place of the complete screens' own window.
             for (const char* screen : {"LevelCompleteLayout", "LevelCompleteLayoutOld"}) {
                 if (eng::Transform* window = container->transform().Find(std::string(screen) + "/Window")) {

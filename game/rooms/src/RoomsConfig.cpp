@@ -15,12 +15,12 @@ using Game::Rooms::Detail::SectionReader;
 std::string_view CurrencyTypeName(CurrencyType type)
 {
     switch (type) {
-    case CurrencyType::reward:
-        return "reward";
-    case CurrencyType::soft:
-        return "soft";
-    case CurrencyType::hard:
-        return "hard";
+        case CurrencyType::reward:
+            return "reward";
+        case CurrencyType::soft:
+            return "soft";
+        case CurrencyType::hard:
+            return "hard";
     }
     return "soft";
 }
@@ -66,7 +66,8 @@ std::optional<RoomPlantSpotConfig> ReadSpot(const nlohmann::json& json, const st
     if (spot.plantType < 0 || spot.plantStage < 1 || spot.plantStage > RoomsConfig::kMaxStage ||
         spot.queueConfig.startStage < 1 || spot.queueConfig.startStage > spot.plantStage ||
         spot.plantStage - spot.queueConfig.startStage > RoomsConfig::kMaxStageGap) {
-        eng::LogError("config", path + ": the spot's plant type or stages are out of range; the spot is left out");
+        eng::LogError("config",
+                      path + ": the spot's plant type or stages are out of range; the spot is left out");
         return std::nullopt;
     }
     return spot;
@@ -79,7 +80,8 @@ std::optional<RoomDecorConfig> ReadDecor(const nlohmann::json& json, const std::
     read.String("id", decor.id);
     read.Bool("enabled", decor.enabled);
     if (!IsSafeId(decor.id)) {
-        eng::LogError("config", path + ": the decor id \"" + decor.id + "\" is not usable; the decor is left out");
+        eng::LogError("config",
+                      path + ": the decor id \"" + decor.id + "\" is not usable; the decor is left out");
         return std::nullopt;
     }
     if (const nlohmann::json* prices = read.ObjectArray("prices")) {
@@ -90,7 +92,8 @@ std::optional<RoomDecorConfig> ReadDecor(const nlohmann::json& json, const std::
             p.Int("Currency", currency);
             p.Int("Price", price.Price);
             if (currency < 0 || currency > static_cast<int>(CurrencyType::hard) || price.Price < 0) {
-                p.Fail("not a known currency or a negative price; the variant costs a rewarded advertisement");
+                p.Fail(
+                    "not a known currency or a negative price; the variant costs a rewarded advertisement");
                 currency = static_cast<int>(CurrencyType::reward);
                 price.Price = 0;
             }
@@ -101,8 +104,8 @@ std::optional<RoomDecorConfig> ReadDecor(const nlohmann::json& json, const std::
     return decor;
 }
 
-std::vector<RoomConfig> ReadRooms(SectionReader& section, std::string_view key, const RoomsConfig::KnownRoom& knownRoom,
-                                  std::set<std::string>& seen)
+std::vector<RoomConfig> ReadRooms(SectionReader& section, std::string_view key,
+                                  const RoomsConfig::KnownRoom& knownRoom, std::set<std::string>& seen)
 {
     std::vector<RoomConfig> out;
     const nlohmann::json* rooms = section.ObjectArray(key);
@@ -116,11 +119,13 @@ std::vector<RoomConfig> ReadRooms(SectionReader& section, std::string_view key, 
         RoomConfig room;
         read.String("roomId", room.roomId);
         if (!IsSafeId(room.roomId) || !knownRoom || !knownRoom(room.roomId)) {
-            eng::LogError("config", path + ": \"" + room.roomId + "\" is not a room of this game; the room is left out");
+            eng::LogError("config", path + ": \"" + room.roomId +
+                                        "\" is not a room of this game; the room is left out");
             continue;
         }
         if (!seen.insert(room.roomId).second) {
-            eng::LogError("config", path + ": room \"" + room.roomId + "\" is listed twice; the second is left out");
+            eng::LogError("config",
+                          path + ": room \"" + room.roomId + "\" is listed twice; the second is left out");
             continue;
         }
         if (const nlohmann::json* spots = read.ObjectArray("plantSpots")) {
@@ -129,13 +134,15 @@ std::vector<RoomConfig> ReadRooms(SectionReader& section, std::string_view key, 
                 if (!spot) {
                     continue;
                 }
-                const bool repeated = std::any_of(room.plantSpots.begin(), room.plantSpots.end(), [&](const auto& other) {
-                    return other.plantType == spot->plantType && other.plantStage == spot->plantStage;
-                });
+                const bool repeated =
+                    std::any_of(room.plantSpots.begin(), room.plantSpots.end(), [&](const auto& other) {
+                        return other.plantType == spot->plantType && other.plantStage == spot->plantStage;
+                    });
                 if (repeated) {
                     // A room never takes two plants of one kind and stage, so
                     // a repeated spot could never be filled.
-                    eng::LogError("config", path + ": a second spot for the same plant and stage is left out");
+                    eng::LogError("config",
+                                  path + ": a second spot for the same plant and stage is left out");
                     continue;
                 }
                 room.plantSpots.push_back(std::move(*spot));

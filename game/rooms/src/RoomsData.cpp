@@ -33,8 +33,9 @@ bool RoomsData::IsKnownRoom(std::string_view roomId)
 RoomsData::RoomsData(Sources sources) : m_sources(std::move(sources))
 {
     std::optional<Config::RoomsConfig> config =
-        m_sources.config ? m_sources.config()
-                         : Config::RoomsConfig::FromConfig(Config::LumenoConfig::Current(), &RoomsData::IsKnownRoom);
+        m_sources.config
+            ? m_sources.config()
+            : Config::RoomsConfig::FromConfig(Config::LumenoConfig::Current(), &RoomsData::IsKnownRoom);
     if (!config) {
         eng::LogWarning("rooms", "The configuration has no rooms; plants stay on the grid");
         return;
@@ -68,13 +69,14 @@ const RoomData* RoomsData::GetRoomData(std::string_view roomId) const
 
 bool RoomsData::RoomFillCheck(const RoomData& room) const
 {
-    const std::vector<Rooms::OwnedPlant> owned = m_sources.ownedPlants ? m_sources.ownedPlants()
-                                                                       : std::vector<Rooms::OwnedPlant>{};
+    const std::vector<Rooms::OwnedPlant> owned =
+        m_sources.ownedPlants ? m_sources.ownedPlants() : std::vector<Rooms::OwnedPlant>{};
     std::size_t provided = 0;
     for (const auto& spot : room.GetSpotsConfig()) {
-        const bool inRoom = std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const auto& plant) {
-            return plant.PlantType == spot.plantType && plant.PlantStage == spot.plantStage;
-        });
+        const bool inRoom =
+            std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const auto& plant) {
+                return plant.PlantType == spot.plantType && plant.PlantStage == spot.plantStage;
+            });
         if (!inRoom && Rooms::RoomPlantUtility::CombineCheck(owned, spot)) {
             ++provided;
         }
@@ -125,9 +127,10 @@ bool RoomsData::IsProgressRoomsComplete() const
 
 bool RoomsData::IsPlantFitsRoom(const RoomPlantData& plant, const RoomData& room)
 {
-    const bool held = std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&plant](const auto& other) {
-        return other.PlantType == plant.PlantType && other.PlantStage == plant.PlantStage;
-    });
+    const bool held =
+        std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&plant](const auto& other) {
+            return other.PlantType == plant.PlantType && other.PlantStage == plant.PlantStage;
+        });
     return !held && room.GetSpotsForPlant(plant) != nullptr;
 }
 
@@ -161,22 +164,25 @@ bool RoomsData::AddPlantToRoom(RoomPlantData plant)
 void RoomsData::TrackFirstRoomUnlock()
 {
     if (!prRooms.empty() && GetLastUnlockedRoom(prRooms) == 0 && prRooms.front().plantsInRoom.empty()) {
-        Rooms::Report(m_sources.analytics, Analytics::RoomStateEvent("room_unlocked", prRooms.front().RoomId()));
+        Rooms::Report(m_sources.analytics,
+                      Analytics::RoomStateEvent("room_unlocked", prRooms.front().RoomId()));
     }
 }
 
 void RoomsData::TrackRoomChanges(const RoomData& room, const RoomPlantData& plant, bool isChallengeRoom)
 {
-    Rooms::Report(m_sources.analytics, Analytics::PlantStateEvent("flower_moved_to_room", room.RoomId(),
-                                                                  PlantTypeName(plant.PlantType), plant.PlantStage, ""));
+    Rooms::Report(m_sources.analytics,
+                  Analytics::PlantStateEvent("flower_moved_to_room", room.RoomId(),
+                                             PlantTypeName(plant.PlantType), plant.PlantStage, ""));
     const std::vector<RoomData>& list = isChallengeRoom ? chRooms : prRooms;
     const char* key = isChallengeRoom ? kChallengeUnlocked : kProgressUnlocked;
     const int open = isChallengeRoom ? GetUnlockedChallengeRoom() : GetLastUnlockedRoom(prRooms);
     eng::SettingsStore& store = eng::SettingsStore::Main();
     if (open != store.GetInt(key, isChallengeRoom ? -1 : 0)) {
         if (open >= 0 && open < static_cast<int>(list.size())) {
-            Rooms::Report(m_sources.analytics,
-                          Analytics::RoomStateEvent("room_unlocked", list[static_cast<std::size_t>(open)].RoomId()));
+            Rooms::Report(
+                m_sources.analytics,
+                Analytics::RoomStateEvent("room_unlocked", list[static_cast<std::size_t>(open)].RoomId()));
         }
         store.SetInt(key, open);
     }

@@ -19,7 +19,9 @@ namespace Game::Rooms::Detail {
 // whole section.
 class SectionReader {
 public:
-    SectionReader(const nlohmann::json& object, std::string path) : m_object(object), m_path(std::move(path)) {}
+    SectionReader(const nlohmann::json& object, std::string path) : m_object(object), m_path(std::move(path))
+    {
+    }
 
     bool ok() const { return m_ok; }
     const std::string& path() const { return m_path; }

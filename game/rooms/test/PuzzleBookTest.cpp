@@ -76,7 +76,10 @@ protected:
         piece.GetComponent<PuzzlePieceLevelObject>()->OnEnter2D(ball);
         return record->puzzlePictureIdReceived;
     }
-    static bool Shown(const eng::Handle<eng::Button>& button) { return button && button->gameObject().activeInHierarchy(); }
+    static bool Shown(const eng::Handle<eng::Button>& button)
+    {
+        return button && button->gameObject().activeInHierarchy();
+    }
     bool CellOwnedLook(int piece) const
     {
         const eng::Image* cell = book->Cell(piece);
@@ -152,7 +155,8 @@ TEST_F(PuzzleBookTest, AFinishingPiecePlaysTheCompletionAndBrowsingPagesWithinTh
     ASSERT_EQ(record->NewFinishedPuzzle(), 0);
     Open();
     engine.RunFrames(60, 1.0 / 30.0);
-    EXPECT_FALSE(book->getExtraButton->gameObject().activeInHierarchy()) << "no extra piece for a finished picture";
+    EXPECT_FALSE(book->getExtraButton->gameObject().activeInHierarchy())
+        << "no extra piece for a finished picture";
     EXPECT_EQ(record->NewFinishedPuzzle(), -1);
     EXPECT_TRUE(Shown(book->closeButton));
     for (int piece = 0; piece < 4; ++piece) {

@@ -90,9 +90,9 @@ TEST_F(PuzzleCollectionDataTest, ALevelCarriesAPieceByTheIntervalRuleOnlyUntilIt
         bool expected;
     };
     const Case cases[] = {
-        {5, 3, 4, false},  {5, 3, 5, true},  {5, 3, 6, false},  {5, 3, 8, true},  {5, 3, 11, true},
-        {5, 0, 5, true},   {5, 0, 6, false}, {5, 0, 10, false}, {5, -1, 6, true}, {5, -1, 4, false},
-        {0, 2, 0, true},   {0, 2, 3, false},
+        {5, 3, 4, false}, {5, 3, 5, true},   {5, 3, 6, false}, {5, 3, 8, true},
+        {5, 3, 11, true}, {5, 0, 5, true},   {5, 0, 6, false}, {5, 0, 10, false},
+        {5, -1, 6, true}, {5, -1, 4, false}, {0, 2, 0, true},  {0, 2, 3, false},
     };
     for (const Case& c : cases) {
         eng::SettingsStore::Main().OpenInMemory();
@@ -181,7 +181,8 @@ TEST_F(PuzzleCollectionDataTest, SizesAndStoredCountsStayInRange)
     EXPECT_EQ(Make()->PuzzleCount(), PuzzleCollectionConfig::kMaxPictures);
 }
 
-TEST_F(PuzzleCollectionDataTest, TheConfigurationSectionIsReadWithItsDefaultsAndRefusedWhenItsSizesAreUnusable)
+TEST_F(PuzzleCollectionDataTest,
+       TheConfigurationSectionIsReadWithItsDefaultsAndRefusedWhenItsSizesAreUnusable)
 {
     struct Case {
         const char* section;
@@ -207,7 +208,8 @@ TEST_F(PuzzleCollectionDataTest, TheConfigurationSectionIsReadWithItsDefaultsAnd
         }
     }
     Game::Config::LumenoConfig lumeno;
-    lumeno.puzzleCollection.value = nlohmann::json::parse(R"({"enabled":true,"fromLevel":3,"levelInterval":"x"})");
+    lumeno.puzzleCollection.value =
+        nlohmann::json::parse(R"({"enabled":true,"fromLevel":3,"levelInterval":"x"})");
     const auto read = PuzzleCollectionConfig::FromConfig(lumeno);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->fromLevel, 3);

@@ -38,17 +38,20 @@ protected:
         if (const auto* r = dynamic_cast<const RoomStateEvent*>(e)) {
             lines.push_back(r->EventName + " " + r->RoomId);
         } else if (const auto* p = dynamic_cast<const PlantStateEvent*>(e)) {
-            lines.push_back(p->EventName + " " + p->RoomId + " " + p->FlowerType + " " + std::to_string(p->Stage));
+            lines.push_back(p->EventName + " " + p->RoomId + " " + p->FlowerType + " " +
+                            std::to_string(p->Stage));
         } else if (const auto* d = dynamic_cast<const DecorAcquiredEvent*>(e)) {
-            lines.push_back("decor_acquired " + d->RoomId + " " + d->DecorId + " " + std::to_string(d->DecorVariant) +
-                            " " + d->Currency + " " + std::to_string(d->Price));
+            lines.push_back("decor_acquired " + d->RoomId + " " + d->DecorId + " " +
+                            std::to_string(d->DecorVariant) + " " + d->Currency + " " +
+                            std::to_string(d->Price));
         } else if (const auto* a = dynamic_cast<const DecorAllAcquiredEvent*>(e)) {
             lines.push_back("decor_all_acquired " + a->RoomId);
         } else if (const auto* each = dynamic_cast<const DecorEachAcquiredEvent*>(e)) {
             lines.push_back("decor_each_acquired " + each->RoomId);
         } else if (const auto* c = dynamic_cast<const DecorChangedEvent*>(e)) {
-            lines.push_back("decor_changed " + c->RoomId + " " + c->DecorId + " " + std::to_string(c->OldDecorVariant) +
-                            " " + std::to_string(c->DecorVariant) + (c->IsFree ? " free" : " paid"));
+            lines.push_back("decor_changed " + c->RoomId + " " + c->DecorId + " " +
+                            std::to_string(c->OldDecorVariant) + " " + std::to_string(c->DecorVariant) +
+                            (c->IsFree ? " free" : " paid"));
         } else if (const auto* g = dynamic_cast<const PuzzlePieceGotEvent*>(e)) {
             lines.push_back("puzzle_coll_piece_got " + std::to_string(g->PictureId));
         } else if (const auto* f = dynamic_cast<const PuzzlePictureFinishedEvent*>(e)) {

@@ -67,7 +67,7 @@ TEST_F(RiddleSaveDataTest, RowsOpenByTheShownLevelNumberAndEachPageStartsWhereTh
         const char* states;
     };
     const Step page0[] = {{0, false, "UUULLLLLL"}, {14, false, "UUULLLLLL"}, {15, true, "UUULLLLLL"},
-                          {18, true, "UUULLLLLL"}, {19, true, "UUUUUULLL"}, {23, true, "UUUUUULLL"},
+                          {18, true, "UUULLLLLL"}, {19, true, "UUUUUULLL"},  {23, true, "UUUUUULLL"},
                           {24, true, "UUUUUUUUU"}};
     for (const Step& s : page0) {
         userLevel = s.userLevel;
@@ -87,8 +87,8 @@ TEST_F(RiddleSaveDataTest, RowsOpenByTheShownLevelNumberAndEachPageStartsWhereTh
     EXPECT_EQ(record->PageIndex(), 1);
     EXPECT_EQ(record->PageUnlockLevel(), 25);
     EXPECT_EQ(record->RiddleNumber(0), 10);
-    const Step page1[] = {{24, true, "UUULLLLLL"}, {28, true, "UUULLLLLL"}, {29, true, "UUUUUULLL"},
-                          {34, true, "UUUUUUUUU"}};
+    const Step page1[] = {
+        {24, true, "UUULLLLLL"}, {28, true, "UUULLLLLL"}, {29, true, "UUUUUULLL"}, {34, true, "UUUUUUUUU"}};
     for (const Step& s : page1) {
         userLevel = s.userLevel;
         EXPECT_EQ(States(*Make()), s.states) << "page 1, user level " << s.userLevel;

@@ -42,7 +42,8 @@ protected:
         eng::Log::SetStderrEnabled(false);
         eng::SettingsStore::Main().OpenInMemory();
         auto config = std::make_shared<Game::Config::LumenoConfig>();
-        config->riddleConfig.value = nlohmann::json::parse(R"({"isEnabled":true,"unlockLevel":0,"unlockInterval":5,
+        config->riddleConfig.value =
+            nlohmann::json::parse(R"({"isEnabled":true,"unlockLevel":0,"unlockInterval":5,
             "completePrize":40,"chests":[{"prizes":[{"Key":0,"Value":"150"},{"Key":1,"Value":"5"}]}]})");
         Game::Config::LumenoConfig::SetCurrent(config);
         Game::Rooms::RoomsArea::Register(Core::Startup::GameAreas::Current());

@@ -32,9 +32,9 @@ TEST(RoomPlantUtilityTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
         {1, 4, 5, {1, 1, 2, 2, 2}},
         {1, 4, 8, {1, 1, 1, 1, 1, 1, 1, 1}},
         {1, 5, 6, {1, 1, 2, 3, 3, 3}},
-        {2, 5, 3, {2, 2, 3, 4}},      // raised to end - start + 1
+        {2, 5, 3, {2, 2, 3, 4}},  // raised to end - start + 1
         {3, 5, 4, {3, 3, 3, 3}},
-        {1, 3, 100, {1, 1, 1, 1}},    // lowered to 2^(end - start)
+        {1, 3, 100, {1, 1, 1, 1}},  // lowered to 2^(end - start)
         {4, 4, 3, {4}},
         {5, 3, 2, {3}},
     };
@@ -50,7 +50,8 @@ TEST(RoomPlantUtilityTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
     }
     // A gap wider than a queue may hold is cut down instead of growing without bound.
     eng::Log::SetStderrEnabled(false);
-    EXPECT_LE(RoomPlantUtility::GetQueue(1, 40, 1 << 30).size(), 1u << Game::Config::RoomsConfig::kMaxStageGap);
+    EXPECT_LE(RoomPlantUtility::GetQueue(1, 40, 1 << 30).size(),
+              1u << Game::Config::RoomsConfig::kMaxStageGap);
     eng::Log::SetStderrEnabled(true);
 }
 
@@ -61,12 +62,9 @@ TEST(RoomPlantUtilityTest, OwnedPlantsTakeTheirPlaceInTheQueue)
         std::vector<int> left;
         std::vector<int> used;
     } cases[] = {
-        {{2}, {2, 3}, {2}},
-        {{3}, {3}, {3}},
-        {{4}, {}, {4}},
-        {{2, 1}, {1, 3}, {1, 2}},
-        {{5}, {1, 1, 2, 3}, {}},   // above the spot's stage
-        {{0}, {1, 1, 2, 3}, {}},   // below the start stage
+        {{2}, {2, 3}, {2}},       {{3}, {3}, {3}},         {{4}, {}, {4}},
+        {{2, 1}, {1, 3}, {1, 2}}, {{5}, {1, 1, 2, 3}, {}},  // above the spot's stage
+        {{0}, {1, 1, 2, 3}, {}},                            // below the start stage
     };
     for (const auto& c : cases) {
         std::vector<int> queue = RoomPlantUtility::GetQueue(1, 4, 4);
@@ -88,14 +86,16 @@ TEST(RoomPlantUtilityTest, LowerPlantsCombineIntoASpotPlantOnlyWhenTheyAreWorthI
         std::vector<int> owned;
         bool provides;
     } cases[] = {
-        {{1, 1, 2}, true}, {{1, 2}, false}, {{4}, false}, {{3}, true}, {{2, 2}, true}, {{0, 0, 0, 0, 2}, false},
+        {{1, 1, 2}, true}, {{1, 2}, false}, {{4}, false},
+        {{3}, true},       {{2, 2}, true},  {{0, 0, 0, 0, 2}, false},
     };
     for (const auto& c : cases) {
         std::vector<OwnedPlant> plants;
         for (const int stage : c.owned) {
             plants.push_back({7, stage});
         }
-        plants.push_back({8, 3});   // another kind never counts
-        EXPECT_EQ(RoomPlantUtility::CombineCheck(plants, Spot(7, 3, 1)), c.provides) << ::testing::PrintToString(c.owned);
+        plants.push_back({8, 3});  // another kind never counts
+        EXPECT_EQ(RoomPlantUtility::CombineCheck(plants, Spot(7, 3, 1)), c.provides)
+            << ::testing::PrintToString(c.owned);
     }
 }

@@ -57,9 +57,13 @@ protected:
     {
         RoomsData::Sources sources;
         const std::string text = rooms;
-        sources.config = [text] { return RoomsConfig::FromJson(nlohmann::json::parse(text), &RoomsData::IsKnownRoom); };
+        sources.config = [text] {
+            return RoomsConfig::FromJson(nlohmann::json::parse(text), &RoomsData::IsKnownRoom);
+        };
         sources.ownedPlants = [this] { return owned; };
-        sources.plantTypeName = [](std::int32_t type) { return type == 4 ? "PLANT_SUNFLOWER" : "PLANT_PANSY"; };
+        sources.plantTypeName = [](std::int32_t type) {
+            return type == 4 ? "PLANT_SUNFLOWER" : "PLANT_PANSY";
+        };
         sources.analytics = analytics.Source();
         return std::make_unique<RoomsData>(std::move(sources));
     }
@@ -79,8 +83,8 @@ TEST_F(RoomsDataTest, TheFirstRoomIsOpenUntilThePlayerHoldsEverythingItNeeds)
 
     // The first plant sent opens the first room, then moves in.
     ASSERT_TRUE(rooms->AddPlantToRoom(RoomPlantData(4, 3, 0)));
-    EXPECT_EQ(analytics.lines,
-              (std::vector<std::string>{"room_unlocked room1", "flower_moved_to_room room1 PLANT_SUNFLOWER 3"}));
+    EXPECT_EQ(analytics.lines, (std::vector<std::string>{"room_unlocked room1",
+                                                         "flower_moved_to_room room1 PLANT_SUNFLOWER 3"}));
     EXPECT_EQ(rooms->prRooms[0].plantsInRoom[0].PlaceIndex, -1);
 
     // Two stage-1 pansies merge into the missing stage-2 pansy: room 1 passes
@@ -112,19 +116,22 @@ TEST_F(RoomsDataTest, WithEveryProgressRoomFilledTheChallengeRoomsFollow)
     EXPECT_EQ(rooms->LastOpenChRoom(), 0);
     EXPECT_EQ(rooms->CurrentRoom()->RoomId(), "challenge1");
 
-    for (const auto& plant : {RoomPlantData(4, 3, 0), RoomPlantData(11, 2, 0), RoomPlantData(4, 3, 0), RoomPlantData(4, 4, 0)}) {
+    for (const auto& plant :
+         {RoomPlantData(4, 3, 0), RoomPlantData(11, 2, 0), RoomPlantData(4, 3, 0), RoomPlantData(4, 4, 0)}) {
         ASSERT_TRUE(rooms->AddPlantToRoom(plant));
     }
     // The last progress room passing changes no progress marker.
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("RoomPrUnlocked", -5), 1);
     analytics.lines.clear();
     ASSERT_TRUE(rooms->AddPlantToRoom(RoomPlantData(11, 5, 0)));
-    EXPECT_EQ(analytics.lines, (std::vector<std::string>{"flower_moved_to_room challenge1 PLANT_PANSY 5",
-                                                         "room_unlocked challenge1", "room_filled challenge1"}));
+    EXPECT_EQ(analytics.lines,
+              (std::vector<std::string>{"flower_moved_to_room challenge1 PLANT_PANSY 5",
+                                        "room_unlocked challenge1", "room_filled challenge1"}));
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("RoomChUnlocked", -5), 0);
 
     // Without challenge rooms the player stays in the last progress room.
-    auto only = Make(R"({"rooms": [{"roomId": "room1", "plantSpots": [{"plantType": 4, "plantStage": 1}]}]})");
+    auto only =
+        Make(R"({"rooms": [{"roomId": "room1", "plantSpots": [{"plantType": 4, "plantStage": 1}]}]})");
     owned = {{4, 1}};
     EXPECT_EQ(only->CurrentRoom()->RoomId(), "room1");
     EXPECT_EQ(only->LastOpenChRoom(), 0);
@@ -157,8 +164,10 @@ TEST_F(RoomsDataTest, RoomPlantsAreSavedAsCompactJsonAndComeBackAfterARestart)
 
 TEST_F(RoomsDataTest, UnreadableSavedPlantsAreKeptAsideAndNotOverwritten)
 {
-    const char* const broken[] = {"{not json", R"({"plants":[{"PlantType":4}]})", R"({"plants":[{"PlantType":-3,)"
-                                  R"("PlantStage":1,"AddedUiStage":0,"PlaceIndex":-1}]})", R"([1,2])"};
+    const char* const broken[] = {"{not json", R"({"plants":[{"PlantType":4}]})",
+                                  R"({"plants":[{"PlantType":-3,)"
+                                  R"("PlantStage":1,"AddedUiStage":0,"PlaceIndex":-1}]})",
+                                  R"([1,2])"};
     for (const char* text : broken) {
         eng::SettingsStore::Main().OpenInMemory();
         eng::SettingsStore::Main().SetString("PrPlantsroom1", text);
@@ -175,18 +184,16 @@ TEST_F(RoomsDataTest, DecorPurchasesReportEachRoomMilestone)
     Game::Data::RoomData& room = rooms->prRooms[0];
     room.SetDecorBought("sofa", 1);
     room.SetDecorBought("lamp", 0);
-    EXPECT_EQ(analytics.lines,
-              (std::vector<std::string>{"decor_acquired room1 sofa 1 hard 5", "decor_acquired room1 lamp 0 reward 0"}));
+    EXPECT_EQ(analytics.lines, (std::vector<std::string>{"decor_acquired room1 sofa 1 hard 5",
+                                                         "decor_acquired room1 lamp 0 reward 0"}));
     analytics.lines.clear();
-    room.SetDecorBought("rug", 0);   // now every decor has a variant, some are still unbought
+    room.SetDecorBought("rug", 0);  // now every decor has a variant, some are still unbought
     room.SetDecorBought("sofa", 0);
     room.SetDecorBought("sofa", 0);
-    EXPECT_EQ(analytics.lines, (std::vector<std::string>{"decor_acquired room1 rug 0 soft 10",
-                                                         "decor_each_acquired room1",
-                                                         "decor_acquired room1 sofa 0 soft 100",
-                                                         "decor_all_acquired room1",
-                                                         "decor_acquired room1 sofa 0 soft 100",
-                                                         "decor_all_acquired room1"}));
+    EXPECT_EQ(analytics.lines,
+              (std::vector<std::string>{"decor_acquired room1 rug 0 soft 10", "decor_each_acquired room1",
+                                        "decor_acquired room1 sofa 0 soft 100", "decor_all_acquired room1",
+                                        "decor_acquired room1 sofa 0 soft 100", "decor_all_acquired room1"}));
     EXPECT_EQ(room.GetBoughtDecorCount(), 2) << "the disabled rug does not count";
     EXPECT_TRUE(room.IsDecorBought("sofa", 1));
     EXPECT_FALSE(room.IsDecorBought("sofa", 2));
@@ -196,8 +203,8 @@ TEST_F(RoomsDataTest, DecorPurchasesReportEachRoomMilestone)
     room.SetDecorVariant("sofa", 1, false);
     room.SetDecorVariant("sofa", 0, true);
     EXPECT_EQ(room.GetDecorVariant("sofa"), 0);
-    EXPECT_EQ(analytics.lines,
-              (std::vector<std::string>{"decor_changed room1 sofa -1 1 paid", "decor_changed room1 sofa 1 0 free"}));
+    EXPECT_EQ(analytics.lines, (std::vector<std::string>{"decor_changed room1 sofa -1 1 paid",
+                                                         "decor_changed room1 sofa 1 0 free"}));
 }
 
 TEST_F(RoomsDataTest, OnlyRoomsOfTheGamesOwnScenesAndUsableSpotsAreRead)
@@ -224,7 +231,9 @@ TEST_F(RoomsDataTest, OnlyRoomsOfTheGamesOwnScenesAndUsableSpotsAreRead)
 TEST_F(RoomsDataTest, TheMigrationDescribesTheProgressRoomsAndFillsTheirStashes)
 {
     RoomsData::Sources sources;
-    sources.config = [] { return RoomsConfig::FromJson(nlohmann::json::parse(kRooms), &RoomsData::IsKnownRoom); };
+    sources.config = [] {
+        return RoomsConfig::FromJson(nlohmann::json::parse(kRooms), &RoomsData::IsKnownRoom);
+    };
     Game::Rooms::RoomsMigration migration(sources);
     const auto rooms = migration.LoadRooms();
     ASSERT_EQ(rooms.size(), 2u);

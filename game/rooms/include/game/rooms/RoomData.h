@@ -24,7 +24,10 @@ struct RoomPlantData {
     int PlaceIndex = -1;
 
     RoomPlantData() = default;
-    RoomPlantData(std::int32_t type, int stage, int addedStage) : PlantType(type), PlantStage(stage), AddedUiStage(addedStage) {}
+    RoomPlantData(std::int32_t type, int stage, int addedStage)
+        : PlantType(type), PlantStage(stage), AddedUiStage(addedStage)
+    {
+    }
     RoomPlantData(std::int32_t type, int stage, int placeIndex, int addedStage)
         : PlantType(type), PlantStage(stage), AddedUiStage(addedStage), PlaceIndex(placeIndex)
     {
