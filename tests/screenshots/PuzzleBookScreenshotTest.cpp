@@ -118,7 +118,7 @@ protected:
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch({});
         Game::GameProcess::RewardedLayoutsQueue::CurrentTests() = {};
         Game::MainMenu::LevelFlowHooks::Current() = {};
-        Game::MainMenu::MainMenuModule::AreaScreens().clear();
+        Game::MainMenu::GameplayScreenMakers::Current() = {};
         Core::Modules::SetDataModule(nullptr);
         Core::Startup::GameAreas::ResetDefault();
         Game::Config::LumenoConfig::SetCurrent(nullptr);

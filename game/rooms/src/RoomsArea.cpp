@@ -100,13 +100,11 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
 
     // The riddle page and its intro in the gameplay scene, the HUD's riddle
     // button and panel, and the riddle panels of the level-end screens.
-    auto& screens = MainMenu::MainMenuModule::AreaScreens();
-    screens[std::string(RiddleLayout::kLayoutName)] = [](eng::SceneObject& container) {
-        RiddleLayout::Create(container);
-    };
-    screens[std::string(RiddleIntroLayout::kLayoutName)] = [](eng::SceneObject& container) {
-        RiddleIntroLayout::Create(container);
-    };
+    auto& screens = MainMenu::GameplayScreenMakers::Current();
+    screens.Set(std::string(RiddleLayout::kLayoutName),
+                [](eng::SceneObject& container) { RiddleLayout::Create(container); });
+    screens.Set(std::string(RiddleIntroLayout::kLayoutName),
+                [](eng::SceneObject& container) { RiddleIntroLayout::Create(container); });
     auto& hud = MainMenu::HudRecordHooks::Current();
     // The other kinds stay with the hook found here (another area's); a
     // hook of this area's from an earlier registration is not wrapped twice.
