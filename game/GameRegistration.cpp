@@ -81,6 +81,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/LevelHints.h"
+#include "game/rooms/PuzzlePieceLevelObject.h"
 #include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
@@ -254,7 +255,7 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<Game::Particles::ParticlesTrailsAnim>("ParticlesTrailsAnim");
     // Level objects: chest-key spots, the puzzle piece, extra failure conditions.
     registry.Add<Game::Map::ChestKeyObject>("ChestKeyObject");
-    registry.Add<Game::Map::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");
+    registry.Add<Game::Rooms::PuzzlePieceLevelObject>("PuzzlePieceLevelObject");
     registry.Add<Game::Map::LevelFailedAdditionalConditions>("LevelFailedAdditionalConditions");
     // The in-level mechanism hints (game/level): a controller beside a tappable mechanism.
     registry.Add<Game::MainMenu::TutorialLayout::MagnetTutorialController>("MagnetTutorialController");

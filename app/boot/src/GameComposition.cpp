@@ -41,6 +41,7 @@
 #include "game/level/LevelArea.h"
 #include "game/events/EventsArea.h"
 #include "game/level/LevelGameFacts.h"
+#include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
 #include "game/sdk/HelpShiftIngameManager.h"
@@ -344,6 +345,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas, const BootO
     Game::Skins::SkinsArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
+    Game::Rooms::RoomsArea::Register(areas);
     LevelScreensConnection::Register(areas);
     Game::Debug::DebugArea::Register(areas, {options.debugToolsSwitch});
 }

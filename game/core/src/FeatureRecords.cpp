@@ -20,6 +20,10 @@ struct DefaultChestKeys final : IChestKeysRecord {
 struct DefaultPuzzle final : IPuzzleCollectionRecord {
     bool ShouldGivePuzzlePieceOnLevel() const override { return false; }
 };
+struct DefaultRiddle final : IRiddleRecord {
+    int PageIndex() const override { return 0; }
+    int CurrentLevelIndex() const override { return -1; }
+};
 struct DefaultWinStreak final : IWinStreakRecord {
     void LevelCompleted() override {}
     bool LevelFailed() override { return false; }
@@ -84,6 +88,11 @@ eng::Signal<>& FeatureRecords::OnBallEffectChanged()
 {
     static eng::Signal<> signal;
     return signal;
+}
+
+const IRiddleRecord& FeatureRecords::RiddleSaveData()
+{
+    return Installed<IRiddleRecord, DefaultRiddle>(DataModule::Record::RiddleSaveData);
 }
 
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()

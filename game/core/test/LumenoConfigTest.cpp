@@ -97,7 +97,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     // The sections the defaults leave empty that the packaged copy carries,
     // so that their features run offline (their records read them).
     for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
-                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig}) {
+                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig,
+                          &packaged.puzzleCollection, &packaged.roomsConfig}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
@@ -107,8 +108,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives five of those.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 103u);
+    // gives seven of those.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 105u);
 }
 
 struct OverlayCase {

@@ -7,6 +7,7 @@
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -129,7 +130,9 @@ void BackgroundLoaderModule::ModuleInit()
             return player != nullptr ? player->GetLastPlayedBonusLevelUserLevel() : -1;
         };
         m_sources.bonusLevelName = BonusNameOfDataModule;
-        m_sources.riddleLevelName = [](int index) { return RiddleNameFromConfig(0, index); };
+        m_sources.riddleLevelName = [](int index) {
+            return RiddleNameFromConfig(Data::FeatureRecords::RiddleSaveData().PageIndex(), index);
+        };
         m_sources.assets = Loaders::LevelAssetSource::Main();
         // The list the profile built when it loaded, when it is the level flow's.
         const Data::PlayerData* profile = ProfileOfDataModule();
@@ -384,17 +387,22 @@ void BackgroundLoaderModule::SetChallengeLevel(const std::string& levelName,
                }));
 }
 
-void BackgroundLoaderModule::SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded)
+void BackgroundLoaderModule::SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded,
+                                            std::function<void()> onFailed)
 {
     if (_riddleLevelIsLoading) {
         return;
     }
     const std::string name = m_sources.riddleLevelName ? m_sources.riddleLevelName(index) : std::string();
     _riddleLevelIsLoading = true;
-    _namedLevelLoader->LoadLevel(name, Guarded([this, onLoaded = std::move(onLoaded)](std::optional<LoadedLevelInfo> info) {
+    _namedLevelLoader->LoadLevel(name, Guarded([this, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](
+                                                   std::optional<LoadedLevelInfo> info) {
                                      _riddleLevelIsLoading = false;
                                      if (!info) {
                                          eng::LogError(kChannel, "Riddle level could not be loaded");
+                                         if (onFailed) {
+                                             onFailed();
+                                         }
                                          return;
                                      }
                                      info->Type = LevelType::Riddle;

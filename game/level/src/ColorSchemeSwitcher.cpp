@@ -277,12 +277,18 @@ std::string ColorSchemeSwitcher::ChooseScheme(const Request& request, const eng:
 {
     std::vector<std::string> normal;
     std::vector<std::string> bonus;
+    std::vector<std::string> riddle;
     for (const eng::AssetEntry& entry : catalogue.Entries()) {
         if (entry.type == "scheme") {
-            (entry.key.starts_with("Bonus") ? bonus : normal).push_back(entry.key);
+            (entry.key.starts_with("Bonus") ? bonus : entry.key.starts_with("Riddle") ? riddle : normal)
+                .push_back(entry.key);
         }
     }
     const ColorSchemeRules& rules = request.rules;
+    if (request.type == LevelModule::Data::LevelType::Riddle && !riddle.empty()) {
+        const int count = static_cast<int>(riddle.size());
+        return riddle[static_cast<std::size_t>(((request.riddleNumber % count) + count) % count)];
+    }
     if (request.type == LevelModule::Data::LevelType::Bonus && !bonus.empty()) {
         return bonus[static_cast<std::size_t>(rules.BonusScheme(request.userLevel, static_cast<int>(bonus.size())))];
     }

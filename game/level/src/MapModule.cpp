@@ -526,6 +526,8 @@ void MapModule::RequestColorScheme()
     ColorSchemeSwitcher::Request request;
     request.type = m_levelType;
     request.userLevel = profile != nullptr ? profile->UserLevel() : 0;
+    const Data::IRiddleRecord& riddle = Data::FeatureRecords::RiddleSaveData();
+    request.riddleNumber = riddle.CurrentLevelIndex() + riddle.PageIndex() * 9 + 1;
     request.rules = ColorSchemeRules::FromConfig(Config::LumenoConfig::Current());
     const std::weak_ptr<bool> alive = m_alive;
     ColorSchemeSwitcher::Shared().SetupColorScheme(std::move(request), [this, alive] {

@@ -21,10 +21,10 @@ using Game::Map::ColorSchemeSwitcher;
 namespace {
 
 // One set-up on the shared switcher, waited for; the scheme in force after it.
-std::string Apply(LevelType type, int userLevel, const ColorSchemeRules& rules)
+std::string Apply(LevelType type, int userLevel, const ColorSchemeRules& rules, int riddleNumber = 1)
 {
     bool done = false;
-    ColorSchemeSwitcher::Shared().SetupColorScheme({type, userLevel, rules}, [&done] { done = true; });
+    ColorSchemeSwitcher::Shared().SetupColorScheme({type, userLevel, rules, riddleNumber}, [&done] { done = true; });
     EXPECT_TRUE(LevelTestAssets::DrainUntil([&done] { return done; }));
     return ColorSchemeSwitcher::Shared().CurrentScheme();
 }
@@ -92,6 +92,12 @@ TEST(ColorSchemeRulesTest, TheChosenSchemeRecoloursEveryRendererOfARoleAtOnce)
     EXPECT_EQ(Apply(LevelType::Bonus, 3, rules), "Bonus Scheme 1");
     EXPECT_GT(material->color().r, material->color().b);
     EXPECT_EQ(catalogue.LoadedCount(), 1U);  // the replaced scheme was released
+    // Riddle levels cycle through the riddle schemes by riddle number (slot + page x 9 + 1).
+    const std::pair<int, const char*> riddles[] = {
+        {1, "Riddle Scheme 2"}, {2, "Riddle Scheme 3"}, {3, "Riddle Scheme 1"}, {10, "Riddle Scheme 2"}};
+    for (const auto& [number, scheme] : riddles) {
+        EXPECT_EQ(Apply(LevelType::Riddle, 3, rules, number), scheme) << number;
+    }
     ColorSchemeSwitcher::Shared().Reset();
     Game::Map::LevelLook::Reset();
 }

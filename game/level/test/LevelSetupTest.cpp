@@ -148,7 +148,6 @@ TEST_F(LevelSetupTest, OneKeyIsLeftWhenOfferedAndAPuzzlePieceTakesAKeysPlace)
     EXPECT_EQ(ActiveKeys(refused), 0);
 
     eng::SceneObject& piece = world().CreateObject("PieceTemplate");
-    piece.AddComponent<Game::Map::PuzzlePieceLevelObject>();
     piece.transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 30.0f))));
     eng::SceneObject& withPiece = LevelWithKeys();
     eng::SceneObject* spawned = MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(withPiece, piece, eng::Random::Shared());

@@ -8,8 +8,9 @@
 namespace Game::Data {
 
 // What the level flow and the balls read of saved records that belong to
-// later areas (the shops, the chest keys, the puzzle collection, the win
-// streak, the daily challenge). Each area's record implements its interface and is installed with
+// later areas (the shops, the chest keys, the puzzle collection, the riddle
+// page, the win streak, the daily challenge). Each area's record implements
+// its interface and is installed with
 // GameAreas::SetRecord; until then the data module holds a placeholder and
 // FeatureRecords answers with the default record below, which behaves as if
 // the feature were not there. Main thread only.
@@ -43,6 +44,15 @@ class IPuzzleCollectionRecord {
 public:
     virtual ~IPuzzleCollectionRecord() = default;
     virtual bool ShouldGivePuzzlePieceOnLevel() const = 0;
+};
+
+// The riddle page being played (RiddleSaveData): the level loader and the
+// colour schemes read it; default: the first page, no slot started (-1).
+class IRiddleRecord {
+public:
+    virtual ~IRiddleRecord() = default;
+    virtual int PageIndex() const = 0;
+    virtual int CurrentLevelIndex() const = 0;
 };
 
 // The win streak (WinStreakData); default: no streak, nothing to lose.
@@ -87,6 +97,7 @@ public:
     static IWinStreakRecord& WinStreakData();
     static IDailyChallengeRecord& DailyChallengeData();
     static const IBallEffectsRecord& BallEffectsData();
+    static const IRiddleRecord& RiddleSaveData();
 
     // Raised by the effects record whenever the running ball effect may have
     // changed (another one selected, paused, resumed or granted minutes), so

@@ -64,7 +64,11 @@ public:
     void ClearEventLevels();
     void SetChallengeLevel(const std::string& levelName, std::function<void(const LoadedLevelInfo&)> onLoaded,
                            int seed);
-    void SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded);
+    // Loads slot `index` of the riddle page and puts it at the head of the
+    // queue, then onLoaded; a level that does not load calls onFailed
+    // instead. Ignored (neither is called) while a riddle level loads.
+    void SetRiddleLevel(int index, std::function<void(const LoadedLevelInfo&)> onLoaded,
+                        std::function<void()> onFailed = {});
     void ForceReloadLevelsDebug();
     bool AssetExists(const std::string& key) const;
 

@@ -52,6 +52,9 @@ public:
         LevelModule::Data::LevelType type = LevelModule::Data::LevelType::Normal;
         int userLevel = 0;
         ColorSchemeRules rules;
+        // The riddle number of a riddle level (slot + page x 9 + 1): it picks
+        // the "Riddle ..." scheme, cycling through them.
+        int riddleNumber = 1;
     };
 
     static ColorSchemeSwitcher& Shared();

@@ -18,8 +18,8 @@ class SceneObject;
 namespace Game::Map {
 
 // A chest-key spot in a level. The map set-up keeps at most one of a level's
-// keys (or puts a puzzle piece in a key's place); collecting it belongs to
-// the chest feature.
+// keys (or puts a puzzle piece, the catalogue's "PuzzlePiece", in a key's
+// place); collecting it belongs to the chest feature.
 class ChestKeyObject : public eng::Component {
 public:
     ENG_COMPONENT(ChestKeyObject)
@@ -29,15 +29,6 @@ public:
     void DisableAll();
 
     eng::Handle<eng::SceneObject> particles;
-};
-
-// The puzzle piece put in a level in place of a chest key (its template is
-// the catalogue's "PuzzlePiece"); collecting it belongs to the puzzle
-// collection.
-class PuzzlePieceLevelObject : public eng::Component {
-public:
-    ENG_COMPONENT(PuzzlePieceLevelObject)
-    static void Describe(eng::TypeBuilder<PuzzlePieceLevelObject>&) {}
 };
 
 // On a level's root: declares the level failed once any of its conditions

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "game/rooms/RoomData.h"
+#include "game/rooms/RoomPlantUtility.h"
+#include "game/rooms/RoomsAnalytics.h"
+#include "game/rooms/RoomsConfig.h"
+
+#include "game/core/SavedRecord.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game::Data {
+
+// The rooms of the game at run time: the progress rooms, which open one
+// after another as the player holds everything a room needs, then the
+// challenge rooms. Which rooms are open is computed on every call from the
+// rooms' plants and the player's plants; only the analytics markers
+// "RoomPrUnlocked" and "RoomChUnlocked" are stored. Owned by the data module
+// for the life of the process. Main thread only.
+class RoomsData : public SavedRecord {
+public:
+    struct Sources {
+        // The rooms; the current configuration's section (rooms of the
+        // game's own scenes only) when unset.
+        std::function<std::optional<Config::RoomsConfig>()> config;
+        // Every plant the player owns, whatever its grid cell; none when unset.
+        std::function<std::vector<Rooms::OwnedPlant>()> ownedPlants;
+        // The plant kind's name for analytics; its number when unset.
+        std::function<std::string(std::int32_t plantType)> plantTypeName;
+        Rooms::AnalyticsSource analytics;
+    };
+
+    explicit RoomsData(Sources sources);
+
+    RoomData* GetRoomData(std::string_view roomId);
+    const RoomData* GetRoomData(std::string_view roomId) const;
+
+    // The first room of the list failing the fill check (the highest open
+    // one), the last when all pass, 0 for an empty list.
+    int GetLastUnlockedRoom(const std::vector<RoomData>& rooms) const;
+    int LastOpenPrRoom() const { return GetUnlockedProgressRoom(); }
+    int GetUnlockedProgressRoom() const { return GetLastUnlockedRoom(prRooms); }
+    // The open challenge room once every progress room passes, else -1.
+    int LastOpenChRoom() const { return GetUnlockedChallengeRoom(); }
+    int GetUnlockedChallengeRoom() const;
+    // The room the player is working on; the last progress room while no
+    // challenge room is configured; none without rooms.
+    RoomData* CurrentRoom() { return GetCurrentRoom(); }
+    RoomData* GetCurrentRoom();
+    bool IsProgressRoomsComplete() const;
+    // The player holds everything needed to complete the room.
+    bool RoomFillCheck(const RoomData& room) const;
+    // The room has a spot for the plant and no plant of its kind and stage yet.
+    static bool IsPlantFitsRoom(const RoomPlantData& plant, const RoomData& room);
+    // Puts the plant into the stash of the first open room that takes it;
+    // false (nothing changes) when none does.
+    bool AddPlantToRoom(RoomPlantData plant);
+    void TrackFirstRoomUnlock();
+    void TrackRoomChanges(const RoomData& room, const RoomPlantData& plant, bool isChallengeRoom);
+
+    std::vector<RoomData> prRooms;
+    std::vector<RoomData> chRooms;
+
+    // The room ids whose scenes the game builds.
+    static const std::vector<std::string>& KnownRoomIds();
+    static bool IsKnownRoom(std::string_view roomId);
+
+private:
+    std::string PlantTypeName(std::int32_t plantType) const;
+    bool PassesAll(const std::vector<RoomData>& rooms) const;
+
+    Sources m_sources;
+};
+
+}  // namespace Game::Data
