@@ -256,7 +256,7 @@ TEST(LevelPlayTest, TheHintsOfALevelShowUntilThePlayerBringsTheirMechanismsToThe
     pbtest::PlayOptions options;
     options.dataFolder = dir.Path();
     // Per hint type, whether its view was shown at 0.5 s (before any tap),
-    // at 1.5 s (the spikes tapped away at 1 s) and at 3 s (the pane broken at 2.25 s).
+    // at 1.5 s (the spikes tapped away at 1 s) and at 5 s (the pane broken at 3.75 s).
     std::map<std::string, std::vector<bool>> seen;
     std::map<std::string, std::string> stored;
     bool viewsTakeNoTouch = true;
@@ -264,7 +264,7 @@ TEST(LevelPlayTest, TheHintsOfALevelShowUntilThePlayerBringsTheirMechanismsToThe
         Game::Map::MapModule* map = Game::Map::MapModule::Instance();
         eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
         TutorialViewsManager* manager = map != nullptr ? map->tutorialViewsManager.Get() : nullptr;
-        if (root == nullptr || manager == nullptr || (frame != 30 && frame != 90 && frame != 180)) {
+        if (root == nullptr || manager == nullptr || (frame != 30 && frame != 90 && frame != 300)) {
             return;
         }
         for (auto* hint : root->GetComponentsInChildren<MechanismTutorialController>(true)) {
