@@ -31,6 +31,11 @@ struct DefaultEffects final : IBallEffectsRecord {
     std::string ActiveEffectTemplate() const override { return {}; }
 };
 
+struct DefaultPlantsFromLevels final : IPlantsFromLevelsRecord {
+    void LevelCompleted() override {}
+    bool IsUnlockingPlantAfterThisLevel() const override { return false; }
+};
+
 template <class I, class D>
 I& Installed(DataModule::Record record)
 {
@@ -84,6 +89,11 @@ eng::Signal<>& FeatureRecords::OnBallEffectChanged()
 {
     static eng::Signal<> signal;
     return signal;
+}
+
+IPlantsFromLevelsRecord& FeatureRecords::PlantsFromGameplayData()
+{
+    return Installed<IPlantsFromLevelsRecord, DefaultPlantsFromLevels>(DataModule::Record::PlantsFromGameplayData);
 }
 
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "game/merge/MergeBoard.h"
+
+#include "game/core/BaseLayout.h"
+#include "game/core/BaseNonMonoModule.h"
+#include "game/core/MenuLayoutController.h"
+
+#include "eng/core/Object.h"
+#include "eng/core/Signal.h"
+#include "eng/render/Camera.h"
+#include "eng/input/BeginDragHandler.h"
+#include "eng/input/DragHandler.h"
+#include "eng/input/EndDragHandler.h"
+#include "eng/scene/Component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Button;
+class Camera;
+class MeshRenderer;
+class SceneObject;
+class Text;
+class World;
+}  // namespace eng
+
+namespace Game::Merge {
+
+class PlantsFromGameplayData;
+class GreenhouseGrid;
+
+// One plant on the grid: a pot with a flower whose head and petals show its
+// kind and stage (a booster is a golden bud). The player drags it by its
+// collider; the drop goes to the board, and the plant then settles on its
+// cell.
+class GreenhousePlant : public eng::Component,
+                        public eng::BeginDragHandler,
+                        public eng::DragHandler,
+                        public eng::EndDragHandler {
+public:
+    ENG_COMPONENT(GreenhousePlant)
+
+    void Update() override;
+    void OnBeginDrag(const eng::PointerEventData& data) override;
+    void OnDrag(const eng::PointerEventData& data) override;
+    void OnEndDrag(const eng::PointerEventData& data) override;
+
+    // Moves to `target` over the settle time (at once when `instantly`).
+    void SettleTo(const glm::vec3& target, bool instantly = false);
+    bool IsSettling() const { return m_settleT < 1.0f; }
+    bool IsDragged() const { return m_dragging; }
+
+    std::string plantId;
+    eng::Handle<GreenhouseGrid> grid;
+    // Taken by the merge that flies it: no drag while it is set.
+    bool isInteractable = true;
+
+    // Lifted plants stand this far in front of the board; and stay above this height.
+    static constexpr float kLiftZ = -1.2f;
+    static constexpr float kLowestY = -5.2f;
+    static constexpr float kSettleSeconds = 0.15f;
+
+private:
+    bool WorldPointUnder(const glm::vec2& screen, glm::vec3& world) const;
+
+    bool m_dragging = false;
+    glm::vec3 m_dragOffset{0.0f};
+    glm::vec3 m_settleFrom{0.0f};
+    glm::vec3 m_settleTo{0.0f};
+    float m_settleT = 1.0f;
+    int m_hoveredCell = -1;
+};
+
+// The greenhouse's board in the scene: the cells, one object per plant on the
+// board, the drop-target highlights and the fly-together of a merge. It reads
+// and changes the board of the running MergeModule.
+class GreenhouseGrid : public eng::Component {
+public:
+    ENG_COMPONENT(GreenhouseGrid)
+
+    void Update() override;
+
+    // Makes the cells (under this object) and their highlight materials.
+    void BuildCells(int count);
+    // Creates, moves and removes plant objects so they match the board.
+    void SyncPlants(bool instantly);
+    // The world position a plant stands at on the cell.
+    glm::vec3 CellPosition(int cell) const;
+    const std::vector<glm::vec2>& CellCentres() const { return m_cellCentres; }
+    static glm::vec2 CellHalfSize() { return {kCellSize * 0.5f, kCellSize * 0.5f}; }
+    static glm::vec2 PlantHalfSize() { return {0.35f, 0.45f}; }
+
+    // The drag of a plant: highlights every cell; the hovered one brighter.
+    void DragStart();
+    void DragHover(int cell);
+    void DragStop();
+    // The drop of the plant: the board resolves it; a merge flies the two
+    // plants together for kMergeSeconds and then merges them.
+    void Drop(GreenhousePlant& plant, int hoveredCell);
+
+    eng::SceneObject* PlantObject(const std::string& plantId) const;
+    eng::Camera* camera() const { return m_camera.Get(); }
+    void SetCamera(eng::Camera& camera) { m_camera = &camera; }
+    bool IsMerging() const { return !m_mergeDragged.empty(); }
+
+    static constexpr float kCellSize = 1.3f;
+    static constexpr float kCellStep = 1.42f;
+    static constexpr float kMergeSeconds = 0.5f;
+
+private:
+    struct PlantView {
+        std::string plantId;
+        int plantType = 0;
+        int stage = 0;
+        eng::Handle<eng::SceneObject> object;
+    };
+    eng::SceneObject& MakePlant(const UserPlantData& plant);
+    void FinishMerge();
+
+    eng::Handle<eng::Camera> m_camera;
+    std::vector<eng::Handle<eng::MeshRenderer>> m_cellRenderers;
+    std::vector<glm::vec2> m_cellCentres;
+    std::vector<PlantView> m_plants;
+    int m_hovered = -1;
+    bool m_dragging = false;
+    std::string m_mergeDragged;
+    std::string m_mergeTarget;
+    float m_mergeT = 0.0f;
+};
+
+// The heads-up screen of the greenhouse: the coins, the next plant's progress
+// and the play button (the player's next level), which leaves for the levels.
+class GreenhouseMainLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(GreenhouseMainLayout)
+    GreenhouseMainLayout() : BaseLayout("Game.Merge.GreenhouseMainLayout") {}
+    static GreenhouseMainLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnDestroy() override;
+    // Refreshes the coins, the level on the play button and the progress.
+    void Refresh();
+    void OnGoToGameButtonClick();
+
+    eng::Handle<eng::Button> playButton;
+    eng::Handle<eng::SceneObject> playLevelText;
+    eng::Handle<eng::Text> coinsText;
+    eng::Handle<eng::SceneObject> progressFill;
+    eng::Handle<eng::Text> progressText;
+
+private:
+    std::uint64_t m_click = 0;
+    std::uint64_t m_plantsChanged = 0;
+    bool m_leaving = false;
+};
+
+// The window that opens the first time a kind reaches a stage.
+class MergeLevelUpLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(MergeLevelUpLayout)
+    MergeLevelUpLayout() : BaseLayout("Game.Merge.MergeLevelUpLayout") {}
+    static MergeLevelUpLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnDestroy() override;
+    // Shows the plant's name and stage.
+    void ShowPlant(int plantType, int stage);
+    void Close();
+
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::SceneObject> plantName;
+    eng::Handle<eng::Text> stageText;
+
+private:
+    std::uint64_t m_click = 0;
+};
+
+// The module of the greenhouse scene state: builds the board over the saved
+// plants, registers the screens, switches between the main screens and the
+// level-up window (queuing level-up windows that come while one shows), and
+// places plants given while the greenhouse is open.
+class MergeModule : public BaseControllers::BaseNonMonoModule {
+public:
+    MergeModule() : BaseNonMonoModule("Game.Merge.MergeModule") {}
+    ~MergeModule() override;
+
+    void ModuleInit() override;
+    void ModuleUpdate() override;
+    void ModuleDestroy() override;
+
+    // The running greenhouse, null outside it.
+    static MergeModule* Instance() { return s_instance; }
+    MergeBoard* Board() { return m_board.get(); }
+    Core::Menu::MenuLayoutController& Layouts() { return m_layouts; }
+    // True while the level-up window shows.
+    bool AnyWindowActive() const { return m_hasActiveWindow; }
+
+    void OpenMergeGeneralLayout();
+    void OpenMergeLevelUpLayout();
+    void CloseAnyMergeWindow();
+
+private:
+    void PlacePending();
+
+    static inline MergeModule* s_instance = nullptr;
+    std::unique_ptr<MergeBoard> m_board;
+    Core::Menu::MenuLayoutController m_layouts;
+    eng::Handle<GreenhouseGrid> m_grid;
+    PlantsFromGameplayData* m_plantsFromLevels = nullptr;
+    bool m_hasActiveWindow = false;
+    std::deque<std::string> m_waitingWindows;
+    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
+    std::uint64_t m_maxStage = 0;
+    std::uint64_t m_plantsGiven = 0;
+    bool m_initialised = false;
+    std::pair<int, int> m_lastLevelUp{0, 0};
+    std::deque<std::pair<int, int>> m_waitingLevelUps;
+    // A plant list of the module's own when the data module has none.
+    std::unique_ptr<PlantsData> m_ownPlants;
+};
+
+// The "Gallery" scene: the greenhouse's camera and light, its glass walls,
+// the board, and the screens under "GreenhouseMenu" and "MergeMenus".
+void BuildGalleryScene(eng::World& world);
+
+}  // namespace Game::Merge

@@ -1,0 +1,60 @@
+#include "game/merge/MergeArea.h"
+
+#include "game/merge/Greenhouse.h"
+#include "game/merge/GreenhouseRooms.h"
+#include "game/merge/PlantsData.h"
+#include "game/merge/PlantsFromGameplayData.h"
+
+#include "game/core/CoreScenes.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameAreas.h"
+#include "game/core/Modules.h"
+#include "game/level/MapModule.h"
+
+#include <memory>
+
+namespace Game::Merge {
+
+namespace {
+
+// A new player's first plant: the first configured room's first spot at its
+// start stage, else a sunflower at stage 3.
+PlantGrant FirstPlant()
+{
+    const ConfigGreenhouseRooms rooms;
+    const std::vector<GreenhouseRoom> progress = rooms.ProgressRooms();
+    if (!progress.empty() && !progress.front().spots.empty()) {
+        const RoomPlantSpotConfig& spot = progress.front().spots.front();
+        return PlantGrant{spot.plantType, spot.queueConfig.startStage, spot.addedUiPlantStage};
+    }
+    const RoomPlantData fallback = PlantsFromGameplayData::FallbackPlant();
+    return PlantGrant{fallback.plantType, fallback.plantStage, fallback.addedStage};
+}
+
+}  // namespace
+
+void MergeArea::Register(Core::Startup::GameAreas& areas)
+{
+    using Data::DataModule;
+    areas.SetSceneModule<MergeModule>(Core::Startup::SceneModuleSlot::Greenhouse, true);
+    areas.SetSceneBuilder(Core::CoreScenes::GallerySceneName,
+                          [](eng::World& world, eng::Scene&) { BuildGalleryScene(world); });
+    areas.SetRecord(DataModule::Record::PlantsData,
+                    [](const DataModule&) { return std::make_unique<PlantsData>(FirstPlant()); });
+    areas.SetRecord(DataModule::Record::PlantsFromGameplayData, [](const DataModule& module) {
+        return std::make_unique<PlantsFromGameplayData>(module.GetAs<PlantsData>(DataModule::Record::PlantsData));
+    });
+    // The pot of a normal level shows the next plant one stage below the one it gives.
+    Map::MapModule::FinishPlantHook() = []() -> std::optional<Map::MapModule::FinishPlantChoice> {
+        const DataModule* data = Core::Modules::DataModule();
+        const auto* record =
+            data != nullptr ? data->GetAs<PlantsFromGameplayData>(DataModule::Record::PlantsFromGameplayData) : nullptr;
+        if (record == nullptr) {
+            return std::nullopt;
+        }
+        const RoomPlantData next = record->GetNextUnlockingPlant();
+        return Map::MapModule::FinishPlantChoice{next.plantType, std::max(0, next.plantStage - 1)};
+    };
+}
+
+}  // namespace Game::Merge
