@@ -58,6 +58,8 @@ constexpr std::string_view kMainLayout = "GreenhouseMainLayout";
 constexpr std::string_view kLevelUpLayout = "MergeLevelUpLayout";
 constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
+// A plant's pot stands this far below its cell's centre.
+constexpr float kPlantDrop = 0.5f;
 
 eng::Color Srgb(std::uint32_t rgb)
 {
@@ -208,8 +210,8 @@ void GreenhousePlant::OnDrag(const eng::PointerEventData& data)
     MergeModule* module = MergeModule::Instance();
     const int own = module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(plantId) : -1;
     m_hoveredCell = MergeBoard::HoveredCell(g->CellCentres(), GreenhouseGrid::CellHalfSize(),
-                                            {transform().position().x, transform().position().y},
-                                            GreenhouseGrid::PlantHalfSize(), own);
+                                            g->BoardPointOf(transform().position()), GreenhouseGrid::PlantHalfSize(),
+                                            own);
     g->DragHover(m_hoveredCell);
 }
 
@@ -255,7 +257,13 @@ glm::vec3 GreenhouseGrid::CellPosition(int cell) const
         return transform().position();
     }
     const glm::vec2 c = m_cellCentres[static_cast<std::size_t>(cell)];
-    return transform().TransformPoint({c.x, c.y - 0.42f, -0.3f});
+    return transform().TransformPoint({c.x, c.y - kPlantDrop, -0.3f});
+}
+
+glm::vec2 GreenhouseGrid::BoardPointOf(const glm::vec3& plantPosition) const
+{
+    const glm::vec3 local = transform().InverseTransformPoint(plantPosition);
+    return {local.x, local.y + kPlantDrop};
 }
 
 void GreenhouseGrid::DragStart()
@@ -313,9 +321,9 @@ eng::SceneObject& GreenhouseGrid::MakePlant(const UserPlantData& plant)
         return root;
     }
     const int stage = std::clamp(plant.currentStage, 0, kMaxPlantStage);
-    const float grow = 0.6f + 0.08f * static_cast<float>(stage);
-    Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0xC8693E, {0.0f, 0.0f, 0.0f}, {0.6f, 0.18f, 0.6f});
-    Shape(world, "Rim", t, eng::PrimitiveMeshes::Cylinder(16), 0xE08A5C, {0.0f, 0.19f, 0.0f}, {0.68f, 0.04f, 0.68f});
+    const float grow = 0.8f + 0.1f * static_cast<float>(stage);
+    Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0xC8693E, {0.0f, 0.0f, 0.0f}, {0.66f, 0.2f, 0.66f});
+    Shape(world, "Rim", t, eng::PrimitiveMeshes::Cylinder(16), 0xE08A5C, {0.0f, 0.21f, 0.0f}, {0.74f, 0.05f, 0.74f});
     const float stemTop = 0.22f + 0.42f * grow;
     Shape(world, "Stem", t, eng::PrimitiveMeshes::Cylinder(8), 0x5FAF4E, {0.0f, 0.22f + 0.21f * grow, 0.0f},
           {0.07f, 0.21f * grow, 0.07f});
@@ -327,7 +335,7 @@ eng::SceneObject& GreenhouseGrid::MakePlant(const UserPlantData& plant)
         Shape(world, "Petal", t, sphere, colour, {std::cos(a) * radius, stemTop + std::sin(a) * radius, -0.05f},
               glm::vec3(0.2f * grow));
     }
-    Shape(world, "Heart", t, sphere, 0xF7C531, {0.0f, stemTop, -0.12f}, glm::vec3(0.16f * grow));
+    Shape(world, "Heart", t, sphere, 0x8A5A2B, {0.0f, stemTop, -0.12f}, glm::vec3(0.16f * grow));
     return root;
 }
 
@@ -459,6 +467,7 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     layout.coinsText = &coinsText;
     ScreenBuilder::Spacer(top);
     eng::SceneObject& progress = ScreenBuilder::Column(top, "NextPlantProgress", 4.0f);
+    ScreenBuilder::SetPreferredSize(progress, {420.0f, 130.0f});
     eng::Text& label = ScreenBuilder::Label(progress, "NextPlantLabel", "winscreen_label_next_plant", 36, true);
     label.color = eng::Color::White();
     label.outlineColor = Look::kText;

@@ -95,6 +95,9 @@ public:
     // The world position a plant stands at on the cell.
     glm::vec3 CellPosition(int cell) const;
     const std::vector<glm::vec2>& CellCentres() const { return m_cellCentres; }
+    // Where a plant standing at the world position is over the board, in the
+    // cells' own plane: its cell's centre when it stands on one.
+    glm::vec2 BoardPointOf(const glm::vec3& plantPosition) const;
     static glm::vec2 CellHalfSize() { return {kCellSize * 0.5f, kCellSize * 0.5f}; }
     static glm::vec2 PlantHalfSize() { return {0.35f, 0.45f}; }
 
