@@ -49,16 +49,19 @@ namespace {
 
 using Game::Map::MapModule;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// The portrait window the game opens with, and a wide one.
+struct WindowShape {
+    int width;
+    int height;
+};
 
-class GreenhouseScreenshotTest : public ::testing::Test {
+class GreenhouseScreenshotTest : public ::testing::TestWithParam<WindowShape> {
 protected:
     void SetUp() override
     {
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         eng::Time::Reset();
-        if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         m_layouts = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
@@ -140,9 +143,9 @@ protected:
         int w = 0;
         int h = 0;
         EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        pbshot::KeepPicture("greenhouse_" + name, rgba, w, h);
+        EXPECT_EQ(w, GetParam().width);
+        EXPECT_EQ(h, GetParam().height);
+        pbshot::KeepPicture("greenhouse_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w, h);
         return rgba;
     }
     // Where the plant's pot is drawn, in pixels from the lower-left corner.
@@ -196,7 +199,7 @@ protected:
     std::uint64_t m_layouts = 0;
 };
 
-TEST_F(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
+TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
 {
     MapModule* map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
     ASSERT_NE(map, nullptr);
@@ -247,5 +250,11 @@ TEST_F(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 1);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("PfgNextL"), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseScreenshotTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
 
 }  // namespace

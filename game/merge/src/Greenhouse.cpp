@@ -784,13 +784,13 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& house = world.CreateObject("Greenhouse");
     eng::Transform& h = house.transform();
     const auto cube = eng::PrimitiveMeshes::Cube();
-    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, 0.5f, 1.2f}, {14.0f, 16.0f, 1.0f});
-    for (int i = -2; i <= 2; ++i) {
+    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, 0.5f, 1.2f}, {44.0f, 18.0f, 1.0f});
+    for (int i = -6; i <= 6; ++i) {
         Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, 0.5f, 1.0f}, {0.12f, 16.0f, 0.12f});
     }
     for (int i = -2; i <= 2; ++i) {
         Shape(world, "Transom", h, cube, 0xFFFFFF, {0.0f, static_cast<float>(i) * 3.4f + 0.5f, 1.0f},
-              {14.0f, 0.1f, 0.1f});
+              {44.0f, 0.1f, 0.1f});
     }
     Shape(world, "Bench", h, eng::PrimitiveMeshes::RoundedBox({6.3f, 7.6f, 0.3f}, 0.3f), 0xF5EBDD,
           {0.0f, -0.35f, 0.35f}, glm::vec3(1.0f));
