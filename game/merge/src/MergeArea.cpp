@@ -8,8 +8,6 @@
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
-#include "game/core/Modules.h"
-#include "game/level/MapModule.h"
 
 #include <memory>
 
@@ -44,17 +42,6 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
     areas.SetRecord(DataModule::Record::PlantsFromGameplayData, [](const DataModule& module) {
         return std::make_unique<PlantsFromGameplayData>(module.GetAs<PlantsData>(DataModule::Record::PlantsData));
     });
-    // The pot of a normal level shows the next plant one stage below the one it gives.
-    Map::MapModule::FinishPlantHook() = []() -> std::optional<Map::MapModule::FinishPlantChoice> {
-        const DataModule* data = Core::Modules::DataModule();
-        const auto* record =
-            data != nullptr ? data->GetAs<PlantsFromGameplayData>(DataModule::Record::PlantsFromGameplayData) : nullptr;
-        if (record == nullptr) {
-            return std::nullopt;
-        }
-        const RoomPlantData next = record->GetNextUnlockingPlant();
-        return Map::MapModule::FinishPlantChoice{next.plantType, std::max(0, next.plantStage - 1)};
-    };
 }
 
 }  // namespace Game::Merge

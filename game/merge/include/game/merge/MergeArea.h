@@ -6,9 +6,8 @@ class GameAreas;
 
 namespace Game::Merge {
 
-// The greenhouse: its scene module (MergeModule), the "Gallery" scene, the
-// plant records (PlantsData, PlantsFromGameplayData) and the finish plant
-// the levels show (the next plant one stage below the one won).
+// The greenhouse: its scene module (MergeModule), the "Gallery" scene and
+// the plant records (PlantsData, PlantsFromGameplayData).
 struct MergeArea {
     static void Register(Core::Startup::GameAreas& areas);
 };
