@@ -2,8 +2,9 @@
 // through the real pointer path: the first level earns a plant, the
 // level-complete screen's next button leads to the greenhouse, the new plant
 // is dragged onto the equal one and the two merge (the first plant of that
-// stage: the level-up window opens and is closed), and the play button leads
-// back to the levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
+// stage: the level-up window opens and is closed), the grown plant, which no
+// room needs, is sold in the bin, and the play button leads back to the
+// levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
 // greenhouse and of the level-up window are kept.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
@@ -241,6 +242,22 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     opened.clear();
     Tap(*close);
     ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 120));
+
+    // No room wants the grown sunflower: it is sold in the bin for the configured 10 coins.
+    game->RunFrames(70);
+    auto* bin = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseBin>();
+    ASSERT_NE(bin, nullptr);
+    eng::SceneObject* grown = grid->PlantObject(board->PlantAt(board->PlantCells().at(0))->plantId);
+    ASSERT_NE(grown, nullptr);
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    const eng::Camera* camera = eng::Camera::main();
+    const glm::vec3 binAt = camera->WorldToScreenPoint(bin->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    pointer->Drag(OnScreen(*grown), {binAt.x, binAt.y}, 30);
+    RunUntilIdle();
+    game->RunFrames(60);
+    EXPECT_TRUE(SavedPlants().empty());
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 10.0);
+    EXPECT_TRUE(board->PlantCells().empty());
 
     eng::RectTransform* play = WaitForElement("GoToGameButton");
     ASSERT_NE(play, nullptr);

@@ -74,7 +74,7 @@ TEST(LumenoConfigTest, DefaultsThatOtherRulesDependOn)
 // The shipped file holds every field with a value, each with its default
 // (the store and social links are ours, the in-level hints are on for
 // the first three levels of each kind where the default keeps them off, and
-// the greenhouse's plant kinds are listed),
+// the greenhouse's plant kinds and bin are set),
 // and reads back without a complaint.
 TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
 {
@@ -110,11 +110,15 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     EXPECT_EQ(packaged.plantsData->plantsData.size(), 24u);
     EXPECT_FALSE(LumenoConfig().plantsData.has_value());
     packaged.plantsData.reset();
+    // And so are the bin's settings.
+    EXPECT_TRUE(packaged.bin.HasValue());
+    EXPECT_FALSE(LumenoConfig().bin.HasValue());
+    packaged.bin = {};
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives five of those.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 103u);
+    // gives six of those.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 104u);
 }
 
 struct OverlayCase {

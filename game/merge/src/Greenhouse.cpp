@@ -1,5 +1,6 @@
 #include "game/merge/Greenhouse.h"
 
+#include "game/merge/Bin.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 namespace Game::Merge {
@@ -194,6 +196,9 @@ void GreenhousePlant::OnBeginDrag(const eng::PointerEventData& data)
     lifted.z = kLiftZ;
     transform().SetPosition(lifted);
     g->DragStart();
+    if (GreenhouseBin* b = module->bin.Get()) {
+        b->Highlight(plantId);
+    }
     MergeEvents::OnBeganDraggingPlant().Send(plantId);
     MergeEvents::OnStartedDraggingAnyPlant().Send();
 }
@@ -221,6 +226,15 @@ void GreenhousePlant::OnEndDrag(const eng::PointerEventData&)
         return;
     }
     m_dragging = false;
+    MergeModule* module = MergeModule::Instance();
+    GreenhouseBin* bin = module != nullptr ? module->bin.Get() : nullptr;
+    if (bin != nullptr) {
+        bin->StopHighlight();
+        if (bin->Contains(transform().position()) && bin->TryTake(plantId)) {
+            // Sold: the plant flies into the bin; this component is gone with it.
+            return;
+        }
+    }
     MergeEvents::OnStoppedDraggingPlant().Send();
     if (GreenhouseGrid* g = grid.Get()) {
         g->DragStop();
@@ -339,6 +353,49 @@ eng::SceneObject& GreenhouseGrid::MakePlant(const UserPlantData& plant)
     return root;
 }
 
+void GreenhouseGrid::SetCoin(const std::string& plantId, bool shown)
+{
+    eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return;
+    }
+    eng::SceneObject* coin = nullptr;
+    for (eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == "Coin") {
+            coin = &child->gameObject();
+        }
+    }
+    if (coin == nullptr) {
+        if (!shown) {
+            return;
+        }
+        coin = &Shape(gameObject().world(), "Coin", plant->transform(), eng::PrimitiveMeshes::Cylinder(16), 0xF6C343,
+                      {0.34f, 0.12f, -0.42f}, {0.3f, 0.04f, 0.3f});
+        coin->transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f))));
+    }
+    coin->SetActive(shown);
+}
+
+void GreenhouseGrid::FlyIntoBin(const std::string& plantId, const glm::vec3& target)
+{
+    for (auto it = m_plants.begin(); it != m_plants.end(); ++it) {
+        if (it->plantId != plantId) {
+            continue;
+        }
+        if (eng::SceneObject* object = it->object.Get()) {
+            if (auto* collider = object->GetComponent<eng::BoxCollider3D>()) {
+                collider->SetEnabled(false);
+            }
+            if (auto* plant = object->GetComponent<GreenhousePlant>()) {
+                gameObject().world().Destroy(plant);
+            }
+            m_leaving.push_back(Leaving{object, target});
+        }
+        m_plants.erase(it);
+        return;
+    }
+}
+
 void GreenhouseGrid::SyncPlants(bool instantly)
 {
     MergeModule* module = MergeModule::Instance();
@@ -442,12 +499,117 @@ void GreenhouseGrid::Update()
     if (eng::Camera* cam = m_camera.Get()) {
         eng::PointerSystem::Main().SetCamera(ViewOf(*cam));
     }
+    // Plants sold in the bin fly to it at 5 units a second, shrinking by 5 a second.
+    for (auto it = m_leaving.begin(); it != m_leaving.end();) {
+        eng::SceneObject* object = it->object.Get();
+        if (object == nullptr) {
+            it = m_leaving.erase(it);
+            continue;
+        }
+        eng::Transform& t = object->transform();
+        const glm::vec3 to = it->target - t.position();
+        const float step = 5.0f * eng::Time::deltaTime;
+        t.SetPosition(glm::length(to) <= step ? it->target : t.position() + glm::normalize(to) * step);
+        const float scale = t.localScale().x - 5.0f * eng::Time::deltaTime;
+        if (scale <= 0.01f) {
+            gameObject().world().DestroyImmediate(object);
+            it = m_leaving.erase(it);
+            continue;
+        }
+        t.SetLocalScale(glm::vec3(scale));
+        ++it;
+    }
     if (!m_mergeDragged.empty()) {
         m_mergeT += eng::Time::deltaTime;
         if (m_mergeT >= kMergeSeconds) {
             FinishMerge();
         }
     }
+}
+
+// -------------------------------------------------------------------- bin
+
+bool GreenhouseBin::Contains(const glm::vec3& position) const
+{
+    const glm::vec3 centre = transform().position();
+    return m_shown && std::abs(position.x - centre.x) < kHalfSize && std::abs(position.y - centre.y) < kHalfSize;
+}
+
+void GreenhouseBin::Update()
+{
+    m_timer -= eng::Time::deltaTime;
+    if (m_timer < 0.0f) {
+        m_timer = 1.0f;
+        Refresh();
+    }
+}
+
+void GreenhouseBin::Refresh()
+{
+    MergeModule* module = MergeModule::Instance();
+    MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    const BinConfig config = BinConfig::Current();
+    const std::vector<RoomPlantSpotConfig> spots = BinRules::GetPlantSpots(module->Rooms());
+    m_shown = BinRules::IsShown(*board, spots, config);
+    if (eng::SceneObject* v = view.Get()) {
+        v->SetActive(m_shown);
+    }
+    if (GreenhouseGrid* g = grid.Get()) {
+        const std::set<std::string> surplus = BinRules::SurplusPlants(*board, spots);
+        for (const int cell : board->PlantCells()) {
+            const std::string& id = board->PlantAt(cell)->plantId;
+            g->SetCoin(id, config.showCoinsOnPlants && surplus.count(id) != 0);
+        }
+    }
+}
+
+void GreenhouseBin::Highlight(const std::string& plantId)
+{
+    MergeModule* module = MergeModule::Instance();
+    MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    const UserPlantData* plant = board != nullptr ? board->Plants().Find(plantId) : nullptr;
+    if (plant == nullptr || !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
+        return;
+    }
+    if (eng::MeshRenderer* b = body.Get()) {
+        b->material()->SetColor(Srgb(0x5FAF4E));
+    }
+}
+
+void GreenhouseBin::StopHighlight()
+{
+    if (eng::MeshRenderer* b = body.Get()) {
+        b->material()->SetColor(Srgb(0x8A8F98));
+    }
+}
+
+bool GreenhouseBin::TryTake(const std::string& plantId)
+{
+    MergeModule* module = MergeModule::Instance();
+    MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    const UserPlantData* plant = board != nullptr ? board->Plants().Find(plantId) : nullptr;
+    if (plant == nullptr || !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
+        return false;
+    }
+    const std::string utilized = plant->plantType == kPlantBooster
+                                     ? std::string("BOOSTER_PLANT")
+                                     : PlantTypeName(plant->plantType) + "_" + std::to_string(plant->currentStage);
+    eng::LogInfo("merge", "bin_used_flower " + utilized);
+    const int price = BinConfig::Current().plantDestroyPrice;
+    if (Data::PlayerData* profile = Profile(); profile != nullptr && price > 0) {
+        profile->AddSoftCurrency(price, Analytics::SoftIncomeType::INCOME_DESTROY_PLANT);
+    }
+    if (GreenhouseGrid* g = grid.Get()) {
+        g->DragStop();
+        g->FlyIntoBin(plantId, transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+    }
+    board->RemovePlant(plantId);
+    MergeEvents::OnStoppedDraggingPlant().Send();
+    Refresh();
+    return true;
 }
 
 // ---------------------------------------------------------------- screens
@@ -641,6 +803,9 @@ void MergeModule::ModuleInit()
     if (auto* grid = world.FindObjectOfType<GreenhouseGrid>()) {
         m_grid = grid;
     }
+    if (auto* found = world.FindObjectOfType<GreenhouseBin>(true)) {
+        bin = found;
+    }
 
     m_subscriptions.emplace_back(&MergeEvents::OnOpenMergeLevelUpWindow(),
                                  MergeEvents::OnOpenMergeLevelUpWindow().Subscribe([this] { OpenMergeLevelUpLayout(); }));
@@ -670,6 +835,17 @@ void MergeModule::ModuleInit()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(-1.0f);
     }
+}
+
+IGreenhouseRooms& MergeModule::Rooms()
+{
+    if (m_plantsFromLevels != nullptr) {
+        return m_plantsFromLevels->Rooms();
+    }
+    if (!m_configRooms) {
+        m_configRooms = std::make_unique<ConfigGreenhouseRooms>();
+    }
+    return *m_configRooms;
 }
 
 void MergeModule::PlacePending()
@@ -714,6 +890,7 @@ void MergeModule::ModuleDestroy()
     m_hasActiveWindow = false;
     m_board.reset();
     m_ownPlants.reset();
+    m_configRooms.reset();
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -802,6 +979,22 @@ void BuildGalleryScene(eng::World& world)
     auto& grid = gridObject.AddComponent<GreenhouseGrid>();
     grid.SetCamera(camera);
     grid.BuildCells(PlantsData::kCellCount);
+
+    // The bin stands left of the play button, in front of the bench.
+    eng::SceneObject& binObject = world.CreateObject("Bin");
+    binObject.transform().SetPosition({-2.55f, -5.35f, -0.4f});
+    auto& bin = binObject.AddComponent<GreenhouseBin>();
+    bin.grid = &grid;
+    eng::SceneObject& binView = world.CreateObject("BinView", &binObject.transform());
+    bin.view = &binView;
+    eng::SceneObject& binBody = world.CreateObject("Body", &binView.transform());
+    binBody.transform().SetLocalScale({0.9f, 0.5f, 0.9f});
+    bin.body = &binBody.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cylinder(20),
+                                                         LitMaterial(0x8A8F98, "Bin"));
+    Shape(world, "Lid", binView.transform(), eng::PrimitiveMeshes::Cylinder(20), 0xC9CED6, {0.0f, 0.52f, 0.0f},
+          {0.98f, 0.06f, 0.98f});
+    Shape(world, "Handle", binView.transform(), eng::PrimitiveMeshes::RoundedBox({0.36f, 0.1f, 0.1f}, 0.04f),
+          0xC9CED6, {0.0f, 0.62f, 0.0f}, glm::vec3(1.0f));
 
     eng::SceneObject& menu = eng::CreateUiObject(world, std::string(kMenuContainer));
     auto& menuCanvas = menu.AddComponent<eng::Canvas>();

@@ -271,6 +271,19 @@ MergeBoard::MergeResult MergeBoard::MergePlants(const std::string& draggedId, co
     return result;
 }
 
+void MergeBoard::RemovePlant(const std::string& plantId)
+{
+    const int cell = CellOf(plantId);
+    if (cell >= 0) {
+        DeoccupyCell(cell);
+    }
+    SetReadyForRoom(plantId, false);
+    if (UserPlantData* plant = m_plants.Find(plantId)) {
+        const UserPlantData copy = *plant;
+        m_plants.RemovePlantData(copy);
+    }
+}
+
 int MergeBoard::HoveredCell(const std::vector<glm::vec2>& cellCentres, glm::vec2 cellHalfSize, glm::vec2 plantCentre,
                             glm::vec2 plantHalfSize, int ownCell)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/merge/GreenhouseRooms.h"
 #include "game/merge/MergeBoard.h"
 
 #include "game/core/BaseLayout.h"
@@ -110,6 +111,10 @@ public:
     void Drop(GreenhousePlant& plant, int hoveredCell);
 
     eng::SceneObject* PlantObject(const std::string& plantId) const;
+    // Shows or hides the coin marker of the plant (surplus plants).
+    void SetCoin(const std::string& plantId, bool shown);
+    // The plant flies into the bin, shrinking, and is removed.
+    void FlyIntoBin(const std::string& plantId, const glm::vec3& target);
     eng::Camera* camera() const { return m_camera.Get(); }
     void SetCamera(eng::Camera& camera) { m_camera = &camera; }
     bool IsMerging() const { return !m_mergeDragged.empty(); }
@@ -137,6 +142,39 @@ private:
     std::string m_mergeDragged;
     std::string m_mergeTarget;
     float m_mergeT = 0.0f;
+    struct Leaving {
+        eng::Handle<eng::SceneObject> object;
+        glm::vec3 target{0.0f};
+    };
+    std::vector<Leaving> m_leaving;
+};
+
+// The bin beside the board: it shows when a plant may be sold, lights up
+// while such a plant is dragged, takes a plant dropped over it when no open
+// room spot needs it (a booster only on a full board) and pays its price,
+// and marks surplus plants with a coin when the configuration asks. It
+// re-checks once a second.
+class GreenhouseBin : public eng::Component {
+public:
+    ENG_COMPONENT(GreenhouseBin)
+
+    void Update() override;
+    // Whether a plant standing at the world position is over the bin.
+    bool Contains(const glm::vec3& position) const;
+    // The drop of a plant over the bin: sold when the bin takes it.
+    bool TryTake(const std::string& plantId);
+    void Highlight(const std::string& plantId);
+    void StopHighlight();
+    void Refresh();
+
+    eng::Handle<GreenhouseGrid> grid;
+    eng::Handle<eng::SceneObject> view;
+    eng::Handle<eng::MeshRenderer> body;
+    static constexpr float kHalfSize = 0.85f;
+
+private:
+    float m_timer = 0.0f;
+    bool m_shown = false;
 };
 
 // The heads-up screen of the greenhouse: the coins, the next plant's progress
@@ -203,6 +241,9 @@ public:
     Core::Menu::MenuLayoutController& Layouts() { return m_layouts; }
     // True while the level-up window shows.
     bool AnyWindowActive() const { return m_hasActiveWindow; }
+    // The rooms the bin and the next plant serve.
+    IGreenhouseRooms& Rooms();
+    eng::Handle<GreenhouseBin> bin;
 
     void OpenMergeGeneralLayout();
     void OpenMergeLevelUpLayout();
@@ -216,6 +257,7 @@ private:
     Core::Menu::MenuLayoutController m_layouts;
     eng::Handle<GreenhouseGrid> m_grid;
     PlantsFromGameplayData* m_plantsFromLevels = nullptr;
+    std::unique_ptr<IGreenhouseRooms> m_configRooms;
     bool m_hasActiveWindow = false;
     std::deque<std::string> m_waitingWindows;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;

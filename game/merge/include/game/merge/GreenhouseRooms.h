@@ -50,6 +50,11 @@ public:
     virtual std::vector<GreenhouseRoom> ChallengeRooms() const = 0;
     // The id of the room being worked on; empty without one.
     virtual std::string CurrentRoomId() const = 0;
+    // The last unlocked progress room (rooms unlock in order: the first not
+    // yet filled, or the last one when all are); 0 without rooms.
+    virtual int LastOpenProgressRoom() const = 0;
+    // The unlocked challenge room, -1 until the last progress room is filled.
+    virtual int LastOpenChallengeRoom() const = 0;
     // Puts the plant into the first open room with a spot it fits; false
     // when no room takes it.
     virtual bool AddPlantToRoom(const RoomPlantData& plant) = 0;
@@ -68,6 +73,9 @@ public:
     std::vector<GreenhouseRoom> ProgressRooms() const override { return m_progress; }
     std::vector<GreenhouseRoom> ChallengeRooms() const override { return m_challenge; }
     std::string CurrentRoomId() const override;
+    // Rooms with no plants: the first of each is the open one.
+    int LastOpenProgressRoom() const override { return 0; }
+    int LastOpenChallengeRoom() const override { return -1; }
     bool AddPlantToRoom(const RoomPlantData&) override { return false; }
 
     static bool IsValidRoomId(const std::string& id);

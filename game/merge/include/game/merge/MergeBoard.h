@@ -86,6 +86,9 @@ public:
     // stage, the consumed plant's record goes; both are stored.
     MergeResult MergePlants(const std::string& draggedId, const std::string& targetId);
 
+    // Takes the plant off the board and out of the saved list (sold in the bin).
+    void RemovePlant(const std::string& plantId);
+
     // While two plants fly together no drop is taken.
     bool isMergingPlants = false;
     int lastMergedPlantCell = 0;
