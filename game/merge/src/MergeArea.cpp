@@ -4,6 +4,7 @@
 #include "game/merge/GreenhouseRooms.h"
 #include "game/merge/PlantsData.h"
 #include "game/merge/PlantsFromGameplayData.h"
+#include "game/merge/RewardedPlantData.h"
 
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
@@ -42,6 +43,8 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
     areas.SetRecord(DataModule::Record::PlantsFromGameplayData, [](const DataModule& module) {
         return std::make_unique<PlantsFromGameplayData>(module.GetAs<PlantsData>(DataModule::Record::PlantsData));
     });
+    areas.SetRecord(DataModule::Record::RewardedPlantData,
+                    [](const DataModule&) { return std::make_unique<RewardedPlantData>(); });
 }
 
 }  // namespace Game::Merge

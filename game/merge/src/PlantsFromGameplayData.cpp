@@ -2,6 +2,7 @@
 
 #include "game/merge/PlantQueue.h"
 #include "game/merge/PlantTypes.h"
+#include "game/merge/RewardedPlantData.h"
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/core/DataModule.h"
@@ -145,6 +146,19 @@ RoomPlantSpotConfig PlantsFromGameplayData::GetCurrentPlantSpot() const
     return choice ? choice->spot : FallbackSpot();
 }
 
+void PlantsFromGameplayData::EndBubble()
+{
+    RewardedPlantData* bubble = m_bubble;
+    if (bubble == nullptr) {
+        if (const Data::DataModule* data = Core::Modules::DataModule()) {
+            bubble = data->GetAs<RewardedPlantData>(Data::DataModule::Record::RewardedPlantData);
+        }
+    }
+    if (bubble != nullptr) {
+        bubble->ClearRewardedPlant();
+    }
+}
+
 void PlantsFromGameplayData::LevelCompleted()
 {
     const int remain = NextPlantLevelsRemain() - 1;
@@ -160,6 +174,8 @@ void PlantsFromGameplayData::LevelCompleted()
                 data->PlayerData(), PlantTypeName(next.plantType) + "_" + std::to_string(next.plantStage));
         }
     }
+    // The bubble offered the plant just given: it ends.
+    EndBubble();
     const int levels = GetCurrentPlantSpot().queueConfig.levelsToGet;
     SetCounters(levels, levels);
     m_plantsGiven.Send();
@@ -205,6 +221,7 @@ void PlantsFromGameplayData::GiveGameplayPlants(int count)
                                      std::to_string(kMaxPlantsPerReward));
         count = kMaxPlantsPerReward;
     }
+    EndBubble();
     if (m_plants == nullptr) {
         return;
     }

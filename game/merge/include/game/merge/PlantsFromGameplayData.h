@@ -15,6 +15,8 @@
 
 namespace Game::Merge {
 
+class RewardedPlantData;
+
 // Counts the completed levels until the next plant ("PfgNextL" still needed
 // of "PfgNextLtg", both 5 at first), chooses the next plant (the lowest stage
 // the player still lacks to build the first unfilled room spot's plant by
@@ -27,6 +29,9 @@ public:
     // `plants` is the plant record (null: no plant is ever given); `rooms`
     // overrides the rooms (tests), else the rooms record or the configuration's list.
     explicit PlantsFromGameplayData(PlantsData* plants, std::shared_ptr<IGreenhouseRooms> rooms = nullptr);
+
+    // The bubble offer a given plant ends (tests); else the data module's record.
+    void SetRewardedPlant(RewardedPlantData* bubble) { m_bubble = bubble; }
 
     void LevelCompleted() override;
     bool IsUnlockingPlantAfterThisLevel() const override;
@@ -68,8 +73,10 @@ private:
     };
     std::optional<Choice> Choose() const;
     void SetCounters(int remain, int toGet);
+    void EndBubble();
 
     PlantsData* m_plants;
+    RewardedPlantData* m_bubble = nullptr;
     std::shared_ptr<IGreenhouseRooms> m_rooms;
     mutable std::unique_ptr<ConfigGreenhouseRooms> m_configRooms;
     eng::Signal<> m_plantsGiven;
