@@ -85,8 +85,21 @@ protected:
             pointer->Advance();
             window.PollEvents();
         };
-        // The next completed level is the one that earns a plant.
-        boot.beforeBoot = [] { eng::SettingsStore::Main().SetInt("PfgNextL", 1); };
+        boot.beforeBoot = [this] {
+            // The next completed level is the one that earns a plant.
+            eng::SettingsStore::Main().SetInt("PfgNextL", 1);
+            if (m_fromLevel > 0) {
+                eng::SettingsStore::Main().SetInt("UserLevel", m_fromLevel);
+                eng::SettingsStore::Main().SetInt("LastBonusLevel", m_fromLevel);
+                eng::SettingsStore::Main().SetInt("ProfileHardCurrency", 50);
+                eng::SettingsStore::Main().SetString(
+                    "UserPlants", R"({"userPlantsData":[)"
+                                  R"({"plantId":"a","currentStage":1,"addedUiStage":0,"unlocked":true,"index":0,"plantType":0,"queueDemonstrated":true},)"
+                                  R"({"plantId":"b","currentStage":1,"addedUiStage":0,"unlocked":true,"index":1,"plantType":0,"queueDemonstrated":true},)"
+                                  R"({"plantId":"c","currentStage":2,"addedUiStage":0,"unlocked":true,"index":5,"plantType":7,"queueDemonstrated":true}]})");
+                eng::SettingsStore::Main().SetInt("MaxStage0", 3);
+            }
+        };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
     }
@@ -198,6 +211,18 @@ protected:
     std::unique_ptr<pbtest::GameBootScenario> game;
     std::vector<std::string> opened;
     std::uint64_t m_layouts = 0;
+    // A start from this level with a few plants on the board (0: a first start).
+    int m_fromLevel = 0;
+};
+
+// A player of level 20 starts in the greenhouse with two equal daisies.
+class GreenhouseBubbleScreenshotTest : public GreenhouseScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        m_fromLevel = 19;
+        GreenhouseScreenshotTest::SetUp();
+    }
 };
 
 TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
@@ -267,6 +292,54 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 1);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("PfgNextL"), 5);
 }
+
+TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
+{
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+    auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
+    ASSERT_NE(grid, nullptr);
+    Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
+    ASSERT_NE(board, nullptr);
+    eng::SceneObject* a = grid->PlantObject("a");
+    eng::SceneObject* b = grid->PlantObject("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Daisies of stage 2 were grown before: a plain merge, and the bubble comes near its cell.
+    pointer->Drag(OnScreen(*a), OnScreen(*b), 30);
+    RunUntilIdle();
+    game->RunFrames(60);
+    EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{0, 2}, {7, 2}}));
+    const int bubbleCell = eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1);
+    ASSERT_EQ(bubbleCell, 0);
+    EXPECT_EQ(board->OccupantAt(0), Game::Merge::CellOccupant::RewardedPlant);
+    Keep("bubble");
+
+    eng::SceneObject* bubble = eng::World::Main().Find("RewardedPlant");
+    ASSERT_NE(bubble, nullptr);
+    const eng::Camera* camera = eng::Camera::main();
+    const glm::vec3 at = camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    pointer->Tap({at.x, at.y});
+    RunUntilIdle();
+    ASSERT_TRUE(RunUntilOpened("RewardedPlantLayout", 120));
+    eng::RectTransform* buy = WaitForElement("BuyButton");
+    ASSERT_NE(buy, nullptr);
+    Keep("bubble_window");
+    Tap(*buy);
+    game->RunFrames(60);
+    // The next plant lands on the bubble's cell, for 10 gems.
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().HardCurrency(), 40);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1), -1);
+    EXPECT_EQ(SavedPlants().size(), 3u);
+    ASSERT_NE(board->PlantAt(0), nullptr);
+    EXPECT_EQ(board->PlantAt(0)->plantType, 4);
+    EXPECT_EQ(eng::World::Main().Find("RewardedPlant"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),

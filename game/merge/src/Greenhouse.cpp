@@ -4,6 +4,7 @@
 #include "game/merge/MergeEvents.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
+#include "game/merge/RewardedPlantData.h"
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/FirstLevelsFunnel.h"
@@ -17,6 +18,10 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/core/RewardedVideoButton.h"
+#include "game/core/TimeFormatUtils.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/HardPurchaseType.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/menus/ScreenBuilder.h"
 
@@ -60,6 +65,7 @@ constexpr std::string_view kMainLayout = "GreenhouseMainLayout";
 constexpr std::string_view kLevelUpLayout = "MergeLevelUpLayout";
 constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
+constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
 // A plant's pot stands this far below its cell's centre.
 constexpr float kPlantDrop = 0.5f;
 
@@ -326,22 +332,27 @@ eng::SceneObject& GreenhouseGrid::MakePlant(const UserPlantData& plant)
     auto& component = root.AddComponent<GreenhousePlant>();
     component.plantId = plant.plantId;
     component.grid = this;
-    eng::Transform& t = root.transform();
+    BuildPlantLook(world, root.transform(), plant.plantType, plant.currentStage);
+    return root;
+}
+
+void GreenhouseGrid::BuildPlantLook(eng::World& world, eng::Transform& t, int plantType, int plantStage)
+{
     const auto sphere = eng::PrimitiveMeshes::Sphere(16, 12);
-    if (plant.plantType == kPlantBooster) {
+    if (plantType == kPlantBooster) {
         Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0x3C8DE0, {0.0f, 0.0f, 0.0f}, {0.55f, 0.16f, 0.55f});
         Shape(world, "Bud", t, sphere, 0xF6C343, {0.0f, 0.45f, 0.0f}, glm::vec3(0.55f));
         Shape(world, "Spark", t, sphere, 0xFFFFFF, {0.12f, 0.58f, -0.22f}, glm::vec3(0.14f));
-        return root;
+        return;
     }
-    const int stage = std::clamp(plant.currentStage, 0, kMaxPlantStage);
+    const int stage = std::clamp(plantStage, 0, kMaxPlantStage);
     const float grow = 0.8f + 0.1f * static_cast<float>(stage);
     Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0xC8693E, {0.0f, 0.0f, 0.0f}, {0.66f, 0.2f, 0.66f});
     Shape(world, "Rim", t, eng::PrimitiveMeshes::Cylinder(16), 0xE08A5C, {0.0f, 0.21f, 0.0f}, {0.74f, 0.05f, 0.74f});
     const float stemTop = 0.22f + 0.42f * grow;
     Shape(world, "Stem", t, eng::PrimitiveMeshes::Cylinder(8), 0x5FAF4E, {0.0f, 0.22f + 0.21f * grow, 0.0f},
           {0.07f, 0.21f * grow, 0.07f});
-    const std::uint32_t colour = kFlowerColours[static_cast<std::size_t>(plant.plantType % kFlowerKindCount)];
+    const std::uint32_t colour = kFlowerColours[static_cast<std::size_t>(std::abs(plantType) % kFlowerKindCount)];
     // One petal per stage around the heart: the stage is read at a glance.
     const float radius = 0.2f * grow;
     for (int p = 0; p < std::max(1, stage); ++p) {
@@ -350,7 +361,6 @@ eng::SceneObject& GreenhouseGrid::MakePlant(const UserPlantData& plant)
               glm::vec3(0.2f * grow));
     }
     Shape(world, "Heart", t, sphere, 0x8A5A2B, {0.0f, stemTop, -0.12f}, glm::vec3(0.16f * grow));
-    return root;
 }
 
 void GreenhouseGrid::SetCoin(const std::string& plantId, bool shown)
@@ -612,6 +622,165 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     return true;
 }
 
+// ----------------------------------------------------------------- bubble
+
+void GreenhouseBubble::Update()
+{
+    MergeModule* module = MergeModule::Instance();
+    RewardedPlantData* offer = module != nullptr ? module->Bubble() : nullptr;
+    if (offer != nullptr && offer->GetSecondsRemaining() <= 0.0) {
+        module->RemoveBubble();
+    }
+}
+
+void GreenhouseBubble::OnPointerClick(const eng::PointerEventData&)
+{
+    MergeModule* module = MergeModule::Instance();
+    if (module == nullptr || module->AnyWindowActive()) {
+        return;
+    }
+    const Data::DataModule* data = Core::Modules::DataModule();
+    const auto* levels =
+        data != nullptr ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData) : nullptr;
+    if (auto* window = module->Layouts().GetLayout<RewardedPlantLayout>(kRewardedPlantLayout); window && levels) {
+        const RoomPlantData next = levels->GetNextUnlockingPlant();
+        window->ShowPlant(next.plantType, next.plantStage);
+    }
+    eng::LogInfo("merge", "bubble_flower_clicked");
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kRewardedPlantLayout, true);
+}
+
+RewardedPlantLayout& RewardedPlantLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kRewardedPlantLayout));
+    auto& layout = root.AddComponent<RewardedPlantLayout>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 760.0f);
+    eng::Text& name = ScreenBuilder::Label(panel, "PlantName", "plant_sunflower", Look::kTitleSize, true);
+    ScreenBuilder::SetPreferredSize(name.gameObject(), {640.0f, 100.0f});
+    layout.plantName = &name.gameObject();
+    eng::Text& stage = ScreenBuilder::Text(panel, "Stage", "1", 96, true);
+    stage.color = Look::kGreen;
+    ScreenBuilder::SetPreferredSize(stage.gameObject(), {300.0f, 120.0f});
+    layout.stageText = &stage;
+    eng::Text& timer = ScreenBuilder::Text(panel, "TimerText", "15:00", Look::kBodySize, true);
+    ScreenBuilder::SetPreferredSize(timer.gameObject(), {300.0f, 60.0f});
+    layout.timerText = &timer;
+    layout.getButton = &ScreenBuilder::RewardedButton(panel, "GetButton", "winscreen_button_claim", 560.0f);
+    eng::Button& buy = ScreenBuilder::Button(panel, "BuyButton", "", ButtonStyle::Second, 560.0f, 130.0f);
+    layout.buyButton = &buy;
+    layout.buyPrice = buy.gameObject().GetComponentInChildren<eng::Text>(true);
+    eng::Text& noGems = ScreenBuilder::Label(panel, "NoGems", "plant_shop_label_no_gems", 36, false);
+    ScreenBuilder::SetPreferredSize(noGems.gameObject(), {640.0f, 50.0f});
+    noGems.gameObject().SetActive(false);
+    layout.noGemsText = &noGems;
+    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Quiet,
+                                                480.0f, 110.0f);
+    return layout;
+}
+
+void RewardedPlantLayout::LayoutInit()
+{
+    BaseLayout::LayoutInit();
+    if (eng::Button* buy = buyButton.Get()) {
+        m_buy = buy->onClick().Subscribe([this] { BuyButtonClicked(); });
+    }
+    if (eng::Button* close = closeButton.Get()) {
+        m_close = close->onClick().Subscribe([this] { Close(); });
+    }
+    eng::Handle<RewardedPlantLayout> self = this;
+    if (Game::MainMenu::RewardedVideoButton* get = getButton.Get()) {
+        get->SetRewardedListener("ad_rewarded_get_booster_plant", [self] {
+            RewardedPlantLayout* layout = self.Get();
+            Game::MainMenu::RewardedVideoButton* button = layout != nullptr ? layout->getButton.Get() : nullptr;
+            if (button == nullptr) {
+                return;
+            }
+            button->ShowRewarded([self] {
+                if (RewardedPlantLayout* shown = self.Get(); shown != nullptr && shown->IsLayoutActive()) {
+                    if (MergeModule* module = MergeModule::Instance()) {
+                        module->ClaimBubble("rewarded");
+                    }
+                    shown->Close();
+                }
+            });
+        });
+    }
+    Core::Menu::OnBackKey(*this, {closeButton});
+}
+
+void RewardedPlantLayout::OnDestroy()
+{
+    if (eng::Button* buy = buyButton.Get()) {
+        buy->onClick().Unsubscribe(m_buy);
+    }
+    if (eng::Button* close = closeButton.Get()) {
+        close->onClick().Unsubscribe(m_close);
+    }
+    BaseLayout::OnDestroy();
+}
+
+void RewardedPlantLayout::Update()
+{
+    if (!IsLayoutActive()) {
+        return;
+    }
+    MergeModule* module = MergeModule::Instance();
+    RewardedPlantData* offer = module != nullptr ? module->Bubble() : nullptr;
+    if (offer == nullptr || !offer->IsRewardedPlantPresent()) {
+        Close();
+        return;
+    }
+    if (eng::Text* timer = timerText.Get()) {
+        timer->text = Core::TimeFormatUtils::FormatTwoNumbersHours(
+            static_cast<int>(std::max(0.0, offer->GetSecondsRemaining())));
+    }
+}
+
+void RewardedPlantLayout::ShowPlant(int plantType, int stage)
+{
+    if (eng::SceneObject* name = plantName.Get()) {
+        if (auto* text = name->GetComponent<Core::I18n::LocalizedText>()) {
+            text->SetKey(PlantNameKey(plantType));
+        }
+    }
+    if (eng::Text* text = stageText.Get()) {
+        text->text = std::to_string(stage);
+    }
+    if (eng::Text* price = buyPrice.Get()) {
+        price->text = std::to_string(std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice)) + " \u25C6";
+    }
+    if (eng::Text* noGems = noGemsText.Get()) {
+        noGems->gameObject().SetActive(false);
+    }
+}
+
+void RewardedPlantLayout::BuyButtonClicked()
+{
+    Data::PlayerData* profile = Profile();
+    MergeModule* module = MergeModule::Instance();
+    const int price = std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice);
+    if (profile == nullptr || module == nullptr) {
+        return;
+    }
+    if (profile->HardCurrency() < price) {
+        eng::LogInfo("merge", "The bubble plant costs more gems than the player has: plant_shop_label_no_gems");
+        if (eng::Text* noGems = noGemsText.Get()) {
+            noGems->gameObject().SetActive(true);
+        }
+        return;
+    }
+    module->ClaimBubble("hard");
+    profile->RemoveHardCurrency(price, Analytics::HardPurchaseType::FREE_PLANT_IN_GALLERY);
+    Close();
+}
+
+void RewardedPlantLayout::Close()
+{
+    if (IsLayoutActive()) {
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kRewardedPlantLayout, false);
+    }
+}
+
 // ---------------------------------------------------------------- screens
 
 GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
@@ -799,6 +968,7 @@ void MergeModule::ModuleInit()
     }
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
         m_layouts.CreateLayout<MergeLevelUpLayout>(windows->transform(), kLevelUpLayout);
+        m_layouts.CreateLayout<RewardedPlantLayout>(windows->transform(), kRewardedPlantLayout);
     }
     if (auto* grid = world.FindObjectOfType<GreenhouseGrid>()) {
         m_grid = grid;
@@ -821,10 +991,24 @@ void MergeModule::ModuleInit()
     if (m_plantsFromLevels != nullptr) {
         m_plantsGiven = m_plantsFromLevels->OnPlantsGiven().Subscribe([this] { PlacePending(); });
     }
+    m_rewardedPlant = data != nullptr ? data->GetAs<RewardedPlantData>(Data::DataModule::Record::RewardedPlantData)
+                                      : nullptr;
+    if (m_rewardedPlant != nullptr) {
+        m_bubbleCleared = m_rewardedPlant->OnRewardedPlantCleared().Subscribe([this] { RemoveBubble(); });
+        m_subscriptions.emplace_back(&MergeEvents::OnPlantsMergedWithoutLevelUpWindow(),
+                                     MergeEvents::OnPlantsMergedWithoutLevelUpWindow().Subscribe(
+                                         [this] { TrySpawnBubble(); }));
+        m_subscriptions.emplace_back(&MergeEvents::OnCloseMergeLevelUpWindow(),
+                                     MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
+    }
 
     m_board->PlaceSavedPlants();
     if (GreenhouseGrid* grid = m_grid.Get()) {
         grid->SyncPlants(true);
+    }
+    // A bubble still on offer comes back near its cell (after the saved plants, so none is moved off its cell).
+    if (m_rewardedPlant != nullptr && m_rewardedPlant->IsRewardedPlantPresent()) {
+        SpawnBubble(m_rewardedPlant->PresentCell());
     }
     MergeEvents::OnMergeModuleInitialized().Send();
     OpenMergeGeneralLayout();
@@ -846,6 +1030,79 @@ IGreenhouseRooms& MergeModule::Rooms()
         m_configRooms = std::make_unique<ConfigGreenhouseRooms>();
     }
     return *m_configRooms;
+}
+
+void MergeModule::TrySpawnBubble()
+{
+    const Data::PlayerData* profile = Profile();
+    if (m_rewardedPlant == nullptr || m_board == nullptr || m_bubble || profile == nullptr ||
+        !m_rewardedPlant->CanOfferRewardedPlant(profile->UserLevel())) {
+        return;
+    }
+    if (SpawnBubble(m_board->lastMergedPlantCell)) {
+        eng::LogInfo("merge", "bubble_flower_appeared");
+    }
+}
+
+bool MergeModule::SpawnBubble(int nearCell)
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    const int cell = m_board != nullptr ? m_board->GetFreeCellClosestTo(nearCell) : -1;
+    if (m_rewardedPlant == nullptr || grid == nullptr || cell < 0) {
+        return false;
+    }
+    m_rewardedPlant->SpawnRewardedPlant(cell);
+    m_board->OccupyCell(cell, CellOccupant::RewardedPlant);
+    m_bubbleCell = cell;
+    eng::World& world = grid->gameObject().world();
+    eng::SceneObject& bubble = world.CreateObject("RewardedPlant", &grid->transform());
+    bubble.transform().SetPosition(grid->CellPosition(cell));
+    auto& collider = bubble.AddComponent<eng::BoxCollider3D>();
+    collider.SetSize({1.1f, 1.3f, 1.0f});
+    collider.SetCenter({0.0f, 0.5f, 0.0f});
+    bubble.AddComponent<GreenhouseBubble>().cell = cell;
+    Shape(world, "Bubble", bubble.transform(), eng::PrimitiveMeshes::Ring(0.86f, 40), 0x9FD8F5,
+          {0.0f, 0.5f, -0.5f}, glm::vec3(1.25f));
+    eng::SceneObject& plant = world.CreateObject("Preview", &bubble.transform());
+    plant.transform().SetLocalPosition({0.0f, 0.18f, 0.0f});
+    plant.transform().SetLocalScale(glm::vec3(0.72f));
+    if (m_plantsFromLevels != nullptr) {
+        const RoomPlantData next = m_plantsFromLevels->GetNextUnlockingPlant();
+        GreenhouseGrid::BuildPlantLook(world, plant.transform(), next.plantType, next.plantStage);
+    }
+    m_bubble = &bubble;
+    return true;
+}
+
+void MergeModule::RemoveBubble()
+{
+    if (eng::SceneObject* bubble = m_bubble.Get()) {
+        bubble->world().Destroy(bubble);
+    }
+    m_bubble = {};
+    if (m_board != nullptr && m_bubbleCell >= 0 && m_board->OccupantAt(m_bubbleCell) == CellOccupant::RewardedPlant) {
+        m_board->DeoccupyCell(m_bubbleCell);
+    }
+    m_bubbleCell = -1;
+}
+
+void MergeModule::ClaimBubble(const std::string& currency)
+{
+    if (m_rewardedPlant == nullptr || m_plantsFromLevels == nullptr || m_board == nullptr) {
+        return;
+    }
+    // The plant the player takes, named before the claim makes another the next one.
+    const RoomPlantData taken = m_plantsFromLevels->GetNextUnlockingPlant();
+    const int cell = m_bubbleCell;
+    RemoveBubble();
+    m_rewardedPlant->ClaimRewardedPlant();
+    const auto given = m_plantsFromLevels->InstantlyGiveNextPlant("bubble_plant");
+    if (given && cell >= 0) {
+        m_board->PlacePlant(given->plantId, cell);
+    }
+    PlacePending();
+    eng::LogInfo("merge", "bubble_flower_claimed " + PlantTypeName(taken.plantType) + " " +
+                              std::to_string(taken.plantStage) + " " + currency);
 }
 
 void MergeModule::PlacePending()
@@ -882,6 +1139,12 @@ void MergeModule::ModuleDestroy()
     }
     m_subscriptions.clear();
     MergeEvents::OnMaxUnlockedPlantLevelIncreased().Unsubscribe(m_maxStage);
+    if (m_rewardedPlant != nullptr) {
+        m_rewardedPlant->OnRewardedPlantCleared().Unsubscribe(m_bubbleCleared);
+        m_rewardedPlant = nullptr;
+    }
+    m_bubble = {};
+    m_bubbleCell = -1;
     if (m_plantsFromLevels != nullptr) {
         m_plantsFromLevels->OnPlantsGiven().Unsubscribe(m_plantsGiven);
         m_plantsFromLevels = nullptr;
@@ -1007,6 +1270,7 @@ void BuildGalleryScene(eng::World& world)
     windowCanvas.sortingOrder = 20;
     windows.AddComponent<Game::MainMenu::PortraitColumn>();
     MergeLevelUpLayout::Create(windows);
+    RewardedPlantLayout::Create(windows);
 }
 
 }  // namespace Game::Merge

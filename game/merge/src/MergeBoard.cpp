@@ -271,6 +271,17 @@ MergeBoard::MergeResult MergeBoard::MergePlants(const std::string& draggedId, co
     return result;
 }
 
+bool MergeBoard::PlacePlant(const std::string& plantId, int cell)
+{
+    UserPlantData* plant = m_plants.Find(plantId);
+    if (plant == nullptr || cell < 0 || cell >= CellCount() || IsOccupied(cell) || CellOf(plantId) >= 0) {
+        return false;
+    }
+    PutPlant(*plant, cell);
+    m_plants.SavePlant(*plant);
+    return true;
+}
+
 void MergeBoard::RemovePlant(const std::string& plantId)
 {
     const int cell = CellOf(plantId);

@@ -13,6 +13,7 @@
 #include "eng/input/BeginDragHandler.h"
 #include "eng/input/DragHandler.h"
 #include "eng/input/EndDragHandler.h"
+#include "eng/input/PointerClickHandler.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -33,9 +34,14 @@ class Text;
 class World;
 }  // namespace eng
 
+namespace Game::MainMenu {
+class RewardedVideoButton;
+}
+
 namespace Game::Merge {
 
 class PlantsFromGameplayData;
+class RewardedPlantData;
 class GreenhouseGrid;
 
 // One plant on the grid: a pot with a flower whose head and petals show its
@@ -131,6 +137,12 @@ private:
         eng::Handle<eng::SceneObject> object;
     };
     eng::SceneObject& MakePlant(const UserPlantData& plant);
+
+public:
+    // The look of a plant (a pot with its flower) under `parent`.
+    static void BuildPlantLook(eng::World& world, eng::Transform& parent, int plantType, int stage);
+
+private:
     void FinishMerge();
 
     eng::Handle<eng::Camera> m_camera;
@@ -175,6 +187,44 @@ public:
 private:
     float m_timer = 0.0f;
     bool m_shown = false;
+};
+
+// The bubble on a free cell that offers the next plant for a while: a tap
+// opens its window (a rewarded advertisement or gems); when its time is up
+// it goes.
+class GreenhouseBubble : public eng::Component, public eng::PointerClickHandler {
+public:
+    ENG_COMPONENT(GreenhouseBubble)
+    void Update() override;
+    void OnPointerClick(const eng::PointerEventData& data) override;
+    int cell = -1;
+};
+
+// The bubble's window: the plant on offer, the time left, and the two ways to take it.
+class RewardedPlantLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(RewardedPlantLayout)
+    RewardedPlantLayout() : BaseLayout("Game.Merge.RewardedPlantLayout") {}
+    static RewardedPlantLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnDestroy() override;
+    void Update() override;
+    void ShowPlant(int plantType, int stage);
+    void BuyButtonClicked();
+    void Close();
+
+    eng::Handle<eng::Button> buyButton;
+    eng::Handle<eng::Text> buyPrice;
+    eng::Handle<Game::MainMenu::RewardedVideoButton> getButton;
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::SceneObject> plantName;
+    eng::Handle<eng::Text> stageText;
+    eng::Handle<eng::Text> timerText;
+    eng::Handle<eng::Text> noGemsText;
+
+private:
+    std::uint64_t m_buy = 0;
+    std::uint64_t m_close = 0;
 };
 
 // The heads-up screen of the greenhouse: the coins, the next plant's progress
@@ -249,6 +299,17 @@ public:
     void OpenMergeLevelUpLayout();
     void CloseAnyMergeWindow();
 
+    // The bubble plant: offered after a merge when the offer may come, on the
+    // free cell nearest the last merge; taken by an advertisement or gems.
+    void TrySpawnBubble();
+    // Puts the bubble on the free cell nearest `nearCell` and starts its offer.
+    bool SpawnBubble(int nearCell);
+    // The player takes the plant ("rewarded" or "hard"): it lands on the bubble's cell.
+    void ClaimBubble(const std::string& currency);
+    // The bubble goes (expired or cleared).
+    void RemoveBubble();
+    RewardedPlantData* Bubble() const { return m_rewardedPlant; }
+
 private:
     void PlacePending();
 
@@ -258,6 +319,10 @@ private:
     eng::Handle<GreenhouseGrid> m_grid;
     PlantsFromGameplayData* m_plantsFromLevels = nullptr;
     std::unique_ptr<IGreenhouseRooms> m_configRooms;
+    RewardedPlantData* m_rewardedPlant = nullptr;
+    eng::Handle<eng::SceneObject> m_bubble;
+    int m_bubbleCell = -1;
+    std::uint64_t m_bubbleCleared = 0;
     bool m_hasActiveWindow = false;
     std::deque<std::string> m_waitingWindows;
     std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;

@@ -86,6 +86,8 @@ public:
     // stage, the consumed plant's record goes; both are stored.
     MergeResult MergePlants(const std::string& draggedId, const std::string& targetId);
 
+    // Puts a waiting plant on the free cell and stores it; false when the cell is taken.
+    bool PlacePlant(const std::string& plantId, int cell);
     // Takes the plant off the board and out of the saved list (sold in the bin).
     void RemovePlant(const std::string& plantId);
 
