@@ -5,6 +5,7 @@
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/merge/RewardedPlantData.h"
+#include "game/merge/RoomSending.h"
 
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/FirstLevelsFunnel.h"
@@ -202,6 +203,7 @@ void GreenhousePlant::OnBeginDrag(const eng::PointerEventData& data)
     lifted.z = kLiftZ;
     transform().SetPosition(lifted);
     g->DragStart();
+    g->SetRoomButton(plantId, false);
     if (GreenhouseBin* b = module->bin.Get()) {
         b->Highlight(plantId);
     }
@@ -386,7 +388,43 @@ void GreenhouseGrid::SetCoin(const std::string& plantId, bool shown)
     coin->SetActive(shown);
 }
 
-void GreenhouseGrid::FlyIntoBin(const std::string& plantId, const glm::vec3& target)
+void GreenhouseGrid::SetRoomButton(const std::string& plantId, bool shown)
+{
+    eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return;
+    }
+    eng::SceneObject* button = nullptr;
+    for (eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == "RoomButton") {
+            button = &child->gameObject();
+        }
+    }
+    if (button == nullptr) {
+        if (!shown) {
+            return;
+        }
+        eng::World& world = gameObject().world();
+        button = &world.CreateObject("RoomButton", &plant->transform());
+        button->transform().SetLocalPosition({0.0f, 1.35f, -0.7f});
+        auto& collider = button->AddComponent<eng::BoxCollider3D>();
+        collider.SetSize({0.6f, 0.6f, 0.2f});
+        button->AddComponent<GreenhouseRoomButton>().plantId = plantId;
+        Shape(world, "Disc", button->transform(), eng::PrimitiveMeshes::Circle(32), 0x58C35A, {0.0f, 0.0f, 0.0f},
+              glm::vec3(0.56f));
+        // An arrow up: the plant goes to its room.
+        Shape(world, "Shaft", button->transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, -0.05f, -0.02f},
+              {0.09f, 0.26f, 0.02f});
+        eng::SceneObject& head = Shape(world, "Head", button->transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF,
+                                       {0.0f, 0.09f, -0.02f}, {0.2f, 0.2f, 0.02f});
+        head.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
+    }
+    if (button->activeSelf() != shown) {
+        button->SetActive(shown);
+    }
+}
+
+void GreenhouseGrid::FlyOff(const std::string& plantId, const glm::vec3& target)
 {
     for (auto it = m_plants.begin(); it != m_plants.end(); ++it) {
         if (it->plantId != plantId) {
@@ -445,6 +483,7 @@ void GreenhouseGrid::SyncPlants(bool instantly)
             }
         }
     }
+    module->RefreshRoomButtons();
 }
 
 void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
@@ -614,7 +653,7 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     }
     if (GreenhouseGrid* g = grid.Get()) {
         g->DragStop();
-        g->FlyIntoBin(plantId, transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+        g->FlyOff(plantId, transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
     }
     board->RemovePlant(plantId);
     MergeEvents::OnStoppedDraggingPlant().Send();
@@ -622,14 +661,24 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     return true;
 }
 
+// ------------------------------------------------------------ room button
+
+void GreenhouseRoomButton::OnPointerClick(const eng::PointerEventData&)
+{
+    if (MergeModule* module = MergeModule::Instance(); module != nullptr && !module->AnyWindowActive()) {
+        module->MoveToRoom(plantId);
+    }
+}
+
 // ----------------------------------------------------------------- bubble
 
 void GreenhouseBubble::Update()
 {
-    MergeModule* module = MergeModule::Instance();
-    RewardedPlantData* offer = module != nullptr ? module->Bubble() : nullptr;
-    if (offer != nullptr && offer->GetSecondsRemaining() <= 0.0) {
-        module->RemoveBubble();
+    remaining -= eng::Time::deltaTime;
+    if (remaining < 0.0) {
+        if (MergeModule* module = MergeModule::Instance()) {
+            module->RemoveBubble();
+        }
     }
 }
 
@@ -725,14 +774,17 @@ void RewardedPlantLayout::Update()
         return;
     }
     MergeModule* module = MergeModule::Instance();
-    RewardedPlantData* offer = module != nullptr ? module->Bubble() : nullptr;
-    if (offer == nullptr || !offer->IsRewardedPlantPresent()) {
+    const double remaining = module != nullptr ? module->BubbleSecondsRemaining() : -1.0;
+    if (remaining < 0.0) {
         Close();
         return;
     }
-    if (eng::Text* timer = timerText.Get()) {
-        timer->text = Core::TimeFormatUtils::FormatTwoNumbersHours(
-            static_cast<int>(std::max(0.0, offer->GetSecondsRemaining())));
+    // The text changes once a second.
+    const int seconds = static_cast<int>(remaining);
+    eng::Text* timer = timerText.Get();
+    if (timer != nullptr && seconds != m_shownSeconds) {
+        m_shownSeconds = seconds;
+        timer->text = Core::TimeFormatUtils::FormatTwoNumbersHours(seconds);
     }
 }
 
@@ -752,6 +804,7 @@ void RewardedPlantLayout::ShowPlant(int plantType, int stage)
     if (eng::Text* noGems = noGemsText.Get()) {
         noGems->gameObject().SetActive(false);
     }
+    m_shownSeconds = -1;
 }
 
 void RewardedPlantLayout::BuyButtonClicked()
@@ -1032,6 +1085,46 @@ IGreenhouseRooms& MergeModule::Rooms()
     return *m_configRooms;
 }
 
+void MergeModule::RefreshRoomButtons()
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    if (m_board == nullptr) {
+        return;
+    }
+    // The rooms decide which plants they want; without them no plant is ready.
+    IGreenhouseRooms* rooms = RoomsRecord();
+    RoomSending::UpdateReadyPlants(*m_board, rooms != nullptr ? BinRules::GetPlantSpots(*rooms)
+                                                              : std::vector<RoomPlantSpotConfig>{});
+    if (grid == nullptr) {
+        return;
+    }
+    for (const int cell : m_board->PlantCells()) {
+        const std::string& id = m_board->PlantAt(cell)->plantId;
+        eng::SceneObject* object = grid->PlantObject(id);
+        const auto* plant = object != nullptr ? object->GetComponent<GreenhousePlant>() : nullptr;
+        grid->SetRoomButton(id, m_board->IsReadyForRoom(id) && plant != nullptr && !plant->IsDragged());
+    }
+}
+
+void MergeModule::MoveToRoom(const std::string& plantId)
+{
+    IGreenhouseRooms* rooms = RoomsRecord();
+    if (m_board == nullptr || rooms == nullptr || m_board->isMergingPlants) {
+        return;
+    }
+    // Only a plant a room took leaves the board and is reported collected.
+    if (!RoomSending::SendToRoom(*m_board, *rooms, plantId)) {
+        return;
+    }
+    if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->FlyOff(plantId, glm::vec3(0.0f, 6.0f, -9.0f));
+        grid->SyncPlants(false);
+    }
+    if (GreenhouseBin* b = bin.Get()) {
+        b->Refresh();
+    }
+}
+
 void MergeModule::TrySpawnBubble()
 {
     const Data::PlayerData* profile = Profile();
@@ -1060,7 +1153,9 @@ bool MergeModule::SpawnBubble(int nearCell)
     auto& collider = bubble.AddComponent<eng::BoxCollider3D>();
     collider.SetSize({1.1f, 1.3f, 1.0f});
     collider.SetCenter({0.0f, 0.5f, 0.0f});
-    bubble.AddComponent<GreenhouseBubble>().cell = cell;
+    auto& offer = bubble.AddComponent<GreenhouseBubble>();
+    offer.cell = cell;
+    offer.remaining = m_rewardedPlant->GetSecondsRemaining();
     Shape(world, "Bubble", bubble.transform(), eng::PrimitiveMeshes::Ring(0.86f, 40), 0x9FD8F5,
           {0.0f, 0.5f, -0.5f}, glm::vec3(1.25f));
     eng::SceneObject& plant = world.CreateObject("Preview", &bubble.transform());
@@ -1072,6 +1167,13 @@ bool MergeModule::SpawnBubble(int nearCell)
     }
     m_bubble = &bubble;
     return true;
+}
+
+double MergeModule::BubbleSecondsRemaining() const
+{
+    const eng::SceneObject* bubble = m_bubble.Get();
+    const auto* offer = bubble != nullptr ? bubble->GetComponent<GreenhouseBubble>() : nullptr;
+    return offer != nullptr ? offer->remaining : -1.0;
 }
 
 void MergeModule::RemoveBubble()

@@ -119,8 +119,10 @@ public:
     eng::SceneObject* PlantObject(const std::string& plantId) const;
     // Shows or hides the coin marker of the plant (surplus plants).
     void SetCoin(const std::string& plantId, bool shown);
-    // The plant flies into the bin, shrinking, and is removed.
-    void FlyIntoBin(const std::string& plantId, const glm::vec3& target);
+    // Shows or hides the plant's move-to-room button.
+    void SetRoomButton(const std::string& plantId, bool shown);
+    // The plant flies off toward the target (the bin, the rooms), shrinking, and is removed.
+    void FlyOff(const std::string& plantId, const glm::vec3& target);
     eng::Camera* camera() const { return m_camera.Get(); }
     void SetCamera(eng::Camera& camera) { m_camera = &camera; }
     bool IsMerging() const { return !m_mergeDragged.empty(); }
@@ -198,6 +200,16 @@ public:
     void Update() override;
     void OnPointerClick(const eng::PointerEventData& data) override;
     int cell = -1;
+    // Seconds the offer has left, counted down by the frame time.
+    double remaining = 0.0;
+};
+
+// The move-to-room button over a plant that fills an open room spot.
+class GreenhouseRoomButton : public eng::Component, public eng::PointerClickHandler {
+public:
+    ENG_COMPONENT(GreenhouseRoomButton)
+    void OnPointerClick(const eng::PointerEventData& data) override;
+    std::string plantId;
 };
 
 // The bubble's window: the plant on offer, the time left, and the two ways to take it.
@@ -223,6 +235,7 @@ public:
     eng::Handle<eng::Text> noGemsText;
 
 private:
+    int m_shownSeconds = -1;
     std::uint64_t m_buy = 0;
     std::uint64_t m_close = 0;
 };
@@ -309,6 +322,14 @@ public:
     // The bubble goes (expired or cleared).
     void RemoveBubble();
     RewardedPlantData* Bubble() const { return m_rewardedPlant; }
+    // The seconds the bubble on the board has left; negative without one.
+    double BubbleSecondsRemaining() const;
+
+    // Marks the plants that fill an open room spot (none while the rooms
+    // are not in the game) and shows their buttons.
+    void RefreshRoomButtons();
+    // The move-to-room button: the plant goes only when a room takes it.
+    void MoveToRoom(const std::string& plantId);
 
 private:
     void PlacePending();
