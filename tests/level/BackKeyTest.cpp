@@ -213,8 +213,9 @@ const BackCase kCases[] = {
          game.PressEscape();
          EXPECT_TRUE(game.RunUntil([&] { return !game.states.empty(); }, 120));
          EXPECT_EQ(game.states, (std::vector<std::string>{"gallery"}));
-         // The greenhouse is not built yet: its placeholder sends the player back to
-         // the level, built afresh.
+         // From the greenhouse the way to play leads back to the level, built afresh.
+         game.RunFrames(120);
+         Events::GameStateEvents::GameStateEvents::SendEnterGameplayStateEvent();
          EXPECT_TRUE(game.RunUntil([&] { return !before && game.LevelName() == "Level_6"; }));
      }},
     {"WhilePlayingNothingRestarts", 5,

@@ -24,6 +24,7 @@
 #include "eng/render/Camera.h"
 #include "game/level/LevelTools.h"
 #include "game/level/MapModule.h"
+#include "game/merge/Greenhouse.h"
 #include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
 #include "game/level/TemplateController.h"
@@ -295,9 +296,9 @@ TEST_F(LevelFlowTest, NotEnoughBallsWhenTooFewReachThePot)
 }
 
 // A player from level 20 on starts in the greenhouse, and every level's Home
-// button goes there. While the greenhouse is not part of the game, each of
-// those ways ends on a level that is played, never on an empty scene.
-TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndOnALevel)
+// button goes there; the greenhouse's play button leads to the player's
+// level, so no way ends on an empty scene.
+TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndInTheGreenhouseAndPlayLeadsOn)
 {
     eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
     pbtest::TempDir dir;
@@ -309,6 +310,16 @@ TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndOnALevel
     };
     pbtest::GameBootScenario game(options);
     ASSERT_TRUE(game.Start());
+    auto waitForScene = [&game](std::string_view name) {
+        for (int frame = 0; frame < 1800; ++frame) {
+            game.RunFrames(1);
+            const eng::Scene* scene = eng::World::Main().activeScene();
+            if (scene != nullptr && scene->name() == name && Game::Merge::MergeModule::Instance() != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto waitForLevel = [&game](const MapModule* previous) -> MapModule* {
         for (int frame = 0; frame < 1800; ++frame) {
             game.RunFrames(1);
@@ -319,16 +330,24 @@ TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndOnALevel
         }
         return nullptr;
     };
+    auto play = [&game] {
+        game.RunFrames(60);
+        auto* layout = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseMainLayout>();
+        ASSERT_NE(layout, nullptr);
+        layout->OnGoToGameButtonClick();
+    };
+    ASSERT_TRUE(waitForScene("Gallery")) << "the start from level 25 did not open the greenhouse";
+    play();
     MapModule* map = waitForLevel(nullptr);
-    ASSERT_NE(map, nullptr) << "the start from level 25 ended on no level";
+    ASSERT_NE(map, nullptr) << "the greenhouse's play button ended on no level";
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_26");
-    ASSERT_NE(eng::World::Main().activeScene(), nullptr);
-    EXPECT_EQ(eng::World::Main().activeScene()->name(), "Gameplay");
 
     // What the HUD's Home button sends.
     Events::GameStateEvents::GameStateEvents::SendEnterGalleryStateEvent();
+    ASSERT_TRUE(waitForScene("Gallery"));
+    play();
     map = waitForLevel(map);
-    ASSERT_NE(map, nullptr) << "the Home button ended on no level";
+    ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_26");
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 25);
     game.Stop();

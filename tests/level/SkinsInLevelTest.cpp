@@ -2,6 +2,8 @@
 // them, on the whole game with the shipped assets.
 #include "GameBootScenario.h"
 #include "TempDir.h"
+#include "game/core/GameStateEvents.h"
+#include "game/merge/Greenhouse.h"
 #include "game/core/DataEvents.h"
 #include "game/core/DataModule.h"
 #include "game/core/Modules.h"
@@ -100,8 +102,14 @@ protected:
         if (!game->Start()) {
             return nullptr;
         }
+        bool played = false;
         for (int frame = 0; frame < 1800; ++frame) {
             game->RunFrames(1);
+            // A start from level 20 on opens the greenhouse: its way to play leads to the level.
+            if (!played && Game::Merge::MergeModule::Instance() != nullptr) {
+                played = true;
+                Events::GameStateEvents::GameStateEvents::SendEnterGameplayStateEvent();
+            }
             MapModule* map = MapModule::Instance();
             if (map != nullptr && map->IsMapLoaded()) {
                 return map;

@@ -410,6 +410,20 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         eng::RectTransform* next = WaitForNextButton();
         ASSERT_NE(next, nullptr) << "after " << name;
         Tap(*next);
+        // A level that earns a plant leads on to the greenhouse; its play button leads back.
+        for (int frame = 0; frame < 1800; ++frame) {
+            if (std::find(opened.begin(), opened.end(), "GreenhouseMainLayout") != opened.end()) {
+                eng::RectTransform* play = WaitForElement("GoToGameButton");
+                ASSERT_NE(play, nullptr) << "in the greenhouse after " << name;
+                Tap(*play);
+                break;
+            }
+            MapModule* now = MapModule::Instance();
+            if (now != nullptr && now != map && now->IsMapLoaded()) {
+                break;
+            }
+            game->RunFrames(1);
+        }
     }
     EXPECT_EQ(UserLevel(), static_cast<int>(count));
 }

@@ -40,6 +40,7 @@
 #include "game/level/MapModule.h"
 #include "game/level/LevelArea.h"
 #include "game/events/EventsArea.h"
+#include "game/merge/MergeArea.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"
@@ -344,6 +345,7 @@ void GameComposition::RegisterAreas(Core::Startup::GameAreas& areas, const BootO
     Game::Offers::EconomyArea::Register(areas);
     Game::Skins::SkinsArea::Register(areas);
     Game::Level::LevelArea::Register(areas);
+    Game::Merge::MergeArea::Register(areas);
     Game::Data::EventsArea::Register(areas);
     Game::Rooms::RoomsArea::Register(areas);
     LevelScreensConnection::Register(areas);

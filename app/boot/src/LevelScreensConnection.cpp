@@ -6,6 +6,7 @@
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutNames.h"
@@ -142,6 +143,9 @@ void LevelScreensConnection::Install()
             return;
         }
         pot->CatAppearanceAnimation(std::move(done));
+    };
+    flow.plantUnlocking = [] {
+        return Game::Data::FeatureRecords::PlantsFromGameplayData().IsUnlockingPlantAfterThisLevel();
     };
     flow.incrementCurrentAndUserLevel = [](bool noAnalytics) {
         Game::Levels::LevelTools::IncrementCurrentAndUserLevel(noAnalytics);

@@ -35,6 +35,11 @@ struct DefaultEffects final : IBallEffectsRecord {
     std::string ActiveEffectTemplate() const override { return {}; }
 };
 
+struct DefaultPlantsFromLevels final : IPlantsFromLevelsRecord {
+    void LevelCompleted() override {}
+    bool IsUnlockingPlantAfterThisLevel() const override { return false; }
+};
+
 template <class I, class D>
 I& Installed(DataModule::Record record)
 {
@@ -93,6 +98,11 @@ eng::Signal<>& FeatureRecords::OnBallEffectChanged()
 const IRiddleRecord& FeatureRecords::RiddleSaveData()
 {
     return Installed<IRiddleRecord, DefaultRiddle>(DataModule::Record::RiddleSaveData);
+}
+
+IPlantsFromLevelsRecord& FeatureRecords::PlantsFromGameplayData()
+{
+    return Installed<IPlantsFromLevelsRecord, DefaultPlantsFromLevels>(DataModule::Record::PlantsFromGameplayData);
 }
 
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()

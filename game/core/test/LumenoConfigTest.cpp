@@ -72,8 +72,9 @@ TEST(LumenoConfigTest, DefaultsThatOtherRulesDependOn)
 }
 
 // The shipped file holds every field with a value, each with its default
-// (the store and social links are ours, and the in-level hints are on for
-// the first three levels of each kind where the default keeps them off),
+// (the store and social links are ours, the in-level hints are on for
+// the first three levels of each kind where the default keeps them off, and
+// the greenhouse's plant kinds and bin are set),
 // and reads back without a complaint.
 TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
 {
@@ -105,6 +106,15 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     packaged.leaderboardConfig = LumenoConfig().leaderboardConfig;
     EXPECT_TRUE(packaged.dailyChallengeAutoGenerateMissingMonths);
     packaged.dailyChallengeAutoGenerateMissingMonths = false;
+    // The greenhouse's plant kinds are the packaged configuration's own: 24 flowers.
+    ASSERT_TRUE(packaged.plantsData.has_value());
+    EXPECT_EQ(packaged.plantsData->plantsData.size(), 24u);
+    EXPECT_FALSE(LumenoConfig().plantsData.has_value());
+    packaged.plantsData.reset();
+    // And so are the bin's settings.
+    EXPECT_TRUE(packaged.bin.HasValue());
+    EXPECT_FALSE(LumenoConfig().bin.HasValue());
+    packaged.bin = {};
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file

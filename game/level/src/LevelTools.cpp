@@ -23,6 +23,8 @@ void LevelTools::IncrementCurrentAndUserLevel(bool noAnalytics)
     const auto type = map != nullptr ? map->CurrentLevelType() : LevelModule::Data::LevelType::Normal;
     if (profile != nullptr) {
         if (type == LevelModule::Data::LevelType::Normal) {
+            // Completed or skipped, the level counts toward the next plant.
+            Data::FeatureRecords::PlantsFromGameplayData().LevelCompleted();
             if (!Map::MapTools::Skipped) {
                 Data::FeatureRecords::WinStreakData().LevelCompleted();
             }

@@ -87,6 +87,18 @@ public:
     virtual std::string ActiveEffectTemplate() const = 0;
 };
 
+// The next plant the levels earn (PlantsFromGameplayData); default: no
+// plant is ever earned.
+class IPlantsFromLevelsRecord {
+public:
+    virtual ~IPlantsFromLevelsRecord() = default;
+    // A normal level completed or skipped, before the player's level rises:
+    // counts it and gives the plant when it is due.
+    virtual void LevelCompleted() = 0;
+    // Completing the level being played gives the next plant.
+    virtual bool IsUnlockingPlantAfterThisLevel() const = 0;
+};
+
 class FeatureRecords {
 public:
     // The installed record, or the default one while a placeholder stands.
@@ -98,6 +110,7 @@ public:
     static IDailyChallengeRecord& DailyChallengeData();
     static const IBallEffectsRecord& BallEffectsData();
     static const IRiddleRecord& RiddleSaveData();
+    static IPlantsFromLevelsRecord& PlantsFromGameplayData();
 
     // Raised by the effects record whenever the running ball effect may have
     // changed (another one selected, paused, resumed or granted minutes), so

@@ -1,0 +1,50 @@
+#include "game/merge/MergeArea.h"
+
+#include "game/merge/Greenhouse.h"
+#include "game/merge/GreenhouseRooms.h"
+#include "game/merge/PlantsData.h"
+#include "game/merge/PlantsFromGameplayData.h"
+#include "game/merge/RewardedPlantData.h"
+
+#include "game/core/CoreScenes.h"
+#include "game/core/DataModule.h"
+#include "game/core/GameAreas.h"
+
+#include <memory>
+
+namespace Game::Merge {
+
+namespace {
+
+// A new player's first plant: the first configured room's first spot at its
+// start stage, else a sunflower at stage 3.
+PlantGrant FirstPlant()
+{
+    const ConfigGreenhouseRooms rooms;
+    const std::vector<GreenhouseRoom> progress = rooms.ProgressRooms();
+    if (!progress.empty() && !progress.front().spots.empty()) {
+        const RoomPlantSpotConfig& spot = progress.front().spots.front();
+        return PlantGrant{spot.plantType, spot.queueConfig.startStage, spot.addedUiPlantStage};
+    }
+    const RoomPlantData fallback = PlantsFromGameplayData::FallbackPlant();
+    return PlantGrant{fallback.plantType, fallback.plantStage, fallback.addedStage};
+}
+
+}  // namespace
+
+void MergeArea::Register(Core::Startup::GameAreas& areas)
+{
+    using Data::DataModule;
+    areas.SetSceneModule<MergeModule>(Core::Startup::SceneModuleSlot::Greenhouse, true);
+    areas.SetSceneBuilder(Core::CoreScenes::GallerySceneName,
+                          [](eng::World& world, eng::Scene&) { BuildGalleryScene(world); });
+    areas.SetRecord(DataModule::Record::PlantsData,
+                    [](const DataModule&) { return std::make_unique<PlantsData>(FirstPlant()); });
+    areas.SetRecord(DataModule::Record::PlantsFromGameplayData, [](const DataModule& module) {
+        return std::make_unique<PlantsFromGameplayData>(module.GetAs<PlantsData>(DataModule::Record::PlantsData));
+    });
+    areas.SetRecord(DataModule::Record::RewardedPlantData,
+                    [](const DataModule&) { return std::make_unique<RewardedPlantData>(); });
+}
+
+}  // namespace Game::Merge

@@ -1,0 +1,350 @@
+// The greenhouse in an OpenGL window, reached and left with the mouse
+// through the real pointer path: the first level earns a plant, the
+// level-complete screen's next button leads to the greenhouse, the new plant
+// is dragged onto the equal one and the two merge (the first plant of that
+// stage: the level-up window opens and is closed), the grown plant, which no
+// room needs, is sold in the bin, and the play button leads back to the
+// levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
+// greenhouse and of the level-up window are kept.
+#include "GameBootScenario.h"
+#include "LevelReplay.h"
+#include "TempDir.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/LayoutEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/level/MapModule.h"
+#include "game/merge/Greenhouse.h"
+
+#include "eng/application/Application.h"
+#include "eng/core/Clock.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/ScriptedPointer.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UiInspector.h"
+
+#include "ShotWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Map::MapModule;
+
+// The portrait window the game opens with, and a wide one.
+struct WindowShape {
+    int width;
+    int height;
+};
+
+class GreenhouseScreenshotTest : public ::testing::TestWithParam<WindowShape> {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+        eng::Time::Reset();
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        m_layouts = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
+            [this](std::string_view name, bool active) {
+                if (active) {
+                    opened.emplace_back(name);
+                }
+            });
+        eng::Clock::SetCurrent(&m_clock);
+        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
+        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
+            PostMouse(kind, position);
+        });
+        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
+        pbtest::GameBootScenario::Options boot;
+        boot.dataFolder = dir.Path();
+        boot.window = true;
+        boot.screen = &window;
+        boot.beforeFrame = [this] {
+            pointer->Advance();
+            window.PollEvents();
+        };
+        boot.beforeBoot = [this] {
+            // The next completed level is the one that earns a plant.
+            eng::SettingsStore::Main().SetInt("PfgNextL", 1);
+            if (m_fromLevel > 0) {
+                eng::SettingsStore::Main().SetInt("UserLevel", m_fromLevel);
+                eng::SettingsStore::Main().SetInt("LastBonusLevel", m_fromLevel);
+                eng::SettingsStore::Main().SetInt("ProfileHardCurrency", 50);
+                eng::SettingsStore::Main().SetString(
+                    "UserPlants", R"({"userPlantsData":[)"
+                                  R"({"plantId":"a","currentStage":1,"addedUiStage":0,"unlocked":true,"index":0,"plantType":0,"queueDemonstrated":true},)"
+                                  R"({"plantId":"b","currentStage":1,"addedUiStage":0,"unlocked":true,"index":1,"plantType":0,"queueDemonstrated":true},)"
+                                  R"({"plantId":"c","currentStage":2,"addedUiStage":0,"unlocked":true,"index":5,"plantType":7,"queueDemonstrated":true}]})");
+                eng::SettingsStore::Main().SetInt("MaxStage0", 3);
+            }
+        };
+        game = std::make_unique<pbtest::GameBootScenario>(boot);
+        ASSERT_TRUE(game->Start());
+    }
+    void TearDown() override
+    {
+        if (game) {
+            game->Stop();
+        }
+        game.reset();
+        Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layouts);
+        window.Close();
+        eng::Clock::SetCurrent(nullptr);
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    bool RunUntilOpened(std::string_view layout, int maxFrames = 1800)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (std::find(opened.begin(), opened.end(), layout) != opened.end()) {
+                return true;
+            }
+            game->RunFrames(1);
+        }
+        return false;
+    }
+    eng::RectTransform* WaitForElement(std::string_view name)
+    {
+        for (int frame = 0; frame < 600; ++frame) {
+            eng::RectTransform* element = eng::UiInspector::Find(name);
+            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
+                game->RunFrames(40);
+                return eng::UiInspector::Find(name);
+            }
+            game->RunFrames(1);
+        }
+        ADD_FAILURE() << "no active element " << name;
+        return nullptr;
+    }
+    void Tap(const eng::RectTransform& element)
+    {
+        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
+        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+        RunUntilIdle();
+    }
+    void RunUntilIdle()
+    {
+        while (!pointer->idle()) {
+            game->RunFrames(1);
+        }
+    }
+    // The last frame's picture, checked to be drawn, and its pixels.
+    std::vector<std::uint8_t> Keep(const std::string& name)
+    {
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
+        EXPECT_EQ(w, GetParam().width);
+        EXPECT_EQ(h, GetParam().height);
+        pbshot::KeepPicture("greenhouse_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w, h);
+        return rgba;
+    }
+    // Where the plant's pot is drawn, in pixels from the lower-left corner.
+    glm::vec2 OnScreen(const eng::SceneObject& plant) const
+    {
+        const eng::Camera* camera = eng::Camera::main();
+        const glm::vec3 p = camera->WorldToScreenPoint(plant.transform().position() + glm::vec3(0.0f, 0.35f, 0.0f));
+        return {p.x, p.y};
+    }
+    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
+    {
+        const glm::ivec2 points = window.size();
+        const glm::ivec2 pixels = window.drawableSize();
+        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
+        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
+        const int x = static_cast<int>(std::lround(position.x * sx));
+        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
+        SDL_Event e{};
+        if (kind == eng::ScriptedPointer::Kind::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // The saved plants as (kind, stage), read from the stored text.
+    static std::vector<std::pair<int, int>> SavedPlants()
+    {
+        const nlohmann::json root = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants"));
+        std::vector<std::pair<int, int>> list;
+        for (const auto& p : root.at("userPlantsData")) {
+            list.emplace_back(p.at("plantType").get<int>(), p.at("currentStage").get<int>());
+        }
+        return list;
+    }
+
+    eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
+    eng::Window window;
+    pbtest::TempDir dir;
+    std::unique_ptr<eng::ScriptedPointer> pointer;
+    std::unique_ptr<pbtest::GameBootScenario> game;
+    std::vector<std::string> opened;
+    std::uint64_t m_layouts = 0;
+    // A start from this level with a few plants on the board (0: a first start).
+    int m_fromLevel = 0;
+};
+
+// A player of level 20 starts in the greenhouse with two equal daisies.
+class GreenhouseBubbleScreenshotTest : public GreenhouseScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        m_fromLevel = 19;
+        GreenhouseScreenshotTest::SetUp();
+    }
+};
+
+TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
+{
+    MapModule* map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
+    ASSERT_NE(map, nullptr);
+    eng::RectTransform* cover = WaitForElement("TapStartOverlay");
+    ASSERT_NE(cover, nullptr);
+    Tap(*cover);
+    ASSERT_TRUE(RunUntilOpened("LevelCompleteLayout"));
+    eng::RectTransform* next = WaitForElement("NextButton");
+    ASSERT_NE(next, nullptr);
+    opened.clear();
+    Tap(*next);
+    // The earned plant takes the player to the greenhouse.
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+    game->RunFrames(30);
+    // Two sunflowers of stage 3: the first plant and the earned one.
+    EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 3}, {4, 3}}));
+    Keep("main");
+
+    auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
+    ASSERT_NE(grid, nullptr);
+    Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
+    ASSERT_NE(board, nullptr);
+    const std::vector<int> cells = board->PlantCells();
+    ASSERT_EQ(cells.size(), 2u);
+    eng::SceneObject* dragged = grid->PlantObject(board->PlantAt(cells[0])->plantId);
+    eng::SceneObject* target = grid->PlantObject(board->PlantAt(cells[1])->plantId);
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(target, nullptr);
+    opened.clear();
+    pointer->Drag(OnScreen(*dragged), OnScreen(*target), 30);
+    RunUntilIdle();
+    // The two fly together, merge, and the first sunflower of stage 4 opens the window.
+    ASSERT_TRUE(RunUntilOpened("MergeLevelUpLayout", 120));
+    EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 4}}));
+    eng::RectTransform* close = WaitForElement("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Keep("level_up");
+    opened.clear();
+    Tap(*close);
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 120));
+
+    // No room wants the grown sunflower: it is sold in the bin for the configured 10 coins.
+    game->RunFrames(70);
+    auto* bin = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseBin>();
+    ASSERT_NE(bin, nullptr);
+    eng::SceneObject* grown = grid->PlantObject(board->PlantAt(board->PlantCells().at(0))->plantId);
+    ASSERT_NE(grown, nullptr);
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    const eng::Camera* camera = eng::Camera::main();
+    const glm::vec3 binAt = camera->WorldToScreenPoint(bin->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    pointer->Drag(OnScreen(*grown), {binAt.x, binAt.y}, 30);
+    RunUntilIdle();
+    game->RunFrames(60);
+    EXPECT_TRUE(SavedPlants().empty());
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 10.0);
+    EXPECT_TRUE(board->PlantCells().empty());
+
+    eng::RectTransform* play = WaitForElement("GoToGameButton");
+    ASSERT_NE(play, nullptr);
+    Tap(*play);
+    map = pbtest::WaitForLevelSetUp(*game, map, 1800);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PfgNextL"), 5);
+}
+
+TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
+{
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+    auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
+    ASSERT_NE(grid, nullptr);
+    Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
+    ASSERT_NE(board, nullptr);
+    eng::SceneObject* a = grid->PlantObject("a");
+    eng::SceneObject* b = grid->PlantObject("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Daisies of stage 2 were grown before: a plain merge, and the bubble comes near its cell.
+    pointer->Drag(OnScreen(*a), OnScreen(*b), 30);
+    RunUntilIdle();
+    game->RunFrames(60);
+    EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{0, 2}, {7, 2}}));
+    const int bubbleCell = eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1);
+    ASSERT_EQ(bubbleCell, 0);
+    EXPECT_EQ(board->OccupantAt(0), Game::Merge::CellOccupant::RewardedPlant);
+    Keep("bubble");
+
+    eng::SceneObject* bubble = eng::World::Main().Find("RewardedPlant");
+    ASSERT_NE(bubble, nullptr);
+    const eng::Camera* camera = eng::Camera::main();
+    const glm::vec3 at = camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    pointer->Tap({at.x, at.y});
+    RunUntilIdle();
+    ASSERT_TRUE(RunUntilOpened("RewardedPlantLayout", 120));
+    eng::RectTransform* buy = WaitForElement("BuyButton");
+    ASSERT_NE(buy, nullptr);
+    Keep("bubble_window");
+    Tap(*buy);
+    game->RunFrames(60);
+    // The next plant lands on the bubble's cell, for 10 gems.
+    EXPECT_EQ(Core::Modules::DataModule()->PlayerData().HardCurrency(), 40);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1), -1);
+    EXPECT_EQ(SavedPlants().size(), 3u);
+    ASSERT_NE(board->PlantAt(0), nullptr);
+    EXPECT_EQ(board->PlantAt(0)->plantType, 4);
+    EXPECT_EQ(eng::World::Main().Find("RewardedPlant"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseScreenshotTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
+
+}  // namespace
