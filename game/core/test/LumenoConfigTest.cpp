@@ -118,8 +118,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives seven of those.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 105u);
+    // gives eight of those, and the plant list.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 107u);
 }
 
 struct OverlayCase {
