@@ -75,6 +75,21 @@ TEST(SignalTest, SubscriptionEndsItsListenerWhenDestroyedResetOrAssignedOver)
     EXPECT_EQ(signal.ListenerCount(), 0u);
 }
 
+TEST(SignalTest, CopiedSubscriptionStartsEmptyAndLeavesTheOriginalListening)
+{
+    // A cloned subscriber (a component's copy) must not end the original's listener when it dies.
+    eng::Signal<> signal;
+    int calls = 0;
+    eng::Subscription original = signal.Connect([&] { ++calls; });
+    {
+        const eng::Subscription copy = original;
+        EXPECT_FALSE(copy.Active());
+    }
+    signal.Send();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(original.Active());
+}
+
 TEST(SignalTest, SubscriptionOutlivingItsSignalDoesNothing)
 {
     eng::Subscription kept;

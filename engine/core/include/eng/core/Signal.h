@@ -19,9 +19,11 @@ struct SignalListenersBase {
 }  // namespace detail
 
 // One listener on one signal, removed when the subscription is destroyed,
-// reset or assigned over. Movable, not copyable: a member of the subscriber,
-// it ends the listening when the subscriber dies, whether the signal lives
-// on (a static hub) or died first (then it does nothing).
+// reset or assigned over. A member of the subscriber, it ends the listening
+// when the subscriber dies, whether the signal lives on (a static hub) or
+// died first (then it does nothing). It moves with its owner; a copy starts
+// empty (a cloned component subscribes for itself, and the clone's death
+// leaves the original's listener alone).
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
@@ -31,7 +33,7 @@ public:
     }
     ~Subscription() { Reset(); }
 
-    Subscription(const Subscription&) = delete;
+    Subscription(const Subscription&) noexcept {}
     Subscription& operator=(const Subscription&) = delete;
     Subscription(Subscription&& other) noexcept
         : m_listeners(std::move(other.m_listeners)), m_id(std::exchange(other.m_id, 0))
