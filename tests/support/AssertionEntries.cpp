@@ -29,7 +29,8 @@ public:
                 g_expected.fetch_add(1);
                 return;
             }
-            ADD_FAILURE() << "assertion entry on channel \"" << std::string(channel) << "\": " << std::string(message);
+            ADD_FAILURE() << "assertion entry on channel \"" << std::string(channel)
+                          << "\": " << std::string(message);
         });
     }
     void OnTestProgramEnd(const ::testing::UnitTest&) override { eng::Log::Unsubscribe(m_id); }

@@ -133,8 +133,8 @@ std::string SchemaTable(const nlohmann::json& schema)
         if (type.contains("fileLimit")) {
             name += " (counts towards " + type["fileLimit"].get<std::string>() + ")";
         }
-        table += "| " + name + " | " + type["area"].get<std::string>() + " | " + (fields.empty() ? "none" : fields) +
-                 " | " + (refs.empty() ? "none" : refs) + " |\n";
+        table += "| " + name + " | " + type["area"].get<std::string>() + " | " +
+                 (fields.empty() ? "none" : fields) + " | " + (refs.empty() ? "none" : refs) + " |\n";
     }
     return table;
 }

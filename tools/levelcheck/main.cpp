@@ -84,11 +84,13 @@ int main(int argc, char** argv)
             std::printf("levelcheck: refresh both with levelcheck --schema %s %s\n", argv[2], argv[3]);
             return 1;
         }
-        std::printf("levelcheck: %s and the field reference of %s are the registration table's\n", argv[2], argv[3]);
+        std::printf("levelcheck: %s and the field reference of %s are the registration table's\n", argv[2],
+                    argv[3]);
         return 0;
     }
     if (argc != 2 || mode.rfind("--", 0) == 0) {
-        std::fprintf(stderr, "usage: levelcheck ASSETS_DIR | --schema [FILE [DOC]] | --schema-check FILE DOC\n");
+        std::fprintf(stderr,
+                     "usage: levelcheck ASSETS_DIR | --schema [FILE [DOC]] | --schema-check FILE DOC\n");
         return 2;
     }
     const levelcheck::Report report = levelcheck::CheckLevelFiles(argv[1]);
