@@ -13,7 +13,7 @@ set(PINBLOOM_LIBRARY_RANKS
   # The platform stand-ins.
   platform platform_backend platform_analytics platform_attribution platform_support
   platform_notifications platform_watchdog platform_telemetry platform_ads platform_consent
-  platform_haptics platform_screens
+  platform_haptics platform_store platform_screens
   # The game areas.
   game_core game_analytics game_sdk game_map_registry game_mechanisms game_level game_menus
   game_economy game_merge "game_rooms|game_events" game_debug game_registration
