@@ -145,8 +145,8 @@ const std::map<std::string, std::string> kNeverInPlay = {
 };
 
 // The game's other components of data files: the level flow (roots, the pot,
-// the camera, the finish), the balls and their pool, level objects, screen
-// notices and guides. Not mechanisms, so the two-level rule leaves them out;
+// the camera, the finish), the balls, their pool and their effects, level
+// objects, screen notices and guides. Not mechanisms, so the two-level rule leaves them out;
 // every registered game component is in exactly one of these tables.
 const std::set<std::string> kLevelFlow = {
     "Level", "LevelBonus", "Chunk", "LevelDecor", "LevelCameraSettings", "LevelTapOnSwitcher", "StartPin",
@@ -156,6 +156,7 @@ const std::set<std::string> kLevelFlow = {
     "BallObject", "BallEffectController", "BallFabricModule", "BallModel", "BallShuffler", "BallAmountModificator",
     "MapFrontierObject", "LevelBorders", "PictureMarker", "ChestKeyObject", "PuzzlePieceLevelObject",
     "LevelFailedAdditionalConditions", "NotEnoughInfoController", "TutorHandObject", "MovingFingerTutorial",
+    "BallTrail", "BallColoredTrail",
 };
 
 // Registered game components that no shipped level, chunk or decor file
