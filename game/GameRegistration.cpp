@@ -88,7 +88,7 @@
 #include "eng/ui/Text.h"
 #include "eng/ui/TextRenderer.h"
 
-void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
+void RegisterEngineComponentTypes(eng::ComponentRegistry& registry)
 {
     // Engine: rendering.
     registry.Add<eng::Camera>("Camera");
@@ -120,6 +120,11 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     registry.Add<eng::RectTransform>("RectTransform");
     registry.Add<eng::Text>("Text");
     registry.Add<eng::TextRenderer>("TextRenderer");
+}
+
+void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
+{
+    RegisterEngineComponentTypes(registry);
     // Game components follow here, one line each, grouped by area.
     // Balls and level mechanisms (game/mechanisms), the level registry's picture.
     registry.Add<Game::Mechanisms::BallObject>("BallObject");

@@ -11,6 +11,10 @@ class World;
 // a new component is readable from files once it has a line here.
 void RegisterGameComponentTypes(eng::ComponentRegistry& registry);
 
+// The engine's own types of that list alone (RegisterGameComponentTypes
+// registers them first): what tells the game's components from the engine's.
+void RegisterEngineComponentTypes(eng::ComponentRegistry& registry);
+
 // Names the physics layers data files may name ("ActiveBall", "Trap"...) on
 // the world that reads them.
 void InstallGameLayerNames(eng::World& world);

@@ -32,6 +32,12 @@ TEST(LevelReplayFormatTest, RefusesMalformedReplaysWithTheirReason)
          "inputs[0].frames must be a whole number"},
         {R"({"level": "Level_1", "inputs": [], "expect": {"outcome": "won"}})", "expect.outcome must be"},
         {R"({"level": "Level_1", "inputs": [], "expect": {"minStars": 4}})", "expect.minStars must be 0 to 3"},
+        {R"({"level": "Level_1", "inputs": [], "expect": {"digest": 3}})", "expect.digest must hold"},
+        {R"({"level": "Level_1", "inputs": [], "expect": {"digest": {"ballsInPot": 3}}})", "expect.digest must hold"},
+        {R"({"level": "Level_1", "inputs": [], "expect": {"digest": {"ballsInPot": -1, "outcomeFrame": 9}}})",
+         "expect.digest must hold"},
+        {R"({"level": "Level_1", "inputs": [], "expect": {"digest": {"ballsInPot": 2, "outcomeFrame": 1.5}}})",
+         "expect.digest must hold"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -49,7 +55,7 @@ TEST(LevelReplayFormatTest, AWrittenReplayReadsBackInTimeOrder)
         {"at": 3, "tapUi": "TapStartOverlay"},
         {"at": 6, "tap": [270, 480]},
         {"at": 5, "press": "Button"}],
-        "expect": {"outcome": "notEnough", "minStars": 0}})",
+        "expect": {"outcome": "notEnough", "minStars": 0, "digest": {"ballsInPot": 7, "outcomeFrame": 412}}})",
                                       error);
     ASSERT_TRUE(replay.has_value()) << error;
     const auto again = Replay::Parse(replay->ToJson(), error);
@@ -58,6 +64,9 @@ TEST(LevelReplayFormatTest, AWrittenReplayReadsBackInTimeOrder)
         EXPECT_EQ(r->level, "Level_3");
         EXPECT_EQ(r->expectOutcome, "notEnough");
         EXPECT_EQ(r->expectMinStars, 0);
+        ASSERT_TRUE(r->expectDigest.has_value());
+        EXPECT_EQ(r->expectDigest->ballsInPot, 7);
+        EXPECT_EQ(r->expectDigest->outcomeFrame, 412);
         ASSERT_EQ(r->inputs.size(), 5U);
         EXPECT_EQ(r->inputs[0].kind, ReplayInput::Kind::Pull);
         EXPECT_EQ(r->inputs[0].target, "Pins/Pin_2");

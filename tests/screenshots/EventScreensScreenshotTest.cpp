@@ -35,6 +35,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <ostream>
 
 namespace {
 
@@ -43,6 +44,11 @@ struct WindowSize {
     int height;
     const char* name;
 };
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 // The packaged configuration with the win streak switched on.
 void WriteConfiguration(const std::filesystem::path& folder)

@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -45,6 +46,11 @@ struct WindowSize {
     int height;
     const char* name;
 };
+
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 class LevelEndScreenshotTest : public ::testing::TestWithParam<WindowSize> {
 protected:

@@ -60,6 +60,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -71,6 +72,11 @@ struct Shape {
     int width;
     int height;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out)
+{
+    *out << shape.width << " x " << shape.height;
+}
 
 class LevelScreenshotTest : public ::testing::TestWithParam<Shape> {
 protected:

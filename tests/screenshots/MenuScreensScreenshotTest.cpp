@@ -50,6 +50,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 // The level-end screens drawn with OpenGL in a portrait and a wide window:
 // the panel stays whole and centred, the main button is green. With
@@ -64,6 +65,11 @@ struct Size {
     int height;
     const char* name;
 };
+
+void PrintTo(const Size& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 class MenuScreensScreenshotTest : public ::testing::TestWithParam<Size> {
 protected:

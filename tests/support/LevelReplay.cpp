@@ -317,6 +317,16 @@ std::optional<Replay> Replay::Parse(const std::string& text, std::string& error)
             }
             replay.expectMinStars = stars->get<int>();
         }
+        if (const auto digest = expect->find("digest"); digest != expect->end()) {
+            const auto balls = digest->is_object() ? digest->find("ballsInPot") : digest->end();
+            const auto frame = digest->is_object() ? digest->find("outcomeFrame") : digest->end();
+            if (balls == digest->end() || !balls->is_number_integer() || balls->get<int>() < 0 ||
+                frame == digest->end() || !frame->is_number_integer() || frame->get<int>() < -1) {
+                error = "expect.digest must hold ballsInPot (0 or more) and outcomeFrame (-1 or more)";
+                return std::nullopt;
+            }
+            replay.expectDigest = ReplayDigest{balls->get<int>(), frame->get<int>()};
+        }
     }
     std::stable_sort(replay.inputs.begin(), replay.inputs.end(),
                      [](const ReplayInput& a, const ReplayInput& b) { return a.at < b.at; });
@@ -365,6 +375,10 @@ std::string Replay::ToJson() const
     document["level"] = level;
     document["inputs"] = inputsJson;
     document["expect"] = {{"outcome", expectOutcome}, {"minStars", expectMinStars}};
+    if (expectDigest) {
+        document["expect"]["digest"] = {{"ballsInPot", expectDigest->ballsInPot},
+                                        {"outcomeFrame", expectDigest->outcomeFrame}};
+    }
     return document.dump(1) + "\n";
 }
 
@@ -572,6 +586,10 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
         result.outcome = outcomes.front();
     }
     result.stars = result.outcome == "complete" ? Game::Map::MapTools::StarsAmount : 0;
+    result.digest.ballsInPot = map.LevelCompleteController().CompleteCounter();
+    if (!outcomes.empty()) {
+        result.digest.outcomeFrame = completeAt >= 0 ? completeAt : frame;
+    }
     GameplayEvents::OnLevelComplete().Unsubscribe(subscriptions[0]);
     GameplayEvents::OnLevelFailed().Unsubscribe(subscriptions[1]);
     GameplayEvents::OnNotEnoughBalls().Unsubscribe(subscriptions[2]);

@@ -50,11 +50,22 @@ struct ReplayInput {
 // A recorded play of one level: which level, what the player does when,
 // and what must come of it. Stored as tests/replays/<level>.json
 // (docs/replays.md describes the format).
+// A small digest of where a play ends, stored with a replay so that a change
+// of behaviour shows even when the level is still won: the balls the pot
+// counted at the end of the play and the frame (of 60 per second, from the
+// level's set-up) the outcome came on, -1 when none came.
+struct ReplayDigest {
+    int ballsInPot = 0;
+    int outcomeFrame = -1;
+    bool operator==(const ReplayDigest&) const = default;
+};
+
 struct Replay {
     std::string level;
     std::vector<ReplayInput> inputs;
     std::string expectOutcome = "complete";  // "complete", "failed", "notEnough" or "none"
     int expectMinStars = 1;
+    std::optional<ReplayDigest> expectDigest;  // expect.digest, when stored
 
     // Null and the reason in `error` when the text is not a replay.
     static std::optional<Replay> Parse(const std::string& text, std::string& error);
@@ -82,6 +93,10 @@ struct ReplayResult {
     // that does not pick the pin (a touch would miss what the player sees).
     std::vector<std::string> pickMismatches;
     std::vector<ReplayTarget> targets;  // the level's pins and mechanisms (when probed)
+    ReplayDigest digest;                // where the play ended
+
+    // The replay stores no digest, or this play's is the stored one.
+    bool MatchesDigest(const Replay& replay) const { return !replay.expectDigest || *replay.expectDigest == digest; }
 
     // The replay's expectation holds (for "complete": at least the stars) and
     // every pin's ring picks its pin where it is drawn.

@@ -46,6 +46,110 @@ void WarnTextsOutsideCanvas(const eng::Transform& at, bool underCanvas, const st
 
 }  // namespace
 
+nlohmann::json LevelSchema()
+{
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    eng::ComponentRegistry engine;
+    RegisterEngineComponentTypes(engine);
+    nlohmann::json schema = registry.Schema();
+    for (nlohmann::json& type : schema["types"]) {
+        type["area"] = engine.Find(type["type"].get<std::string>()) != nullptr ? "engine" : "game";
+    }
+    return schema;
+}
+
+std::string LevelSchemaText()
+{
+    return LevelSchema().dump(1) + "\n";
+}
+
+namespace {
+
+std::string ShowJson(const nlohmann::json& value)
+{
+    if (value.is_number_float()) {
+        return eng::fielderror::ShowNumber(value.get<double>());
+    }
+    return value.dump();
+}
+
+std::string DescribeField(const nlohmann::json& field)
+{
+    std::vector<std::string> parts{field["kind"].get<std::string>()};
+    if (field.value("required", false)) {
+        parts.emplace_back("required");
+    }
+    const bool hasMin = field.contains("min");
+    const bool hasMax = field.contains("max");
+    if (hasMin && hasMax) {
+        parts.push_back(ShowJson(field["min"]) + ".." + ShowJson(field["max"]));
+    } else if (hasMin) {
+        parts.push_back("≥ " + ShowJson(field["min"]));
+    }
+    if (field.contains("enum")) {
+        std::string names;
+        for (const auto& name : field["enum"]) {
+            names += (names.empty() ? "" : ", ") + ("`" + name.get<std::string>() + "`");
+        }
+        parts.push_back("one of " + names);
+    }
+    if (field.contains("assetKey")) {
+        const std::string type = field["assetKey"].get<std::string>();
+        parts.push_back(type.empty() ? "asset key" : "asset key, type `" + type + "`");
+    }
+    if (field.contains("default")) {
+        parts.push_back("default `" + ShowJson(field["default"]) + "`");
+    }
+    std::string text = "`" + field["name"].get<std::string>() + "` (";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += (i == 0 ? "" : "; ") + parts[i];
+    }
+    return text + ")";
+}
+
+}  // namespace
+
+std::string SchemaTable(const nlohmann::json& schema)
+{
+    std::string table = "| Type | Area | Fields | References |\n|---|---|---|---|\n";
+    for (const auto& type : schema["types"]) {
+        std::string fields;
+        for (const auto& field : type["fields"]) {
+            fields += (fields.empty() ? "" : ", ") + DescribeField(field);
+        }
+        std::string refs;
+        for (const auto& ref : type["refs"]) {
+            std::string text = "`" + ref["name"].get<std::string>() + "`";
+            if (ref.value("list", false)) {
+                text += " (list)";
+            }
+            if (ref.value("required", false)) {
+                text += " (required)";
+            }
+            refs += (refs.empty() ? "" : ", ") + text;
+        }
+        std::string name = "`" + type["type"].get<std::string>() + "`";
+        if (type.contains("fileLimit")) {
+            name += " (counts towards " + type["fileLimit"].get<std::string>() + ")";
+        }
+        table += "| " + name + " | " + type["area"].get<std::string>() + " | " +
+                 (fields.empty() ? "none" : fields) + " | " + (refs.empty() ? "none" : refs) + " |\n";
+    }
+    return table;
+}
+
+std::optional<std::string> WithSchemaTable(const std::string& document, const nlohmann::json& schema)
+{
+    const std::size_t begin = document.find(kSchemaTableBegin);
+    const std::size_t end = document.find(kSchemaTableEnd);
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        return std::nullopt;
+    }
+    const std::size_t from = begin + std::string_view(kSchemaTableBegin).size();
+    return document.substr(0, from) + "\n" + SchemaTable(schema) + document.substr(end);
+}
+
 Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
 {
     Report report;

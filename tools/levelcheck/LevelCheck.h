@@ -1,7 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +29,25 @@ inline constexpr const char* kFolders[] = {"levels", "chunks", "decor"};
 // Warned about: a screen-space text (a UI Text) in a file with no Canvas
 // above it, which the game never draws.
 Report CheckLevelFiles(const std::filesystem::path& assetsRoot);
+
+// The level schema of the game's registration table (ComponentRegistry::
+// Schema), each type marked "engine" or "game". docs/level-schema.json is
+// this, written by `levelcheck --schema`; levelgen and the documentation read it.
+nlohmann::json LevelSchema();
+
+// The schema as the file holds it: JSON with one space of indent and a final newline.
+std::string LevelSchemaText();
+
+// The markers around the generated field reference in docs/level-format.md.
+inline constexpr const char* kSchemaTableBegin = "<!-- level schema table: begin -->";
+inline constexpr const char* kSchemaTableEnd = "<!-- level schema table: end -->";
+
+// The field reference of the schema as a Markdown table: one row a type,
+// each field with its kind, range, default, asset key or names.
+std::string SchemaTable(const nlohmann::json& schema);
+
+// The document with the text between the markers replaced by the schema's
+// table; nullopt when the markers are missing or out of order.
+std::optional<std::string> WithSchemaTable(const std::string& document, const nlohmann::json& schema);
 
 }  // namespace levelcheck

@@ -80,7 +80,47 @@ def transform(pos=None, rot=0.0, scale=None):
     return t
 
 
+# The level schema: every component type the game reads from level files,
+# with its fields' kinds, ranges and defaults (docs/level-schema.json, written
+# by `levelcheck --schema` from the game's registration table).
+SCHEMA_FILE = os.path.join(REPO, "docs", "level-schema.json")
+with open(SCHEMA_FILE, encoding="utf-8") as _schema:
+    SCHEMA = {t["type"]: t for t in json.load(_schema)["types"]}
+
+
+def default(type_, field):
+    """The game's default of a component field, as the schema gives it."""
+    for f in SCHEMA[type_]["fields"]:
+        if f["name"] == field and "default" in f:
+            return f["default"]
+    raise KeyError(f"{type_}.{field} has no default in the level schema")
+
+
+def check_fields(type_, fields):
+    """Refuses what the game would refuse: an unknown type or field, a number out of range, an unknown enum name."""
+    entry = SCHEMA.get(type_)
+    if entry is None:
+        raise LevelError(f"{type_} is not a component type of the level schema")
+    declared = {f["name"]: f for f in entry["fields"]}
+    refs = {r["name"] for r in entry["refs"]}
+    for key, value in (fields or {}).items():
+        if key in refs:
+            continue
+        field = declared.get(key)
+        if field is None:
+            raise LevelError(f"{type_} has no field {key}")
+        numbers = [value] if isinstance(value, (int, float)) and not isinstance(value, bool) else []
+        if field["kind"] in ("vec2", "vec3", "vec4") and isinstance(value, list):
+            numbers = [v for v in value if isinstance(v, (int, float))]
+        for v in numbers:
+            if ("min" in field and v < field["min"]) or ("max" in field and v > field["max"]):
+                raise LevelError(f"{type_}.{key}: {v} is outside {field.get('min', '')}..{field.get('max', '')}")
+        if field["kind"] == "enum" and value not in field["enum"]:
+            raise LevelError(f"{type_}.{key}: {value!r} is not one of {', '.join(field['enum'])}")
+
+
 def comp(type_, fields=None, id_=None):
+    check_fields(type_, fields)
     c = {"type": type_}
     if id_:
         c["id"] = id_
@@ -454,7 +494,7 @@ def e_glass(lv, pos, args):
     c = point(pos[0], "glass")
     size = pair(pos[1], "glass size")
     rot = float(args.pop("rot", 0))
-    clicks = int(args.pop("clicks", 3))
+    clicks = int(args.pop("clicks", default("GlassBlock", "ClicksToBreak")))
     name = lv.auto("Glass", args)
     tip = hint(args, "glass", {"broken": True}, "GlassTutorialController", name)
     lv.add(obj(name, c, rot, id_=name, components=[

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Bad descriptions are refused with the line and the reason; a good one expands as documented."""
+import json
 import os
 import sys
 import unittest
@@ -77,6 +78,34 @@ class Expanded(unittest.TestCase):
         wire = next(o for o in button["children"] if o["name"] == "Wire")["components"][0]["fields"]
         self.assertFalse(wire["useWorldSpace"])
         self.assertEqual(wire["positions"], [[0, -0.1, 0.3], [-2, -0.1, 0.3], [-2, -3, 0.3]])
+
+
+class Schema(unittest.TestCase):
+    """levelgen writes only what the game reads, with the game's defaults (docs/level-schema.json)."""
+
+    def test_components_are_checked_against_the_schema(self):
+        cases = [
+            ("NoSuchThing", {}, "NoSuchThing is not a component type of the level schema"),
+            ("GlassBlock", {"Clicks": 3}, "GlassBlock has no field Clicks"),
+            ("GlassBlock", {"ClicksToBreak": 0}, "GlassBlock.ClicksToBreak: 0 is outside 1.0..1000.0"),
+            ("Rigidbody2D", {"bodyType": "Floating"}, "is not one of Dynamic, Kinematic, Static"),
+        ]
+        for type_, fields, message in cases:
+            with self.subTest(type_=type_, fields=fields):
+                with self.assertRaises(levelgen.LevelError) as e:
+                    levelgen.comp(type_, fields)
+                self.assertIn(message, str(e.exception))
+        self.assertEqual(levelgen.comp("GlassBlock", {"ClicksToBreak": 2, "BreakingAnimator": None})["type"],
+                         "GlassBlock")
+
+    def test_a_glass_pane_without_clicks_takes_the_games_default(self):
+        with open(levelgen.SCHEMA_FILE, encoding="utf-8") as f:
+            glass = next(t for t in json.load(f)["types"] if t["type"] == "GlassBlock")
+        game_default = next(x["default"] for x in glass["fields"] if x["name"] == "ClicksToBreak")
+        root = expand("level Level_T\nglass 0,3 2,0.3\n").document()["root"]
+        pane = next(o for o in root["children"] if o["name"].startswith("Glass"))
+        fields = next(c["fields"] for c in pane["components"] if c["type"] == "GlassBlock")
+        self.assertEqual(fields["ClicksToBreak"], game_default)
 
 
 if __name__ == "__main__":

@@ -74,7 +74,8 @@ json ResultJson(const ReplayResult& r)
     return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
             {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
             {"problems", r.problems},     {"pickMismatches", r.pickMismatches},
-            {"targets", targets}};
+            {"targets", targets},         {"ballsInPot", r.digest.ballsInPot},
+            {"outcomeFrame", r.digest.outcomeFrame}};
 }
 
 ReplayResult ResultFromJson(const json& j)
@@ -86,6 +87,8 @@ ReplayResult ResultFromJson(const json& j)
     r.stars = j.value("stars", 0);
     r.seconds = j.value("seconds", 0.0);
     r.tapToStart = j.value("tapToStart", false);
+    r.digest.ballsInPot = j.value("ballsInPot", 0);
+    r.digest.outcomeFrame = j.value("outcomeFrame", -1);
     r.problems = j.value("problems", std::vector<std::string>{});
     r.pickMismatches = j.value("pickMismatches", std::vector<std::string>{});
     for (const json& t : j.value("targets", json::array())) {
@@ -422,11 +425,34 @@ int Check(const fs::path& dir, int jobs)
     return failures == 0 ? 0 : 1;
 }
 
+// Writes the play's digest into the replay file's expect.digest, keeping the
+// rest of the file as it is (key order, numbers).
+bool StoreDigest(const std::string& file, const pbtest::ReplayDigest& digest)
+{
+    std::ifstream in(file);
+    if (!in) {
+        return false;
+    }
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
+    in.close();
+    if (document.is_discarded() || !document.is_object()) {
+        return false;
+    }
+    nlohmann::ordered_json& expect = document["expect"];
+    if (!expect.is_object()) {
+        expect = nlohmann::ordered_json::object();
+    }
+    expect["digest"] = {{"ballsInPot", digest.ballsInPot}, {"outcomeFrame", digest.outcomeFrame}};
+    std::ofstream out(file, std::ios::trunc);
+    out << document.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: levelsolve LEVEL [--out DIR] [--jobs N] [--max-actions K]\n"
-                 "       levelsolve --play FILE [--log]\n"
+                 "       levelsolve --play FILE [--log | --store-digest]\n"
                  "       levelsolve --no-input LEVEL\n"
                  "       levelsolve --check DIR [--jobs N]\n"
                  "       levelsolve --list\n"
@@ -473,7 +499,8 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (mode == "--play" && (args.size() == 2 || (args.size() == 3 && args[2] == "--log"))) {
+    if (mode == "--play" &&
+        (args.size() == 2 || (args.size() == 3 && (args[2] == "--log" || args[2] == "--store-digest")))) {
         std::string error;
         const auto replay = Replay::Load(args[1], error);
         if (!replay) {
@@ -481,13 +508,35 @@ int main(int argc, char** argv)
             return 1;
         }
         const ReplayResult result = PlayAll({*replay}, 1, 30.0, false).front();
-        const bool ok = result.Meets(*replay);
+        const bool store = args.size() == 3 && args[2] == "--store-digest";
+        const bool digestOk = store || result.MatchesDigest(*replay);
+        const bool ok = result.Meets(*replay) && digestOk;
         std::printf("%s %s: %s (expected %s", ok ? "ok  " : "FAIL", args[1].c_str(), Describe(result).c_str(),
                     replay->expectOutcome.c_str());
         if (replay->expectOutcome == "complete") {
             std::printf(" with at least %d star(s)", replay->expectMinStars);
         }
         std::printf(")\n");
+        std::printf("     digest: %d ball(s) in the pot, outcome at frame %d", result.digest.ballsInPot,
+                    result.digest.outcomeFrame);
+        if (!digestOk) {
+            std::printf(" (stored: %d ball(s), frame %d; after an intended change: --store-digest)",
+                        replay->expectDigest->ballsInPot, replay->expectDigest->outcomeFrame);
+        } else if (!replay->expectDigest && !store) {
+            std::printf(" (none stored)");
+        }
+        std::printf("\n");
+        if (store) {
+            if (!result.Meets(*replay)) {
+                std::printf("levelsolve: the play does not meet the replay's expectation; no digest stored\n");
+                return 1;
+            }
+            if (!StoreDigest(args[1], result.digest)) {
+                std::printf("levelsolve: cannot write the digest into %s\n", args[1].c_str());
+                return 1;
+            }
+            return 0;
+        }
         if (args.size() == 3) {
             // Once more in this process, with the game's log on stderr.
             return PlayHere(*replay, 30.0, false, "", true);

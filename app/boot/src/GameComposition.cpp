@@ -193,8 +193,8 @@ GameComposition::~GameComposition()
     Game::MainMenu::LevelFlowHooks::Current() = {};
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::MainMenu::GameplayScreenMakers::Current() = {};
-    Game::Ads::AdsModule::OnRewardedCompleted().Unsubscribe(m_rewardedSubscription);
-    Core::GameStates::GameStatesModule::OnGameplayStateEntry().Unsubscribe(m_gameplayEntrySubscription);
+    m_rewardedSubscription.Reset();
+    m_gameplayEntrySubscription.Reset();
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();
     Game::Analytics::AnalyticsMediator::SetInstance(nullptr);
 }
@@ -471,11 +471,11 @@ void GameComposition::InstallHooks()
         InitializeAssets(std::move(done), &m_packagedTexts, m_alive);
     };
     m_rewardedSubscription =
-        Game::Ads::AdsModule::OnRewardedCompleted().Subscribe([](const std::string& placement) {
+        Game::Ads::AdsModule::OnRewardedCompleted().Connect([](const std::string& placement) {
             Game::Analytics::AnalyticsModule::TrackRewardedCompleted(placement);
         });
     // Each entry into the gameplay state asks again (the rule may allow it by now).
-    m_gameplayEntrySubscription = Core::GameStates::GameStatesModule::OnGameplayStateEntry().Subscribe(
+    m_gameplayEntrySubscription = Core::GameStates::GameStatesModule::OnGameplayStateEntry().Connect(
         [this] { TryRequestNotificationsAuthorization(); });
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -149,6 +150,12 @@ TEST(Bodies, QueuedMovesLandOnTheNextStepAndLeavingDropsThem)
 
 enum class Reshape { Radius, Scale, EdgePoints };
 
+void PrintTo(Reshape value, std::ostream* out)
+{
+    static const char* const kNames[] = {"Radius", "Scale", "EdgePoints"};
+    *out << kNames[static_cast<int>(value)];
+}
+
 class InPlaceTest : public ::testing::TestWithParam<Reshape> {};
 
 // Shapes that change size every step keep their resting contact: no exit,
@@ -196,7 +203,8 @@ TEST_P(InPlaceTest, ResizingKeepsRestingContacts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, InPlaceTest,
-                         ::testing::Values(Reshape::Radius, Reshape::Scale, Reshape::EdgePoints));
+                         ::testing::Values(Reshape::Radius, Reshape::Scale, Reshape::EdgePoints),
+                         ::testing::PrintToStringParamName());
 
 TEST(Bodies, ShrinkingToNothingEndsContactsUntilItGrowsBack)
 {
@@ -215,6 +223,12 @@ TEST(Bodies, ShrinkingToNothingEndsContactsUntilItGrowsBack)
 }
 
 enum class JointKind { Hinge, Distance, Spring, Fixed };
+
+void PrintTo(JointKind value, std::ostream* out)
+{
+    static const char* const kNames[] = {"Hinge", "Distance", "Spring", "Fixed"};
+    *out << kNames[static_cast<int>(value)];
+}
 
 class JointTest : public ::testing::TestWithParam<JointKind> {};
 
@@ -268,7 +282,8 @@ TEST_P(JointTest, HoldsToTheWorldUntilSwitchedOff)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JointTest,
                          ::testing::Values(JointKind::Hinge, JointKind::Distance, JointKind::Spring,
-                                           JointKind::Fixed));
+                                           JointKind::Fixed),
+                         ::testing::PrintToStringParamName());
 
 // A spring whose bodies both turn kinematic (a held end of a hose on its
 // spring) leaves them where they are moved, with finite poses.

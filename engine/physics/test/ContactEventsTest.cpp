@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -92,6 +93,12 @@ TEST(ContactEvents, TriggerStaysEachStepAndCountsOncePerCollider)
 
 enum class SwitchOff { Object, Collider, Simulated };
 
+void PrintTo(SwitchOff value, std::ostream* out)
+{
+    static const char* const kNames[] = {"Object", "Collider", "Simulated"};
+    *out << kNames[static_cast<int>(value)];
+}
+
 class SwitchOffTest : public ::testing::TestWithParam<SwitchOff> {};
 
 // Switching the ball off raises the exits of its contacts (the object is
@@ -135,7 +142,8 @@ TEST_P(SwitchOffTest, RaisesExitAndEnterAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SwitchOffTest,
-                         ::testing::Values(SwitchOff::Object, SwitchOff::Collider, SwitchOff::Simulated));
+                         ::testing::Values(SwitchOff::Object, SwitchOff::Collider, SwitchOff::Simulated),
+                         ::testing::PrintToStringParamName());
 
 // A handler that switches off a collider mid-dispatch gets that collider's
 // exits in the same dispatch, after the events queued before them.
@@ -300,6 +308,12 @@ TEST(ContactEvents, APairAtRestRaisesNoStaysUntilABodyWakes)
 
 enum class TriggerCase { BodyAsleepWhenTheTriggerComesOn, ColliderOffInsideAsleep };
 
+void PrintTo(TriggerCase value, std::ostream* out)
+{
+    static const char* const kNames[] = {"BodyAsleepWhenTheTriggerComesOn", "ColliderOffInsideAsleep"};
+    *out << kNames[static_cast<int>(value)];
+}
+
 class TriggerSwitchTest : public ::testing::TestWithParam<TriggerCase> {};
 
 // A trigger switched on over a resting (even sleeping) body raises its
@@ -341,4 +355,5 @@ TEST_P(TriggerSwitchTest, SwitchingInsideATriggerRaisesEnterAndExit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerSwitchTest,
                          ::testing::Values(TriggerCase::BodyAsleepWhenTheTriggerComesOn,
-                                           TriggerCase::ColliderOffInsideAsleep));
+                                           TriggerCase::ColliderOffInsideAsleep),
+                         ::testing::PrintToStringParamName());

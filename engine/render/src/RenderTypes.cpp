@@ -32,6 +32,7 @@ struct NamedMaterialValue {
 
 template <>
 struct FieldCodec<NamedMaterialValue> {
+    static constexpr std::string_view kKind = "material property";
     static std::string Read(const nlohmann::json& j, NamedMaterialValue& out)
     {
         constexpr const char* kExpected =
@@ -70,6 +71,7 @@ struct FieldCodec<NamedMaterialValue> {
 // A number for a constant, or {"min": a, "max": b}.
 template <>
 struct FieldCodec<RandomRange> {
+    static constexpr std::string_view kKind = "number or range";
     static std::string Read(const nlohmann::json& j, RandomRange& out)
     {
         if (j.is_number()) {

@@ -55,6 +55,63 @@ void ComponentRegistry::LimitPerFile(std::string what, std::size_t max,
     m_fileLimits.push_back({std::move(what), max});
 }
 
+nlohmann::json ComponentRegistry::Schema() const
+{
+    nlohmann::json types = nlohmann::json::array();
+    for (const ComponentTypeInfo* info : Types()) {
+        nlohmann::json fields = nlohmann::json::array();
+        for (const FieldInfo& f : info->fields) {
+            nlohmann::json field = {{"name", f.name}, {"kind", f.kind}};
+            if (f.required) {
+                field["required"] = true;
+            }
+            if (!f.defaultValue.is_null()) {
+                field["default"] = f.defaultValue;
+            }
+            if (f.rules) {
+                if (f.rules->hasMin) {
+                    field["min"] = f.rules->min;
+                }
+                if (f.rules->hasMax) {
+                    field["max"] = f.rules->max;
+                }
+                if (f.rules->assetKey) {
+                    field["assetKey"] = f.rules->assetType;
+                }
+            }
+            if (!f.enumNames.empty()) {
+                nlohmann::json names = nlohmann::json::array();
+                for (const auto& [name, number] : f.enumNames) {
+                    names.push_back(name);
+                }
+                field["enum"] = std::move(names);
+            }
+            fields.push_back(std::move(field));
+        }
+        nlohmann::json refs = nlohmann::json::array();
+        for (const RefInfo& r : info->refs) {
+            nlohmann::json ref = {{"name", r.name}};
+            if (r.required) {
+                ref["required"] = true;
+            }
+            if (r.list) {
+                ref["list"] = true;
+            }
+            refs.push_back(std::move(ref));
+        }
+        nlohmann::json type = {{"type", info->name}, {"fields", std::move(fields)}, {"refs", std::move(refs)}};
+        if (info->fileLimit >= 0 && static_cast<std::size_t>(info->fileLimit) < m_fileLimits.size()) {
+            type["fileLimit"] = m_fileLimits[static_cast<std::size_t>(info->fileLimit)].what;
+        }
+        types.push_back(std::move(type));
+    }
+    nlohmann::json limits = nlohmann::json::array();
+    for (const FileLimit& limit : m_fileLimits) {
+        limits.push_back({{"what", limit.what}, {"max", limit.max}});
+    }
+    return {{"types", std::move(types)}, {"fileLimits", std::move(limits)}};
+}
+
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view typeName) const
 {
     auto it = m_types.find(std::string(typeName));

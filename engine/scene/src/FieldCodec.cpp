@@ -2,7 +2,9 @@
 
 #include "eng/assets/AssetCatalogue.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 namespace fielderror {
@@ -64,6 +66,17 @@ std::string ShowNumber(double value)
 }  // namespace fielderror
 
 namespace detail {
+
+double ShortestDouble(float value)
+{
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+    if (ec != std::errc()) {
+        return static_cast<double>(value);
+    }
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
 
 std::string RangeError(double value, const FieldRules& rules)
 {

@@ -75,6 +75,21 @@ public:
     eng::Handle<Widget> partner;
 };
 
+// A float default and a required value, as the schema writes them.
+class Gauge : public eng::Component {
+public:
+    ENG_COMPONENT(Gauge)
+    static void Describe(eng::TypeBuilder<Gauge>& t)
+    {
+        t.Field("level", &Gauge::level, 0.6f);
+        t.Required("label", &Gauge::label);
+        t.RefList("needles", &Gauge::needles);
+    }
+    float level = 0;
+    std::string label;
+    std::vector<eng::Handle<Widget>> needles;
+};
+
 }  // namespace
 
 namespace eng {
@@ -233,6 +248,38 @@ TEST_F(FieldDeclarationTest, Version1To2WritesEnumNumbersAsNames)
     nlohmann::json doc = nlohmann::json::parse(ReadFixture("prefab_v1.json"));
     ASSERT_EQ(eng::prefabversion::Version1To2(doc, registry), "");
     EXPECT_EQ(doc, nlohmann::json::parse(ReadFixture("prefab_v1_as_v2.json")));
+}
+
+// The schema shows each declaration as written (expected values by hand):
+// kinds, ranges, defaults (a float as its shortest decimal), asset keys,
+// enum names and references.
+TEST(FieldSchemaTest, TheSchemaShowsEachFieldAsDeclared)
+{
+    eng::ComponentRegistry registry;
+    registry.Add<Widget>("Widget");
+    registry.Add<Gauge>("Gauge");
+    registry.LimitPerFile("gauges", 4, {"Gauge"});
+    const nlohmann::json schema = registry.Schema();
+    const nlohmann::json expected = nlohmann::json::parse(R"({
+      "types": [
+        {"type": "Gauge", "fileLimit": "gauges",
+         "fields": [{"name": "level", "kind": "number", "default": 0.6},
+                    {"name": "label", "kind": "string", "required": true}],
+         "refs": [{"name": "needles", "list": true}]},
+        {"type": "Widget",
+         "fields": [{"name": "size", "kind": "number", "min": 0.01, "max": 100},
+                    {"name": "spring", "kind": "vec2", "min": 0},
+                    {"name": "shape", "kind": "enum", "default": "Square", "enum": ["Round", "Square"]},
+                    {"name": "sound", "kind": "string", "default": "", "assetKey": "audio"},
+                    {"name": "sounds", "kind": "array of string", "default": [], "assetKey": ""},
+                    {"name": "spots", "kind": "array of object", "default": []},
+                    {"name": "paths", "kind": "array of array of vec2", "default": []},
+                    {"name": "count", "kind": "int", "default": 3, "min": 1, "max": 10}],
+         "refs": [{"name": "partner"}]}
+      ],
+      "fileLimits": [{"what": "gauges", "max": 4}]
+    })");
+    EXPECT_EQ(schema, expected) << schema.dump(1);
 }
 
 }  // namespace

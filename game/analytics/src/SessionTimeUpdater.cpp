@@ -67,8 +67,8 @@ void SessionTimeUpdater::Awake()
             eng::LogError("Analytics", eng::Str("Session time not reported: ", failure.what()));
         }
     };
-    m_pauseSubscription = eng::AppEvents::OnPauseChanged().Subscribe([report](bool) { report(); });
-    m_quitSubscription = eng::AppEvents::OnQuit().Subscribe(report);
+    m_pauseSubscription = eng::AppEvents::OnPauseChanged().Connect([report](bool) { report(); });
+    m_quitSubscription = eng::AppEvents::OnQuit().Connect(report);
 }
 
 void SessionTimeUpdater::Start()
@@ -78,8 +78,8 @@ void SessionTimeUpdater::Start()
 
 void SessionTimeUpdater::OnDestroy()
 {
-    eng::AppEvents::OnPauseChanged().Unsubscribe(m_pauseSubscription);
-    eng::AppEvents::OnQuit().Unsubscribe(m_quitSubscription);
+    m_pauseSubscription.Reset();
+    m_quitSubscription.Reset();
 }
 
 eng::Routine SessionTimeUpdater::CountRoutine()

@@ -2,6 +2,8 @@
 
 #include "game/core/IPlatformLogger.h"
 
+#include "eng/core/Log.h"
+
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -77,10 +79,15 @@ void ChannelLogger::Log(std::string_view channel, std::string_view message)
     g_platformLogger->Log(line);
 }
 
-void ChannelLogger::Assert(bool condition)
+void ChannelLogger::Assert(bool condition, std::source_location where)
 {
     if (g_platformLogger != nullptr) {
         g_platformLogger->Assert(condition);
+        return;
+    }
+    if (!condition) {
+        eng::Log::Write(eng::LogKind::Assert, "game",
+                        eng::Str("Assertion failed at ", where.file_name(), ":", where.line()));
     }
 }
 

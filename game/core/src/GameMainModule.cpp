@@ -26,7 +26,7 @@ GameMainModule::GameMainModule(const GameMainModule& other) : AppModuleBase(othe
 void GameMainModule::Awake()
 {
     m_pauseSubscription =
-        eng::AppEvents::OnPauseChanged().Subscribe([this](bool paused) { OnPauseChanged(paused); });
+        eng::AppEvents::OnPauseChanged().Connect([this](bool paused) { OnPauseChanged(paused); });
 }
 
 void GameMainModule::ModuleInit()
@@ -63,10 +63,7 @@ void GameMainModule::FixedUpdate()
 
 void GameMainModule::OnDestroy()
 {
-    if (m_pauseSubscription != 0) {
-        eng::AppEvents::OnPauseChanged().Unsubscribe(m_pauseSubscription);
-        m_pauseSubscription = 0;
-    }
+    m_pauseSubscription.Reset();
     AppModuleBase::OnDestroy();
 }
 

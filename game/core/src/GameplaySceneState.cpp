@@ -24,8 +24,8 @@ void GameplaySceneState::StateTransitionIn()
 {
     m_entered = true;
     m_moduleInitialized = false;
-    if (m_loadedSubscription == 0) {
-        m_loadedSubscription = m_world->OnSceneLoaded().Subscribe(
+    if (!m_loadedSubscription.Active()) {
+        m_loadedSubscription = m_world->OnSceneLoaded().Connect(
             [this](eng::Scene& scene, eng::LoadSceneMode mode) { OnSceneLoadComplete(scene, mode); });
     }
     if (m_world->LoadScene(sceneName, eng::LoadSceneMode::Single)) {
@@ -75,10 +75,7 @@ void GameplaySceneState::OnSceneLoadComplete(eng::Scene& scene, eng::LoadSceneMo
 
 void GameplaySceneState::Unsubscribe()
 {
-    if (m_loadedSubscription != 0) {
-        m_world->OnSceneLoaded().Unsubscribe(m_loadedSubscription);
-        m_loadedSubscription = 0;
-    }
+    m_loadedSubscription.Reset();
 }
 
 }  // namespace Core::GameStates

@@ -23,7 +23,7 @@ void MenuLayoutController::ControllerInit()
 {
     NonMonoController::ControllerInit();
     Unsubscribe();
-    m_subscription = LayoutEvents::OnSetLayoutActive().Subscribe(
+    m_subscription = LayoutEvents::OnSetLayoutActive().Connect(
         [this](std::string_view name, bool state) { HandleSetLayoutActiveEvent(name, state); });
     m_layoutsDictionary.clear();
 }
@@ -119,10 +119,7 @@ void MenuLayoutController::SwapLayoutStates(LayoutEntry previous, LayoutEntry ne
 
 void MenuLayoutController::Unsubscribe()
 {
-    if (m_subscription != 0) {
-        LayoutEvents::OnSetLayoutActive().Unsubscribe(m_subscription);
-        m_subscription = 0;
-    }
+    m_subscription.Reset();
 }
 
 }  // namespace Core::Menu

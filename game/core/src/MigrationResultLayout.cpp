@@ -89,13 +89,11 @@ bool MigrationResultLayout::IsOpen() const
 void MigrationResultLayout::LayoutInit()
 {
     BaseLayout::LayoutInit();
-    if (eng::Button* previous = m_subscribedButton.Get()) {
-        previous->onClick().Unsubscribe(m_clickSubscription);
-    }
-    m_subscribedButton = CollectButton;
+    // Assigning ends the listener on the button of an earlier start, if any.
+    m_clickSubscription = {};
     if (eng::Button* button = CollectButton.Get()) {
         eng::Handle<MigrationResultLayout> self = this;
-        m_clickSubscription = button->onClick().Subscribe([self] {
+        m_clickSubscription = button->onClick().Connect([self] {
             if (MigrationResultLayout* layout = self.Get()) {
                 layout->Collect();
             }

@@ -85,13 +85,11 @@ void NewMetaMigrationResultLayout::LayoutInit()
     if (eng::Text* text = HardAmount.Get()) {
         text->text = "+" + std::to_string(store.GetInt(kHardKey));
     }
-    if (eng::Button* previous = m_subscribedButton.Get()) {
-        previous->onClick().Unsubscribe(m_clickSubscription);
-    }
-    m_subscribedButton = CollectButton;
+    // Assigning ends the listener on the button of an earlier start, if any.
+    m_clickSubscription = {};
     if (eng::Button* button = CollectButton.Get()) {
         eng::Handle<NewMetaMigrationResultLayout> self = this;
-        m_clickSubscription = button->onClick().Subscribe([self] {
+        m_clickSubscription = button->onClick().Connect([self] {
             if (NewMetaMigrationResultLayout* layout = self.Get()) {
                 layout->Collect();
             }

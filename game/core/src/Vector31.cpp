@@ -16,8 +16,7 @@ glm::vec3 Vector31::Clamp(const glm::vec3& value, const glm::vec3& a, const glm:
 
 glm::vec3 Vector31::Abs(const glm::vec3& value)
 {
-    const float y = std::fabs(value.y);
-    return {y, y, y};
+    return {std::fabs(value.x), std::fabs(value.y), std::fabs(value.z)};
 }
 
 glm::vec3 Vector31::LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t)

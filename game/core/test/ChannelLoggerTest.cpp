@@ -5,8 +5,11 @@
 #include "LoggerChannelsReset.h"
 #include "RecordingLogger.h"
 
+#include "AssertionEntries.h"
+
 #include "eng/core/Log.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,10 +60,33 @@ TEST_F(ChannelLoggerTest, SwitchedOffChannelWritesNothingAndNoSinkWritesNothing)
     ChannelLogger::SetChannel("[Quiet]", true);
     ChannelLogger::SetLogger(nullptr);
     ChannelLogger::Log("[Quiet]", "also dropped");
-    ChannelLogger::Assert(false);
+    {
+        pbtest::ExpectAssertions expected;
+        ChannelLogger::Assert(false);
+        EXPECT_EQ(expected.Count(), 1u);
+    }
     ChannelLogger::SetLogger(&sink);
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_EQ(sink.failedAsserts, 0);
+}
+
+TEST(ChannelLoggerAssertTest, WithoutASinkAFailedAssertionFailsTheTestAndNamesItsPlace)
+{
+    // No sink (the state of most library tests): the failed assertion must
+    // not pass silently; the entry names the caller's file and line.
+    ChannelLogger::SetLogger(nullptr);
+    EXPECT_NONFATAL_FAILURE(ChannelLogger::Assert(false), "ChannelLoggerTest.cpp:");
+    eng::LogCapture capture;
+    {
+        pbtest::ExpectAssertions expected;
+        ChannelLogger::Assert(true);
+        ChannelLogger::Assert(1 + 1 == 3);
+        EXPECT_EQ(expected.Count(), 1u);
+    }
+    const auto entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, eng::LogKind::Assert);
+    EXPECT_NE(entries[0].message.find("Assertion failed at "), std::string::npos);
 }
 
 TEST_F(ChannelLoggerTest, EmptyChannelNameFailsTheAssertionButIsStored)

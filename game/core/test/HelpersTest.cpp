@@ -78,7 +78,8 @@ TEST(MathHelpersTest, InverseLerpClampArcLength)
     const glm::vec3 high(1, 2, 3);
     EXPECT_EQ(Core::Vector31::Clamp(value, low, high), glm::vec3(1, 0, 0.5f));
     EXPECT_EQ(Core::Vector31::Clamp(value, high, low), glm::vec3(1, 0, 0.5f));
-    EXPECT_EQ(Core::Vector31::Abs(glm::vec3(1, -2, 3)), glm::vec3(2, 2, 2));
+    EXPECT_EQ(Core::Vector31::Abs(glm::vec3(1, -2, 3)), glm::vec3(1, 2, 3));
+    EXPECT_EQ(Core::Vector31::Abs(glm::vec3(-0.5f, 0, -7)), glm::vec3(0.5f, 0, 7));
 
     // y = x^2 from 0 to 1: (2*sqrt(5) + asinh(2)) / 4.
     EXPECT_NEAR(Core::Parabola::GetArcLength(0.0f, 1.0f), 1.4789f, 1e-3f);

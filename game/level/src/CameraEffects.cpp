@@ -23,12 +23,7 @@ eng::Handle<CameraMotionBlur>& MotionBlurInstance()
 
 // --- CameraMotionBlur -------------------------------------------------------
 
-CameraMotionBlur::~CameraMotionBlur()
-{
-    if (m_subscription != 0) {
-        Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Unsubscribe(m_subscription);
-    }
-}
+CameraMotionBlur::~CameraMotionBlur() = default;
 
 CameraMotionBlur* CameraMotionBlur::Instance() { return MotionBlurInstance().Get(); }
 
@@ -36,18 +31,15 @@ void CameraMotionBlur::Awake() { MotionBlurInstance() = eng::Handle<CameraMotion
 
 void CameraMotionBlur::OnEnable()
 {
-    if (m_subscription == 0) {
+    if (!m_subscription.Active()) {
         m_subscription =
-            Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Subscribe([this](float progress) { force = progress; });
+            Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Connect([this](float progress) { force = progress; });
     }
 }
 
 void CameraMotionBlur::OnDisable()
 {
-    if (m_subscription != 0) {
-        Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Unsubscribe(m_subscription);
-        m_subscription = 0;
-    }
+    m_subscription.Reset();
 }
 
 void CameraMotionBlur::OnDestroy()

@@ -134,11 +134,11 @@ void GameProcessModule::ModuleInit()
     m_performance->ControllerInit();
     Subscribe();
     if (map != nullptr) {
-        m_mapLoadedSubscription = map->MapLoaded.Subscribe([this] { OnMapLoaded(); });
+        m_mapLoadedSubscription = map->MapLoaded.Connect([this] { OnMapLoaded(); });
         map->CreateLevel();
     }
     // The banner shows again whenever the gameplay scene reloads.
-    m_reloadSubscription = Events::GameStateEvents::GameStateEvents::OnReloadState().Subscribe([] { ShowBanner(); });
+    m_reloadSubscription = Events::GameStateEvents::GameStateEvents::OnReloadState().Connect([] { ShowBanner(); });
     ShowBanner();
     CheckRateUs();
     BaseNonMonoModule::ModuleInit();
@@ -147,7 +147,7 @@ void GameProcessModule::ModuleInit()
 void GameProcessModule::Subscribe()
 {
     auto on = [this](eng::Signal<>& signal, std::function<void()> handler) {
-        m_subscriptions.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+        m_subscriptions.push_back(signal.Connect(std::move(handler)));
     };
     on(GameplayEvents::OnCompleteAnimationOver(),
        [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_COMPLETE_LAYOUT(), true); });
@@ -192,27 +192,15 @@ void GameProcessModule::Subscribe()
 
 void GameProcessModule::Unsubscribe()
 {
-    for (auto& [signal, id] : m_subscriptions) {
-        signal->Unsubscribe(id);
-    }
     m_subscriptions.clear();
-    if (Map::MapModule* map = m_map.Get(); map != nullptr && m_mapLoadedSubscription != 0) {
-        map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
-    }
-    m_mapLoadedSubscription = 0;
-    if (m_reloadSubscription != 0) {
-        Events::GameStateEvents::GameStateEvents::OnReloadState().Unsubscribe(m_reloadSubscription);
-        m_reloadSubscription = 0;
-    }
+    m_mapLoadedSubscription.Reset();
+    m_reloadSubscription.Reset();
     UnsubscribeWinStreak();
 }
 
 void GameProcessModule::UnsubscribeWinStreak()
 {
-    if (m_winStreakSubscription != 0) {
-        Data::FeatureRecords::OnWinStreakLayoutClose().Unsubscribe(m_winStreakSubscription);
-        m_winStreakSubscription = 0;
-    }
+    m_winStreakSubscription.Reset();
 }
 
 void GameProcessModule::ShowBanner()
@@ -250,8 +238,7 @@ void GameProcessModule::CheckRateUs()
 void GameProcessModule::OnMapLoaded()
 {
     if (Map::MapModule* map = m_map.Get()) {
-        map->MapLoaded.Unsubscribe(m_mapLoadedSubscription);
-        m_mapLoadedSubscription = 0;
+        m_mapLoadedSubscription.Reset();
         if (const Hooks& hooks = CurrentHooks(); hooks.mapLoaded) {
             hooks.mapLoaded(*map);
         } else {
@@ -269,7 +256,7 @@ void GameProcessModule::OnLevelFailed()
     if (Data::FeatureRecords::WinStreakData().LevelFailed()) {
         // The streak had progress: the win-streak screen asks first.
         UnsubscribeWinStreak();
-        m_winStreakSubscription = Data::FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) {
+        m_winStreakSubscription = Data::FeatureRecords::OnWinStreakLayoutClose().Connect([this](bool kept) {
             UnsubscribeWinStreak();
             if (kept) {
                 Map::MapTools::Skipped = true;

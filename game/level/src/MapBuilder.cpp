@@ -27,12 +27,7 @@ MapBuilder::MapBuilder(BackgroundLoader::BackgroundLoaderModule& loader, LoadCom
 {
 }
 
-MapBuilder::~MapBuilder()
-{
-    if (m_subscription != 0) {
-        m_loader.AssetSystemLoaded().Unsubscribe(m_subscription);
-    }
-}
+MapBuilder::~MapBuilder() = default;
 
 bool MapBuilder::IsChestKeyOffered(int userLevel)
 {
@@ -82,8 +77,8 @@ void MapBuilder::BuildMap(eng::Transform& mapHolder)
     if (const LevelModule::Data::LoadedLevelInfo* head = m_loader.TryGetFirstLevel()) {
         const LevelModule::Data::LoadedLevelInfo copy = *head;
         OnLevelLoaded(copy);
-    } else if (m_subscription == 0) {
-        m_subscription = m_loader.AssetSystemLoaded().Subscribe(
+    } else if (!m_subscription.Active()) {
+        m_subscription = m_loader.AssetSystemLoaded().Connect(
             [this](const LevelModule::Data::LoadedLevelInfo& info) { OnLevelLoaded(info); });
     }
     m_loader.LoadLevels();
@@ -188,10 +183,7 @@ eng::SceneObject* MapBuilder::ConstructChunkLevel(const LevelModule::Data::Loade
 
 void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelInfo)
 {
-    if (m_subscription != 0) {
-        m_loader.AssetSystemLoaded().Unsubscribe(m_subscription);
-        m_subscription = 0;
-    }
+    m_subscription.Reset();
     eng::SceneObject* level = nullptr;
     if (levelInfo.IsChunked()) {
         level = ConstructChunkLevel(levelInfo);

@@ -262,7 +262,7 @@ void MapModule::CreateHintManager()
 void MapModule::Subscribe()
 {
     auto on = [this](eng::Signal<>& signal, std::function<void()> handler) {
-        m_subscriptions.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+        m_subscriptions.push_back(signal.Connect(std::move(handler)));
     };
     on(m_completion.firstBallCollected, [this] {
         m_firstBallCollected = true;
@@ -357,7 +357,7 @@ void MapModule::Subscribe()
         Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT,
                                                                      true);
     });
-    m_changeAmountSubscription = m_completion.changeAmount.Subscribe([this](float fraction) {
+    m_changeAmountSubscription = m_completion.changeAmount.Connect([this](float fraction) {
         const int counter = LevelComplete::LevelCompleteController::CounterValue(fraction);
         if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
             pot->SetCounter(counter);
@@ -379,12 +379,12 @@ void MapModule::Subscribe()
             CompleteTapStart();
         }
     });
-    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe(
+    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Connect(
         [this](eng::SceneObject&) { m_completion.BallDeactivated(); });
     m_pauseSubscription =
-        Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe([this](bool paused) { m_cameraPaused = paused; });
+        Events::MapEvents::MapEvents::OnPauseCameraMove().Connect([this](bool paused) { m_cameraPaused = paused; });
     // A bomb's blast shakes the level camera for half a second.
-    m_explosionSubscription = Mechanisms::Bomb::OnExplode().Subscribe([this](glm::vec3, float, float) {
+    m_explosionSubscription = Mechanisms::Bomb::OnExplode().Connect([this](glm::vec3, float, float) {
         if (m_camera != nullptr) {
             m_camera->SetShakeTime(0.5f);
         }
@@ -393,31 +393,13 @@ void MapModule::Subscribe()
 
 void MapModule::Unsubscribe()
 {
-    for (auto& [signal, id] : m_subscriptions) {
-        signal->Unsubscribe(id);
-    }
     m_subscriptions.clear();
-    if (m_changeAmountSubscription != 0) {
-        m_completion.changeAmount.Unsubscribe(m_changeAmountSubscription);
-        m_changeAmountSubscription = 0;
-    }
-    if (m_deathSubscription != 0) {
-        Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
-        m_deathSubscription = 0;
-    }
-    if (m_pauseSubscription != 0) {
-        Events::MapEvents::MapEvents::OnPauseCameraMove().Unsubscribe(m_pauseSubscription);
-        m_pauseSubscription = 0;
-    }
-    if (m_explosionSubscription != 0) {
-        Mechanisms::Bomb::OnExplode().Unsubscribe(m_explosionSubscription);
-        m_explosionSubscription = 0;
-    }
-    if (auto* trigger = dynamic_cast<CompleteTriggerListener*>(m_trigger.Get()); trigger != nullptr &&
-                                                                                  m_triggerSubscription != 0) {
-        trigger->ballEntered.Unsubscribe(m_triggerSubscription);
-    }
-    m_triggerSubscription = 0;
+    m_changeAmountSubscription.Reset();
+    m_deathSubscription.Reset();
+    m_pauseSubscription.Reset();
+    m_explosionSubscription.Reset();
+    // The trigger may have died with its decor first: the subscription then does nothing.
+    m_triggerSubscription.Reset();
 }
 
 void MapModule::ModuleDestroy()
@@ -761,7 +743,7 @@ void MapModule::FinishSetup()
     MapTools::StarsAmount = 0;
     m_trigger = eng::Handle<eng::Component>(trigger);
     if (trigger != nullptr) {
-        m_triggerSubscription = trigger->ballEntered.Subscribe([this](eng::SceneObject& ball) { OnBallEntered(ball); });
+        m_triggerSubscription = trigger->ballEntered.Connect([this](eng::SceneObject& ball) { OnBallEntered(ball); });
     } else {
         eng::LogError(kChannel, "The level decor has no CompleteTrigger: no ball can be counted");
     }

@@ -91,15 +91,7 @@ glm::vec4 Rgba(unsigned hex, float alpha)
 
 }  // namespace
 
-WaterController::~WaterController()
-{
-    if (m_lavaSubscription != 0) {
-        Events::MapEvents::MapEvents::OnLavaDeactivate().Unsubscribe(m_lavaSubscription);
-    }
-    if (m_dropSubscription != 0) {
-        Mechanisms::WaterDropObject::FirstDropEnabled().Unsubscribe(m_dropSubscription);
-    }
-}
+WaterController::~WaterController() = default;
 
 void WaterController::RegisterShaders()
 {
@@ -149,12 +141,12 @@ void WaterController::ControllerInit()
         CreateWaterCamera();
     }
     const eng::Handle<WaterController> self(this);
-    m_lavaSubscription = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([self](eng::SceneObject& lava) {
+    m_lavaSubscription = Events::MapEvents::MapEvents::OnLavaDeactivate().Connect([self](eng::SceneObject& lava) {
         if (WaterController* controller = self.Get()) {
             controller->OnLavaDeactivate(lava);
         }
     });
-    m_dropSubscription = Mechanisms::WaterDropObject::FirstDropEnabled().Subscribe([self] {
+    m_dropSubscription = Mechanisms::WaterDropObject::FirstDropEnabled().Connect([self] {
         if (WaterController* controller = self.Get()) {
             controller->CheckWater(true);
         }
@@ -164,14 +156,8 @@ void WaterController::ControllerInit()
 
 void WaterController::ControllerDestroy()
 {
-    if (m_lavaSubscription != 0) {
-        Events::MapEvents::MapEvents::OnLavaDeactivate().Unsubscribe(m_lavaSubscription);
-        m_lavaSubscription = 0;
-    }
-    if (m_dropSubscription != 0) {
-        Mechanisms::WaterDropObject::FirstDropEnabled().Unsubscribe(m_dropSubscription);
-        m_dropSubscription = 0;
-    }
+    m_lavaSubscription.Reset();
+    m_dropSubscription.Reset();
     m_checking = false;
     BaseController::ControllerDestroy();
 }

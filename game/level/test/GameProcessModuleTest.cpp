@@ -22,6 +22,8 @@
 #include "eng/core/Log.h"
 #include "eng/store/SettingsStore.h"
 
+#include "AssertionEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,6 +71,14 @@ protected:
             });
         m_next = GameplayEvents::OnPlayNextLevel().Subscribe([this] { ++playNext; });
         MapTools::Skipped = false;
+    }
+    // No module registry is made here: the performance controller's lookup
+    // of the frame-rate module asserts, once, at every start of the module.
+    void InitModule()
+    {
+        pbtest::ExpectAssertions missingModule;
+        module.ModuleInit();
+        EXPECT_EQ(missingModule.Count(), 1u);
     }
     void TearDown() override
     {
@@ -123,7 +133,7 @@ TEST_F(GameProcessModuleTest, TheBannerShowsAtEntryAndReloadAndFollowsTheConfigu
         Configure(c.atGameplay, c.atFinish, -1);
         banner.clear();
         eng::LogCapture log;  // the scene has no map module here
-        module.ModuleInit();
+        InitModule();
         GameplayEvents::SendOnPlayerInput();
         GameplayEvents::SendFirstBallCollectedEvent();
         Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
@@ -141,7 +151,7 @@ TEST_F(GameProcessModuleTest, InVideoModeTheHudStaysUpAsTheFirstBallReachesThePo
     Configure(false, false, -1);
     eng::LogCapture log;
     GameProcessModule::CurrentHooks().videoModeEnabled = [] { return true; };
-    module.ModuleInit();
+    InitModule();
     GameplayEvents::SendFirstBallCollectedEvent();
     EXPECT_EQ(opened, (std::vector<std::string>{"MainMenuLayout"}));
 }
@@ -151,11 +161,11 @@ TEST_F(GameProcessModuleTest, TheRateUsPromptIsMarkedOnceAtItsLevelAndOffersCanK
     Configure(false, false, 0);
     eng::LogCapture log;
     Core::Debug::DebugVariables::IsDisableOffers = true;
-    module.ModuleInit();
+    InitModule();
     EXPECT_TRUE(Profile().IsRateUsShown());
     EXPECT_EQ(rateUsShows, 1);
     module.ModuleDestroy();
-    module.ModuleInit();  // the next level: already shown
+    InitModule();  // the next level: already shown
     EXPECT_EQ(rateUsShows, 1);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "RateAppLayout"), 0);
     Core::Debug::DebugVariables::Reset();
@@ -165,7 +175,7 @@ TEST_F(GameProcessModuleTest, AFailureWithAStreakToLoseAsksTheWinStreakScreenFir
 {
     Configure(false, false, -1);
     eng::LogCapture log;
-    module.ModuleInit();
+    InitModule();
     const int level = Profile().UserLevel();
 
     // No streak: the level-failed screen at once.

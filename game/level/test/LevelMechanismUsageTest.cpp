@@ -135,12 +135,48 @@ const std::map<std::string, std::string> kParts = {
 // behaviour while the game runs.
 const std::map<std::string, std::string> kNeverInPlay = {
     {"PinObjectResizer", "a marker read when levels are authored; no behaviour in play"},
+    {"PlatformObjectResizer", "a marker read when levels are authored; no behaviour in play"},
     {"Bowl", "an empty marker on bowl objects that no code reads"},
     {"Switcher", "an empty marker on switcher parts that no code reads"},
     {"SwitcherPlatform", "an empty marker on switcher parts that no code reads"},
     {"SwitcherTube", "an empty marker on switcher parts that no code reads"},
     {"ElectricDischargerResizer", "holds the discharger's authored size; no behaviour in play"},
     {"BowlMovingHandleEditorSelect", "selects a rope's handles while levels are authored"},
+};
+
+// The game's other components of data files: the level flow (roots, the pot,
+// the camera, the finish), the balls, their pool and their effects, level
+// objects, screen notices and guides. Not mechanisms, so the two-level rule leaves them out;
+// every registered game component is in exactly one of these tables.
+const std::set<std::string> kLevelFlow = {
+    "Level", "LevelBonus", "Chunk", "LevelDecor", "LevelCameraSettings", "LevelTapOnSwitcher", "StartPin",
+    "CompleteTriggerListener", "CompletePointView", "TempFinishFlower", "FinishPlantHolder", "CatLeafIkController",
+    "MovingPlatformsAnimator", "SunDrop", "FinishConfetti", "CameraMotionBlur", "CameraForWaterSetup",
+    "CameraFloater", "CameraCounter", "AnimatedMaterial", "ShaderPropertyEditing", "ParticlesTrailsAnim",
+    "BallObject", "BallEffectController", "BallFabricModule", "BallModel", "BallShuffler", "BallAmountModificator",
+    "MapFrontierObject", "LevelBorders", "PictureMarker", "ChestKeyObject", "PuzzlePieceLevelObject",
+    "LevelFailedAdditionalConditions", "NotEnoughInfoController", "TutorHandObject", "MovingFingerTutorial",
+    "BallTrail", "BallColoredTrail",
+};
+
+// Registered game components that no shipped level, chunk or decor file
+// holds: the code adds them where they go.
+const std::map<std::string, std::string> kAddedByCode = {
+    {"CameraForWaterSetup", "the water controller puts it on the liquid camera"},
+    {"CameraMotionBlur", "the map module puts it on the level camera"},
+    {"LightBulbPlankGlow", "a light bulb makes one a plank"},
+    {"NotEnoughInfoController", "the level screen's notice is built in code"},
+    {"StartPin", "the start-pin chooser marks the level's start pin"},
+};
+
+// Registered game components no shipped file holds yet, one a line. Each
+// entry fails the test as soon as a shipped file holds its component, so
+// the list only shrinks.
+const std::set<std::string> kInNoShippedFileYet = {
+    "AnimatedMaterial", "BallAmountModificator", "BallEffectController", "BallShuffler", "CameraCounter",
+    "CameraFloater", "ChestKeyObject", "CollisionSoundPlayer", "HideLabelChanger", "LevelBorders",
+    "LevelCameraSettings", "LevelFailedAdditionalConditions", "LevelWaterPot", "MultiplierEffectController",
+    "ParticlesTrailsAnim", "PictureMarker", "ShaderPropertyEditing", "WaterBackgroundObject",
 };
 
 // Mechanisms known to be in fewer than two levels today, one a line. Each
@@ -208,6 +244,23 @@ protected:
         return usage;
     }
 
+    // Every component type of the shipped level, chunk and decor files.
+    std::set<std::string> ShippedTypes()
+    {
+        std::set<std::string> types;
+        for (const auto& [key, file] : files) {
+            if (file.rfind("levels/", 0) != 0 && file.rfind("chunks/", 0) != 0 && file.rfind("decor/", 0) != 0) {
+                continue;
+            }
+            std::ifstream in(std::string(PINBLOOM_ASSETS_DIR) + "/" + file);
+            const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+            if (doc.is_object() && doc.contains("root")) {
+                CollectTypes(doc["root"], types);
+            }
+        }
+        return types;
+    }
+
     std::map<std::string, std::string> files;
 };
 
@@ -253,8 +306,58 @@ TEST_F(LevelMechanismUsageTest, TheTablesNameRegisteredComponentsOnce)
         known(name);
         EXPECT_FALSE(reason.empty());
     }
+    for (const std::string& name : kLevelFlow) {
+        known(name);
+    }
+    for (const std::string& name : kInNoShippedFileYet) {
+        EXPECT_NE(registry.Find(name), nullptr) << name << " is not a registered component";
+    }
     for (const std::string& name : kNotYetInTwoLevels) {
         EXPECT_EQ(mechanisms.count(name), 1U) << name << " is not a mechanism of the table";
+    }
+}
+
+// The other way round: every registered game component (the engine's own
+// left aside) sits in one table, so a new mechanism cannot escape the
+// two-level rule by being left out of it, and is held by a shipped file
+// unless it is a marker, the code adds it, or it waits on the shrinking list.
+TEST_F(LevelMechanismUsageTest, EveryRegisteredGameComponentIsInATableAndInAShippedFile)
+{
+    eng::ComponentRegistry registry;
+    RegisterGameComponentTypes(registry);
+    eng::ComponentRegistry engine;
+    RegisterEngineComponentTypes(engine);
+    std::set<std::string> tabled(kLevelFlow.begin(), kLevelFlow.end());
+    for (const Mechanism& m : kMechanisms) {
+        tabled.insert(m.component);
+    }
+    for (const auto& [name, owner] : kParts) {
+        tabled.insert(name);
+    }
+    for (const auto& [name, reason] : kNeverInPlay) {
+        tabled.insert(name);
+    }
+    const std::set<std::string> shipped = ShippedTypes();
+    ASSERT_FALSE(shipped.empty());
+    for (const eng::ComponentTypeInfo* type : registry.Types()) {
+        const std::string& name = type->name;
+        if (engine.Find(name) != nullptr) {
+            continue;
+        }
+        EXPECT_EQ(tabled.count(name), 1U) << name << " is a registered game component in no table: a mechanism goes"
+                                          << " into kMechanisms (or kParts), anything else into kLevelFlow";
+        const bool inFile = shipped.count(name) != 0;
+        if (kInNoShippedFileYet.count(name) != 0) {
+            EXPECT_FALSE(inFile) << name << " is in a shipped file now: take it off the list";
+            continue;
+        }
+        if (kNeverInPlay.count(name) != 0 || kAddedByCode.count(name) != 0) {
+            continue;
+        }
+        EXPECT_TRUE(inFile) << name << " is registered but no shipped level, chunk or decor file holds it";
+    }
+    for (const auto& [name, reason] : kAddedByCode) {
+        EXPECT_NE(registry.Find(name), nullptr) << name << " is not a registered component";
     }
 }
 

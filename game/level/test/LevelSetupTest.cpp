@@ -30,6 +30,8 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 
+#include "AssertionEntries.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -322,7 +324,12 @@ TEST_F(LevelSetupTest, TheMapSetUpGivesEveryBallAndDropTheConfiguredFrictionAndA
 
         eng::SceneObject& holder = world().CreateObject("Map");
         auto& map = holder.AddComponent<Game::Map::MapModule>();
-        map.ModuleInit();
+        {
+            // No module registry here: the map's lookup of the camera module asserts.
+            pbtest::ExpectAssertions missingModule;
+            map.ModuleInit();
+            EXPECT_EQ(missingModule.Count(), 1u);
+        }
         // The level's own ball, built after the set-up, and a copy made in play.
         eng::SceneObject& ball = body("Ball", false);
         eng::SceneObject& copy = world().Instantiate(ball);

@@ -15,22 +15,15 @@ namespace Game::Mechanisms {
 
 BallsController::BallsController(Game::Views::BallViewDatabase ballDatabase) : m_model(std::move(ballDatabase))
 {
-    m_greySubscription = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe(
+    m_greySubscription = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Connect(
         [this](BallObject& ball) { ActivateBall(ball); });
-    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe(
+    m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Connect(
         [this](eng::SceneObject& ball) { DeactivateBall(ball); });
     m_skinSubscription =
-        Events::DataEvents::DataEvents::OnBallsDataChanged().Subscribe([this] { UpdateBallsModel(); });
+        Events::DataEvents::DataEvents::OnBallsDataChanged().Connect([this] { UpdateBallsModel(); });
 }
 
-BallsController::~BallsController()
-{
-    if (!m_destroyed) {
-        Events::MapEvents::MapEvents::OnNonActiveBallCollide().Unsubscribe(m_greySubscription);
-        Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
-        Events::DataEvents::DataEvents::OnBallsDataChanged().Unsubscribe(m_skinSubscription);
-    }
-}
+BallsController::~BallsController() = default;
 
 void BallsController::ControllerDestroy()
 {
@@ -38,9 +31,9 @@ void BallsController::ControllerDestroy()
         return;
     }
     m_destroyed = true;
-    Events::MapEvents::MapEvents::OnNonActiveBallCollide().Unsubscribe(m_greySubscription);
-    Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(m_deathSubscription);
-    Events::DataEvents::DataEvents::OnBallsDataChanged().Unsubscribe(m_skinSubscription);
+    m_greySubscription.Reset();
+    m_deathSubscription.Reset();
+    m_skinSubscription.Reset();
     for (const auto& h : Game::Map::MapTools::GetBalls()) {
         if (BallObject* b = h.Get()) {
             b->gameObject().SetActive(false);

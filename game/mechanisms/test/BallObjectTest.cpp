@@ -9,6 +9,7 @@
 
 #include <map>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -98,6 +99,11 @@ struct DeathCase {
     int floorLayer;
     bool dies;
 };
+
+void PrintTo(const DeathCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BallDeathTest : public pbtest::MechanismTestRig, public ::testing::WithParamInterface<DeathCase> {
 };

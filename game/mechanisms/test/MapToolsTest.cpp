@@ -9,6 +9,8 @@
 #include "eng/render/Material.h"
 #include "eng/render/Texture2D.h"
 
+#include "AssertionEntries.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,7 +117,12 @@ TEST_F(MapToolsTest, APotWithoutTriggerGivesNullAndThePictureTextureIsCached)
 {
     eng::SceneObject& pot = world().CreateObject("Pot");
     MapTools::CompletePoint = eng::Handle<eng::Component>(&pot.AddComponent<eng::MeshRenderer>());
-    EXPECT_EQ(MapTools::GetCompleteTrigger(), nullptr);
+    {
+        // A pot without its trigger is a broken level: the lookup asserts.
+        pbtest::ExpectAssertions broken;
+        EXPECT_EQ(MapTools::GetCompleteTrigger(), nullptr);
+        EXPECT_EQ(broken.Count(), 1u);
+    }
     eng::SceneObject& trigger = world().CreateObject("CompleteTrigger", &pot.transform());
     EXPECT_EQ(MapTools::GetCompleteTrigger(), &trigger.transform());
 

@@ -470,8 +470,7 @@ void MainMenuLayout::LayoutInit()
             }
         });
     }
-    m_input = &LevelFlow::PlayerInput();
-    m_inputSubscription = m_input->Subscribe([self] {
+    m_inputSubscription = LevelFlow::PlayerInput().Connect([self] {
         if (MainMenuLayout* layout = self.Get()) {
             layout->PlayerInput();
         }
@@ -481,7 +480,7 @@ void MainMenuLayout::LayoutInit()
             layout->OnBackKey();
         }
     });
-    m_completeSubscription = Events::GameplayEvents::GameplayEvents::OnLevelComplete().Subscribe([self] {
+    m_completeSubscription = Events::GameplayEvents::GameplayEvents::OnLevelComplete().Connect([self] {
         if (MainMenuLayout* layout = self.Get()) {
             layout->HideRiddle();
         }
@@ -735,14 +734,8 @@ void MainMenuLayout::HideHud()
 
 void MainMenuLayout::Unsubscribe()
 {
-    if (m_inputSubscription != 0 && m_input != nullptr) {
-        m_input->Unsubscribe(m_inputSubscription);
-    }
-    m_inputSubscription = 0;
-    if (m_completeSubscription != 0) {
-        Events::GameplayEvents::GameplayEvents::OnLevelComplete().Unsubscribe(m_completeSubscription);
-    }
-    m_completeSubscription = 0;
+    m_inputSubscription.Reset();
+    m_completeSubscription.Reset();
     for (auto& [button, id] : m_clicks) {
         Unclick(button, id);
     }
@@ -806,10 +799,9 @@ void GameActiveHudLayout::OnMapLoaded()
                                                                    : LayoutNames::HARD_SHOP_LAYOUT);
         shop->transform().parent()->gameObject().SetActive(shown);
     }
-    if (m_inputSubscription == 0) {
+    if (!m_inputSubscription.Active()) {
         eng::Handle<GameActiveHudLayout> self = this;
-        m_input = &LevelFlow::PlayerInput();
-        m_inputSubscription = m_input->Subscribe([self] {
+        m_inputSubscription = LevelFlow::PlayerInput().Connect([self] {
             if (GameActiveHudLayout* layout = self.Get()) {
                 layout->Hide();
             }
@@ -856,10 +848,7 @@ void GameActiveHudLayout::PinAndBallShopButtonClick()
 void GameActiveHudLayout::Unsubscribe()
 {
     Unclick(shopWidget, m_click);
-    if (m_inputSubscription != 0 && m_input != nullptr) {
-        m_input->Unsubscribe(m_inputSubscription);
-    }
-    m_inputSubscription = 0;
+    m_inputSubscription.Reset();
 }
 
 void GameActiveHudLayout::ControllerDestroy()
@@ -1033,7 +1022,7 @@ void MainMenuModule::BindNotEnoughInfo(eng::SceneObject& container)
     // cut short when extra balls let the level go on.
     eng::Handle<NotEnoughInfoController> h = info;
     auto bind = [this](eng::Signal<>& signal, std::function<void()> handler) {
-        m_sceneBindings.emplace_back(&signal, signal.Subscribe(std::move(handler)));
+        m_sceneBindings.push_back(signal.Connect(std::move(handler)));
     };
     bind(Events::GameplayEvents::GameplayEvents::OnNotEnoughBalls(), [h] {
         if (NotEnoughInfoController* c = h.Get()) {
@@ -1049,9 +1038,6 @@ void MainMenuModule::BindNotEnoughInfo(eng::SceneObject& container)
 
 void MainMenuModule::UnbindScene()
 {
-    for (auto& [signal, id] : m_sceneBindings) {
-        signal->Unsubscribe(id);
-    }
     m_sceneBindings.clear();
 }
 

@@ -82,7 +82,7 @@ void RewardedLayoutsQueue::TryShowRewardedLayoutsOnLevelComplete(std::function<v
         }
     };
     Unsubscribe();
-    m_subscription = LayoutEvents::OnSetLayoutActive().Subscribe(
+    m_subscription = LayoutEvents::OnSetLayoutActive().Connect(
         [this](std::string_view name, bool state) { CheckLayoutEvent(name, state); });
     ShowNextLayout();
 }
@@ -125,10 +125,7 @@ void RewardedLayoutsQueue::InsertInQueue(std::string layout)
 
 void RewardedLayoutsQueue::Unsubscribe()
 {
-    if (m_subscription != 0) {
-        LayoutEvents::OnSetLayoutActive().Unsubscribe(m_subscription);
-        m_subscription = 0;
-    }
+    m_subscription.Reset();
 }
 
 }  // namespace Game::GameProcess

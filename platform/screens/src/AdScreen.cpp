@@ -22,7 +22,7 @@ void AdScreen::Awake()
 {
     if (eng::Button* button = closeButton.Get()) {
         eng::Handle<AdScreen> self = this;
-        m_clickSubscription = button->onClick().Subscribe([self] {
+        m_clickSubscription = button->onClick().Connect([self] {
             if (AdScreen* screen = self.Get()) {
                 screen->Close();
             }
@@ -87,9 +87,7 @@ void AdScreen::Refresh()
 
 void AdScreen::OnDestroy()
 {
-    if (eng::Button* button = closeButton.Get()) {
-        button->onClick().Unsubscribe(m_clickSubscription);
-    }
+    m_clickSubscription.Reset();
     if (m_onClosed) {
         IAdPresenter::Closed onClosed = std::move(m_onClosed);
         m_onClosed = nullptr;

@@ -22,10 +22,10 @@ void ConsentScreen::Awake()
         }
     };
     if (eng::Button* accept = acceptButton.Get()) {
-        m_acceptSubscription = accept->onClick().Subscribe([choose] { choose(true); });
+        m_acceptSubscription = accept->onClick().Connect([choose] { choose(true); });
     }
     if (eng::Button* decline = declineButton.Get()) {
-        m_declineSubscription = decline->onClick().Subscribe([choose] { choose(false); });
+        m_declineSubscription = decline->onClick().Connect([choose] { choose(false); });
     }
 }
 
@@ -50,12 +50,8 @@ void ConsentScreen::Choose(bool accepted)
 
 void ConsentScreen::OnDestroy()
 {
-    if (eng::Button* accept = acceptButton.Get()) {
-        accept->onClick().Unsubscribe(m_acceptSubscription);
-    }
-    if (eng::Button* decline = declineButton.Get()) {
-        decline->onClick().Unsubscribe(m_declineSubscription);
-    }
+    m_acceptSubscription.Reset();
+    m_declineSubscription.Reset();
     if (!m_answers.empty()) {
         eng::LogWarning("consent", "The consent form closed without an answer");
     }

@@ -24,11 +24,11 @@ SupportScreen::SupportScreen(const SupportScreen& other)
 void SupportScreen::Awake()
 {
     eng::Handle<SupportScreen> self = this;
-    auto wire = [self](eng::Button* button, void (SupportScreen::*action)()) -> std::uint64_t {
+    auto wire = [self](eng::Button* button, void (SupportScreen::*action)()) -> eng::Subscription {
         if (button == nullptr) {
-            return 0;
+            return {};
         }
-        return button->onClick().Subscribe([self, action] {
+        return button->onClick().Connect([self, action] {
             if (SupportScreen* screen = self.Get()) {
                 (screen->*action)();
             }
@@ -41,11 +41,8 @@ void SupportScreen::Awake()
 
 void SupportScreen::OnDestroy()
 {
-    eng::Button* buttons[3] = {closeButton.Get(), writeButton.Get(), sendButton.Get()};
-    for (int i = 0; i < 3; ++i) {
-        if (buttons[i] != nullptr) {
-            buttons[i]->onClick().Unsubscribe(m_subscriptions[i]);
-        }
+    for (eng::Subscription& subscription : m_subscriptions) {
+        subscription.Reset();
     }
 }
 

@@ -349,7 +349,7 @@ void DestructiblePlatformObject::Describe(eng::TypeBuilder<DestructiblePlatformO
 void DestructiblePlatformObject::Awake()
 {
     const eng::Handle<DestructiblePlatformObject> self(this);
-    m_subscription = Bomb::OnExplode().Subscribe([self](glm::vec3 p, float r, float power) {
+    m_subscription = Bomb::OnExplode().Connect([self](glm::vec3 p, float r, float power) {
         if (DestructiblePlatformObject* platform = self.Get()) {
             platform->Bomb_OnExplode(p, r, power);
         }
@@ -358,7 +358,7 @@ void DestructiblePlatformObject::Awake()
 
 void DestructiblePlatformObject::OnDestroy()
 {
-    Bomb::OnExplode().Unsubscribe(m_subscription);
+    m_subscription.Reset();
 }
 
 void DestructiblePlatformObject::Start()

@@ -259,7 +259,7 @@ void MagneticPlatformArrows::Awake()
     if (MagneticPlatformMeshes* m = meshes.Get()) {
         m_subscribed = meshes;
         eng::Handle<MagneticPlatformArrows> self(this);
-        m_subscription = m->OnChangeColor.Subscribe([self](const eng::Color& c) {
+        m_subscription = m->OnChangeColor.Connect([self](const eng::Color& c) {
             if (MagneticPlatformArrows* arrowsNow = self.Get()) {
                 arrowsNow->UpdateColor(c);
             }
@@ -269,9 +269,7 @@ void MagneticPlatformArrows::Awake()
 
 void MagneticPlatformArrows::OnDestroy()
 {
-    if (MagneticPlatformMeshes* m = m_subscribed.Get()) {
-        m->OnChangeColor.Unsubscribe(m_subscription);
-    }
+    m_subscription.Reset();
 }
 
 void MagneticPlatformArrows::SetIsAttract(bool attract)

@@ -2,6 +2,7 @@
 
 #include "game/core/GameAreas.h"
 #include "game/sdk/SdkLocalSettings.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -163,8 +164,8 @@ private:
     std::unique_ptr<std::vector<OrlentaSpace::LocalizationData>> m_remoteTexts;
     // A secret: kept in memory only, never logged.
     std::string m_attributionAppToken;
-    std::uint64_t m_rewardedSubscription = 0;
-    std::uint64_t m_gameplayEntrySubscription = 0;
+    eng::Subscription m_rewardedSubscription;
+    eng::Subscription m_gameplayEntrySubscription;
     std::uint64_t m_heartbeatHook = 0;
     eng::Engine* m_engine = nullptr;
     std::shared_ptr<void> m_screens;

@@ -9,6 +9,7 @@
 #include "eng/scene/FieldCodec.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -20,6 +21,7 @@ ENG_ENUM_NAMES(GradientMode, {"Blend", GradientMode::Blend}, {"Fixed", GradientM
 // [r, g, b] or [r, g, b, a] with components 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<Color> {
+    static constexpr std::string_view kKind = "color";
     static std::string Read(const nlohmann::json& j, Color& out);
 };
 
@@ -57,6 +59,7 @@ struct StructFields<GradientAlphaKey> {
 // are refused.
 template <>
 struct FieldCodec<AnimationCurve> {
+    static constexpr std::string_view kKind = "curve";
     static std::string Read(const nlohmann::json& j, AnimationCurve& out);
 };
 
@@ -64,6 +67,7 @@ struct FieldCodec<AnimationCurve> {
 //  "alphaKeys": [{"alpha": 1, "time": 0}, ...], "mode": "Blend"}.
 template <>
 struct FieldCodec<Gradient> {
+    static constexpr std::string_view kKind = "gradient";
     static std::string Read(const nlohmann::json& j, Gradient& out);
 };
 

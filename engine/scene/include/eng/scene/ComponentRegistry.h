@@ -39,11 +39,19 @@ struct FieldInfo {
     // For an enum field: its names and their numbers (what files before
     // version 2 wrote).
     std::vector<std::pair<std::string, std::int64_t>> enumNames;
+    // What the level schema shows: the value's kind (FieldKind), the default
+    // a file that leaves the field out gets (null: none declared, the
+    // component keeps its own value, or a kind the schema does not show) and
+    // the declared checks (range, asset key).
+    std::string kind;
+    nlohmann::json defaultValue;
+    std::shared_ptr<const FieldRules> rules;
 };
 
 struct RefInfo {
     std::string name;
     bool required = false;
+    bool list = false;  // an array of references
     // Resolves {"ref": "<id>"} (or a list of them) and stores the handle(s).
     std::function<std::string(const nlohmann::json&, Component&, const LocalIdResolver&)> read;
     std::function<void(Component&, const ReferenceMap&)> remap;
@@ -78,7 +86,9 @@ public:
     {
         static_assert(std::is_base_of_v<C, T>);
         m_defaults.push_back([member, value = F(defaultValue)](T& t) { t.*member = value; });
-        return AddField<F>(name, false, [member](T& t, F&& v) { t.*member = std::move(v); });
+        FieldDecl<F> decl = AddField<F>(name, false, [member](T& t, F&& v) { t.*member = std::move(v); });
+        m_info.fields.back().defaultValue = FieldDefaultJson(F(defaultValue));
+        return decl;
     }
     // A public field the file must give.
     template <class F, class C>
@@ -153,6 +163,7 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         RefInfo info;
         info.name = name;
+        info.list = true;
         info.read = [member](const nlohmann::json& j, Component& c, const LocalIdResolver& r) -> std::string {
             if (!j.is_array()) {
                 return "expected an array of references";
@@ -190,6 +201,8 @@ private:
         info.read = [read = std::move(read)](const nlohmann::json& j, Component& c, const ReadContext& ctx) {
             return read(j, static_cast<T&>(c), ctx);
         };
+        info.kind = FieldKind<F>();
+        info.rules = rules;
         if constexpr (std::is_enum_v<F>) {
             for (const auto& n : EnumNames<F>::kValues) {
                 info.enumNames.emplace_back(std::string(n.name), static_cast<std::int64_t>(n.value));
@@ -273,6 +286,13 @@ public:
     // Remaps the declared references of a copied component.
     void RemapDeclaredReferences(Component& c, const ReferenceMap& map) const;
     std::size_t size() const { return m_types.size(); }
+
+    // The level schema: every registered type (sorted by name) with its
+    // fields (name, kind, required, default, range, asset key, enum names)
+    // and references, and the per-file limits. Generated from the
+    // declarations, so the tools and the documentation read what the reader
+    // reads (docs/level-format.md, "The level schema").
+    nlohmann::json Schema() const;
 
     // How many components of some types one data file may hold, together
     // ("balls": the ball types): the prefab reader refuses a file with more.

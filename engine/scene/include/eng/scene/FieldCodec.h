@@ -322,6 +322,90 @@ constexpr bool IsKeyText()
     }
 }
 
+namespace detail {
+template <class C, class = void>
+struct HasKindName : std::false_type {
+};
+template <class C>
+struct HasKindName<C, std::void_t<decltype(C::kKind)>> : std::true_type {
+};
+
+// A float as the shortest decimal that reads back as the same float (0.1f
+// is 0.1, not 0.100000001490116).
+double ShortestDouble(float value);
+}  // namespace detail
+
+// The kind of a declared value as the level schema names it: "bool", "int",
+// "number", "string", "enum", "vec2", "vec3", "vec4", "euler" (a rotation
+// as Euler degrees), "object" (a declared struct), "array of <kind>", or the
+// kKind of another library's codec ("color", "curve", "gradient").
+template <class F>
+std::string FieldKind()
+{
+    if constexpr (detail::IsVector<F>::value) {
+        return "array of " + FieldKind<typename F::value_type>();
+    } else if constexpr (std::is_same_v<F, bool>) {
+        return "bool";
+    } else if constexpr (std::is_enum_v<F>) {
+        return "enum";
+    } else if constexpr (std::is_integral_v<F>) {
+        return "int";
+    } else if constexpr (std::is_floating_point_v<F>) {
+        return "number";
+    } else if constexpr (std::is_same_v<F, std::string>) {
+        return "string";
+    } else if constexpr (detail::IsGlmVec<F>::value) {
+        return "vec" + std::to_string(F::length());
+    } else if constexpr (std::is_same_v<F, glm::quat>) {
+        return "euler";
+    } else if constexpr (HasStructFields<F>::value) {
+        return "object";
+    } else if constexpr (detail::HasKindName<FieldCodec<F>>::value) {
+        return std::string(FieldCodec<F>::kKind);
+    } else {
+        return "value";
+    }
+}
+
+// A declared default as it would be written in a data file, or null when
+// the schema does not show defaults of its kind (structs, colours, curves).
+template <class F>
+nlohmann::json FieldDefaultJson(const F& value)
+{
+    if constexpr (std::is_same_v<F, bool> || std::is_integral_v<F> || std::is_same_v<F, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<F, float>) {
+        return detail::ShortestDouble(value);
+    } else if constexpr (std::is_floating_point_v<F>) {
+        return static_cast<double>(value);
+    } else if constexpr (std::is_enum_v<F>) {
+        for (const auto& n : EnumNames<F>::kValues) {
+            if (n.value == value) {
+                return std::string(n.name);
+            }
+        }
+        return nullptr;
+    } else if constexpr (detail::IsGlmVec<F>::value) {
+        nlohmann::json items = nlohmann::json::array();
+        for (glm::length_t i = 0; i < F::length(); ++i) {
+            items.push_back(FieldDefaultJson(value[i]));
+        }
+        return items;
+    } else if constexpr (detail::IsVector<F>::value) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const auto& item : value) {
+            nlohmann::json j = FieldDefaultJson(item);
+            if (j.is_null()) {
+                return nullptr;
+            }
+            items.push_back(std::move(j));
+        }
+        return items;
+    } else {
+        return nullptr;
+    }
+}
+
 // Returned by the declarations of a field, to add checks:
 //   t.Property("mass", &Rigidbody2D::mass, &Rigidbody2D::SetMass).Range(0.0001, 1e6);
 //   t.Field("material", &Renderer::materialKey, "").AssetKey("material");

@@ -4,6 +4,7 @@
 
 #include "eng/routine/Routine.h"
 #include "eng/scene/Component.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <string_view>
@@ -44,8 +45,8 @@ private:
     eng::Routine CountRoutine();
 
     // Copies start unsubscribed.
-    std::uint64_t m_pauseSubscription = 0;
-    std::uint64_t m_quitSubscription = 0;
+    eng::Subscription m_pauseSubscription;
+    eng::Subscription m_quitSubscription;
 };
 
 }  // namespace Game::Analytics

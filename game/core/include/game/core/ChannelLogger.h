@@ -1,5 +1,6 @@
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,10 @@ public:
     static void SetChannel(std::string_view channel, bool enabled);
     static bool CanLog(std::string_view channel);
     static void Log(std::string_view channel, std::string_view message);
-    // Passes the condition to the sink; does nothing without one.
-    static void Assert(bool condition);
+    // Passes the condition to the sink. Without a sink a false condition is
+    // an assertion entry in the engine log naming the caller's file and line
+    // (a test binary fails the test that wrote it).
+    static void Assert(bool condition, std::source_location where = std::source_location::current());
 };
 
 }  // namespace Core::Logger

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/AppModuleBase.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <string_view>
@@ -41,7 +42,7 @@ private:
     void OnPauseChanged(bool paused);
 
     Core::GlobalManager::GlobalManager* m_globalManager = nullptr;
-    std::uint64_t m_pauseSubscription = 0;
+    eng::Subscription m_pauseSubscription;
     bool m_steppingPhysics = false;
 };
 

@@ -3,6 +3,7 @@
 #include "game/core/IModule.h"
 
 #include "eng/scene/Scene.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,7 @@ private:
 
     std::function<void()> _onTransitionIn;
     eng::World* m_world;
-    std::uint64_t m_loadedSubscription = 0;
+    eng::Subscription m_loadedSubscription;
     int m_pendingLoads = 0;
     bool m_entered = false;
     bool m_moduleInitialized = false;

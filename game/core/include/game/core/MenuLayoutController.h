@@ -6,6 +6,7 @@
 #include "eng/core/Object.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <memory>
@@ -114,7 +115,7 @@ private:
     std::unordered_map<std::string, eng::Handle<BaseLayout>> m_layoutsDictionary;
     LayoutEntry m_activeLayout;
     LayoutEntry m_previousLayout;
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
     // Cleared on destruction so a pending swap never reaches a dead controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

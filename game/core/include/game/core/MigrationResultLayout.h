@@ -4,6 +4,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/routine/Routine.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,8 +71,7 @@ public:
     eng::Handle<eng::Button> CollectButton;
 
 private:
-    std::uint64_t m_clickSubscription = 0;
-    eng::Handle<eng::Button> m_subscribedButton;
+    eng::Subscription m_clickSubscription;
 };
 
 }  // namespace Game::Greenhouse::Menu

@@ -3,6 +3,7 @@
 #include "game/core/BaseLayout.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +66,7 @@ public:
     eng::Handle<eng::Button> CollectButton;
 
 private:
-    std::uint64_t m_clickSubscription = 0;
-    eng::Handle<eng::Button> m_subscribedButton;
+    eng::Subscription m_clickSubscription;
 };
 
 }  // namespace Game::Greenhouse::Menu

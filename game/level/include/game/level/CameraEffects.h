@@ -5,6 +5,7 @@
 #include "eng/render/MotionBlurEffect.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/core/Signal.h"
 
 #include <glm/glm.hpp>
 
@@ -43,7 +44,7 @@ public:
     void Update() override;
 
 private:
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
 };
 
 // The camera that draws water and lava into a texture shown by a quad; on a

@@ -89,10 +89,10 @@ private:
     eng::Handle<Map::MapModule> m_map;
     eng::Handle<Sound::SoundModule> m_sound;
     std::unique_ptr<PerformanceController> m_performance;
-    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
-    std::uint64_t m_mapLoadedSubscription = 0;
-    std::uint64_t m_reloadSubscription = 0;
-    std::uint64_t m_winStreakSubscription = 0;
+    std::vector<eng::Subscription> m_subscriptions;
+    eng::Subscription m_mapLoadedSubscription;
+    eng::Subscription m_reloadSubscription;
+    eng::Subscription m_winStreakSubscription;
 };
 
 }  // namespace Game::GameProcess

@@ -3,6 +3,7 @@
 #include "game/level/LoadedLevelInfo.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,7 +95,7 @@ private:
     BackgroundLoader::BackgroundLoaderModule& m_loader;
     LoadCompleted m_onLoaded;
     eng::Handle<eng::SceneObject> m_mapHolder;
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
     // Read by the loads of the debug builds, which may finish after this builder is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -217,15 +217,15 @@ private:
     float m_slideUpTime = 0.0f;
     float m_slideT = 0.0f;
     glm::vec3 m_slideFrom{0.0f};
-    std::uint64_t m_changeAmountSubscription = 0;
+    eng::Subscription m_changeAmountSubscription;
 
     bool m_tapToStartWaiting = false;
     bool m_tapStarted = false;
-    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_subscriptions;
-    std::uint64_t m_pauseSubscription = 0;
-    std::uint64_t m_explosionSubscription = 0;
-    std::uint64_t m_deathSubscription = 0;
-    std::uint64_t m_triggerSubscription = 0;
+    std::vector<eng::Subscription> m_subscriptions;
+    eng::Subscription m_pauseSubscription;
+    eng::Subscription m_explosionSubscription;
+    eng::Subscription m_deathSubscription;
+    eng::Subscription m_triggerSubscription;
     eng::Handle<eng::Component> m_trigger;
     eng::Handle<eng::SceneObject> m_startPin;
 

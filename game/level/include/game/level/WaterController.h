@@ -5,6 +5,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/scene/ComponentRegistry.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,8 +90,8 @@ private:
     int m_smokes = 0;
     std::vector<eng::Handle<eng::ParticleSystem>> m_puffs;
     std::size_t m_nextPuff = 0;
-    std::uint64_t m_lavaSubscription = 0;
-    std::uint64_t m_dropSubscription = 0;
+    eng::Subscription m_lavaSubscription;
+    eng::Subscription m_dropSubscription;
 };
 
 }  // namespace Game::Map

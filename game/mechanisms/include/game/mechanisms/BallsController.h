@@ -4,6 +4,7 @@
 #include "game/mechanisms/BallModelController.h"
 #include "game/mechanisms/BallParticlesController.h"
 #include "game/mechanisms/BallScaleController.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,9 +54,9 @@ private:
     BallParticlesController m_particles;
     BallScaleController m_scale;
     BallModelController m_model;
-    std::uint64_t m_greySubscription = 0;
-    std::uint64_t m_deathSubscription = 0;
-    std::uint64_t m_skinSubscription = 0;
+    eng::Subscription m_greySubscription;
+    eng::Subscription m_deathSubscription;
+    eng::Subscription m_skinSubscription;
     bool m_destroyed = false;
 };
 

@@ -190,10 +190,8 @@ private:
     bool m_wayChosen = false;
     // The home or settings button still has to come in (at the first opening).
     bool m_entrancePending = false;
-    // The signal subscribed to (process-wide, so it outlives the screen).
-    eng::Signal<>* m_input = nullptr;
-    std::uint64_t m_inputSubscription = 0;
-    std::uint64_t m_completeSubscription = 0;
+    eng::Subscription m_inputSubscription;
+    eng::Subscription m_completeSubscription;
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
 };
 
@@ -223,8 +221,7 @@ public:
 
 private:
     void Unsubscribe();
-    eng::Signal<>* m_input = nullptr;
-    std::uint64_t m_inputSubscription = 0;
+    eng::Subscription m_inputSubscription;
     std::uint64_t m_click = 0;
 };
 
@@ -257,8 +254,8 @@ private:
     void UnbindScene();
 
     std::unique_ptr<Core::Menu::MenuLayoutController> m_layouts;
-    // The scene's event bindings of its notices (signal, subscription).
-    std::vector<std::pair<eng::Signal<>*, std::uint64_t>> m_sceneBindings;
+    // The scene's event bindings of its notices.
+    std::vector<eng::Subscription> m_sceneBindings;
     eng::Handle<GameActiveHudLayout> m_activeHudLayout;
     eng::RoutineHandle m_delayInit;
     bool m_destroyed = false;

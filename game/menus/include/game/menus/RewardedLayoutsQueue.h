@@ -1,4 +1,5 @@
 #pragma once
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <deque>
@@ -48,7 +49,7 @@ public:
 
     const std::deque<std::string>& layoutQueue() const { return m_layoutQueue; }
     const std::string& currentLayoutId() const { return m_currentLayoutId; }
-    bool listening() const { return m_subscription != 0; }
+    bool listening() const { return m_subscription.Active(); }
 
 private:
     void Unsubscribe();
@@ -56,7 +57,7 @@ private:
     std::string m_currentLayoutId;
     std::function<void()> m_onQueueFinished;
     std::deque<std::string> m_layoutQueue;
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
 };
 
 }  // namespace Game::GameProcess

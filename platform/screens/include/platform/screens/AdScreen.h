@@ -4,6 +4,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/scene/Component.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 
@@ -55,7 +56,7 @@ private:
     double m_remaining = 0.0;
     // The whole seconds last shown, so the texts change once a second.
     int m_shownSeconds = -1;
-    std::uint64_t m_clickSubscription = 0;
+    eng::Subscription m_clickSubscription;
 };
 
 }  // namespace Platform

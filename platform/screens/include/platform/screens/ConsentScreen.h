@@ -2,6 +2,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/scene/Component.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +41,8 @@ public:
 
 private:
     std::vector<Answer> m_answers;
-    std::uint64_t m_acceptSubscription = 0;
-    std::uint64_t m_declineSubscription = 0;
+    eng::Subscription m_acceptSubscription;
+    eng::Subscription m_declineSubscription;
 };
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 
 #include "eng/core/Object.h"
 #include "eng/scene/Component.h"
+#include "eng/core/Signal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,7 @@ private:
 
     nlohmann::json m_options;
     bool m_open = false;
-    std::uint64_t m_subscriptions[3] = {0, 0, 0};
+    eng::Subscription m_subscriptions[3];
 };
 
 }  // namespace Platform

@@ -143,7 +143,7 @@ private:
     std::vector<eng::Handle<eng::SceneObject>> pointsExplosionDetection;
     std::vector<eng::Handle<eng::ParticleSystem>> particlesBoom;
     std::vector<eng::Handle<eng::ParticleSystem>> particlesSmoke;
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
 };
 
 // Breaks a plank struck hard (relative speed above Durability x 8.5, or

@@ -128,7 +128,7 @@ public:
 
 private:
     eng::Handle<MagneticPlatformMeshes> m_subscribed;
-    std::uint64_t m_subscription = 0;
+    eng::Subscription m_subscription;
 };
 
 // The particle stream: its rate follows the bar's length, its direction and
