@@ -27,6 +27,7 @@
 
 #include "ShotWindow.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -46,6 +47,12 @@ struct WindowSize {
     int height;
     const char* name;
 };
+
+// Named by its size, so the test's name is the same at every discovery.
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 class DebugPanelScreenshotTest : public ::testing::TestWithParam<WindowSize> {
 protected:

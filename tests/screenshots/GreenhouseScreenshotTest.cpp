@@ -35,11 +35,15 @@
 
 #include "ShotWindow.h"
 
+#include <ostream>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -55,6 +59,29 @@ struct WindowShape {
     int width;
     int height;
 };
+
+// Named by its size, so the test's name is the same at every discovery.
+void PrintTo(const WindowShape& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+
+// The packaged configuration without its room list.
+void WritePackagedWithoutRooms(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shipped = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::ifstream in(shipped / "game_config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json config = nlohmann::json::parse(text.str());
+    config["game_config"].erase("roomsConfig");
+    std::ofstream(folder / "game_config.json", std::ios::trunc) << config.dump(2);
+}
 
 class GreenhouseScreenshotTest : public ::testing::TestWithParam<WindowShape> {
 protected:
@@ -79,6 +106,10 @@ protected:
         window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
+        // The greenhouse without a room list: its plants are the built-in
+        // spot's (sunflowers of stage 3) and no room takes a grown one.
+        WritePackagedWithoutRooms(dir.Path() / "packaged");
+        boot.packagedConfigFolder = dir.Path() / "packaged";
         boot.window = true;
         boot.screen = &window;
         boot.beforeFrame = [this] {

@@ -39,6 +39,7 @@
 
 #include "ShotWindow.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,12 @@ struct Size {
     int height;
     const char* name;
 };
+
+// Named by its size, so the test's name is the same at every discovery.
+void PrintTo(const Size& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 class PuzzleBookScreenshotTest : public ::testing::TestWithParam<Size> {
 protected:
