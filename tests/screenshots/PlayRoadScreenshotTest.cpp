@@ -349,7 +349,12 @@ TEST_F(PlayRoadScreenshotTest, LevelOneByMouseToTheNextLevel)
 TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStart)
 {
     const std::vector<std::string> listed = pbtest::ListedLevels();
-    const std::size_t count = std::min<std::size_t>(20, listed.size());
+    // PINBLOOM_ROAD_LEVELS plays a longer road by hand (say 30); the suite plays 20.
+    std::size_t wanted = 20;
+    if (const char* levels = std::getenv("PINBLOOM_ROAD_LEVELS"); levels != nullptr && std::atoi(levels) > 0) {
+        wanted = static_cast<std::size_t>(std::atoi(levels));
+    }
+    const std::size_t count = std::min<std::size_t>(wanted, listed.size());
     // A screen that opens over a level as it starts (the rate-us question)
     // is closed by its close button, as a player would, early in the level.
     auto closeScreens = [&](int frame) {
