@@ -79,7 +79,7 @@ void ChannelLogger::Log(std::string_view channel, std::string_view message)
     g_platformLogger->Log(line);
 }
 
-void ChannelLogger::Assert(bool condition, std::source_location where)
+void ChannelLogger::Assert(bool condition, const char* file, int line)
 {
     if (g_platformLogger != nullptr) {
         g_platformLogger->Assert(condition);
@@ -87,7 +87,7 @@ void ChannelLogger::Assert(bool condition, std::source_location where)
     }
     if (!condition) {
         eng::Log::Write(eng::LogKind::Assert, "game",
-                        eng::Str("Assertion failed at ", where.file_name(), ":", where.line()));
+                        eng::Str("Assertion failed at ", file, ":", line));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -26,7 +25,9 @@ public:
     // Passes the condition to the sink. Without a sink a false condition is
     // an assertion entry in the engine log naming the caller's file and line
     // (a test binary fails the test that wrote it).
-    static void Assert(bool condition, std::source_location where = std::source_location::current());
+    // (The builtins stand in for std::source_location, which not every
+    // compiler we build with offers with the standard library we use.)
+    static void Assert(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 };
 
 }  // namespace Core::Logger
