@@ -93,7 +93,7 @@ public:
     void SwitchEffect(int id);
     // Adds minutes to the effect and selects it. An id that is no effect, or
     // negative minutes, is logged and ignored.
-    void AddEffect(int id, int minutes);
+    void AddEffect(int id, int minutes) override;
     void RemoveAllEffect();
     static int GetRandomEffect();
 
