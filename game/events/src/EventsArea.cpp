@@ -1,5 +1,7 @@
 #include "game/events/EventsArea.h"
 
+#include "game/economy/OfferUtility.h"
+
 #include "game/events/BonusChestData.h"
 #include "game/events/BonusChestLayout.h"
 #include "game/events/ChestKeysData.h"
@@ -26,10 +28,8 @@ using Record = DataModule::Record;
 
 RewardApplier EventsArea::DefaultApplier()
 {
-    return CurrencyOnlyRewardApplier([]() -> PlayerData* {
-        DataModule* data = Core::Modules::DataModule();
-        return data != nullptr ? &data->PlayerData() : nullptr;
-    });
+    return [](const std::vector<Offers::RewardData>& rewards, std::string_view source,
+              Analytics::SoftIncomeType incomeType) { Offers::OfferUtility::ApplyRewards(rewards, source, incomeType); };
 }
 
 void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier)

@@ -1,3 +1,4 @@
+#include "game/economy/OfferUtility.h"
 #include "game/rooms/RiddleScreens.h"
 
 #include "game/rooms/RiddleSaveData.h"
@@ -429,25 +430,10 @@ void RiddleLayout::ClaimRewards()
     }
     m_claiming = true;
     Click();
-    Data::PlayerData* profile = Profile();
-    for (const Offers::RewardData& prize : m_chest->prizes) {
-        long long amount = 0;
-        try {
-            amount = std::stoll(prize.Value);
-        } catch (const std::exception&) {
-            amount = -1;
-        }
-        if (profile != nullptr && prize.Key == Offers::OfferRewardType::Coins && amount > 0) {
-            profile->AddSoftCurrency(static_cast<double>(amount), Analytics::SoftIncomeType::RIDDLE_PAGE);
-        } else if (profile != nullptr && prize.Key == Offers::OfferRewardType::Hard && amount > 0 &&
-                   amount <= 1000000) {
-            profile->AddHardCurrency(static_cast<int>(amount), "riddle_page_complete");
-        } else {
-            eng::LogWarning("riddle", "A riddle chest prize of kind " +
-                                          std::to_string(static_cast<int>(prize.Key)) + " (\"" + prize.Value +
-                                          "\") is not given");
-        }
-    }
+    // The chest's prizes go through the economy's applier, which gives every
+    // kind (skins, effects and plants too) and refuses what it cannot read.
+    Offers::OfferUtility::ApplyRewards(m_chest->prizes, "riddle_page_complete",
+                                       Analytics::SoftIncomeType::RIDDLE_PAGE);
     const int page = record->PageIndex();
     record->SetNextPage();
     m_chest.reset();

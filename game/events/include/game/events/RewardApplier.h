@@ -21,11 +21,6 @@ using RewardApplier =
     std::function<void(const std::vector<Offers::RewardData>& rewards, std::string_view source,
                        Analytics::SoftIncomeType incomeType)>;
 
-// Pays coins and gems into the profile the getter returns (nothing without
-// one) and logs every other kind as not paid, until the economy's applier is
-// wired in its place.
-RewardApplier CurrencyOnlyRewardApplier(std::function<PlayerData*()> profile);
-
 // A record that hands out prizes keeps the area's applier here; its screens
 // pay through it.
 struct PaysRewards {
