@@ -7,6 +7,7 @@
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
@@ -23,8 +24,10 @@
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/rooms/PuzzleCollectionData.h"
 
 #include "eng/app/AppEvents.h"
+#include "eng/render/TrailRenderer.h"
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -33,7 +36,10 @@
 #include "eng/ui/Text.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <set>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -482,4 +488,109 @@ TEST_F(DebugPanelsTest, ClearAllDataDeletesTheStoredSettingsAndClosesTheGame)
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("UserLevel", -1), -1);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("RiddleFreeRestart", -1), -1);
     EXPECT_TRUE(game->app().quitRequested()) << "no dead window: the game closes";
+}
+
+TEST_F(DebugPanelsTest, GameDataUnlocksEverySkinAndGivesAPuzzlePieceAndStars)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    eng::SettingsStore& store = eng::SettingsStore::Main();
+
+    // The catalogue is 46 ball skins and 20 pins; a new player owns the plain ones.
+    ASSERT_TRUE(Panel().Press("Game data/Unlock all balls"));
+    const std::string opened = store.GetString("OpenedBalls", "");
+    std::set<std::string> ids;
+    for (std::size_t at = 0; at <= opened.size();) {
+        const std::size_t comma = std::min(opened.find(',', at), opened.size());
+        ids.insert(opened.substr(at, comma - at));
+        at = comma + 1;
+    }
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), ',') + 1, 47) << "the plain ball and the 46 skins: " << opened;
+    EXPECT_EQ(ids.size(), 47u) << "each once: " << opened;
+    ASSERT_TRUE(Panel().Press("Game data/Unlock all pins"));
+    const auto pins = nlohmann::json::parse(store.GetString("UserPins", "{}"), nullptr, false);
+    ASSERT_TRUE(pins.contains("data")) << store.GetString("UserPins", "");
+    EXPECT_EQ(pins["data"].size(), 21u) << "every pin type, the plain one included";
+    ASSERT_TRUE(Panel().Press("Game data/Unlock all balls")) << "a second press changes nothing";
+    EXPECT_EQ(store.GetString("OpenedBalls", ""), opened);
+
+    const int score = store.GetInt("UserScore", 0);
+    ASSERT_TRUE(Panel().Press("Game data/Add 50 stars leaderboard"));
+    EXPECT_EQ(store.GetInt("UserScore", -1), score + 50);
+
+    auto* puzzles = Core::Modules::DataModule()->GetAs<Game::Data::PuzzleCollectionData>(
+        Game::Data::DataModule::Record::PuzzleCollectionData);
+    ASSERT_NE(puzzles, nullptr);
+    // A new player's first picture lacks one piece: the first press finishes
+    // it, the second starts the next picture.
+    ASSERT_FALSE(puzzles->IsPictureFinished(0));
+    ASSERT_TRUE(Panel().Press("Game data/Add Puzzle Piece"));
+    EXPECT_EQ(puzzles->puzzlePictureIdReceived, 0);
+    EXPECT_TRUE(puzzles->IsPictureFinished(0));
+    ASSERT_TRUE(Panel().Press("Game data/Add Puzzle Piece"));
+    EXPECT_EQ(puzzles->puzzlePictureIdReceived, 1);
+    EXPECT_EQ(store.GetInt("PuzColPiece1", -1), 1) << "the next picture's first piece is saved";
+}
+
+TEST_F(DebugPanelsTest, EffectIdRunsOneEffectForAMinuteOrEndsThemAll)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    const auto& effects = Game::Data::FeatureRecords::BallEffectsData();
+    ASSERT_TRUE(effects.ActiveEffectTemplate().empty()) << "a new player runs no effect";
+    ASSERT_TRUE(Panel().Enter("Visuals/Set Effect ID", "1"));
+    EXPECT_EQ(effects.ActiveEffectTemplate(), "EFF_LIGHTNING");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("ActiveBallEffectId", -1), 1);
+    ASSERT_TRUE(Panel().Enter("Visuals/Set Effect ID", "one"));
+    EXPECT_EQ(effects.ActiveEffectTemplate(), "EFF_LIGHTNING") << "text that is no number does nothing";
+    ASSERT_TRUE(Panel().Enter("Visuals/Set Effect ID", "4"));
+    EXPECT_TRUE(effects.ActiveEffectTemplate().empty()) << "4 of four kinds ends every effect";
+}
+
+TEST_F(DebugPanelsTest, BallTrailsFollowEveryBallUntilSwitchedOff)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    const auto trailsOn = [](const Game::Mechanisms::BallObject& ball) {
+        int trails = 0;
+        for (const eng::Transform* child : ball.transform().children()) {
+            trails += child->gameObject().name() == GameDebugPanelInitializer::kBallTrailName &&
+                              child->gameObject().GetComponent<eng::TrailRenderer>() != nullptr
+                          ? 1
+                          : 0;
+        }
+        return trails;
+    };
+    ASSERT_FALSE(MapTools::GetBalls().empty());
+    ASSERT_TRUE(Panel().Toggle("Visuals/Ball trails", true));
+    for (const auto& ball : MapTools::GetBalls()) {
+        EXPECT_EQ(trailsOn(*ball.Get()), 1);
+    }
+    ASSERT_TRUE(Panel().Toggle("Visuals/Ball trails", false));
+    game->RunFrames(2);
+    for (const auto& ball : MapTools::GetBalls()) {
+        EXPECT_EQ(trailsOn(*ball.Get()), 0);
+    }
+}
+
+TEST_F(DebugPanelsTest, WinAndGetPlantGivesThePlantOfTheNextLevels)
+{
+    Boot();
+    MapModule* map = WaitForLevel();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(Panel().Enter("Level/Go to level", "3"));
+    map = WaitForLevel(map);
+    ASSERT_NE(map, nullptr);
+    const auto storedPlants = [] {
+        const auto list = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
+        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"].size() : std::size_t{0};
+    };
+    const std::size_t before = storedPlants();
+    ASSERT_TRUE(Panel().Press("Level/Win & get plant"));
+    ASSERT_TRUE(RunUntilOutcome());
+    EXPECT_EQ(outcomes, std::vector<std::string>{"complete"});
+    EXPECT_EQ(storedPlants(), before) << "the plant comes when the player moves on";
+    // Moving on counts the won level: it is the one that gives the plant.
+    ASSERT_TRUE(Panel().Press("Level/Next"));
+    EXPECT_EQ(storedPlants(), before + 1) << eng::SettingsStore::Main().GetString("UserPlants", "");
 }

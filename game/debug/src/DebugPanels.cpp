@@ -19,7 +19,11 @@
 #include "game/core/SaveStrings.h"
 #include "game/core/SoftIncomeType.h"
 #include "game/core/StartupHooks.h"
+#include "game/economy/BallEffectsData.h"
+#include "game/economy/BallsData.h"
 #include "game/economy/NoAdsData.h"
+#include "game/economy/PinsData.h"
+#include "game/events/LeaderboardData.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/BonusLevels.h"
 #include "game/level/LevelTools.h"
@@ -31,6 +35,8 @@
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/merge/PlantsFromGameplayData.h"
+#include "game/rooms/PuzzleCollectionData.h"
 #include "game/menus/SettingsLayout.h"
 #include "game/sdk/NotificationsModule.h"
 
@@ -109,6 +115,19 @@ void JumpToLevel(int userLevel)
     Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
 }
 
+// The data module's record of that kind as its feature's class, or null
+// (with a log line naming the action) while the feature is not installed.
+template <class T>
+T* RecordFor(Data::DataModule::Record record, std::string_view action)
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    T* found = data != nullptr ? data->GetAs<T>(record) : nullptr;
+    if (found == nullptr) {
+        eng::LogWarning(kChannel, eng::Str(action, ": its record is not there; nothing changes"));
+    }
+    return found;
+}
+
 MainMenu::MainMenuModule* MenuModule()
 {
     using Core::GlobalManager::GlobalManager;
@@ -170,6 +189,10 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
                                      Analytics::SoftIncomeType::INCOME_DEBUG);
         },
         "Coins amount", InputContentType::IntegerNumber);
+    menu.AddButton("Unlock all balls", [] { UnlockAllBalls(); });
+    menu.AddButton("Unlock all pins", [] { UnlockAllPins(); });
+    menu.AddButton("Add Puzzle Piece", [] { AddPuzzlePiece(); });
+    menu.AddButton("Add 50 stars leaderboard", [] { AddLeaderboardStars(kLeaderboardStars); });
     menu.AddButton("Notification in 1 minute", [] {
         using Core::GlobalManager::GlobalManager;
         if (GlobalManager::HasModule<Services::NotificationsModule>()) {
@@ -198,6 +221,54 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
         noAds->SetNoAdsPurchased(!noAds->NoAdsPurchased());
         Core::Save::SaveModule::ForceFlushChanges();
     });
+}
+
+void CommonDebugMenus::UnlockAllBalls()
+{
+    auto* balls = RecordFor<Skins::BallsData>(Data::DataModule::Record::BallsData, "Unlock all balls");
+    if (balls == nullptr) {
+        return;
+    }
+    for (const Skins::BallData& ball : Skins::BallsDataBuilder::BuildData()) {
+        if (!balls->IsBallOpened(ball.ballType)) {
+            balls->OpenBall(ball.ballType);
+        }
+    }
+}
+
+void CommonDebugMenus::UnlockAllPins()
+{
+    auto* pins = RecordFor<Skins::PinsData>(Data::DataModule::Record::PinsData, "Unlock all pins");
+    if (pins == nullptr) {
+        return;
+    }
+    for (const Skins::PinData& pin : Skins::PinsDataBuilder::BuildPinsData()) {
+        if (!pins->IsPinOpened(pin.pinType)) {
+            pins->UnlockPin(pin);
+        }
+    }
+}
+
+void CommonDebugMenus::AddPuzzlePiece()
+{
+    auto* puzzles =
+        RecordFor<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData, "Add Puzzle Piece");
+    if (puzzles == nullptr) {
+        return;
+    }
+    // -1 (every picture finished) queues no puzzle screen.
+    puzzles->puzzlePictureIdReceived = puzzles->GiveNewPuzzlePiece();
+}
+
+void CommonDebugMenus::AddLeaderboardStars(int stars)
+{
+    auto* board = RecordFor<Data::LeaderboardData>(Data::DataModule::Record::LeaderData, "Add 50 stars leaderboard");
+    if (board == nullptr) {
+        return;
+    }
+    const int score = board->UserScore();
+    board->SetUserScore(score > std::numeric_limits<int>::max() - stars ? std::numeric_limits<int>::max()
+                                                                          : score + stars);
 }
 
 bool CommonDebugMenus::FrameRatePanelOn()
@@ -283,6 +354,7 @@ void GameDebugPanelInitializer::Build()
     level.AddButton("Lose", [] { LoseLevel(); });
     level.AddButton("Not enough balls", [] { NotEnoughBalls(); });
     level.AddButton("Next", [] { SkipLevel(); });
+    level.AddButton("Win & get plant", [] { WinAndGetPlant(); });
     level.AddInput("Go to level", [](const std::string& text) { GoToLevel(text); }, "Level num",
                    InputContentType::IntegerNumber);
     level.AddButton("Skip to bonus", [] { SkipToBonus(); });
@@ -294,8 +366,16 @@ void GameDebugPanelInitializer::Build()
     DebugPanelView& visuals = root.AddSubMenu("Visuals");
     visuals.AddToggle("Alt camera angel", DebugVariables::IsAltCameraAngle,
                       [](bool on) { DebugVariables::IsAltCameraAngle = on; });
+    eng::Handle<GameDebugPanelInitializer> self(this);
+    visuals.AddToggle("Ball trails", false, [self](bool on) {
+        if (GameDebugPanelInitializer* live = self.Get()) {
+            live->SetBallTrails(on);
+        }
+    });
     visuals.AddToggle("White balls", Mechanisms::BallColorsController::UseWhiteBalls,
                       [](bool on) { SetWhiteBalls(on); });
+    visuals.AddInput("Set Effect ID", [](const std::string& text) { SetEffectId(text); }, "Effect Number",
+                     InputContentType::IntegerNumber);
     visuals.AddEmptySpace();
 
     CommonDebugMenus::CreateGameDataMenu(root);
@@ -308,7 +388,6 @@ void GameDebugPanelInitializer::Build()
                     });
     other.AddToggle("All daily challenge days", DebugVariables::IsAllDailyChallengeDaysOpen,
                     [](bool on) { DebugVariables::IsAllDailyChallengeDaysOpen = on; });
-    eng::Handle<GameDebugPanelInitializer> self(this);
     other.AddInput(
         "Add balls",
         [self](const std::string& text) {
@@ -358,6 +437,19 @@ void GameDebugPanelInitializer::WinLevel()
         }
         ball->transform().SetPosition(target);
     }
+}
+
+void GameDebugPanelInitializer::WinAndGetPlant()
+{
+    if (auto* plants = RecordFor<Merge::PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData,
+                                                                "Win & get plant")) {
+        // Each step counts one level; the count a plant takes is at most a
+        // few hundred, so the bound only guards a record that never gets there.
+        for (int step = 0; step < kPlantSearchLimit && !plants->IsUnlockingPlantAfterThisLevel(); ++step) {
+            plants->LevelCompleted();
+        }
+    }
+    WinLevel();
 }
 
 void GameDebugPanelInitializer::LoseLevel()
@@ -453,6 +545,57 @@ void GameDebugPanelInitializer::SetHelperHand(bool on)
     CoreLoop::CoreLoopModule::UseHelperHand = on;
     if (HandLayout* hand = HandLayout::Current()) {
         hand->UpdateActiveState(on);
+    }
+}
+
+void GameDebugPanelInitializer::SetEffectId(const std::string& text)
+{
+    const std::optional<int> id = ParseWholeNumber(text);
+    if (!id) {
+        return;
+    }
+    auto* effects = RecordFor<Skins::BallEffectsData>(Data::DataModule::Record::BallEffectsData, "Set Effect ID");
+    if (effects == nullptr) {
+        return;
+    }
+    if (*id >= 0 && *id < static_cast<int>(effects->Effects().size())) {
+        effects->AddEffect(*id, 1);
+    } else {
+        effects->RemoveAllEffect();
+    }
+}
+
+void GameDebugPanelInitializer::SetBallTrails(bool on)
+{
+    Map::MapModule* map = Map::MapModule::Instance();
+    eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    std::vector<eng::Handle<eng::SceneObject>> trails;
+    for (BallObject* ball : LevelBalls()) {
+        for (eng::Transform* child : ball->transform().children()) {
+            if (child->gameObject().name() == kBallTrailName) {
+                trails.emplace_back(&child->gameObject());
+            }
+        }
+    }
+    for (const auto& trail : trails) {
+        if (eng::SceneObject* object = trail.Get()) {
+            object->world().Destroy(object);
+        }
+    }
+    if (!on) {
+        return;
+    }
+    const eng::SceneObject* model = map->ModelTemplate(ballTrailTemplate);
+    if (model == nullptr) {
+        return;
+    }
+    for (BallObject* ball : LevelBalls()) {
+        eng::SceneObject& copy = ball->gameObject().world().Instantiate(*model, &ball->transform());
+        copy.SetName(std::string(kBallTrailName));
+        copy.SetActive(true);
     }
 }
 

@@ -24,7 +24,9 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 struct CommonDebugMenus {
     static constexpr int kSoftGrant = 10000;
     static constexpr int kHardGrant = 100;
-    // The "Game data" sub-menu: currencies and the no-ads flag.
+    static constexpr int kLeaderboardStars = 50;
+    // The "Game data" sub-menu: currencies, skins, a puzzle piece,
+    // leaderboard stars, a test notification, clearing the data and the no-ads flag.
     static void CreateGameDataMenu(DebugPanelView& panel);
     // The text lines "Config version" and "No ads status".
     static void AddStatusTexts(DebugPanelView& panel);
@@ -35,6 +37,14 @@ struct CommonDebugMenus {
     // Whether the frame-time overlay on "AppController" is on, and switching it.
     static bool FrameRatePanelOn();
     static void SetFrameRatePanelOn(bool on);
+    // The actions of the "Game data" menu that reach other records; each does
+    // nothing (with a log line) while its record is not there.
+    static void UnlockAllBalls();
+    static void UnlockAllPins();
+    // Gives the next puzzle piece and queues the puzzle screen for its picture
+    // (none when every picture is finished).
+    static void AddPuzzlePiece();
+    static void AddLeaderboardStars(int stars);
 };
 
 // The gameplay scene's debug panel: wins, loses and skips levels, jumps to
@@ -48,6 +58,8 @@ public:
     static constexpr int kMaxGoToLevel = 100000;
     // "Skip to bonus" looks this many levels ahead at most.
     static constexpr int kBonusSearchLimit = 10000;
+    // "Win & get plant" counts this many levels at most.
+    static constexpr int kPlantSearchLimit = 10000;
 
     GameDebugPanelInitializer() = default;
     GameDebugPanelInitializer(const GameDebugPanelInitializer& other) : DebugPanelHost(other) {}
@@ -66,6 +78,8 @@ public:
 
     // The actions (each also a control of the panel).
     static void WinLevel();
+    // Counts levels towards the next plant until the coming win gives it, then wins.
+    static void WinAndGetPlant();
     static void LoseLevel();
     static void NotEnoughBalls();
     static void SkipLevel();
@@ -74,7 +88,17 @@ public:
     static void HideHud();
     static void SetWhiteBalls(bool on);
     static void SetHelperHand(bool on);
+    // An effect id (0 to the kinds' count - 1) runs that effect for a minute;
+    // any other number ends every effect; text that is no number does nothing.
+    static void SetEffectId(const std::string& text);
+    // Gives every ball of the level a trail cloned from `ballTrailTemplate`
+    // (on), or removes the trails this tool gave (off).
+    void SetBallTrails(bool on);
     void UpdateAddedBalls(const std::string& text);
+
+    // The model template the ball trails are cloned from.
+    std::string ballTrailTemplate = "BallEffect_ColoredTrail";
+    static constexpr std::string_view kBallTrailName = "DebugBallTrail";
 
     // Balls "Add balls" made, oldest first.
     std::vector<eng::Handle<Mechanisms::BallObject>> addedBalls;
