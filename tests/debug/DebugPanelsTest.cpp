@@ -594,3 +594,21 @@ TEST_F(DebugPanelsTest, WinAndGetPlantGivesThePlantOfTheNextLevels)
     ASSERT_TRUE(Panel().Press("Level/Next"));
     EXPECT_EQ(storedPlants(), before + 1) << eng::SettingsStore::Main().GetString("UserPlants", "");
 }
+
+TEST_F(DebugPanelsTest, TheMediationDebuggerWritesTheNetworksState)
+{
+    Boot();
+    ASSERT_NE(WaitForLevel(), nullptr);
+    std::vector<std::string> lines;
+    const std::uint64_t listener = eng::Log::Subscribe([&lines](eng::LogKind, std::string_view, std::string_view text) {
+        if (text.starts_with("Mediation debugger: ")) {
+            lines.emplace_back(text);
+        }
+    });
+    const bool pressed =
+        Panel().Press(std::string("Game data/") + std::string(Game::Debug::CommonDebugMenus::kMediationDebuggerLabel));
+    eng::Log::Unsubscribe(listener);
+    ASSERT_TRUE(pressed);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("Mediation debugger: simulated network, consent ")) << lines.front();
+}

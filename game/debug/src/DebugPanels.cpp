@@ -38,6 +38,7 @@
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/menus/SettingsLayout.h"
+#include "game/sdk/Lumeno.h"
 #include "game/sdk/NotificationsModule.h"
 
 #include "eng/app/AppEvents.h"
@@ -210,6 +211,7 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
                                   "folder stay); the game closes, start it again");
         eng::AppEvents::NotifyQuit();
     });
+    menu.AddButton(std::string(kMediationDebuggerLabel), [] { Services::Lumeno::ShowMediationDebugger(); });
     menu.AddButton("Toggle NoAds", [] {
         // Through the no-ads record, so that the ads and the screens hear of it.
         Data::DataModule* data = Core::Modules::DataModule();

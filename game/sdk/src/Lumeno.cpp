@@ -23,6 +23,7 @@
 #include "game/core/RemoteGameConfig.h"
 
 #include "platform/analytics/IAnalyticsSdk.h"
+#include "platform/ads/IMediationSdk.h"
 
 #include "eng/app/AppEvents.h"
 #include "eng/assets/AssetCatalogue.h"
@@ -208,6 +209,18 @@ bool Lumeno::IsMediationDebuggerEnabled()
 {
     const Orlenta* orlenta = Orlenta::Current();
     return orlenta != nullptr && orlenta->MediationDebugger();
+}
+
+bool Lumeno::ShowMediationDebugger()
+{
+    Lumeno* instance = g_instance.Get();
+    Platform::IMediationSdk* mediation = instance != nullptr ? instance->m_services.mediation : nullptr;
+    if (mediation == nullptr) {
+        eng::LogWarning(kChannel, "No mediation SDK: its debugger cannot open");
+        return false;
+    }
+    mediation->ShowMediationDebugger();
+    return true;
 }
 
 const LumenoSettings& Lumeno::Settings()

@@ -185,7 +185,16 @@ void SimulatedAdNetwork::SetHasUserConsent(bool granted)
 void SimulatedAdNetwork::ShowMediationDebugger()
 {
     Record("ShowMediationDebugger", {});
-    eng::LogInfo(kChannel, "Mediation debugger: simulated network, nothing to show");
+    // The simulated network has no screen of its own: its debugger is its
+    // state, written to the log line by line.
+    eng::LogInfo(kChannel, eng::Str("Mediation debugger: simulated network, consent ", m_consent ? "granted" : "not granted",
+                                    ", ", m_ready.size(), " ad unit(s), ", m_scheduled.size(), " pending notification(s)"));
+    for (const auto& [unit, ready] : m_ready) {
+        eng::LogInfo(kChannel, eng::Str("Mediation debugger: ", unit, ready ? " ready" : " not ready"));
+    }
+    for (const auto& [unit, visible] : m_bannerVisible) {
+        eng::LogInfo(kChannel, eng::Str("Mediation debugger: banner ", unit, visible ? " shown" : " hidden"));
+    }
 }
 
 void SimulatedAdNetwork::SetLocalExtraParameter(std::string_view adUnitId, std::string_view key,

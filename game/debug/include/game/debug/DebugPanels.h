@@ -25,6 +25,8 @@ struct CommonDebugMenus {
     static constexpr int kSoftGrant = 10000;
     static constexpr int kHardGrant = 100;
     static constexpr int kLeaderboardStars = 50;
+    // The mediation SDK's name and the words "Mediation Debugger".
+    static constexpr std::string_view kMediationDebuggerLabel = "Simulated network Mediation Debugger";
     // The "Game data" sub-menu: currencies, skins, a puzzle piece,
     // leaderboard stars, a test notification, clearing the data and the no-ads flag.
     static void CreateGameDataMenu(DebugPanelView& panel);

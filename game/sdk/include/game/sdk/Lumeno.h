@@ -84,6 +84,9 @@ public:
     // The backend client's flags; false while there is none.
     static bool IsDebugDevice();
     static bool IsMediationDebuggerEnabled();
+    // Opens the mediation SDK's debugger screen; false (and a log line) when
+    // the SDK object or its mediation SDK is not there.
+    static bool ShowMediationDebugger();
     // The packaged settings, read on first use through the asset catalogue
     // (AssetCatalogue::Main(), whose root must be set; before that the
     // defaults are returned and the read is tried again next time). A missing
