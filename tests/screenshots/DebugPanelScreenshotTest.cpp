@@ -12,6 +12,9 @@
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugPanels.h"
 #include "game/debug/HandLayout.h"
+#include "game/core/GlobalManager.h"
+#include "game/level/CameraModule.h"
+#include "eng/scene/Transform.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
@@ -181,6 +184,25 @@ TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
         }
     }
     EXPECT_GT(static_cast<double>(changed) / all, 0.3) << "no hand drawn below the press";
+
+    // The camera moves while the press is held: the hand keeps its place over
+    // the level, so it moves as a point of the level does on screen. (The
+    // level puts its camera back in the next frame, so the hand's frame step
+    // runs here, between the two.)
+    using Core::GlobalManager::GlobalManager;
+    auto* cameraModule = GlobalManager::GetModule<Core::MainCamera::CameraModule>();
+    ASSERT_NE(cameraModule, nullptr);
+    ASSERT_NE(cameraModule->camera(), nullptr);
+    const glm::vec3 levelPoint(0.0f, 0.0f, 0.0f);
+    const glm::vec2 handBefore = hand->holderScreenPosition();
+    const glm::vec2 pointBefore(cameraModule->camera()->WorldToScreenPoint(levelPoint));
+    eng::Transform& camera = cameraModule->camera()->transform();
+    camera.SetPosition(camera.position() + glm::vec3(0.5f, 0.0f, 0.0f));
+    const glm::vec2 pointAfter(cameraModule->camera()->WorldToScreenPoint(levelPoint));
+    ASSERT_GT(glm::length(pointAfter - pointBefore), 5.0f) << "the camera's move shows on screen";
+    hand->Update();
+    EXPECT_LT(glm::length(hand->holderScreenPosition() - (handBefore + pointAfter - pointBefore)), 0.5f)
+        << "the hand moved with the level";
     while (!pointer->idle()) {
         game->RunFrames(1);
     }

@@ -2,9 +2,13 @@
 
 #include "game/core/CoreLoopModule.h"
 #include "game/core/InputModule.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/Modules.h"
+#include "game/level/CameraModule.h"
+#include "game/level/MapModule.h"
 
 #include "eng/core/Time.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
@@ -177,9 +181,46 @@ void HandLayout::PointerDown(const glm::vec2& position)
                                    },
                                    20.0f, kAnimationSeconds))
                    .SetLink(hand->Id());
+    m_followsLevel = LevelPointOnScreen(m_levelPoint);
     m_holder = position;
     PlaceHolder();
     hand->SetActive(true);
+}
+
+bool HandLayout::LevelPointOnScreen(glm::vec2& screen) const
+{
+    using Core::GlobalManager::GlobalManager;
+    if (!GlobalManager::HasModule<Core::MainCamera::CameraModule>()) {
+        return false;
+    }
+    const eng::Camera* camera = GlobalManager::GetModule<Core::MainCamera::CameraModule>()->camera();
+    if (camera == nullptr) {
+        return false;
+    }
+    // The level's root (the world's origin without a level): its screen point
+    // moves exactly as the level's picture does when the camera moves.
+    const Map::MapModule* map = Map::MapModule::Instance();
+    const eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+    const glm::vec3 anchor = root != nullptr ? root->transform().position() : glm::vec3(0.0f);
+    screen = glm::vec2(camera->WorldToScreenPoint(anchor));
+    return true;
+}
+
+void HandLayout::Update()
+{
+    const eng::SceneObject* hand = handObject.Get();
+    if (hand == nullptr || !hand->activeSelf() || !m_followsLevel) {
+        return;
+    }
+    glm::vec2 now;
+    if (!LevelPointOnScreen(now)) {
+        return;
+    }
+    if (now != m_levelPoint) {
+        m_holder += now - m_levelPoint;
+        m_levelPoint = now;
+        PlaceHolder();
+    }
 }
 
 void HandLayout::PointerStay(const glm::vec2& position)

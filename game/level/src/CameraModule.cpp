@@ -8,6 +8,8 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 
+#include <cmath>
+
 namespace Core::MainCamera {
 
 void CameraModule::ModuleInit()
@@ -39,7 +41,21 @@ void CameraModule::Apply()
         const auto& pose = m_controller->pose();
         cam->transform().SetPositionAndRotation(pose.position, pose.rotation);
         cam->fieldOfView = pose.fov;
+        if (m_zoom != 1.0f) {
+            const float aspect = cam->aspect() > 0.0f ? cam->aspect() : 1.0f;
+            const float horizontal = 2.0f * std::atan(std::tan(glm::radians(pose.fov) * 0.5f) * aspect);
+            cam->fieldOfView = glm::degrees(2.0f * std::atan(std::tan(horizontal / m_zoom * 0.5f) / aspect));
+        }
     }
+}
+
+void CameraModule::SetZoom(float zoom)
+{
+    if (!(zoom > 0.0f)) {
+        return;
+    }
+    m_zoom = zoom;
+    Apply();
 }
 
 glm::quat CameraModule::NormalRotation() { return Game::Map::LevelCameraMath::Rotation(); }

@@ -50,6 +50,9 @@ public:
     void PointerDown(const glm::vec2& position) override;
     void PointerStay(const glm::vec2& position) override;
     void PointerUp(const glm::vec2& position) override;
+    // While the hand shows over a level, it moves with the level's picture
+    // when the camera moves.
+    void Update() override;
 
     // The holder's place in screen pixels.
     glm::vec2 holderScreenPosition() const { return m_holder; }
@@ -63,7 +66,12 @@ private:
     void StartDisappear();
     void Unregister();
 
+    // The level's anchor point on screen, and whether it was seen (a level
+    // camera was there at the press).
+    bool LevelPointOnScreen(glm::vec2& screen) const;
     glm::vec2 m_holder{0.0f, 0.0f};
+    glm::vec2 m_levelPoint{0.0f, 0.0f};
+    bool m_followsLevel = false;
     float m_angle = 0.0f;
     eng::Tween m_appear;
     eng::Tween m_disappear;

@@ -38,6 +38,10 @@ public:
     // of the flight.
     void SetCloseUpMode(const glm::vec3& target, const eng::Camera* plantCamera = nullptr);
     Game::Map::CameraPositionController* positionController() { return m_controller.get(); }
+    // A developer's zoom: the horizontal field of view is divided by it
+    // (1, the default, changes nothing; values at or below 0 are ignored).
+    void SetZoom(float zoom);
+    float zoom() const { return m_zoom; }
     eng::Camera* camera() const { return m_camera.Get(); }
 
 private:
@@ -45,6 +49,7 @@ private:
 
     eng::Handle<eng::Camera> m_camera;
     bool m_altPositionSet = false;
+    float m_zoom = 1.0f;
     std::unique_ptr<Game::Map::CameraPositionController> m_controller;
 };
 
