@@ -21,7 +21,6 @@
 #include "game/level/LevelCompleteController.h"
 #include "game/level/LevelTools.h"
 #include "game/level/MapModule.h"
-#include "game/level/MapTools.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/LevelGuides.h"
@@ -35,8 +34,9 @@ namespace {
 // The plant holder on the running level's pot, or null.
 const Game::Map::FinishPlantHolder* PotPlantHolder()
 {
-    const auto* pot = dynamic_cast<const Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get());
-    return Game::Map::MapModule::Instance() != nullptr && pot != nullptr ? pot->PlantHolder() : nullptr;
+    const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+    const Game::LevelComplete::CompletePointView* pot = map != nullptr ? map->CompletePot() : nullptr;
+    return pot != nullptr ? pot->PlantHolder() : nullptr;
 }
 
 using Game::GameProcess::GameProcessModule;
@@ -137,8 +137,9 @@ void LevelScreensConnection::Install()
     };
     // The failed screen's cat is the pot's plant holder's.
     flow.catAppearanceAnimation = [](std::function<void()> done) {
-        auto* pot = dynamic_cast<Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get());
-        if (Game::Map::MapModule::Instance() == nullptr || pot == nullptr) {
+        const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        Game::LevelComplete::CompletePointView* pot = map != nullptr ? map->CompletePot() : nullptr;
+        if (pot == nullptr) {
             done();
             return;
         }

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -226,6 +228,18 @@ GlBackend::Program& GlBackend::GetProgram(const Shader& shader)
     glUseProgram(prog);
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+    // The uniforms the renderer sets itself, each with its location's slot.
+    struct BuiltInUniform {
+        std::string_view name;
+        int Program::*slot;
+    };
+    static constexpr BuiltInUniform kBuiltInUniforms[] = {
+        {"u_ViewProj", &Program::viewProj},         {"u_View", &Program::view},
+        {"u_LightDir", &Program::lightDir},         {"u_LightColor", &Program::lightColor},
+        {"u_Ambient", &Program::ambient},           {"u_ShadowsOn", &Program::shadowsOn},
+        {"u_LightViewProj", &Program::lightViewProj}, {"u_ShadowStrength", &Program::shadowStrength},
+        {"u_Time", &Program::time},
+    };
     int unit = 0;
     for (GLint i = 0; i < count; ++i) {
         char name[256];
@@ -238,25 +252,11 @@ GlBackend::Program& GlBackend::GetProgram(const Shader& shader)
         if (loc < 0) {
             continue;
         }
-        if (n == "u_ViewProj")
-            p.viewProj = loc;
-        else if (n == "u_View")
-            p.view = loc;
-        else if (n == "u_LightDir")
-            p.lightDir = loc;
-        else if (n == "u_LightColor")
-            p.lightColor = loc;
-        else if (n == "u_Ambient")
-            p.ambient = loc;
-        else if (n == "u_ShadowsOn")
-            p.shadowsOn = loc;
-        else if (n == "u_LightViewProj")
-            p.lightViewProj = loc;
-        else if (n == "u_ShadowStrength")
-            p.shadowStrength = loc;
-        else if (n == "u_Time")
-            p.time = loc;
-        else if (n == "u_ShadowMap") {
+        const auto* builtIn = std::find_if(std::begin(kBuiltInUniforms), std::end(kBuiltInUniforms),
+                                           [&n](const BuiltInUniform& u) { return u.name == n; });
+        if (builtIn != std::end(kBuiltInUniforms)) {
+            p.*(builtIn->slot) = loc;
+        } else if (n == "u_ShadowMap") {
             p.shadowMap = loc;
             p.shadowUnit = unit;
             glUniform1i(loc, unit++);
@@ -568,9 +568,8 @@ void GlBackend::BindSampled(const Texture& tex, unsigned int unit)
     }
 }
 
-void GlBackend::DrawMesh(const Batch& batch, Program& p)
+void GlBackend::DrawMesh(const Batch& batch)
 {
-    (void)p;
     MeshGpu* m = GetMesh(*batch.mesh);
     if (m->indexCount == 0) {
         return;
@@ -615,7 +614,7 @@ void GlBackend::Draw(const Batch& batch)
         glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
     }
     SetUniforms(p, *batch.material, batch.block, batch.mainTexture);
-    DrawMesh(batch, p);
+    DrawMesh(batch);
 }
 
 bool GlBackend::BeginShadows(const glm::mat4& lightViewProj)
@@ -669,16 +668,7 @@ void GlBackend::DrawShadowCaster(const Batch& batch)
         return;
     }
     glUseProgram(m_shadowProgram);
-    MeshGpu* m = GetMesh(*batch.mesh);
-    if (m->indexCount == 0) {
-        return;
-    }
-    glBindVertexArray(m->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.count * sizeof(InstanceData)),
-                 batch.instances, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
+    DrawMesh(batch);
 }
 
 void GlBackend::EndShadows()
@@ -701,7 +691,7 @@ void GlBackend::Blit(Texture& source, RenderTexture* destination, const Rect& r,
     SetUniforms(p, material, nullptr, &source);
     static const InstanceData identity{};
     Batch batch{PrimitiveMeshes::Quad().get(), &material, nullptr, nullptr, &identity, 1};
-    DrawMesh(batch, p);
+    DrawMesh(batch);
 }
 
 bool GlBackend::ReadPixels(RenderTexture* source, std::vector<std::uint8_t>& rgba, int& width, int& height)

@@ -72,7 +72,8 @@ private:
     void ApplyState(const Shader& shader, bool shadowPass);
     void SetUniforms(Program& p, const Material& material, const PropertySheet* block,
                      const Texture* mainTexOverride);
-    void DrawMesh(const Batch& batch, Program& p);
+    // Draws the batch's instances of its mesh with the program in use.
+    void DrawMesh(const Batch& batch);
     void FreeMesh(MeshGpu& m);
     void FreeTexture(TextureGpu& t);
     bool PrepareOverlay();

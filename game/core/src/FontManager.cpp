@@ -8,6 +8,9 @@
 #include "eng/ui/FontLibrary.h"
 #include "eng/ui/Text.h"
 
+#include <cstddef>
+#include <memory>
+
 namespace Core::I18n {
 
 void FontManager::Awake()
@@ -28,21 +31,44 @@ void FontManager::OnDestroy()
     }
 }
 
+namespace {
+
+// Each language font: the library's code for it, its member and the
+// languages it serves (the rest of the array is unused).
+struct LanguageFont {
+    const char* code;
+    std::shared_ptr<eng::Font> FontManager::*font;
+    std::size_t languageCount;
+    OrlentaLanguages languages[3];
+};
+
+// In the order the library is read.
+constexpr LanguageFont kLanguageFonts[] = {
+    {"en", &FontManager::fontEn, 1, {OrlentaLanguages::English}},
+    {"ru", &FontManager::fontRu, 1, {OrlentaLanguages::Russian}},
+    {"de", &FontManager::fontDe, 1, {OrlentaLanguages::German}},
+    {"fr", &FontManager::fontFr, 1, {OrlentaLanguages::French}},
+    {"es", &FontManager::fontEs, 1, {OrlentaLanguages::Spanish}},
+    {"it", &FontManager::fontIt, 1, {OrlentaLanguages::Italian}},
+    {"pt", &FontManager::fontPt, 1, {OrlentaLanguages::Portuguese}},
+    {"ja", &FontManager::fontJa, 1, {OrlentaLanguages::Japanese}},
+    {"zh",
+     &FontManager::fontZh,
+     3,
+     {OrlentaLanguages::Chinese, OrlentaLanguages::ChineseSimplified, OrlentaLanguages::ChineseTraditional}},
+    {"ko", &FontManager::fontKo, 1, {OrlentaLanguages::Korean}},
+    {"ar", &FontManager::fontAr, 1, {OrlentaLanguages::Arabic}},
+    {"hi", &FontManager::fontHi, 1, {OrlentaLanguages::Hindi}},
+};
+
+}  // namespace
+
 void FontManager::LoadFromLibrary(eng::FontLibrary& library)
 {
     defaultFont = library.DefaultFont();
-    fontEn = library.FontFor("en");
-    fontRu = library.FontFor("ru");
-    fontDe = library.FontFor("de");
-    fontFr = library.FontFor("fr");
-    fontEs = library.FontFor("es");
-    fontIt = library.FontFor("it");
-    fontPt = library.FontFor("pt");
-    fontJa = library.FontFor("ja");
-    fontZh = library.FontFor("zh");
-    fontKo = library.FontFor("ko");
-    fontAr = library.FontFor("ar");
-    fontHi = library.FontFor("hi");
+    for (const LanguageFont& entry : kLanguageFonts) {
+        this->*entry.font = library.FontFor(entry.code);
+    }
 }
 
 std::shared_ptr<eng::Font> FontManager::GetLanguageFont() const
@@ -52,50 +78,15 @@ std::shared_ptr<eng::Font> FontManager::GetLanguageFont() const
 
 std::shared_ptr<eng::Font> FontManager::GetLanguageFont(OrlentaLanguages language) const
 {
-    const std::shared_ptr<eng::Font>* chosen = &defaultFont;
-    switch (language) {
-        case OrlentaLanguages::Arabic:
-            chosen = &fontAr;
-            break;
-        case OrlentaLanguages::Chinese:
-        case OrlentaLanguages::ChineseSimplified:
-        case OrlentaLanguages::ChineseTraditional:
-            chosen = &fontZh;
-            break;
-        case OrlentaLanguages::English:
-            chosen = &fontEn;
-            break;
-        case OrlentaLanguages::French:
-            chosen = &fontFr;
-            break;
-        case OrlentaLanguages::German:
-            chosen = &fontDe;
-            break;
-        case OrlentaLanguages::Italian:
-            chosen = &fontIt;
-            break;
-        case OrlentaLanguages::Japanese:
-            chosen = &fontJa;
-            break;
-        case OrlentaLanguages::Korean:
-            chosen = &fontKo;
-            break;
-        case OrlentaLanguages::Portuguese:
-            chosen = &fontPt;
-            break;
-        case OrlentaLanguages::Russian:
-            chosen = &fontRu;
-            break;
-        case OrlentaLanguages::Spanish:
-            chosen = &fontEs;
-            break;
-        case OrlentaLanguages::Hindi:
-            chosen = &fontHi;
-            break;
-        default:
-            break;
+    for (const LanguageFont& entry : kLanguageFonts) {
+        for (std::size_t i = 0; i < entry.languageCount; ++i) {
+            if (entry.languages[i] == language) {
+                const std::shared_ptr<eng::Font>& font = this->*entry.font;
+                return font != nullptr ? font : defaultFont;
+            }
+        }
     }
-    return *chosen != nullptr ? *chosen : defaultFont;
+    return defaultFont;
 }
 
 void FontManager::ApplyLanguageFont(eng::Text* text)

@@ -2,9 +2,9 @@
 
 namespace Events::MapEvents {
 
-eng::Signal<Game::Mechanisms::BallObject&>& MapEvents::OnNonActiveBallCollide()
+eng::Signal<Core::IBall&>& MapEvents::OnNonActiveBallCollide()
 {
-    static eng::Signal<Game::Mechanisms::BallObject&> signal;
+    static eng::Signal<Core::IBall&> signal;
     return signal;
 }
 

@@ -219,6 +219,48 @@ TEST_F(LocalizedTextTest, FontManagerGivesTheLanguageFontAndFallsBackToDefault)
     EXPECT_EQ(text->font, manager.fontRu);
 }
 
+TEST_F(LocalizedTextTest, EveryLanguageWithAFontOfItsOwnGetsThatFontAndTheRestTheDefault)
+{
+    FontManager& manager = eng::World::Main().CreateObject("FontManager").AddComponent<FontManager>();
+    manager.LoadFromLibrary(eng::FontLibrary::Main());
+    ASSERT_NE(manager.defaultFont, nullptr);
+    using Member = std::shared_ptr<eng::Font> FontManager::*;
+    const Member members[] = {&FontManager::fontEn, &FontManager::fontRu, &FontManager::fontDe, &FontManager::fontFr,
+                              &FontManager::fontEs, &FontManager::fontIt, &FontManager::fontPt, &FontManager::fontJa,
+                              &FontManager::fontZh, &FontManager::fontKo, &FontManager::fontAr, &FontManager::fontHi};
+    // A distinct font in every slot, so a language given another's font shows.
+    for (const Member member : members) {
+        manager.*member = eng::Font::Load(manager.defaultFont->path());
+        ASSERT_NE(manager.*member, nullptr);
+    }
+    const struct {
+        OrlentaLanguages language;
+        Member font;  // null: the default font
+    } cases[] = {
+        {OrlentaLanguages::English, &FontManager::fontEn},
+        {OrlentaLanguages::Russian, &FontManager::fontRu},
+        {OrlentaLanguages::German, &FontManager::fontDe},
+        {OrlentaLanguages::French, &FontManager::fontFr},
+        {OrlentaLanguages::Spanish, &FontManager::fontEs},
+        {OrlentaLanguages::Italian, &FontManager::fontIt},
+        {OrlentaLanguages::Portuguese, &FontManager::fontPt},
+        {OrlentaLanguages::Japanese, &FontManager::fontJa},
+        {OrlentaLanguages::Chinese, &FontManager::fontZh},
+        {OrlentaLanguages::ChineseSimplified, &FontManager::fontZh},
+        {OrlentaLanguages::ChineseTraditional, &FontManager::fontZh},
+        {OrlentaLanguages::Korean, &FontManager::fontKo},
+        {OrlentaLanguages::Arabic, &FontManager::fontAr},
+        {OrlentaLanguages::Hindi, &FontManager::fontHi},
+        {OrlentaLanguages::Turkish, nullptr},
+        {OrlentaLanguages::Dutch, nullptr},
+        {OrlentaLanguages::Unknown, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        EXPECT_EQ(manager.GetLanguageFont(c.language), c.font != nullptr ? manager.*c.font : manager.defaultFont);
+    }
+}
+
 TEST(PackagedLocalizationTest, ShippedTextsAreCompleteInEnglish)
 {
     eng::AssetCatalogue catalogue;

@@ -4,7 +4,9 @@
 #include "game/core/DynamicResourceProvider.h"
 #include "game/core/GlobalDatabaseHolder.h"
 #include "game/core/LoggerChannels.h"
+#include "game/core/BallViewDatabase.h"
 #include "game/core/PackagedViewDatabases.h"
+#include "game/core/PinViewDatabase.h"
 
 #include "RecordingLogger.h"
 #include "TempDir.h"
@@ -20,9 +22,13 @@
 #include "eng/ui/UiMesh.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +82,51 @@ TEST(ViewDatabasesTest, BadPartsAreSkippedAndTheRestKept)
     EXPECT_TRUE(contents->rewards->AllViews().Balls().balls.empty());
     EXPECT_EQ(contents->rooms->rooms.size(), 1u);
     EXPECT_FALSE(PackagedViewDatabases::Parse("[1, 2]").has_value());
+}
+
+TEST(ViewDatabasesTest, TheBallAndPinSkinsKeepTheEntriesThatFitInOrderAndLogEachOneSkipped)
+{
+    using Game::Views::BallViewDatabase;
+    using Game::Views::PinViewDatabase;
+    // Each database's view of what it read: (type, key) in order.
+    using Read = std::vector<std::pair<int, std::string>>;
+    const auto balls = [](const nlohmann::json& j) {
+        Read read;
+        for (const auto& b : BallViewDatabase::FromJson(j).balls) {
+            read.emplace_back(b.ballType, b.ballTemplate);
+        }
+        return read;
+    };
+    const auto pins = [](const nlohmann::json& j) {
+        Read read;
+        for (const auto& p : PinViewDatabase::FromJson(j).pins) {
+            read.emplace_back(p.pinType, p.pinTemplate);
+        }
+        return read;
+    };
+    const struct {
+        const char* what;
+        std::function<Read(const nlohmann::json&)> fromJson;
+        const char* entries;
+    } cases[] = {
+        {"ball", balls,
+         R"([{"ballType": 2, "ballTemplate": "Red"}, {"ballType": "2", "ballTemplate": "X"}, 7,
+             {"ballType": 1.5, "ballTemplate": "Y"}, {"ballTemplate": "Z"}, {"ballType": 0, "ballTemplate": "Plain"},
+             {"ballType": 3, "ballTemplate": 4}])"},
+        {"pin", pins,
+         R"([{"pinType": 2, "pinTemplate": "Red"}, {"pinType": "2", "pinTemplate": "X"}, 7,
+             {"pinType": 1.5, "pinTemplate": "Y"}, {"pinTemplate": "Z"}, {"pinType": 0, "pinTemplate": "Plain"},
+             {"pinType": 3, "pinTemplate": 4}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::LogCapture log;
+        EXPECT_EQ(c.fromJson(nlohmann::json::parse(c.entries)), (Read{{2, "Red"}, {0, "Plain"}}));
+        EXPECT_EQ(log.Count(std::string("A ") + c.what + " skin was skipped: "), 5u);
+        log.Clear();
+        EXPECT_TRUE(c.fromJson(nlohmann::json::parse(R"({"a": 1})")).empty());
+        EXPECT_TRUE(log.Contains(std::string("The ") + c.what + " skins are not an array"));
+    }
 }
 
 TEST(ViewDatabasesTest, OnlyTheFirstHolderStays)

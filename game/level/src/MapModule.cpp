@@ -11,7 +11,7 @@
 #include "game/level/LevelHints.h"
 #include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
-#include "game/level/MapTools.h"
+#include "game/level/LevelState.h"
 #include "game/level/LevelKeys.h"
 #include "game/level/LevelObjects.h"
 #include "game/level/PictureMarker.h"
@@ -115,12 +115,12 @@ Data::PlayerData* Profile()
     return data != nullptr ? &data->PlayerData() : nullptr;
 }
 
-void AddPlayedTime()
+void AddPlayedTime(LevelState& level)
 {
     if (Data::PlayerData* profile = Profile()) {
-        profile->AddGameplayTime(static_cast<float>(eng::Time::time) - MapTools::TimeLevelStarted);
+        profile->AddGameplayTime(static_cast<float>(eng::Time::time) - level.timeLevelStarted);
     }
-    MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
+    level.timeLevelStarted = static_cast<float>(eng::Time::time);
 }
 
 }  // namespace
@@ -145,6 +145,7 @@ MapModule::~MapModule()
     if (InstanceSlot().Get() == this) {
         ClearSharedFrictions();
     }
+    LevelState::Uninstall(m_level);
     if (InstanceSlot().Get() == this || InstanceSlot().Get() == nullptr) {
         Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
         Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
@@ -156,9 +157,15 @@ MapModule* MapModule::Instance()
     return InstanceSlot().Get();
 }
 
+LevelComplete::CompletePointView* MapModule::CompletePot() const
+{
+    return m_pot.Get();
+}
+
 void MapModule::ModuleInit()
 {
     InstanceSlot() = eng::Handle<MapModule>(this);
+    LevelState::Install(m_level);
     const Config::LumenoConfig& config = Config::LumenoConfig::Current();
     if (loader == nullptr) {
         loader = Core::Modules::BackgroundLoaderModule();
@@ -271,9 +278,9 @@ void MapModule::Subscribe()
         }
         GameplayEvents::SendFirstBallCollectedEvent();
     });
-    on(m_completion.completed, [] {
-        AddPlayedTime();
-        MapTools::Completed = true;
+    on(m_completion.completed, [this] {
+        AddPlayedTime(m_level);
+        m_level.completed = true;
     });
     on(m_completion.frozen, [] {
         if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
@@ -281,7 +288,7 @@ void MapModule::Subscribe()
         }
     });
     on(m_completion.levelComplete, [this] {
-        MapTools::Completed = true;
+        m_level.completed = true;
         if (TempFinishFlower* flower = m_finishFlower.Get()) {
             flower->FinishRotate();
         }
@@ -307,13 +314,13 @@ void MapModule::Subscribe()
             confetti->Show(colors);
         }
     });
-    on(m_completion.levelFailed, [] {
-        AddPlayedTime();
-        MapTools::Completed = false;
+    on(m_completion.levelFailed, [this] {
+        AddPlayedTime(m_level);
+        m_level.completed = false;
         GameplayEvents::SendLevelFailedEvent();
     });
     on(m_completion.notEnoughBalls, [this] {
-        AddPlayedTime();
+        AddPlayedTime(m_level);
         m_notEnoughBalls = true;
         if (m_camera != nullptr) {
             if (const eng::SceneObject* trigger = m_trigger.Get() != nullptr ? &m_trigger->gameObject() : nullptr) {
@@ -340,13 +347,13 @@ void MapModule::Subscribe()
             return;
         }
         glm::vec3 target(0.0f);
-        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
+        if (auto* pot = m_pot.Get()) {
             const eng::SceneObject* aim = pot->particlesTarget.Get();
             target = aim != nullptr ? aim->transform().position() : pot->transform().position();
         }
         // The new flow flies into the plant holder's plant camera.
         const eng::Camera* plantCamera = nullptr;
-        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+        if (auto* pot = m_pot.Get();
             pot != nullptr && m_completion.NewFlow() && pot->PlantHolder() != nullptr) {
             plantCamera = pot->PlantHolder()->PlantCamera();
         }
@@ -359,7 +366,7 @@ void MapModule::Subscribe()
     });
     m_changeAmountSubscription = m_completion.changeAmount.Connect([this](float fraction) {
         const int counter = LevelComplete::LevelCompleteController::CounterValue(fraction);
-        if (auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get())) {
+        if (auto* pot = m_pot.Get()) {
             pot->SetCounter(counter);
         }
         if (MovingPlatformsAnimator* platform = m_platform.Get()) {
@@ -442,6 +449,7 @@ void MapModule::ModuleDestroy()
         InstanceSlot() = eng::Handle<MapModule>();
         ClearSharedFrictions();
     }
+    LevelState::Uninstall(m_level);
     m_initialised = false;
     BaseModule::ModuleDestroy();
 }
@@ -455,7 +463,7 @@ void MapModule::FixedUpdate()
 
 void MapModule::CreateLevel()
 {
-    MapTools::ResetBallList();
+    m_level.ResetBallList();
     if (loader == nullptr) {
         eng::LogError(kChannel, "No background loader: the level cannot be built");
         return;
@@ -638,9 +646,9 @@ void MapModule::FinishSetup()
         for (eng::Text* text : root->world().FindObjectsOfType<eng::Text>(true)) {
             text->WarmGlyphs("0123456789+-%/x:.,");
         }
-        MapTools::FindBalls(root->transform());
+        m_level.FindBalls(root->transform());
         // An active ball placed in the level is in play from the start.
-        for (const auto& handle : MapTools::GetBalls()) {
+        for (const auto& handle : m_level.Balls()) {
             if (BallObject* ball = handle.Get(); ball != nullptr && ball->ballType == BallObject::BallState::ACTIVE &&
                                                  ball->gameObject().activeInHierarchy()) {
                 ball->ballIsActive = true;
@@ -654,11 +662,12 @@ void MapModule::FinishSetup()
         pot = decor->GetComponentInChildren<LevelComplete::CompletePointView>(true);
         trigger = decor->GetComponentInChildren<CompleteTriggerListener>(true);
     }
-    MapTools::CompletePoint = eng::Handle<eng::Component>(pot);
+    m_pot = eng::Handle<LevelComplete::CompletePointView>(pot);
+    m_level.completePoint = eng::Handle<eng::Component>(pot);
     if (eng::SceneObject* decor = m_decorObject.Get()) {
         SetupFinishPresentation(*decor);
     }
-    MapTools::TimeLevelStarted = static_cast<float>(eng::Time::time);
+    m_level.timeLevelStarted = static_cast<float>(eng::Time::time);
     // A picture in the level gives the balls their colours (and keeps their sizes).
     auto* picture = root != nullptr ? root->GetComponentInChildren<PictureController::PictureMarker>() : nullptr;
     m_picture = eng::Handle<PictureController::PictureMarker>(picture);
@@ -686,7 +695,7 @@ void MapModule::FinishSetup()
     const Config::LumenoConfig& config = Config::LumenoConfig::Current();
     LevelComplete::LevelCompleteController::Setup setup;
     setup.levelType = m_levelType;
-    setup.totalBallsOnLevelStart = MapTools::GetBallsAmount();
+    setup.totalBallsOnLevelStart = m_level.BallsAmount();
     if (root != nullptr) {
         if (const auto* level = root->GetComponent<Level>()) {
             setup.maxBallCountOverride = level->OverrideMaxBallsCount;
@@ -694,16 +703,16 @@ void MapModule::FinishSetup()
     }
     setup.starsPercent = config.levelCompleteStarsPercent;
     setup.newFlow = config.levelCompleteFlow.newFlow;
-    setup.balls.activeBallCount = [] {
+    setup.balls.activeBallCount = [this] {
         int count = 0;
-        for (const auto& handle : MapTools::GetBalls()) {
+        for (const auto& handle : m_level.Balls()) {
             const BallObject* ball = handle.Get();
             count += ball != nullptr && ball->ballIsActive ? 1 : 0;
         }
         return count;
     };
-    setup.balls.activeBallsSettled = [] {
-        for (const auto& handle : MapTools::GetBalls()) {
+    setup.balls.activeBallsSettled = [this] {
+        for (const auto& handle : m_level.Balls()) {
             BallObject* ball = handle.Get();
             eng::Rigidbody2D* body = ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr;
             if (body != nullptr) {
@@ -715,8 +724,8 @@ void MapModule::FinishSetup()
         }
         return true;
     };
-    setup.balls.freezeActiveBalls = [] {
-        for (const auto& handle : MapTools::GetBalls()) {
+    setup.balls.freezeActiveBalls = [this] {
+        for (const auto& handle : m_level.Balls()) {
             BallObject* ball = handle.Get();
             if (eng::Rigidbody2D* body = ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr) {
                 body->SetSimulated(false);
@@ -738,9 +747,9 @@ void MapModule::FinishSetup()
         pot->SetBonus(m_levelType == LevelType::Bonus);
         pot->SetCounter(0);
     }
-    MapTools::Completed = false;
-    MapTools::Skipped = false;
-    MapTools::StarsAmount = 0;
+    m_level.completed = false;
+    m_level.skipped = false;
+    m_level.starsAmount = 0;
     m_trigger = eng::Handle<eng::Component>(trigger);
     if (trigger != nullptr) {
         m_triggerSubscription = trigger->ballEntered.Connect([this](eng::SceneObject& ball) { OnBallEntered(ball); });
@@ -933,7 +942,7 @@ void MapModule::OnBallEntered(eng::SceneObject& object)
     ball->DeactivateBallStilly();
     const int before = m_completion.CompleteCounter();
     m_completion.BallCounted();
-    MapTools::StarsAmount = m_completion.StarsAmount();
+    m_level.starsAmount = m_completion.StarsAmount();
     if (m_completion.CompleteCounter() > before) {
         Core::Vibration::VibrationModule::VibrateTime(50);
     }
@@ -1012,7 +1021,7 @@ void MapModule::ThrowSunDrop(const eng::SceneObject& ball)
         return;
     }
     m_lastSunDrop = eng::Time::time;
-    auto* pot = dynamic_cast<LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+    auto* pot = m_pot.Get();
     if (MovingPlatformsAnimator* platform = m_platform.Get()) {
         platform->Animate();
     }
@@ -1070,7 +1079,7 @@ void MapModule::CreateLevelCamera()
             camera->gameObject().AddComponent<CameraMotionBlur>();
         }
     }
-    if (auto* pot = MapTools::CompletePoint.Get()) {
+    if (auto* pot = m_pot.Get()) {
         m_framing.minPositionY = pot->transform().position().y + LevelCameraMath::FinishCameraOffset;
     }
     if (eng::SceneObject* root = m_levelRoot.Get()) {
@@ -1099,7 +1108,7 @@ void MapModule::UpdateCameraPos(bool force)
         return;
     }
     m_heights.clear();
-    for (const auto& handle : MapTools::GetBalls()) {
+    for (const auto& handle : m_level.Balls()) {
         const BallObject* ball = handle.Get();
         if (ball != nullptr && ball->gameObject().activeInHierarchy() &&
             ball->gameObject().layer() == Mechanisms::LayersController::ActiveBallLayer) {
@@ -1205,7 +1214,7 @@ void MapModule::CompleteTapStart()
         return;
     }
     m_tapStarted = true;
-    for (const auto& handle : MapTools::GetBalls()) {
+    for (const auto& handle : m_level.Balls()) {
         BallObject* ball = handle.Get();
         if (ball != nullptr && (ball->ballType == BallObject::BallState::ACTIVE ||
                                 ball->ballType == BallObject::BallState::NON_ACTIVE_SIMULATED)) {

@@ -3,6 +3,7 @@
 #include "game/level/LevelObjects.h"
 #include "game/level/MapBuilder.h"
 #include "game/level/MapModule.h"
+#include "game/level/MapTools.h"
 #include "game/level/PhysicsController.h"
 
 #include "GameRegistration.h"
@@ -348,4 +349,46 @@ TEST_F(LevelSetupTest, TheMapSetUpGivesEveryBallAndDropTheConfiguredFrictionAndA
         world().Clear();
         Game::Mechanisms::LayersController::InstallLayerNames(world());
     }
+}
+
+// The running level's values live in the map module's own state while it
+// lives; the static face reads and writes that state, and when the module
+// ends (set down, or dying with its world) the last values stay readable.
+TEST_F(LevelSetupTest, TheMapModulesLevelStateIsCurrentWhileItLivesAndKeepsItsValuesReadableAfter)
+{
+    using Game::Map::LevelState;
+    using Game::Map::MapTools;
+    for (const bool setDown : {true, false}) {
+        SCOPED_TRACE(setDown ? "ModuleDestroy" : "destroyed with its world");
+        MapTools::ResetAll();
+        MapTools::StarsAmount = 1;
+        eng::SceneObject& holder = world().CreateObject("Map");
+        auto& map = holder.AddComponent<Game::Map::MapModule>();
+        {
+            pbtest::ExpectAssertions missingModule;
+            map.ModuleInit();
+        }
+        const LevelState* owned = &map.RunningLevel();
+        EXPECT_EQ(&LevelState::Current(), owned);
+        // The values before the module are taken over.
+        EXPECT_EQ(map.RunningLevel().starsAmount, 1);
+        MapTools::StarsAmount = 3;
+        MapTools::Skipped = true;
+        EXPECT_EQ(map.RunningLevel().starsAmount, 3);
+        EXPECT_TRUE(map.RunningLevel().skipped);
+        if (setDown) {
+            map.ModuleDestroy();
+            EXPECT_EQ(map.RunningLevel().starsAmount, 0) << "the set-down module still holds values";
+        }
+        world().Clear();
+        EXPECT_EQ(Game::Map::MapModule::Instance(), nullptr);
+        ASSERT_NE(&LevelState::Current(), owned) << "the ended module's state is still current";
+        EXPECT_EQ(MapTools::StarsAmount, 3);
+        EXPECT_TRUE(MapTools::Skipped);
+        // The detached state takes writes again.
+        MapTools::Completed = true;
+        EXPECT_TRUE(LevelState::Current().completed);
+        Game::Mechanisms::LayersController::InstallLayerNames(world());
+    }
+    MapTools::ResetAll();
 }

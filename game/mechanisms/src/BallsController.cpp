@@ -16,7 +16,11 @@ namespace Game::Mechanisms {
 BallsController::BallsController(Game::Views::BallViewDatabase ballDatabase) : m_model(std::move(ballDatabase))
 {
     m_greySubscription = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Connect(
-        [this](BallObject& ball) { ActivateBall(ball); });
+        [this](Core::IBall& ball) {
+            if (auto* b = dynamic_cast<BallObject*>(&ball)) {
+                ActivateBall(*b);
+            }
+        });
     m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Connect(
         [this](eng::SceneObject& ball) { DeactivateBall(ball); });
     m_skinSubscription =

@@ -42,8 +42,8 @@ TEST_F(BallObjectTest, ActivationTravelsOneRingPer50MillisecondsOfGameTime)
     std::vector<BallObject*> row = GreyRow(4);
     Frames(1);
     std::map<std::string, double> activatedAt;
-    const auto sub = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe([&](BallObject& b) {
-        activatedAt.emplace(b.gameObject().name(), eng::Time::time);
+    const auto sub = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe([&](Core::IBall& b) {
+        activatedAt.emplace(b.BallSceneObject().name(), eng::Time::time);
     });
     // An active ball dropped onto the first grey ball.
     BallObject& falling = MakeBall("Falling", 0.0f, 1.2f, BallObject::BallState::ACTIVE);
@@ -69,7 +69,7 @@ TEST_F(BallObjectTest, AGreyBallListedTwiceGetsTwoRoutinesAndTheSecondChangesNot
     Frames(1);
     int greyEvents = 0;
     const auto sub =
-        Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe([&](BallObject&) { ++greyEvents; });
+        Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe([&](Core::IBall&) { ++greyEvents; });
     // The neighbour is listed by "contact" and again by the overlap search.
     row[0]->stayBalls.emplace_back(&row[1]->gameObject());
     row[0]->Activate(false, true);

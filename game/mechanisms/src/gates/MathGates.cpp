@@ -240,17 +240,7 @@ std::string ComponentAddition::LabelText() const
 
 void ComponentAddition::Awake()
 {
-    RefreshLabel();
-    if (CollisionDetector* detector = collisionDetector.Get()) {
-        const eng::Handle<ComponentAddition> self(this);
-        detector->SetTriggerListeners(
-            [self](eng::Collider2D& c) {
-                if (ComponentAddition* gate = self.Get()) {
-                    gate->OnEnter(c);
-                }
-            },
-            nullptr);
-    }
+    AwakeGate(*this, &ComponentAddition::OnEnter);
 }
 
 void ComponentAddition::OnEnter(eng::Collider2D& collider)
@@ -327,21 +317,7 @@ std::string ComponentMultiplier::LabelText() const
 
 void ComponentMultiplier::Awake()
 {
-    RefreshLabel();
-    if (CollisionDetector* detector = collisionDetector.Get()) {
-        const eng::Handle<ComponentMultiplier> self(this);
-        detector->SetTriggerListeners(
-            [self](eng::Collider2D& c) {
-                if (ComponentMultiplier* gate = self.Get()) {
-                    gate->OnEnter(c);
-                }
-            },
-            [self](eng::Collider2D& c) {
-                if (ComponentMultiplier* gate = self.Get()) {
-                    gate->OnExit(c);
-                }
-            });
-    }
+    AwakeGate(*this, &ComponentMultiplier::OnEnter, &ComponentMultiplier::OnExit);
 }
 
 bool ComponentMultiplier::IsProtected(const BallObject& b) const
@@ -479,17 +455,7 @@ std::string ComponentSubtraction::LabelText() const
 
 void ComponentSubtraction::Awake()
 {
-    RefreshLabel();
-    if (CollisionDetector* detector = collisionDetector.Get()) {
-        const eng::Handle<ComponentSubtraction> self(this);
-        detector->SetTriggerListeners(
-            [self](eng::Collider2D& c) {
-                if (ComponentSubtraction* gate = self.Get()) {
-                    gate->OnEnter(c);
-                }
-            },
-            nullptr);
-    }
+    AwakeGate(*this, &ComponentSubtraction::OnEnter);
 }
 
 void ComponentSubtraction::Start()

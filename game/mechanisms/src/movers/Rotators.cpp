@@ -70,6 +70,29 @@ float AdvanceTurn(float& turnTimer, float totalTurnTime)
 
 }  // namespace
 
+// --- TurningRotator ----------------------------------------------------------
+
+void TurningRotator::Release()
+{
+    Events::MapEvents::MapEvents::SendPauseCameraMoveEvent(false);
+}
+
+void TurningRotator::Activate()
+{
+    Press();
+    Release();
+}
+
+void TurningRotator::OnPointerDown(const eng::PointerEventData&)
+{
+    Press();
+}
+
+void TurningRotator::OnPointerUp(const eng::PointerEventData&)
+{
+    Release();
+}
+
 // --- TubeRotatingObject ------------------------------------------------------
 
 void TubeRotatingObject::Describe(eng::TypeBuilder<TubeRotatingObject>& t)
@@ -110,17 +133,6 @@ void TubeRotatingObject::Press()
     targetAngle = currentAngle + stepAngle;
 }
 
-void TubeRotatingObject::Release()
-{
-    Events::MapEvents::MapEvents::SendPauseCameraMoveEvent(false);
-}
-
-void TubeRotatingObject::Activate()
-{
-    Press();
-    Release();
-}
-
 void TubeRotatingObject::Init()
 {
     SwitchOff(touchCollider);
@@ -146,16 +158,6 @@ void TubeRotatingObject::FixedUpdate()
         isActive = false;
         currentAngle = targetAngle;
     }
-}
-
-void TubeRotatingObject::OnPointerDown(const eng::PointerEventData&)
-{
-    Press();
-}
-
-void TubeRotatingObject::OnPointerUp(const eng::PointerEventData&)
-{
-    Release();
 }
 
 // --- MultipleObjectRotator ---------------------------------------------------
@@ -195,17 +197,6 @@ void MultipleObjectRotator::Press()
     isActive = true;
 }
 
-void MultipleObjectRotator::Release()
-{
-    Events::MapEvents::MapEvents::SendPauseCameraMoveEvent(false);
-}
-
-void MultipleObjectRotator::Activate()
-{
-    Press();
-    Release();
-}
-
 void MultipleObjectRotator::Init()
 {
     SwitchOff(touchCollider);
@@ -234,16 +225,6 @@ void MultipleObjectRotator::FixedUpdate()
         isActive = false;
         currentAngle = targetAngle;
     }
-}
-
-void MultipleObjectRotator::OnPointerDown(const eng::PointerEventData&)
-{
-    Press();
-}
-
-void MultipleObjectRotator::OnPointerUp(const eng::PointerEventData&)
-{
-    Release();
 }
 
 // --- Obj_Switcher --------------------------------------------------------------

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "game/core/IBall.h"
+
 #include "eng/core/Signal.h"
 
 namespace eng {
 class SceneObject;
-}
-namespace Game::Mechanisms {
-class BallObject;
 }
 
 namespace Events::MapEvents {
@@ -19,8 +18,8 @@ namespace Events::MapEvents {
 // keep one store an eng::Handle. Main thread only.
 class MapEvents {
 public:
-    // The grey ball (its BallObject) that is to be activated.
-    static eng::Signal<Game::Mechanisms::BallObject&>& OnNonActiveBallCollide();
+    // The grey ball that is to be activated.
+    static eng::Signal<Core::IBall&>& OnNonActiveBallCollide();
     // The scene object of the ball that left play.
     static eng::Signal<eng::SceneObject&>& OnBallDeactivate();
     // true pauses the camera's follow, false resumes it.
@@ -28,7 +27,7 @@ public:
     // The scene object of the lava drop that was removed.
     static eng::Signal<eng::SceneObject&>& OnLavaDeactivate();
 
-    static void SendNonActiveBallCollideEvent(Game::Mechanisms::BallObject& ball)
+    static void SendNonActiveBallCollideEvent(Core::IBall& ball)
     {
         OnNonActiveBallCollide().Send(ball);
     }

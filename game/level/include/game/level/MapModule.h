@@ -4,6 +4,7 @@
 #include "game/level/LevelCompleteController.h"
 #include "game/level/LevelLoaders.h"
 #include "game/level/LoadedLevelInfo.h"
+#include "game/level/LevelState.h"
 #include "game/level/MapBuilder.h"
 #include "game/level/PhysicsController.h"
 #include "game/level/PinsController.h"
@@ -43,6 +44,9 @@ class StandpipeObject;
 }
 namespace Game::MainMenu::TutorialLayout {
 class TutorialViewsManager;
+}
+namespace Game::LevelComplete {
+class CompletePointView;
 }
 namespace Game::Map {
 class LevelDecor;
@@ -101,6 +105,12 @@ public:
     eng::SceneObject* LevelRoot() const { return m_levelRoot.Get(); }
     LevelComplete::LevelCompleteController& LevelCompleteController() { return m_completion; }
     Core::MainCamera::CameraModule* Camera() const { return m_camera; }
+    // The running level's lists and values; the current LevelState while
+    // this module lives (MapTools forwards to it).
+    LevelState& RunningLevel() { return m_level; }
+    const LevelState& RunningLevel() const { return m_level; }
+    // The finish pot of the loaded level, or null.
+    LevelComplete::CompletePointView* CompletePot() const;
 
     // ITapToStartState
     bool IsActive() const override { return m_tapToStartWaiting; }
@@ -227,6 +237,8 @@ private:
     eng::Subscription m_deathSubscription;
     eng::Subscription m_triggerSubscription;
     eng::Handle<eng::Component> m_trigger;
+    LevelState m_level;
+    eng::Handle<LevelComplete::CompletePointView> m_pot;
     eng::Handle<eng::SceneObject> m_startPin;
 
     // The finish presentation of the decor.

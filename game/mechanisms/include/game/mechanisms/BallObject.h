@@ -2,6 +2,7 @@
 
 #include "game/core/AnimationCurveData.h"
 #include "game/core/BaseController.h"
+#include "game/core/IBall.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/IExplodable.h"
 
@@ -35,7 +36,10 @@ namespace Game::Mechanisms {
 // are switched off and, with ball pooling on, go back to BallFabricModule.
 // The object carries a Rigidbody2D, a CircleCollider2D and usually a
 // BallEffectController.
-class BallObject : public BaseControllers::BaseController, public IExplodable, public eng::CollisionHandler2D {
+class BallObject : public BaseControllers::BaseController,
+                   public IExplodable,
+                   public eng::CollisionHandler2D,
+                   public Core::IBall {
 public:
     ENG_COMPONENT(BallObject)
     static void Describe(eng::TypeBuilder<BallObject>& t);
@@ -85,6 +89,8 @@ public:
     void DeactivateBallStilly(bool returnToPool = true);
     // Breaks an ice coat when the ball wears one; otherwise dies.
     void Explode() override;
+    // Core::IBall: the ball as the core's event hubs carry it.
+    eng::SceneObject& BallSceneObject() override { return gameObject(); }
     void SetPropertyBlockBall(const eng::MaterialPropertyBlock& properties);
 
     // Running 0.05 s cascade routines of this ball (tests and diagnostics).

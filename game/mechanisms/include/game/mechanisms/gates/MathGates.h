@@ -122,6 +122,29 @@ protected:
     // A fresh ball of the level at a world point: from the pool when
     // pooling is on, else a copy of `like` (null when neither can be had).
     BallObject* NewBallAt(BallObject* like, const glm::vec3& position, eng::Transform* parent);
+    // The gate's Awake: refreshes the label and hands the detector's trigger
+    // entries (and exits, when given) to the gate while it lives.
+    template <class Gate>
+    void AwakeGate(Gate& gate, void (Gate::*enter)(eng::Collider2D&), void (Gate::*exit)(eng::Collider2D&) = nullptr)
+    {
+        RefreshLabel();
+        CollisionDetector* detector = collisionDetector.Get();
+        if (detector == nullptr) {
+            return;
+        }
+        const eng::Handle<Gate> self(&gate);
+        auto relay = [self](void (Gate::*handler)(eng::Collider2D&)) -> CollisionDetector::ColliderListener {
+            if (handler == nullptr) {
+                return nullptr;
+            }
+            return [self, handler](eng::Collider2D& c) {
+                if (Gate* g = self.Get()) {
+                    (g->*handler)(c);
+                }
+            };
+        };
+        detector->SetTriggerListeners(relay(enter), relay(exit));
+    }
     eng::Tween _labelTween;
 
 private:

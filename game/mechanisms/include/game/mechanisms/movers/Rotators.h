@@ -23,85 +23,77 @@ class SceneObject;
 
 namespace Game::Mechanisms {
 
+// The part the two turning rotators share: the touch collider, the turn's
+// settings and state, and the press cycle (a pointer down presses, a
+// pointer up releases the camera's follow, Activate does both).
+class TurningRotator : public eng::Component,
+                       public IActivatableMechanic,
+                       public eng::PointerDownHandler,
+                       public eng::PointerUpHandler {
+public:
+    eng::Handle<eng::Collider3D> touchCollider;
+    float turnTime = 1.0f;
+    float stepAngle = 90.0f;
+    bool isSwitcherMode = false;
+
+    bool isActive = false;
+    bool isTurned = false;
+    float startAngle = 0.0f;
+    float currentAngle = 0.0f;
+    float targetAngle = 0.0f;
+    float turnTimer = 0.0f;
+    float totalTurnTime = 0.0f;
+
+    virtual void Press() = 0;
+    // Resumes the camera's follow.
+    void Release();
+    void Activate() override;
+
+    void OnPointerDown(const eng::PointerEventData& data) override;
+    void OnPointerUp(const eng::PointerEventData& data) override;
+};
+
 // A body (usually a tube) the player turns. Step mode: each press turns it
 // by stepAngle over turnTime, linearly, and presses during a turn are
 // ignored. Switcher mode: a press flips it between its start angle and
 // start + stepAngle, reversing a running turn from where the body is. Every
 // press sends the player-input event and pauses the camera follow until
 // release. The turn runs per physics tick through MoveRotation.
-class TubeRotatingObject : public eng::Component,
-                           public IActivatableMechanic,
-                           public eng::PointerDownHandler,
-                           public eng::PointerUpHandler {
+class TubeRotatingObject : public TurningRotator {
 public:
     ENG_COMPONENT(TubeRotatingObject)
     static void Describe(eng::TypeBuilder<TubeRotatingObject>& t);
 
     eng::Handle<eng::Rigidbody2D> body;
-    eng::Handle<eng::Collider3D> touchCollider;
     std::string materialName;
-    float turnTime = 1.0f;
-    float stepAngle = 90.0f;
-    bool isSwitcherMode = false;
 
-    bool isActive = false;
-    bool isTurned = false;
-    float startAngle = 0.0f;
-    float currentAngle = 0.0f;
-    float targetAngle = 0.0f;
-    float turnTimer = 0.0f;
-    float totalTurnTime = 0.0f;
-
-    void Press();
-    void Release();
-    void Activate() override;
+    void Press() override;
     // Touch collider off; the materials named materialName among the
     // parent's renderers greyed.
     void Init() override;
 
     void Start() override;
     void FixedUpdate() override;
-    void OnPointerDown(const eng::PointerEventData& data) override;
-    void OnPointerUp(const eng::PointerEventData& data) override;
 };
 
 // Several bodies turned together about the rotator's own position, each
 // keeping its start rotation as an offset. Step presses add up (the timer
 // restarts at each), and the group's angle is re-eased towards the target
 // every tick, so a turn slows into its end.
-class MultipleObjectRotator : public eng::Component,
-                              public IActivatableMechanic,
-                              public eng::PointerDownHandler,
-                              public eng::PointerUpHandler {
+class MultipleObjectRotator : public TurningRotator {
 public:
     ENG_COMPONENT(MultipleObjectRotator)
     static void Describe(eng::TypeBuilder<MultipleObjectRotator>& t);
 
     std::vector<eng::Handle<eng::Rigidbody2D>> bodies;
-    eng::Handle<eng::Collider3D> touchCollider;
-    float turnTime = 1.0f;
-    float stepAngle = 90.0f;
-    bool isSwitcherMode = false;
-
     std::vector<float> startRotations;
     std::vector<glm::vec3> startPositions;
-    bool isActive = false;
-    bool isTurned = false;
-    float startAngle = 0.0f;
-    float currentAngle = 0.0f;
-    float targetAngle = 0.0f;
-    float turnTimer = 0.0f;
-    float totalTurnTime = 0.0f;
 
-    void Press();
-    void Release();
-    void Activate() override;
+    void Press() override;
     void Init() override;
 
     void Start() override;
     void FixedUpdate() override;
-    void OnPointerDown(const eng::PointerEventData& data) override;
-    void OnPointerUp(const eng::PointerEventData& data) override;
 };
 
 // A flap whose root flips between maxRotateLeft and maxRotateRight on each
