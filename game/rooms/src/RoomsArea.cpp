@@ -11,6 +11,8 @@
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/Modules.h"
+#include "game/merge/PlantTypes.h"
+#include "game/merge/PlantsData.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
@@ -68,8 +70,22 @@ struct RiddleWidgetShown {
 void RoomsArea::Register(Core::Startup::GameAreas& areas)
 {
     using Data::DataModule;
-    areas.SetRecord(DataModule::Record::RoomsData, [](const DataModule&) {
+    areas.SetRecord(DataModule::Record::RoomsData, [](const DataModule& module) {
         Data::RoomsData::Sources sources;
+        // The greenhouse's plants, on the grid or waiting for a cell.
+        const DataModule* data = &module;
+        sources.ownedPlants = [data] {
+            std::vector<OwnedPlant> owned;
+            if (const auto* plants = data->GetAs<Merge::PlantsData>(DataModule::Record::PlantsData)) {
+                for (const Merge::UserPlantData& plant : plants->GetUserPlantsData()) {
+                    if (plant.plantType != Merge::kPlantBooster) {
+                        owned.push_back({plant.plantType, plant.currentStage});
+                    }
+                }
+            }
+            return owned;
+        };
+        sources.plantTypeName = [](std::int32_t type) { return Merge::PlantTypeName(type); };
         sources.analytics = PlatformAnalytics();
         return std::make_unique<Data::RoomsData>(std::move(sources));
     });
