@@ -4,9 +4,11 @@
 #include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RiddleSaveData.h"
 #include "game/rooms/RiddleScreens.h"
+#include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomsData.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
@@ -65,6 +67,18 @@ struct RiddleWidgetShown {
     }
 };
 
+// The greenhouse scene of another area, with the way into the rooms added.
+// A builder that already is one is not wrapped again.
+struct GreenhouseWithRooms {
+    eng::SceneBuilder greenhouse;
+
+    void operator()(eng::World& world, eng::Scene& scene) const
+    {
+        greenhouse(world, scene);
+        RoomEntry::AddTo(world);
+    }
+};
+
 }  // namespace
 
 void RoomsArea::Register(Core::Startup::GameAreas& areas)
@@ -103,6 +117,19 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
         sources.debugDevice = [] { return Services::Lumeno::IsDebugDevice(); };
         return std::make_unique<Data::RiddleSaveData>(std::move(sources));
     });
+
+    // Every room scene of the game, loaded over the greenhouse by its id,
+    // and the way into them from the greenhouse scene.
+    for (const std::string& roomId : Data::RoomsData::KnownRoomIds()) {
+        areas.SetSceneBuilder(roomId, [roomId](eng::World& world, eng::Scene&) { BuildRoomScene(world, roomId); });
+    }
+    for (const auto& [name, builder] : areas.SceneBuilders()) {
+        if (name == Core::CoreScenes::GallerySceneName && builder && !builder.target<GreenhouseWithRooms>()) {
+            areas.SetSceneBuilder(name, GreenhouseWithRooms{builder});
+            break;
+        }
+    }
+    areas.SetSceneModule<RoomModule>(Core::Startup::SceneModuleSlot::Room, false);
 
     // The puzzle book in the gameplay scene, shown after a level that gave a piece.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(PuzzleCollectionLayout::kLayoutName),

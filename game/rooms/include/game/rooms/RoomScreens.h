@@ -1,0 +1,83 @@
+#pragma once
+
+#include "game/rooms/RoomData.h"
+
+#include "eng/scene/Component.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace eng {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace Game::Rooms {
+
+// The room's top bar ("RoomMenuLayout"): the home button back to the
+// greenhouse and the coin and gem counters.
+class RoomMenuLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomMenuLayout)
+    static constexpr std::string_view kLayoutName = "RoomMenuLayout";
+    static RoomMenuLayout& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void HomeClicked();
+
+    eng::Handle<eng::Button> homeButton;
+    eng::Handle<eng::Text> coinsText;
+    eng::Handle<eng::Text> gemsText;
+
+private:
+    std::uint64_t m_click = 0;
+    double m_shownCoins = -1.0;
+    int m_shownGems = -1;
+};
+
+// The strip along the bottom of the room ("RoomStashLayout") behind the
+// plants that have no place yet; shown only while it holds one.
+class RoomStashLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomStashLayout)
+    static constexpr std::string_view kLayoutName = "RoomStashLayout";
+    static RoomStashLayout& Create(eng::SceneObject& container);
+
+    // Shows the strip exactly when the stash holds a plant.
+    void StashCheck(int items);
+    bool IsActive() const;
+
+    eng::Handle<eng::SceneObject> strip;
+};
+
+// A short fact about a plant ("PlantFactPopup"), shown when a plant gets
+// its place and when a placed plant is tapped; nothing is shown for a spot
+// without a fact.
+class PlantFactPopup : public eng::Component {
+public:
+    ENG_COMPONENT(PlantFactPopup)
+    static constexpr std::string_view kLayoutName = "PlantFactPopup";
+    static PlantFactPopup& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void OnDestroy() override;
+    // Shows the fact of the room spot the plant fills; false when it has none.
+    bool Show(const Data::RoomData& room, const Data::RoomPlantData& plant);
+    void Hide();
+    bool IsShown() const;
+
+    eng::Handle<eng::SceneObject> window;
+    eng::Handle<eng::Text> titleText;
+    eng::Handle<eng::Text> factText;
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::Button> backgroundButton;
+
+private:
+    std::uint64_t m_close = 0;
+    std::uint64_t m_background = 0;
+};
+
+}  // namespace Game::Rooms

@@ -1,0 +1,210 @@
+#include "game/rooms/RoomScreens.h"
+
+#include "game/rooms/RoomScene.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/menus/ScreenBuilder.h"
+#include "game/merge/PlantTypes.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace Game::Rooms {
+
+using MainMenu::ButtonStyle;
+using MainMenu::ScreenBuilder;
+namespace Look = MainMenu::Look;
+
+namespace {
+
+template <class T>
+std::uint64_t OnClick(const eng::Handle<eng::Button>& button, T* owner, void (T::*handler)())
+{
+    eng::Button* b = button.Get();
+    if (b == nullptr) {
+        return 0;
+    }
+    eng::Handle<T> self = owner;
+    return b->onClick().Subscribe([self, handler] {
+        if (T* o = self.Get()) {
+            (o->*handler)();
+        }
+    });
+}
+
+void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
+{
+    if (eng::Button* b = button.Get(); b != nullptr && id != 0) {
+        b->onClick().Unsubscribe(id);
+    }
+    id = 0;
+}
+
+eng::Text& CounterText(eng::SceneObject& parent, std::string name)
+{
+    eng::Text& text = ScreenBuilder::Text(parent, std::move(name), "0", 56, true);
+    text.color = eng::Color::White();
+    text.outlineColor = Look::kText;
+    text.outlineWidth = 4.0f;
+    ScreenBuilder::SetPreferredSize(text.gameObject(), {200.0f, 110.0f});
+    return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ top bar
+
+RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName), false);
+    root.SetActive(true);
+    auto& layout = root.AddComponent<RoomMenuLayout>();
+    eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
+    layout.homeButton = &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
+    ScreenBuilder::Spacer(top);
+    eng::SceneObject& coins = ScreenBuilder::Row(top, "SoftCurrency", 12.0f, 120.0f);
+    ScreenBuilder::Coin(coins, "CoinIcon", 88.0f);
+    layout.coinsText = &CounterText(coins, "CoinsText");
+    eng::SceneObject& gems = ScreenBuilder::Row(top, "HardCurrency", 12.0f, 120.0f);
+    ScreenBuilder::Block(gems, "GemIcon", {72.0f, 72.0f}, Look::kBlue);
+    layout.gemsText = &CounterText(gems, "GemsText");
+    return layout;
+}
+
+void RoomMenuLayout::Start()
+{
+    m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
+}
+
+void RoomMenuLayout::OnDestroy()
+{
+    Unclick(homeButton, m_click);
+}
+
+void RoomMenuLayout::Update()
+{
+    const Data::DataModule* data = Core::Modules::DataModule();
+    if (data == nullptr) {
+        return;
+    }
+    const Data::PlayerData& profile = data->PlayerData();
+    // Texts change only when the amounts do, so a still frame allocates nothing.
+    if (profile.SoftCurrency() != m_shownCoins) {
+        m_shownCoins = profile.SoftCurrency();
+        if (eng::Text* text = coinsText.Get()) {
+            text->text = std::to_string(static_cast<long long>(std::floor(m_shownCoins)));
+        }
+    }
+    if (profile.HardCurrency() != m_shownGems) {
+        m_shownGems = profile.HardCurrency();
+        if (eng::Text* text = gemsText.Get()) {
+            text->text = std::to_string(m_shownGems);
+        }
+    }
+}
+
+void RoomMenuLayout::HomeClicked()
+{
+    if (RoomEntry* entry = RoomEntry::Find()) {
+        entry->ShowRoom(false);
+    }
+}
+
+// ------------------------------------------------------------------ stash strip
+
+RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName), false);
+    root.SetActive(true);
+    auto& layout = root.AddComponent<RoomStashLayout>();
+    eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "Strip", false, 200.0f);
+    ScreenBuilder::Block(strip, "BackgroundImage", {980.0f, 200.0f}, eng::Color(1.0f, 1.0f, 1.0f, 0.55f))
+        .raycastTarget = false;
+    strip.SetActive(false);
+    layout.strip = &strip;
+    return layout;
+}
+
+void RoomStashLayout::StashCheck(int items)
+{
+    if (eng::SceneObject* s = strip.Get()) {
+        s->SetActive(items > 0);
+    }
+}
+
+bool RoomStashLayout::IsActive() const
+{
+    const eng::SceneObject* s = strip.Get();
+    return s != nullptr && s->activeSelf();
+}
+
+// ------------------------------------------------------------------ plant fact
+
+PlantFactPopup& PlantFactPopup::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
+    auto& popup = root.AddComponent<PlantFactPopup>();
+    // The dimmed backdrop closes the popup as the close button does.
+    popup.backgroundButton = &root.AddComponent<eng::Button>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    popup.titleText = &ScreenBuilder::Label(panel, "TitleText", "plant_sunflower", Look::kTitleSize, true);
+    eng::Text& fact = ScreenBuilder::Label(panel, "FactText", "plant_sunflower", Look::kBodySize);
+    ScreenBuilder::SetPreferredSize(fact.gameObject(), {720.0f, 160.0f});
+    fact.alignment = eng::TextAnchor::MiddleCenter;
+    popup.factText = &fact;
+    popup.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "gallery_button_continue");
+    popup.window = &root;
+    return popup;
+}
+
+void PlantFactPopup::Start()
+{
+    m_close = OnClick(closeButton, this, &PlantFactPopup::Hide);
+    m_background = OnClick(backgroundButton, this, &PlantFactPopup::Hide);
+}
+
+void PlantFactPopup::OnDestroy()
+{
+    Unclick(closeButton, m_close);
+    Unclick(backgroundButton, m_background);
+}
+
+bool PlantFactPopup::Show(const Data::RoomData& room, const Data::RoomPlantData& plant)
+{
+    const Config::RoomPlantSpotConfig* spot = room.GetSpotsForPlant(plant);
+    if (spot == nullptr || spot->funFactLocalizationKey.empty()) {
+        return false;
+    }
+    const auto setKey = [](const eng::Handle<eng::Text>& text, std::string key) {
+        if (eng::Text* t = text.Get()) {
+            if (auto* localized = t->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+                localized->SetKey(std::move(key));
+            }
+        }
+    };
+    setKey(titleText, Merge::PlantNameKey(spot->plantType));
+    setKey(factText, spot->funFactLocalizationKey);
+    gameObject().SetActive(true);
+    return true;
+}
+
+void PlantFactPopup::Hide()
+{
+    gameObject().SetActive(false);
+}
+
+bool PlantFactPopup::IsShown() const
+{
+    return gameObject().activeSelf();
+}
+
+}  // namespace Game::Rooms
