@@ -9,6 +9,7 @@
 #include "TempDir.h"
 
 #include "game/merge/Greenhouse.h"
+#include "game/rooms/RoomDecor.h"
 #include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomScreens.h"
 
@@ -248,6 +249,33 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     ASSERT_NE(fact, nullptr);
     EXPECT_FALSE(fact->IsShown());
     Keep("placed");
+
+    // With no plant left to place, the decor pins show; the sofa's opens its popup.
+    auto* sofa = eng::World::Main().Find("Decor sofa");
+    ASSERT_NE(sofa, nullptr);
+    auto* item = sofa->GetComponent<Game::Rooms::RoomDecorItem>();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsDecorButtonShown());
+    EXPECT_EQ(item->ShownVariant(), 2) << "no variant chosen: the last look stands";
+    pointer->Tap(OnScreen(item->button->transform().position()));
+    RunUntilIdle();
+    eng::RectTransform* card = WaitForElement("Variant1");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(item->IsDecorButtonShown());
+    Tap(*card);
+    game->RunFrames(20);
+    EXPECT_EQ(item->ShownVariant(), 1) << "the tapped card is previewed";
+    Keep("decor");
+    eng::RectTransform* buy = WaitForElement("ConfirmButton");
+    ASSERT_NE(buy, nullptr);
+    Tap(*buy);
+    game->RunFrames(20);
+    // The second look costs 300 coins of the new player's 1000.
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("ProfileSoftCurrency"), "700");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-sofa-1", 0), 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), 1);
+    EXPECT_EQ(item->ShownVariant(), 1);
+    EXPECT_TRUE(item->IsDecorButtonShown());
 
     // Home: the greenhouse comes back in front.
     eng::RectTransform* home = WaitForElement("HomeButton");

@@ -1,5 +1,6 @@
 #include "game/rooms/RoomScene.h"
 
+#include "game/rooms/RoomDecor.h"
 #include "game/rooms/RoomScreens.h"
 #include "game/rooms/RoomsAnalytics.h"
 #include "game/rooms/RoomsData.h"
@@ -15,6 +16,8 @@
 #include "game/sdk/AdsModule.h"
 
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
+#include "eng/input/TouchFeed.h"
 #include "eng/core/Time.h"
 #include "eng/input/PointerSystem.h"
 #include "eng/physics/BoxCollider3D.h"
@@ -137,6 +140,67 @@ RoomColours ColoursOf(std::string_view roomId)
         return {0xE3F1DF, 0xA88462, 0x4CA45C};
     }
     return {0xF6EBDD, 0xC49A6C, 0xE07A5F};
+}
+
+// The looks of a decor item of the room scenes: its id (as the room's
+// configuration names it), where it stands, its size, and how one variant is built.
+struct DecorLook {
+    const char* id;
+    glm::vec3 position;
+    glm::vec3 size;
+    std::vector<std::uint32_t> colours;
+    void (*build)(eng::World& world, eng::Transform& parent, std::uint32_t colour, int variant);
+};
+
+void BuildSofa(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
+{
+    const float arm = variant == 1 ? 0.5f : 0.3f;
+    Shape(world, "Seat", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.1f, 1.4f}, 0.3f), colour, {0.0f, 0.55f, 0.0f},
+          glm::vec3(1.0f));
+    Shape(world, "Back", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.4f, 0.4f}, 0.2f), colour, {0.0f, 1.3f, 0.6f},
+          glm::vec3(1.0f));
+    for (const float x : {-2.1f, 2.1f}) {
+        Shape(world, "Arm", t, eng::PrimitiveMeshes::RoundedBox({arm, 1.2f, 1.4f}, 0.12f), colour, {x, 0.9f, 0.0f},
+              glm::vec3(1.0f));
+    }
+    if (variant == 2) {
+        Shape(world, "Cushion", t, eng::PrimitiveMeshes::RoundedBox({0.9f, 0.7f, 0.25f}, 0.1f), 0xFFFFFF,
+              {-1.1f, 1.35f, 0.3f}, glm::vec3(1.0f));
+    }
+}
+
+void BuildLamp(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
+{
+    Shape(world, "Foot", t, eng::PrimitiveMeshes::Cylinder(16), 0x6B5B4B, {0.0f, 0.05f, 0.0f}, {0.7f, 0.1f, 0.7f});
+    Shape(world, "Pole", t, eng::PrimitiveMeshes::Cylinder(8), 0x6B5B4B, {0.0f, 1.5f, 0.0f}, {0.08f, 1.5f, 0.08f});
+    const float width = variant == 0 ? 1.1f : (variant == 1 ? 0.8f : 1.4f);
+    Shape(world, "Shade", t, eng::PrimitiveMeshes::Cylinder(20), colour, {0.0f, 3.1f, 0.0f}, {width, 0.7f, width});
+}
+
+void BuildTable(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
+{
+    const bool round = variant == 1;
+    Shape(world, "Top", t, round ? eng::PrimitiveMeshes::Cylinder(24) : eng::PrimitiveMeshes::Cube(), colour,
+          {0.0f, 1.1f, 0.0f}, round ? glm::vec3(2.2f, 0.1f, 2.2f) : glm::vec3(2.6f, 0.15f, 1.4f));
+    for (const float x : {-0.9f, 0.9f}) {
+        for (const float z : {-0.4f, 0.4f}) {
+            Shape(world, "Leg", t, eng::PrimitiveMeshes::Cube(), colour, {x * (round ? 0.5f : 1.0f), 0.55f, z},
+                  {0.12f, 1.1f, 0.12f});
+        }
+    }
+}
+
+// The decor items each room scene holds; a room's configuration prices them by these ids.
+std::vector<DecorLook> DecorsOf(std::string_view roomId)
+{
+    if (roomId == "room1") {
+        return {{"sofa", {0.0f, 0.0f, 5.6f}, {4.6f, 2.0f, 1.6f}, {0xE07A5F, 0x5B8BD0, 0x6BBF73}, &BuildSofa},
+                {"lamp", {3.9f, 0.0f, 5.7f}, {1.2f, 3.5f, 1.2f}, {0xF6C343, 0xFFFFFF, 0xE6A8D7}, &BuildLamp}};
+    }
+    if (roomId == "room2") {
+        return {{"table", {0.0f, 0.0f, 5.2f}, {2.8f, 1.3f, 1.6f}, {0xA0522D, 0xF5F5F5, 0x3C3C3C}, &BuildTable}};
+    }
+    return {};
 }
 
 // The plant places: a row of pads along the back wall and two in front.
@@ -502,6 +566,14 @@ void RoomSceneManager::Start()
         }
     }
     m_lockedMaterial = Lit(0x9EA3A8);
+    if (const Data::RoomData* room = CurrentRoomData()) {
+        for (const auto& handle : Decors) {
+            if (RoomDecorItem* decor = handle.Get()) {
+                decor->SetVariant(room->GetDecorVariant(decor->decorId));
+            }
+        }
+    }
+    ShowDecorButtons(true);
     m_started = true;
     SpawnNewPlants();
     UpdatePlaceGlow();
@@ -691,11 +763,21 @@ void RoomSceneManager::RefreshStash()
     for (RoomPlant* plant : StashPlants()) {
         plant->stashSlot = slot++;
     }
-    if (eng::SceneObject* hud = Hud.Get()) {
+    eng::SceneObject* hud = Hud.Get();
+    const RoomDecorPopup* popup = hud != nullptr ? hud->GetComponentInChildren<RoomDecorPopup>(true) : nullptr;
+    const bool decorOpen = popup != nullptr && popup->IsOpen();
+    if (hud != nullptr) {
         if (auto* stash = hud->GetComponentInChildren<RoomStashLayout>(true)) {
             stash->StashCheck(slot);
         }
     }
+    // The decor pins show only while no plant waits to be placed.
+    const std::vector<RoomPlant*> plants = SpawnedPlants();
+    const bool waiting = std::any_of(plants.begin(), plants.end(), [](const RoomPlant* p) {
+        return p->plantData.PlaceIndex < 0;
+    });
+    ShowDecorButtons(!waiting && !decorOpen);
+    SetStashPlantsVisible(!decorOpen);
     if (HasPlaceablePlant()) {
         HighlightEmptyPlaces();
     } else {
@@ -738,6 +820,28 @@ RoomPlant* RoomSceneManager::GetPlantInPlace(int placeIndex) const
         }
     }
     return nullptr;
+}
+
+void RoomSceneManager::ShowDecorButtons(bool show)
+{
+    for (const auto& handle : Decors) {
+        if (RoomDecorItem* decor = handle.Get()) {
+            decor->ShowDecorButton(show);
+        }
+    }
+}
+
+bool RoomSceneManager::CanTapOnDecor(const RoomDecorItem&) const
+{
+    // No decor tutorial runs in this game, so every decor item takes taps.
+    return true;
+}
+
+void RoomSceneManager::SetStashPlantsVisible(bool visible)
+{
+    for (RoomPlant* plant : StashPlants()) {
+        plant->gameObject().SetActive(visible);
+    }
 }
 
 void RoomSceneManager::UpdatePlaceGlow()
@@ -946,6 +1050,149 @@ void RoomEntry::SetGreenhouseVisible(bool visible)
     }
 }
 
+// ------------------------------------------------------------------ rotation
+
+float ConvertAngle(float raw)
+{
+    return raw <= 180.0f ? raw : raw - 360.0f;
+}
+
+float RoomRotator::LocalYaw() const
+{
+    // The yaw read from the turned forward axis (the view turns about its vertical axis only).
+    const glm::vec3 forward = transform().localRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    if (yaw < 0.0f) {
+        yaw += 360.0f;
+    }
+    return ConvertAngle(yaw);
+}
+
+void RoomRotator::SetYaw(float degrees)
+{
+    transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void RoomRotator::Start()
+{
+    m_timer = pauseTime;
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    m_manager = manager;
+    eng::Handle<RoomRotator> self = this;
+    m_beginDrag = manager->OnRoomPlantBeginDrag().Subscribe([self](RoomPlant&) {
+        if (RoomRotator* r = self.Get()) {
+            r->isDragEnabled = false;
+        }
+    });
+    m_endDrag = manager->OnRoomPlantEndDrag().Subscribe([self](RoomPlant&) {
+        if (RoomRotator* r = self.Get()) {
+            r->isDragEnabled = true;
+        }
+    });
+}
+
+void RoomRotator::OnDestroy()
+{
+    if (RoomSceneManager* manager = m_manager.Get()) {
+        manager->OnRoomPlantBeginDrag().Unsubscribe(m_beginDrag);
+        manager->OnRoomPlantEndDrag().Unsubscribe(m_endDrag);
+    }
+}
+
+void RoomRotator::Pause()
+{
+    m_swinging = false;
+    isPaused = true;
+    m_timer = pauseTime * eng::Random::Range(0.5f, 1.0f);
+}
+
+void RoomRotator::Update()
+{
+    if (isDragEnabled) {
+        DetectDragTouch();
+    }
+    TryRotateOnDrag();
+    const float dt = eng::Time::deltaTime;
+    if (m_swinging) {
+        m_swingT = std::min(1.0f, m_swingT + (m_swingDuration > 0.0f ? dt / m_swingDuration : 1.0f));
+        // In-out sine.
+        const float eased = -(std::cos(3.14159265f * m_swingT) - 1.0f) * 0.5f;
+        SetYaw(m_swingFrom + (targetAngle - m_swingFrom) * eased);
+        if (m_swingT >= 1.0f) {
+            Pause();
+        }
+        return;
+    }
+    if (isPaused && !isDragging) {
+        m_timer -= dt;
+        if (m_timer <= 0.0f && angle > 0.0f) {
+            isPaused = false;
+            const float current = LocalYaw();
+            targetAngle = (current < 0.0f ? angle : -angle) * eng::Random::Range(0.5f, 1.0f);
+            m_swingDuration =
+                std::abs(current - targetAngle) / (2.0f * angle) * (eng::Random::Range(0.8f, 1.0f) * turnTime);
+            m_swingFrom = current;
+            m_swingT = 0.0f;
+            m_swinging = true;
+        }
+    }
+}
+
+void RoomRotator::DetectDragTouch()
+{
+    const auto touches = eng::TouchFeed::Main().touches();
+    if (touches.empty()) {
+        return;
+    }
+    const eng::Touch& touch = touches.front();
+    const RoomSceneManager* manager = m_manager.Get();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    const float width = camera != nullptr ? static_cast<float>(camera->pixelWidth()) : 1080.0f;
+    switch (touch.phase) {
+        case eng::TouchPhase::Began:
+            m_startX = touch.position.x;
+            m_posX = touch.position.x;
+            m_startAngle = LocalYaw();
+            m_swinging = false;
+            break;
+        case eng::TouchPhase::Moved:
+            m_posX = touch.position.x;
+            if (!isDragging && std::abs(m_posX - m_startX) > 0.04f * width) {
+                isDragging = true;
+            }
+            break;
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Canceled:
+            isDragging = false;
+            isPaused = true;
+            m_timer = pauseTime * eng::Random::Range(0.5f, 1.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void RoomRotator::TryRotateOnDrag()
+{
+    if (!isDragging || angle <= 0.0f) {
+        return;
+    }
+    const RoomSceneManager* manager = m_manager.Get();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    const float maxOffset = 0.4f * (camera != nullptr ? static_cast<float>(camera->pixelWidth()) : 1080.0f);
+    const float target = std::clamp((m_posX - m_startX) * (angle / maxOffset) + m_startAngle, -angle, angle);
+    const float current = LocalYaw();
+    const float smoothTime = std::max(0.0001f, std::abs(current - target) * (dragSpeed / angle));
+    glm::vec3 velocity{m_step, 0.0f, 0.0f};
+    const glm::vec3 next = SmoothDamp({current, 0.0f, 0.0f}, {target, 0.0f, 0.0f}, velocity, smoothTime,
+                                      eng::Time::deltaTime);
+    m_step = velocity.x;
+    SetYaw(next.x);
+}
+
 // ------------------------------------------------------------------ the scene
 
 void BuildRoomScene(eng::World& world, const std::string& roomId)
@@ -979,8 +1226,17 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
 
     const auto cube = eng::PrimitiveMeshes::Cube();
     const auto cylinder = eng::PrimitiveMeshes::Cylinder(24);
+    // The room turns about its middle: the view's pivot stands there, its content around it.
     eng::SceneObject& view = world.CreateObject("RoomView", &r);
-    eng::Transform& v = view.transform();
+    view.transform().SetLocalPosition({0.0f, 0.0f, 2.0f});
+    auto& rotator = view.AddComponent<RoomRotator>();
+    rotator.angle = 14.0f;
+    rotator.turnTime = 7.0f;
+    rotator.pauseTime = 4.0f;
+    rotator.dragSpeed = 0.6f;
+    eng::SceneObject& content = world.CreateObject("RoomContent", &view.transform());
+    content.transform().SetLocalPosition({0.0f, 0.0f, -2.0f});
+    eng::Transform& v = content.transform();
     Shape(world, "Floor", v, cube, colours.floor, {0.0f, -0.1f, 2.0f}, {12.0f, 0.2f, 9.0f});
     Shape(world, "BackWall", v, cube, colours.wall, {0.0f, 3.5f, 6.6f}, {12.0f, 7.2f, 0.2f});
     Shape(world, "LeftWall", v, cube, colours.wall, {-6.1f, 3.5f, 2.0f}, {0.2f, 7.2f, 9.4f});
@@ -990,10 +1246,32 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     Shape(world, "Window", v, cube, 0xBFE3F2, {0.0f, 4.2f, 6.45f}, {3.6f, 2.4f, 0.05f});
     Shape(world, "WindowFrame", v, cube, 0xFFFFFF, {0.0f, 4.2f, 6.47f}, {3.9f, 2.7f, 0.04f});
     Shape(world, "Rug", v, cylinder, colours.accent, {0.0f, 0.01f, 2.0f}, {5.0f, 0.02f, 3.2f});
-    Shape(world, "Sofa", v, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.1f, 1.4f}, 0.3f), colours.accent,
-          {0.0f, 0.55f, 5.6f}, glm::vec3(1.0f));
-    Shape(world, "SofaBack", v, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.4f, 0.4f}, 0.2f), colours.accent,
-          {0.0f, 1.3f, 6.2f}, glm::vec3(1.0f));
+    // The decor items of the room, each with its looks by variant number.
+    for (const DecorLook& look : DecorsOf(roomId)) {
+        eng::SceneObject& decorObject = world.CreateObject(std::string("Decor ") + look.id, &v);
+        decorObject.transform().SetLocalPosition(look.position);
+        auto& collider = decorObject.AddComponent<eng::BoxCollider3D>();
+        collider.SetSize(look.size);
+        collider.SetCenter({0.0f, look.size.y * 0.5f, 0.0f});
+        auto& decor = decorObject.AddComponent<RoomDecorItem>();
+        decor.decorId = look.id;
+        for (std::size_t n = 0; n < look.colours.size(); ++n) {
+            eng::SceneObject& variantObject = world.CreateObject("Variant" + std::to_string(n), &decorObject.transform());
+            look.build(world, variantObject.transform(), look.colours[n], static_cast<int>(n));
+            decor.Variants.emplace_back(&variantObject.AddComponent<RoomDecorVariant>());
+            decor.variantColours.push_back(look.colours[n]);
+        }
+        eng::SceneObject& pin = world.CreateObject("DecorPin", &decorObject.transform());
+        pin.transform().SetLocalPosition({0.0f, look.size.y + 0.7f, -0.4f});
+        Shape(world, "Head", pin.transform(), eng::PrimitiveMeshes::Sphere(16, 12), 0xFFFFFF, glm::vec3(0.0f),
+              glm::vec3(0.62f));
+        Shape(world, "Mark", pin.transform(), eng::PrimitiveMeshes::Sphere(16, 12), 0x58C35A, {0.0f, 0.0f, -0.2f},
+              glm::vec3(0.4f));
+        pin.AddComponent<eng::BoxCollider3D>().SetSize(glm::vec3(0.8f));
+        pin.AddComponent<RoomDecorPin>().decor = &decor;
+        decor.button = &pin;
+        manager.Decors.emplace_back(&decor);
+    }
 
     for (std::size_t i = 0; i < kPlaces.size(); ++i) {
         eng::SceneObject& placeObject = world.CreateObject("PlantPlace" + std::to_string(i), &v);
@@ -1018,6 +1296,7 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     hud.SetActive(false);
     RoomMenuLayout::Create(hud);
     RoomStashLayout::Create(hud);
+    RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
     manager.Hud = &hud;
 }

@@ -136,8 +136,21 @@ RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
 
 void RoomStashLayout::StashCheck(int items)
 {
+    m_items = items;
     if (eng::SceneObject* s = strip.Get()) {
-        s->SetActive(items > 0);
+        s->SetActive(items > 0 && !m_hidden);
+    }
+}
+
+void RoomStashLayout::Show(bool show)
+{
+    if (m_hidden == !show) {
+        return;
+    }
+    m_hidden = !show;
+    StashCheck(m_items);
+    if (RoomSceneManager* manager = RoomSceneManager::Instance()) {
+        manager->SetStashPlantsVisible(show);
     }
 }
 

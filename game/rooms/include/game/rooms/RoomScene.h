@@ -29,6 +29,7 @@ class Scene;
 
 namespace Game::Rooms {
 
+class RoomDecorItem;
 class RoomPlant;
 class RoomSceneManager;
 
@@ -169,6 +170,13 @@ public:
     void SpawnNewPlants();
     bool HasPlantSpawned(const Data::RoomPlantData& plant) const;
 
+    // The decor pins, all at once.
+    void ShowDecorButtons(bool show);
+    // Whether a decor item may open its popup now.
+    bool CanTapOnDecor(const RoomDecorItem& decor) const;
+    // Shows or hides the plant models of the stash (the decor popup hides them).
+    void SetStashPlantsVisible(bool visible);
+
     // Place marks, over the places in order.
     void UpdatePlaceGlow();
     void HighlightPlacesForDraggingPlant(const RoomPlant& plant);
@@ -198,6 +206,7 @@ public:
     std::string RoomId;
     bool IsChallengeRoom = false;
     std::vector<eng::Handle<RoomPlantPlace>> PlantPlaces;
+    std::vector<eng::Handle<RoomDecorItem>> Decors;
     eng::Handle<eng::SceneObject> Room;
     eng::Handle<eng::Camera> RoomCamera;
     // The room's screens (the top bar, the stash strip, the fact popup).
@@ -228,6 +237,51 @@ private:
     eng::Signal<RoomPlant&> m_onBeginDrag;
     eng::Signal<RoomPlant&> m_onEndDrag;
 };
+
+// Turns the room view about its vertical axis: a slow swing from side to
+// side by itself, with pauses between, and a horizontal swipe turns it by
+// hand (a swipe across 40 % of the screen turns it by `angle`). Swipes do
+// not start while a room plant is dragged. Angles in degrees, from -180 to 180.
+class RoomRotator : public eng::Component {
+public:
+    ENG_COMPONENT(RoomRotator)
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Pause();
+    void DetectDragTouch();
+    void TryRotateOnDrag();
+    float LocalYaw() const;
+
+    float angle = 15.0f;
+    float turnTime = 6.0f;
+    float pauseTime = 3.0f;
+    float dragSpeed = 0.5f;
+    bool isPaused = true;
+    bool isDragging = false;
+    bool isDragEnabled = true;
+    float targetAngle = 0.0f;
+
+private:
+    void SetYaw(float degrees);
+
+    eng::Handle<RoomSceneManager> m_manager;
+    float m_timer = 0.0f;
+    float m_startX = 0.0f;
+    float m_posX = 0.0f;
+    float m_startAngle = 0.0f;
+    float m_step = 0.0f;
+    bool m_swinging = false;
+    float m_swingFrom = 0.0f;
+    float m_swingT = 0.0f;
+    float m_swingDuration = 0.0f;
+    std::uint64_t m_beginDrag = 0;
+    std::uint64_t m_endDrag = 0;
+};
+
+// Turns an angle read from an object (0 to 360) into -180 .. 180.
+float ConvertAngle(float raw);
 
 // The room state's module. The rooms load inside the greenhouse, so no code
 // of the game enters that state; on entry it takes the screen fade away.

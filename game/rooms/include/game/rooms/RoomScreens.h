@@ -46,11 +46,17 @@ public:
     static constexpr std::string_view kLayoutName = "RoomStashLayout";
     static RoomStashLayout& Create(eng::SceneObject& container);
 
-    // Shows the strip exactly when the stash holds a plant.
+    // Shows the strip exactly when the stash holds a plant and no screen hid it.
     void StashCheck(int items);
+    // Hides the strip and its plants (the decor popup), or shows them again.
+    void Show(bool show);
     bool IsActive() const;
 
     eng::Handle<eng::SceneObject> strip;
+
+private:
+    bool m_hidden = false;
+    int m_items = 0;
 };
 
 // A short fact about a plant ("PlantFactPopup"), shown when a plant gets
