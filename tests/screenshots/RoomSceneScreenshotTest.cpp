@@ -27,6 +27,7 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 
 #include "ShotWindow.h"
@@ -276,6 +277,23 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), 1);
     EXPECT_EQ(item->ShownVariant(), 1);
     EXPECT_TRUE(item->IsDecorButtonShown());
+
+    // The room list: the first room open, marked as shown, with one of its
+    // two decors bought; the second room still locked.
+    eng::RectTransform* list = WaitForElement("RoomListButton");
+    ASSERT_NE(list, nullptr);
+    Tap(*list);
+    ASSERT_NE(WaitForElement("RoomBlock_room1"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("Selected"), nullptr);
+    const eng::RectTransform* progress = eng::UiInspector::Find("ProgressText");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->gameObject().GetComponent<eng::Text>()->text, "1/2");
+    EXPECT_NE(eng::UiInspector::Find("RoomLock"), nullptr);
+    Keep("list");
+    eng::RectTransform* closeList = WaitForElement("RoomListCloseButton");
+    ASSERT_NE(closeList, nullptr);
+    Tap(*closeList);
+    game->RunFrames(5);
 
     // Home: the greenhouse comes back in front.
     eng::RectTransform* home = WaitForElement("HomeButton");

@@ -1007,16 +1007,27 @@ void RoomEntry::ShowRoom(bool show)
         m_roomShown = false;
         return;
     }
+    // Back to the room shown last, else the room being worked on.
     Data::RoomsData* rooms = RoomsRecord();
-    const std::string roomId = rooms != nullptr ? rooms->CurrentRoomId() : std::string();
+    const std::string current = rooms != nullptr ? rooms->CurrentRoomId() : std::string();
+    const std::string roomId = l != nullptr && !l->ActiveRoom().empty() ? l->ActiveRoom() : current;
+    if (!roomId.empty()) {
+        ShowRoomById(roomId);
+    }
+}
+
+bool RoomEntry::ShowRoomById(const std::string& roomId)
+{
+    RoomSceneLoader* l = loader.Get();
     if (l == nullptr || roomId.empty()) {
-        return;
+        return false;
     }
     if (l->ActiveRoom() == roomId && !l->IsLoading() && RoomSceneManager::Instance() != nullptr) {
         OnLoaded(roomId);
-        return;
+        return true;
     }
     m_showWhenLoaded = l->LoadRoom(roomId);
+    return m_showWhenLoaded;
 }
 
 void RoomEntry::OnLoaded(const std::string& roomId)
@@ -1298,6 +1309,7 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     RoomStashLayout::Create(hud);
     RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
+    RoomCollectionLayout::Create(hud);
     manager.Hud = &hud;
 }
 

@@ -1,6 +1,10 @@
 #include "game/rooms/RoomScreens.h"
 
 #include "game/rooms/RoomScene.h"
+#include "game/rooms/RoomsAnalytics.h"
+#include "game/rooms/RoomsData.h"
+
+#include "game/analytics/RoomStateEvent.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LocalizedText.h"
@@ -10,6 +14,8 @@
 #include "game/merge/PlantTypes.h"
 
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
@@ -70,6 +76,8 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
     auto& layout = root.AddComponent<RoomMenuLayout>();
     eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
     layout.homeButton = &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
+    layout.roomListButton =
+        &ScreenBuilder::IconButton(top, "RoomListButton", "\xE2\x98\xB0", ButtonStyle::Second, 130.0f);
     ScreenBuilder::Spacer(top);
     eng::SceneObject& coins = ScreenBuilder::Row(top, "SoftCurrency", 12.0f, 120.0f);
     ScreenBuilder::Coin(coins, "CoinIcon", 88.0f);
@@ -83,11 +91,24 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
 void RoomMenuLayout::Start()
 {
     m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
+    eng::Handle<RoomMenuLayout> self = this;
+    if (eng::Button* list = roomListButton.Get()) {
+        m_listClick = list->onClick().Subscribe([self] {
+            RoomMenuLayout* layout = self.Get();
+            eng::Transform* container = layout != nullptr ? layout->transform().parent() : nullptr;
+            auto* rooms = container != nullptr ? container->gameObject().GetComponentInChildren<RoomCollectionLayout>(true)
+                                               : nullptr;
+            if (rooms != nullptr) {
+                rooms->Open();
+            }
+        });
+    }
 }
 
 void RoomMenuLayout::OnDestroy()
 {
     Unclick(homeButton, m_click);
+    Unclick(roomListButton, m_listClick);
 }
 
 void RoomMenuLayout::Update()
@@ -218,6 +239,166 @@ void PlantFactPopup::Hide()
 bool PlantFactPopup::IsShown() const
 {
     return gameObject().activeSelf();
+}
+
+// ------------------------------------------------------------------ room list
+
+namespace {
+
+Data::RoomsData* RoomsRecord()
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? data->GetAs<Data::RoomsData>(Data::DataModule::Record::RoomsData) : nullptr;
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
+    auto& layout = root.AddComponent<RoomCollectionLayout>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    eng::SceneObject& pages = ScreenBuilder::Row(panel, "Pages", 24.0f, 130.0f);
+    layout.mainPageButton = &ScreenBuilder::IconButton(pages, "MainPageButton", "\xE2\x8C\x82", ButtonStyle::Main, 120.0f);
+    layout.challengePageButton =
+        &ScreenBuilder::IconButton(pages, "ChallengePageButton", "\xE2\x98\x85", ButtonStyle::Second, 120.0f);
+    ScreenBuilder::Spacer(pages);
+    layout.closeButton =
+        &ScreenBuilder::IconButton(pages, "RoomListCloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 110.0f);
+    layout.blocks = &ScreenBuilder::Column(panel, "Rooms", 20.0f);
+    return layout;
+}
+
+void RoomCollectionLayout::Start()
+{
+    eng::Handle<RoomCollectionLayout> self = this;
+    const auto page = [self](int n) {
+        return [self, n] {
+            if (RoomCollectionLayout* layout = self.Get()) {
+                layout->SwitchPage(n);
+            }
+        };
+    };
+    if (eng::Button* b = mainPageButton.Get()) {
+        m_main = b->onClick().Subscribe(page(0));
+    }
+    if (eng::Button* b = challengePageButton.Get()) {
+        m_challenge = b->onClick().Subscribe(page(1));
+    }
+    m_close = OnClick(closeButton, this, &RoomCollectionLayout::Close);
+}
+
+void RoomCollectionLayout::OnDestroy()
+{
+    Unclick(mainPageButton, m_main);
+    Unclick(challengePageButton, m_challenge);
+    Unclick(closeButton, m_close);
+}
+
+bool RoomCollectionLayout::IsOpen() const
+{
+    return gameObject().activeSelf();
+}
+
+void RoomCollectionLayout::Open()
+{
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    gameObject().SetActive(true);
+    m_page = -1;
+    SwitchPage(manager != nullptr && manager->IsChallengeRoom ? 1 : 0);
+    Report(PlatformAnalytics(), Analytics::RoomStateEvent("room_list_opened", ""));
+}
+
+void RoomCollectionLayout::Close()
+{
+    gameObject().SetActive(false);
+}
+
+void RoomCollectionLayout::SwitchPage(int page)
+{
+    if (page < 0 || page > 1 || page == m_page) {
+        return;
+    }
+    m_page = page;
+    Fill();
+}
+
+void RoomCollectionLayout::Fill()
+{
+    eng::SceneObject* column = blocks.Get();
+    const Data::RoomsData* rooms = RoomsRecord();
+    if (column == nullptr || rooms == nullptr) {
+        return;
+    }
+    const std::vector<eng::Transform*> old(column->transform().children().begin(),
+                                           column->transform().children().end());
+    for (eng::Transform* child : old) {
+        column->world().DestroyImmediate(&child->gameObject());
+    }
+    const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
+    const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    const std::string shown = manager != nullptr ? manager->RoomId : std::string();
+    eng::Handle<RoomCollectionLayout> self = this;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Data::RoomData& room = list[i];
+        const bool unlocked = static_cast<int>(i) <= open;
+        eng::Button& block = ScreenBuilder::Button(*column, "RoomBlock_" + room.RoomId(), "",
+                                                   unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
+        eng::SceneObject& row = ScreenBuilder::Row(block.gameObject(), "Content", 20.0f, 130.0f);
+        ScreenBuilder::SetPreferredSize(row, {720.0f, 130.0f});
+        eng::Text& name = ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
+        ScreenBuilder::SetPreferredSize(name.gameObject(), {380.0f, 110.0f});
+        if (unlocked) {
+            const std::string progress = std::to_string(room.GetBoughtDecorCount()) + "/" +
+                                         std::to_string(room.GetDecors().size());
+            ScreenBuilder::SetPreferredSize(ScreenBuilder::Text(row, "ProgressText", progress, 44, true).gameObject(),
+                                            {150.0f, 110.0f});
+        } else {
+            eng::Text& locked = ScreenBuilder::Label(row, "RoomLock", "room_list_tooltip_locked", 30);
+            ScreenBuilder::SetPreferredSize(locked.gameObject(), {260.0f, 110.0f});
+        }
+        if (room.RoomId() == shown) {
+            ScreenBuilder::Text(row, "Selected", "\xE2\x9C\x93", 56, true).color = Look::kBlue;
+        }
+        const std::string roomId = room.RoomId();
+        block.onClick().Subscribe([self, roomId] {
+            if (RoomCollectionLayout* layout = self.Get()) {
+                layout->TryLoadRoom(roomId);
+            }
+        });
+    }
+}
+
+bool RoomCollectionLayout::TryLoadRoom(const std::string& roomId)
+{
+    const Data::RoomsData* rooms = RoomsRecord();
+    RoomEntry* entry = RoomEntry::Find();
+    if (rooms == nullptr || entry == nullptr) {
+        return false;
+    }
+    const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
+    const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].RoomId() == roomId) {
+            if (static_cast<int>(i) > open) {
+                return false;
+            }
+            Close();
+            return entry->ShowRoomById(roomId);
+        }
+    }
+    return false;
 }
 
 }  // namespace Game::Rooms

@@ -308,6 +308,8 @@ public:
     void OnDestroy() override;
     // Shows the room (after its load when it is not there yet) or the greenhouse.
     void ShowRoom(bool show);
+    // Shows the room of that id (the room list's choice); false when no room scene has it.
+    bool ShowRoomById(const std::string& roomId);
     bool IsRoomShown() const { return m_roomShown; }
 
     eng::Handle<RoomSceneLoader> loader;

@@ -29,11 +29,13 @@ public:
     void HomeClicked();
 
     eng::Handle<eng::Button> homeButton;
+    eng::Handle<eng::Button> roomListButton;
     eng::Handle<eng::Text> coinsText;
     eng::Handle<eng::Text> gemsText;
 
 private:
     std::uint64_t m_click = 0;
+    std::uint64_t m_listClick = 0;
     double m_shownCoins = -1.0;
     int m_shownGems = -1;
 };
@@ -84,6 +86,41 @@ public:
 private:
     std::uint64_t m_close = 0;
     std::uint64_t m_background = 0;
+};
+
+// The room list ("RoomCollectionLayout"): a page of the progress rooms and
+// a page of the challenge rooms, each room a block with its name, its lock
+// or its decor progress, and a mark on the room shown now. Tapping an open
+// room brings it in.
+class RoomCollectionLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomCollectionLayout)
+    static constexpr std::string_view kLayoutName = "RoomCollectionLayout";
+    static RoomCollectionLayout& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void OnDestroy() override;
+    // Opens on the page of the room shown now and reports the list opened.
+    void Open();
+    void Close();
+    void SwitchPage(int page);
+    bool IsOpen() const;
+    int ActivePage() const { return m_page; }
+    // Loads and shows an open room of the active page; false for a locked or unknown one.
+    bool TryLoadRoom(const std::string& roomId);
+
+    eng::Handle<eng::SceneObject> blocks;
+    eng::Handle<eng::Button> mainPageButton;
+    eng::Handle<eng::Button> challengePageButton;
+    eng::Handle<eng::Button> closeButton;
+
+private:
+    void Fill();
+
+    int m_page = -1;
+    std::uint64_t m_main = 0;
+    std::uint64_t m_challenge = 0;
+    std::uint64_t m_close = 0;
 };
 
 }  // namespace Game::Rooms
