@@ -194,6 +194,17 @@ protected:
 
 TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDraggedOntoAPlace)
 {
+    // The greenhouse's puzzle button opens the puzzle book, whose close button closes it.
+    eng::RectTransform* puzzle = WaitForElement("PuzzleButton");
+    ASSERT_NE(puzzle, nullptr) << "the greenhouse shows no puzzle button";
+    Tap(*puzzle);
+    eng::RectTransform* closeBook = WaitForElement("CloseButton");
+    ASSERT_NE(closeBook, nullptr) << "the puzzle book did not open";
+    Keep("greenhouse_book");
+    Tap(*closeBook);
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("PuzzleCollectionLayout"), nullptr);
+
     eng::RectTransform* roomButton = WaitForElement("RoomButton");
     ASSERT_NE(roomButton, nullptr) << "the greenhouse shows no room button";
     Tap(*roomButton);

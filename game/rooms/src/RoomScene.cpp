@@ -1,11 +1,15 @@
 #include "game/rooms/RoomScene.h"
 
+#include "game/rooms/PuzzleCollectionData.h"
+#include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RoomDecor.h"
 #include "game/rooms/RoomScreens.h"
 #include "game/rooms/RoomsAnalytics.h"
 #include "game/rooms/RoomsData.h"
 
 #include "game/analytics/PlantStateEvent.h"
+#include "game/analytics/PuzzleCollectionClickedEvent.h"
+#include "game/core/LayoutEvents.h"
 #include "game/analytics/RoomStateEvent.h"
 #include "game/core/DataModule.h"
 #include "game/core/Modules.h"
@@ -34,6 +38,7 @@
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -683,7 +688,7 @@ void RoomSceneManager::SpawnPlant(const Data::RoomPlantData& plant, int plantInd
                                         ? PlantPlaces[static_cast<std::size_t>(spawned.plantData.PlaceIndex)]
                                               ->transform()
                                               .position()
-                                        : StashPosition(static_cast<int>(StashPlants().size())));
+                                        : StashPosition(static_cast<int>(StashPlants().size()) - 1));
     if (spawned.plantData.PlaceIndex >= 0) {
         spawned.transform().SetLocalScale(glm::vec3(SpotScale));
     }
@@ -709,7 +714,7 @@ void RoomSceneManager::SpawnLockedPlants()
         RoomPlant& locked = MakePlant(Data::RoomPlantData(spot.plantType, spot.plantStage, spot.addedUiPlantStage),
                                       true);
         m_locked.emplace_back(&locked);
-        locked.transform().SetPosition(StashPosition(static_cast<int>(StashPlants().size())));
+        locked.transform().SetPosition(StashPosition(static_cast<int>(StashPlants().size()) - 1));
     }
 }
 
@@ -763,6 +768,7 @@ void RoomSceneManager::RefreshStash()
     for (RoomPlant* plant : StashPlants()) {
         plant->stashSlot = slot++;
     }
+    m_stashCount = slot;
     eng::SceneObject* hud = Hud.Get();
     const RoomDecorPopup* popup = hud != nullptr ? hud->GetComponentInChildren<RoomDecorPopup>(true) : nullptr;
     const bool decorOpen = popup != nullptr && popup->IsOpen();
@@ -792,7 +798,7 @@ glm::vec3 RoomSceneManager::StashPosition(int slot) const
         return glm::vec3(0.0f);
     }
     // Up to five plants across the strip, centred; more run on to the right.
-    const int count = std::max(1, static_cast<int>(StashPlants().size()));
+    const int count = std::max(1, m_stashCount);
     const float step = 0.18f;
     const float first = 0.5f - step * static_cast<float>(std::min(count, 5) - 1) * 0.5f;
     const float x = first + step * static_cast<float>(std::max(slot, 0));
@@ -942,12 +948,26 @@ RoomEntry& RoomEntry::AddTo(eng::World& world)
     menu.AddComponent<MainMenu::PortraitColumn>();
     eng::SceneObject& screen = MainMenu::ScreenBuilder::Screen(menu, "RoomEntryLayout", false);
     screen.SetActive(true);
-    // Above the greenhouse's play button, at the right edge.
-    eng::SceneObject& strip = MainMenu::ScreenBuilder::EdgeStrip(screen, "RoomEntryBar", false, 330.0f);
+    // Above the greenhouse's play button (its bar is 170 high), at the right edge.
+    eng::SceneObject& strip = MainMenu::ScreenBuilder::EdgeStrip(screen, "RoomEntryBar", false, 480.0f);
     MainMenu::ScreenBuilder::Spacer(strip);
+    eng::Button& puzzle = MainMenu::ScreenBuilder::IconButton(strip, "PuzzleButton", "\xE2\x9C\xBF",
+                                                              MainMenu::ButtonStyle::Second, 140.0f);
+    auto& widget = puzzle.gameObject().AddComponent<PuzzleWidget>();
+    eng::Image& badge = MainMenu::ScreenBuilder::Block(puzzle.gameObject(), "Notification", {36.0f, 36.0f},
+                                                       eng::Color(0.91f, 0.28f, 0.23f, 1.0f));
+    badge.raycastTarget = false;
+    widget.notification = &badge.gameObject();
     eng::Button& button =
         MainMenu::ScreenBuilder::IconButton(strip, "RoomButton", "\xE2\x8C\x82", MainMenu::ButtonStyle::Main, 140.0f);
     entry.button = &button.gameObject();
+
+    // The puzzle book over the greenhouse's screens.
+    eng::SceneObject& book = eng::CreateUiObject(world, "GreenhouseBook");
+    book.AddComponent<eng::Canvas>().sortingOrder = 25;
+    book.AddComponent<MainMenu::PortraitColumn>();
+    PuzzleCollectionLayout::Create(book);
+    entry.bookContainer = &book;
     return entry;
 }
 
@@ -981,6 +1001,62 @@ void RoomEntry::Start()
     if (eng::SceneObject* b = button.Get()) {
         b->SetActive(rooms != nullptr && !rooms->CurrentRoomId().empty());
     }
+}
+
+void RoomEntry::Update()
+{
+    // The greenhouse registers its screens when its module starts; the book joins them then.
+    if (m_bookRegistered) {
+        return;
+    }
+    Merge::MergeModule* module = Merge::MergeModule::Instance();
+    eng::SceneObject* book = bookContainer.Get();
+    if (module == nullptr || book == nullptr) {
+        return;
+    }
+    m_bookRegistered = true;
+    module->Layouts().CreateLayout<PuzzleCollectionLayout>(book->transform(), PuzzleCollectionLayout::kLayoutName);
+}
+
+void PuzzleWidget::Start()
+{
+    if (auto* button = gameObject().GetComponent<eng::Button>()) {
+        eng::Handle<PuzzleWidget> self = this;
+        m_click = button->onClick().Subscribe([self] {
+            if (PuzzleWidget* widget = self.Get()) {
+                widget->OpenPuzzleCollection();
+            }
+        });
+    }
+    StateCheck();
+}
+
+void PuzzleWidget::OnDestroy()
+{
+    if (auto* button = gameObject().GetComponent<eng::Button>(); button != nullptr && m_click != 0) {
+        button->onClick().Unsubscribe(m_click);
+    }
+}
+
+void PuzzleWidget::StateCheck()
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    const auto* record =
+        data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
+                        : nullptr;
+    gameObject().SetActive(record != nullptr && record->IsPuzzleCollectionEnabled());
+    if (eng::SceneObject* badge = notification.Get()) {
+        badge->SetActive(record != nullptr && record->NewFinishedPuzzle() >= 0);
+    }
+}
+
+void PuzzleWidget::OpenPuzzleCollection()
+{
+    if (eng::SceneObject* badge = notification.Get()) {
+        badge->SetActive(false);
+    }
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(PuzzleCollectionLayout::kLayoutName, true);
+    Report(PlatformAnalytics(), Analytics::PuzzleCollectionClickedEvent());
 }
 
 void RoomEntry::OnDestroy()

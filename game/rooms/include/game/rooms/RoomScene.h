@@ -232,6 +232,8 @@ private:
     std::vector<eng::Handle<RoomPlant>> m_locked;
     std::shared_ptr<eng::Material> m_lockedMaterial;
     std::uint64_t m_placedSubscription = 0;
+    // The stash's plant count at its last refresh (the strip's layout reads it every frame).
+    int m_stashCount = 0;
     bool m_started = false;
     eng::Signal<RoomPlant&> m_onPlaced;
     eng::Signal<RoomPlant&> m_onBeginDrag;
@@ -305,6 +307,7 @@ public:
     static RoomEntry* Find();
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     // Shows the room (after its load when it is not there yet) or the greenhouse.
     void ShowRoom(bool show);
@@ -314,14 +317,34 @@ public:
 
     eng::Handle<RoomSceneLoader> loader;
     eng::Handle<eng::SceneObject> button;
+    // The greenhouse's puzzle book, registered with the greenhouse's screens once they are up.
+    eng::Handle<eng::SceneObject> bookContainer;
 
 private:
+    bool m_bookRegistered = false;
     void OnLoaded(const std::string& roomId);
     void SetGreenhouseVisible(bool visible);
 
     bool m_roomShown = false;
     bool m_showWhenLoaded = false;
     std::uint64_t m_loadedSubscription = 0;
+    std::uint64_t m_click = 0;
+};
+
+// The greenhouse's puzzle button: shown while the puzzle collection is on,
+// with a badge while a finished picture waits to be shown; a tap opens the
+// puzzle book.
+class PuzzleWidget : public eng::Component {
+public:
+    ENG_COMPONENT(PuzzleWidget)
+    void Start() override;
+    void OnDestroy() override;
+    void StateCheck();
+    void OpenPuzzleCollection();
+
+    eng::Handle<eng::SceneObject> notification;
+
+private:
     std::uint64_t m_click = 0;
 };
 
