@@ -197,6 +197,7 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     // The greenhouse's puzzle button opens the puzzle book, whose close button closes it.
     eng::RectTransform* puzzle = WaitForElement("PuzzleButton");
     ASSERT_NE(puzzle, nullptr) << "the greenhouse shows no puzzle button";
+    Keep("greenhouse");
     Tap(*puzzle);
     eng::RectTransform* closeBook = WaitForElement("CloseButton");
     ASSERT_NE(closeBook, nullptr) << "the puzzle book did not open";

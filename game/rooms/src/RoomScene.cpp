@@ -948,19 +948,20 @@ RoomEntry& RoomEntry::AddTo(eng::World& world)
     menu.AddComponent<MainMenu::PortraitColumn>();
     eng::SceneObject& screen = MainMenu::ScreenBuilder::Screen(menu, "RoomEntryLayout", false);
     screen.SetActive(true);
-    // Above the greenhouse's play button (its bar is 170 high), at the right edge.
-    eng::SceneObject& strip = MainMenu::ScreenBuilder::EdgeStrip(screen, "RoomEntryBar", false, 480.0f);
+    // In the greenhouse's top bar, between its coins and its next plant, clear of the board.
+    eng::SceneObject& strip = MainMenu::ScreenBuilder::EdgeStrip(screen, "RoomEntryBar", true, 150.0f);
     MainMenu::ScreenBuilder::Spacer(strip);
     eng::Button& puzzle = MainMenu::ScreenBuilder::IconButton(strip, "PuzzleButton", "\xE2\x9C\xBF",
-                                                              MainMenu::ButtonStyle::Second, 140.0f);
+                                                              MainMenu::ButtonStyle::Second, 120.0f);
     auto& widget = puzzle.gameObject().AddComponent<PuzzleWidget>();
     eng::Image& badge = MainMenu::ScreenBuilder::Block(puzzle.gameObject(), "Notification", {36.0f, 36.0f},
                                                        eng::Color(0.91f, 0.28f, 0.23f, 1.0f));
     badge.raycastTarget = false;
     widget.notification = &badge.gameObject();
     eng::Button& button =
-        MainMenu::ScreenBuilder::IconButton(strip, "RoomButton", "\xE2\x8C\x82", MainMenu::ButtonStyle::Main, 140.0f);
+        MainMenu::ScreenBuilder::IconButton(strip, "RoomButton", "\xE2\x8C\x82", MainMenu::ButtonStyle::Main, 120.0f);
     entry.button = &button.gameObject();
+    MainMenu::ScreenBuilder::Spacer(strip);
 
     // The puzzle book over the greenhouse's screens.
     eng::SceneObject& book = eng::CreateUiObject(world, "GreenhouseBook");
