@@ -120,6 +120,15 @@ bool PlantQueue::FindCombination(std::vector<int>& stages, int stage, int startS
     return true;
 }
 
+bool PlantQueue::CombineCheck(std::vector<int> ownedStages, int stage, int startStage)
+{
+    if (std::find(ownedStages.begin(), ownedStages.end(), stage) != ownedStages.end()) {
+        return true;
+    }
+    const std::size_t before = ownedStages.size();
+    return FindCombination(ownedStages, stage, startStage, true) && ownedStages.size() < before;
+}
+
 std::vector<int> PlantQueue::UpdateQueue(std::vector<int>& stages, std::vector<int>& existed, int startStage,
                                          int finalStage)
 {

@@ -4,13 +4,17 @@
 #include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RiddleSaveData.h"
 #include "game/rooms/RiddleScreens.h"
+#include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomsData.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/Modules.h"
+#include "game/merge/PlantTypes.h"
+#include "game/merge/PlantsData.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
@@ -63,13 +67,39 @@ struct RiddleWidgetShown {
     }
 };
 
+// The greenhouse scene of another area, with the way into the rooms added.
+// A builder that already is one is not wrapped again.
+struct GreenhouseWithRooms {
+    eng::SceneBuilder greenhouse;
+
+    void operator()(eng::World& world, eng::Scene& scene) const
+    {
+        greenhouse(world, scene);
+        RoomEntry::AddTo(world);
+    }
+};
+
 }  // namespace
 
 void RoomsArea::Register(Core::Startup::GameAreas& areas)
 {
     using Data::DataModule;
-    areas.SetRecord(DataModule::Record::RoomsData, [](const DataModule&) {
+    areas.SetRecord(DataModule::Record::RoomsData, [](const DataModule& module) {
         Data::RoomsData::Sources sources;
+        // The greenhouse's plants, on the grid or waiting for a cell.
+        const DataModule* data = &module;
+        sources.ownedPlants = [data] {
+            std::vector<OwnedPlant> owned;
+            if (const auto* plants = data->GetAs<Merge::PlantsData>(DataModule::Record::PlantsData)) {
+                for (const Merge::UserPlantData& plant : plants->GetUserPlantsData()) {
+                    if (plant.plantType != Merge::kPlantBooster) {
+                        owned.push_back({plant.plantType, plant.currentStage});
+                    }
+                }
+            }
+            return owned;
+        };
+        sources.plantTypeName = [](std::int32_t type) { return Merge::PlantTypeName(type); };
         sources.analytics = PlatformAnalytics();
         return std::make_unique<Data::RoomsData>(std::move(sources));
     });
@@ -87,6 +117,19 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
         sources.debugDevice = [] { return Services::Lumeno::IsDebugDevice(); };
         return std::make_unique<Data::RiddleSaveData>(std::move(sources));
     });
+
+    // Every room scene of the game, loaded over the greenhouse by its id,
+    // and the way into them from the greenhouse scene.
+    for (const std::string& roomId : Data::RoomsData::KnownRoomIds()) {
+        areas.SetSceneBuilder(roomId, [roomId](eng::World& world, eng::Scene&) { BuildRoomScene(world, roomId); });
+    }
+    for (const auto& [name, builder] : areas.SceneBuilders()) {
+        if (name == Core::CoreScenes::GallerySceneName && builder && !builder.target<GreenhouseWithRooms>()) {
+            areas.SetSceneBuilder(name, GreenhouseWithRooms{builder});
+            break;
+        }
+    }
+    areas.SetSceneModule<RoomModule>(Core::Startup::SceneModuleSlot::Room, false);
 
     // The puzzle book in the gameplay scene, shown after a level that gave a piece.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(PuzzleCollectionLayout::kLayoutName),

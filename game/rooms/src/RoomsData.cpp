@@ -3,11 +3,13 @@
 #include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/RoomStateEvent.h"
 #include "game/core/LumenoConfig.h"
+#include "game/merge/PlantQueue.h"
 
 #include "eng/core/Log.h"
 #include "eng/store/SettingsStore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Game::Data {
 
@@ -77,11 +79,22 @@ bool RoomsData::RoomFillCheck(const RoomData& room) const
             std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const auto& plant) {
                 return plant.PlantType == spot.plantType && plant.PlantStage == spot.plantStage;
             });
-        if (!inRoom && Rooms::RoomPlantUtility::CombineCheck(owned, spot)) {
+        if (!inRoom && CombineCheck(owned, spot)) {
             ++provided;
         }
     }
     return provided + room.plantsInRoom.size() >= room.GetSpotsConfig().size();
+}
+
+bool RoomsData::CombineCheck(const std::vector<Rooms::OwnedPlant>& plants, const Config::RoomPlantSpotConfig& spot)
+{
+    std::vector<int> stages;
+    for (const Rooms::OwnedPlant& plant : plants) {
+        if (plant.plantType == spot.plantType) {
+            stages.push_back(plant.currentStage);
+        }
+    }
+    return Merge::PlantQueue::CombineCheck(std::move(stages), spot.plantStage, spot.queueConfig.startStage);
 }
 
 int RoomsData::GetLastUnlockedRoom(const std::vector<RoomData>& rooms) const
@@ -110,6 +123,11 @@ int RoomsData::GetUnlockedChallengeRoom() const
 }
 
 RoomData* RoomsData::GetCurrentRoom()
+{
+    return const_cast<RoomData*>(std::as_const(*this).GetCurrentRoom());
+}
+
+const RoomData* RoomsData::GetCurrentRoom() const
 {
     if (prRooms.empty()) {
         return chRooms.empty() ? nullptr : &chRooms.front();
@@ -189,6 +207,54 @@ void RoomsData::TrackRoomChanges(const RoomData& room, const RoomPlantData& plan
     if (room.IsAllPlantsAdded()) {
         Rooms::Report(m_sources.analytics, Analytics::RoomStateEvent("room_filled", room.RoomId()));
     }
+}
+
+namespace {
+
+std::vector<Merge::GreenhouseRoom> GreenhouseView(const std::vector<RoomData>& rooms)
+{
+    std::vector<Merge::GreenhouseRoom> view;
+    view.reserve(rooms.size());
+    for (const RoomData& room : rooms) {
+        Merge::GreenhouseRoom& entry = view.emplace_back();
+        entry.roomId = room.RoomId();
+        for (const Config::RoomPlantSpotConfig& spot : room.GetSpotsConfig()) {
+            Merge::RoomPlantSpotConfig& s = entry.spots.emplace_back();
+            s.plantType = spot.plantType;
+            s.plantStage = spot.plantStage;
+            s.addedUiPlantStage = spot.addedUiPlantStage;
+            s.funFactLocalizationKey = spot.funFactLocalizationKey;
+            s.queueConfig = {spot.queueConfig.startStage, spot.queueConfig.plantsCount, spot.queueConfig.levelsToGet};
+        }
+        for (const RoomPlantData& plant : room.GetPlantsInRoom()) {
+            entry.plantsInRoom.push_back({plant.PlantType, plant.PlantStage, plant.AddedUiStage, plant.PlaceIndex});
+        }
+        entry.allPlantsPlaced = room.IsAllPlantsPlaced();
+    }
+    return view;
+}
+
+}  // namespace
+
+std::vector<Merge::GreenhouseRoom> RoomsData::ProgressRooms() const
+{
+    return GreenhouseView(prRooms);
+}
+
+std::vector<Merge::GreenhouseRoom> RoomsData::ChallengeRooms() const
+{
+    return GreenhouseView(chRooms);
+}
+
+std::string RoomsData::CurrentRoomId() const
+{
+    const RoomData* room = GetCurrentRoom();
+    return room != nullptr ? room->RoomId() : std::string();
+}
+
+bool RoomsData::AddPlantToRoom(const Merge::RoomPlantData& plant)
+{
+    return AddPlantToRoom(RoomPlantData(plant.plantType, plant.plantStage, plant.addedStage));
 }
 
 std::string RoomsData::PlantTypeName(std::int32_t plantType) const

@@ -141,6 +141,45 @@ TEST_F(RoomsDataTest, WithEveryProgressRoomFilledTheChallengeRoomsFollow)
     EXPECT_FALSE(none->AddPlantToRoom(RoomPlantData(4, 1, 0)));
 }
 
+// The greenhouse sees the rooms only through its interface: the configured
+// spots, the plants each room holds, the open rooms, and a plant it sends.
+TEST_F(RoomsDataTest, TheGreenhouseSeesAndFillsTheSavedRooms)
+{
+    auto record = Make();
+    Game::Merge::IGreenhouseRooms& rooms = *record;
+    EXPECT_EQ(rooms.CurrentRoomId(), "room1");
+    EXPECT_EQ(rooms.LastOpenProgressRoom(), 0);
+    EXPECT_EQ(rooms.LastOpenChallengeRoom(), -1);
+    ASSERT_EQ(rooms.ProgressRooms().size(), 2u);
+    ASSERT_EQ(rooms.ChallengeRooms().size(), 1u);
+    const auto first = rooms.ProgressRooms()[0];
+    ASSERT_EQ(first.spots.size(), 2u);
+    EXPECT_EQ(first.spots[0].plantType, 4);
+    EXPECT_EQ(first.spots[0].plantStage, 3);
+    EXPECT_EQ(first.spots[0].queueConfig.startStage, 1);
+    EXPECT_EQ(first.spots[0].queueConfig.plantsCount, 3);
+    EXPECT_TRUE(first.plantsInRoom.empty());
+
+    EXPECT_FALSE(rooms.AddPlantToRoom({4, 2, 0, -1})) << "no spot wants a stage-2 sunflower";
+    ASSERT_TRUE(rooms.AddPlantToRoom({4, 3, 1, 5}));
+    ASSERT_TRUE(rooms.AddPlantToRoom({11, 2, 0, -1}));
+    // The plants wait in the first room's stash, whatever place the sender named.
+    const auto filled = rooms.ProgressRooms()[0];
+    ASSERT_EQ(filled.plantsInRoom.size(), 2u);
+    EXPECT_EQ(filled.plantsInRoom[0].plantType, 4);
+    EXPECT_EQ(filled.plantsInRoom[0].addedStage, 1);
+    EXPECT_EQ(filled.plantsInRoom[0].placeIndex, -1);
+    EXPECT_FALSE(filled.allPlantsPlaced);
+    EXPECT_EQ(rooms.LastOpenProgressRoom(), 1);
+    EXPECT_EQ(rooms.CurrentRoomId(), "room2");
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("PrPlantsroom1"),
+              R"({"plants":[{"PlantType":4,"PlantStage":3,"AddedUiStage":1,"PlaceIndex":-1},)"
+              R"({"PlantType":11,"PlantStage":2,"AddedUiStage":0,"PlaceIndex":-1}]})");
+    record->prRooms[0].SetPlaceIndex(0, 0);
+    record->prRooms[0].SetPlaceIndex(1, 1);
+    EXPECT_TRUE(rooms.ProgressRooms()[0].allPlantsPlaced);
+}
+
 TEST_F(RoomsDataTest, RoomPlantsAreSavedAsCompactJsonAndComeBackAfterARestart)
 {
     {

@@ -30,6 +30,9 @@ public:
     // Whether lower entries can make one plant of `stage`; removes them on
     // success. Without fullCombine one entry of every stage stays.
     static bool FindCombination(std::vector<int>& stages, int stage, int startStage, bool fullCombine);
+    // Whether owned plants of one kind (their stages) provide one plant of
+    // `stage`: one of that stage, or lower ones worth at least one together.
+    static bool CombineCheck(std::vector<int> ownedStages, int stage, int startStage);
 };
 
 }  // namespace Game::Merge

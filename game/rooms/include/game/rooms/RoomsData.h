@@ -1,17 +1,28 @@
 #pragma once
 
 #include "game/rooms/RoomData.h"
-#include "game/rooms/RoomPlantUtility.h"
 #include "game/rooms/RoomsAnalytics.h"
 #include "game/rooms/RoomsConfig.h"
 
 #include "game/core/SavedRecord.h"
+#include "game/merge/GreenhouseRooms.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Game::Rooms {
+
+// One plant the player owns, as the room rules read it.
+struct OwnedPlant {
+    // A value of the greenhouse's plant-kind enumeration.
+    std::int32_t plantType = 0;
+    int currentStage = 1;
+};
+
+}  // namespace Game::Rooms
 
 namespace Game::Data {
 
@@ -20,8 +31,9 @@ namespace Game::Data {
 // challenge rooms. Which rooms are open is computed on every call from the
 // rooms' plants and the player's plants; only the analytics markers
 // "RoomPrUnlocked" and "RoomChUnlocked" are stored. Owned by the data module
-// for the life of the process. Main thread only.
-class RoomsData : public SavedRecord {
+// for the life of the process. Main thread only. The greenhouse reads the
+// rooms and sends its plants through IGreenhouseRooms.
+class RoomsData : public SavedRecord, public Merge::IGreenhouseRooms {
 public:
     struct Sources {
         // The rooms; the current configuration's section (rooms of the
@@ -51,6 +63,7 @@ public:
     // challenge room is configured; none without rooms.
     RoomData* CurrentRoom() { return GetCurrentRoom(); }
     RoomData* GetCurrentRoom();
+    const RoomData* GetCurrentRoom() const;
     bool IsProgressRoomsComplete() const;
     // The player holds everything needed to complete the room.
     bool RoomFillCheck(const RoomData& room) const;
@@ -59,6 +72,17 @@ public:
     // Puts the plant into the stash of the first open room that takes it;
     // false (nothing changes) when none does.
     bool AddPlantToRoom(RoomPlantData plant);
+    // Whether the owned plants provide the spot's plant: one of its kind and
+    // stage, or lower ones of its kind worth at least one.
+    static bool CombineCheck(const std::vector<Rooms::OwnedPlant>& plants, const Config::RoomPlantSpotConfig& spot);
+
+    // The greenhouse's view of the rooms.
+    std::vector<Merge::GreenhouseRoom> ProgressRooms() const override;
+    std::vector<Merge::GreenhouseRoom> ChallengeRooms() const override;
+    std::string CurrentRoomId() const override;
+    int LastOpenProgressRoom() const override { return GetUnlockedProgressRoom(); }
+    int LastOpenChallengeRoom() const override { return GetUnlockedChallengeRoom(); }
+    bool AddPlantToRoom(const Merge::RoomPlantData& plant) override;
     void TrackFirstRoomUnlock();
     void TrackRoomChanges(const RoomData& room, const RoomPlantData& plant, bool isChallengeRoom);
 

@@ -1,28 +1,15 @@
-#include "game/rooms/RoomPlantUtility.h"
-
-#include "eng/core/Log.h"
+// The greenhouse's queue arithmetic as the room rules use it: the plants
+// handed out toward a room spot, and whether owned plants provide a spot.
+#include "game/merge/PlantQueue.h"
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <algorithm>
+#include <vector>
 
-using Game::Rooms::OwnedPlant;
-using Game::Rooms::RoomPlantUtility;
+using Game::Merge::PlantQueue;
 
-namespace {
-
-Game::Config::RoomPlantSpotConfig Spot(int type, int stage, int start)
-{
-    Game::Config::RoomPlantSpotConfig spot;
-    spot.plantType = type;
-    spot.plantStage = stage;
-    spot.queueConfig.startStage = start;
-    return spot;
-}
-
-}  // namespace
-
-TEST(RoomPlantUtilityTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
+TEST(RoomPlantQueueTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
 {
     const struct {
         int start, end, count;
@@ -39,7 +26,7 @@ TEST(RoomPlantUtilityTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
         {5, 3, 2, {3}},
     };
     for (const auto& c : cases) {
-        const std::vector<int> queue = RoomPlantUtility::GetQueue(c.start, c.end, c.count);
+        const std::vector<int> queue = PlantQueue::GetQueue(c.start, c.end, c.count);
         EXPECT_EQ(queue, c.queue) << c.start << ".." << c.end << " x" << c.count;
         // Independently: the worth adds up to one plant of the end stage.
         int worth = 0;
@@ -49,13 +36,10 @@ TEST(RoomPlantUtilityTest, AQueueHasTheClampedCountOfPlantsWorthOneSpotPlant)
         EXPECT_EQ(worth, 1 << std::max(c.end - c.start, 0));
     }
     // A gap wider than a queue may hold is cut down instead of growing without bound.
-    eng::Log::SetStderrEnabled(false);
-    EXPECT_LE(RoomPlantUtility::GetQueue(1, 40, 1 << 30).size(),
-              1u << Game::Config::RoomsConfig::kMaxStageGap);
-    eng::Log::SetStderrEnabled(true);
+    EXPECT_LE(PlantQueue::GetQueue(1, 40, 1 << 30).size(), static_cast<std::size_t>(PlantQueue::kMaxEntries));
 }
 
-TEST(RoomPlantUtilityTest, OwnedPlantsTakeTheirPlaceInTheQueue)
+TEST(RoomPlantQueueTest, OwnedPlantsTakeTheirPlaceInTheQueue)
 {
     const struct {
         std::vector<int> owned;
@@ -67,35 +51,32 @@ TEST(RoomPlantUtilityTest, OwnedPlantsTakeTheirPlaceInTheQueue)
         {{0}, {1, 1, 2, 3}, {}},                            // below the start stage
     };
     for (const auto& c : cases) {
-        std::vector<int> queue = RoomPlantUtility::GetQueue(1, 4, 4);
+        std::vector<int> queue = PlantQueue::GetQueue(1, 4, 4);
         std::vector<int> owned = c.owned;
-        EXPECT_EQ(RoomPlantUtility::UpdateQueue(queue, owned, 1, 4), c.used);
+        EXPECT_EQ(PlantQueue::UpdateQueue(queue, owned, 1, 4), c.used);
         EXPECT_EQ(queue, c.left);
     }
 }
 
-TEST(RoomPlantUtilityTest, LowerPlantsCombineIntoASpotPlantOnlyWhenTheyAreWorthIt)
+TEST(RoomPlantQueueTest, LowerPlantsCombineIntoASpotPlantOnlyWhenTheyAreWorthIt)
 {
     std::vector<int> stages{1, 1};
-    EXPECT_FALSE(RoomPlantUtility::FindCombination(stages, 2, 1, false)) << "one of each stage is kept";
+    EXPECT_FALSE(PlantQueue::FindCombination(stages, 2, 1, false)) << "one of each stage is kept";
     EXPECT_EQ(stages, (std::vector<int>{1, 1}));
-    EXPECT_TRUE(RoomPlantUtility::FindCombination(stages, 2, 1, true));
+    EXPECT_TRUE(PlantQueue::FindCombination(stages, 2, 1, true));
     EXPECT_TRUE(stages.empty());
 
+    // Owned stages of the spot's kind, toward a stage-3 spot handed out from stage 1.
     const struct {
         std::vector<int> owned;
         bool provides;
     } cases[] = {
-        {{1, 1, 2}, true}, {{1, 2}, false}, {{4}, false},
-        {{3}, true},       {{2, 2}, true},  {{0, 0, 0, 0, 2}, false},
+        {{1, 1, 2}, true}, {{1, 2}, false}, {{4}, false}, {{3}, true},
+        {{2, 2}, true},    {{0, 0, 0, 0, 2}, false},      {{}, false},
     };
     for (const auto& c : cases) {
-        std::vector<OwnedPlant> plants;
-        for (const int stage : c.owned) {
-            plants.push_back({7, stage});
-        }
-        plants.push_back({8, 3});  // another kind never counts
-        EXPECT_EQ(RoomPlantUtility::CombineCheck(plants, Spot(7, 3, 1)), c.provides)
-            << ::testing::PrintToString(c.owned);
+        EXPECT_EQ(PlantQueue::CombineCheck(c.owned, 3, 1), c.provides) << ::testing::PrintToString(c.owned);
     }
+    // A spot below its start stage is worth nothing, so nothing lower provides it.
+    EXPECT_FALSE(PlantQueue::CombineCheck({1}, 2, 3));
 }

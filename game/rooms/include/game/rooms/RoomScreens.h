@@ -1,0 +1,126 @@
+#pragma once
+
+#include "game/rooms/RoomData.h"
+
+#include "eng/scene/Component.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace eng {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace Game::Rooms {
+
+// The room's top bar ("RoomMenuLayout"): the home button back to the
+// greenhouse and the coin and gem counters.
+class RoomMenuLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomMenuLayout)
+    static constexpr std::string_view kLayoutName = "RoomMenuLayout";
+    static RoomMenuLayout& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void HomeClicked();
+
+    eng::Handle<eng::Button> homeButton;
+    eng::Handle<eng::Button> roomListButton;
+    eng::Handle<eng::Text> coinsText;
+    eng::Handle<eng::Text> gemsText;
+
+private:
+    std::uint64_t m_click = 0;
+    std::uint64_t m_listClick = 0;
+    double m_shownCoins = -1.0;
+    int m_shownGems = -1;
+};
+
+// The strip along the bottom of the room ("RoomStashLayout") behind the
+// plants that have no place yet; shown only while it holds one.
+class RoomStashLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomStashLayout)
+    static constexpr std::string_view kLayoutName = "RoomStashLayout";
+    static RoomStashLayout& Create(eng::SceneObject& container);
+
+    // Shows the strip exactly when the stash holds a plant and no screen hid it.
+    void StashCheck(int items);
+    // Hides the strip and its plants (the decor popup), or shows them again.
+    void Show(bool show);
+    bool IsActive() const;
+
+    eng::Handle<eng::SceneObject> strip;
+
+private:
+    bool m_hidden = false;
+    int m_items = 0;
+};
+
+// A short fact about a plant ("PlantFactPopup"), shown when a plant gets
+// its place and when a placed plant is tapped; nothing is shown for a spot
+// without a fact.
+class PlantFactPopup : public eng::Component {
+public:
+    ENG_COMPONENT(PlantFactPopup)
+    static constexpr std::string_view kLayoutName = "PlantFactPopup";
+    static PlantFactPopup& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void OnDestroy() override;
+    // Shows the fact of the room spot the plant fills; false when it has none.
+    bool Show(const Data::RoomData& room, const Data::RoomPlantData& plant);
+    void Hide();
+    bool IsShown() const;
+
+    eng::Handle<eng::SceneObject> window;
+    eng::Handle<eng::Text> titleText;
+    eng::Handle<eng::Text> factText;
+    eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::Button> backgroundButton;
+
+private:
+    std::uint64_t m_close = 0;
+    std::uint64_t m_background = 0;
+};
+
+// The room list ("RoomCollectionLayout"): a page of the progress rooms and
+// a page of the challenge rooms, each room a block with its name, its lock
+// or its decor progress, and a mark on the room shown now. Tapping an open
+// room brings it in.
+class RoomCollectionLayout : public eng::Component {
+public:
+    ENG_COMPONENT(RoomCollectionLayout)
+    static constexpr std::string_view kLayoutName = "RoomCollectionLayout";
+    static RoomCollectionLayout& Create(eng::SceneObject& container);
+
+    void Start() override;
+    void OnDestroy() override;
+    // Opens on the page of the room shown now and reports the list opened.
+    void Open();
+    void Close();
+    void SwitchPage(int page);
+    bool IsOpen() const;
+    int ActivePage() const { return m_page; }
+    // Loads and shows an open room of the active page; false for a locked or unknown one.
+    bool TryLoadRoom(const std::string& roomId);
+
+    eng::Handle<eng::SceneObject> blocks;
+    eng::Handle<eng::Button> mainPageButton;
+    eng::Handle<eng::Button> challengePageButton;
+    eng::Handle<eng::Button> closeButton;
+
+private:
+    void Fill();
+
+    int m_page = -1;
+    std::uint64_t m_main = 0;
+    std::uint64_t m_challenge = 0;
+    std::uint64_t m_close = 0;
+};
+
+}  // namespace Game::Rooms

@@ -1,0 +1,404 @@
+#include "game/rooms/RoomScreens.h"
+
+#include "game/rooms/RoomScene.h"
+#include "game/rooms/RoomsAnalytics.h"
+#include "game/rooms/RoomsData.h"
+
+#include "game/analytics/RoomStateEvent.h"
+
+#include "game/core/DataModule.h"
+#include "game/core/LocalizedText.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
+#include "game/menus/ScreenBuilder.h"
+#include "game/merge/PlantTypes.h"
+
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace Game::Rooms {
+
+using MainMenu::ButtonStyle;
+using MainMenu::ScreenBuilder;
+namespace Look = MainMenu::Look;
+
+namespace {
+
+template <class T>
+std::uint64_t OnClick(const eng::Handle<eng::Button>& button, T* owner, void (T::*handler)())
+{
+    eng::Button* b = button.Get();
+    if (b == nullptr) {
+        return 0;
+    }
+    eng::Handle<T> self = owner;
+    return b->onClick().Subscribe([self, handler] {
+        if (T* o = self.Get()) {
+            (o->*handler)();
+        }
+    });
+}
+
+void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
+{
+    if (eng::Button* b = button.Get(); b != nullptr && id != 0) {
+        b->onClick().Unsubscribe(id);
+    }
+    id = 0;
+}
+
+eng::Text& CounterText(eng::SceneObject& parent, std::string name)
+{
+    eng::Text& text = ScreenBuilder::Text(parent, std::move(name), "0", 56, true);
+    text.color = eng::Color::White();
+    text.outlineColor = Look::kText;
+    text.outlineWidth = 4.0f;
+    ScreenBuilder::SetPreferredSize(text.gameObject(), {200.0f, 110.0f});
+    return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ top bar
+
+RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName), false);
+    root.SetActive(true);
+    auto& layout = root.AddComponent<RoomMenuLayout>();
+    eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
+    layout.homeButton = &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
+    layout.roomListButton =
+        &ScreenBuilder::IconButton(top, "RoomListButton", "\xE2\x98\xB0", ButtonStyle::Second, 130.0f);
+    ScreenBuilder::Spacer(top);
+    eng::SceneObject& coins = ScreenBuilder::Row(top, "SoftCurrency", 12.0f, 120.0f);
+    ScreenBuilder::Coin(coins, "CoinIcon", 88.0f);
+    layout.coinsText = &CounterText(coins, "CoinsText");
+    eng::SceneObject& gems = ScreenBuilder::Row(top, "HardCurrency", 12.0f, 120.0f);
+    ScreenBuilder::Block(gems, "GemIcon", {72.0f, 72.0f}, Look::kBlue);
+    layout.gemsText = &CounterText(gems, "GemsText");
+    return layout;
+}
+
+void RoomMenuLayout::Start()
+{
+    m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
+    eng::Handle<RoomMenuLayout> self = this;
+    if (eng::Button* list = roomListButton.Get()) {
+        m_listClick = list->onClick().Subscribe([self] {
+            RoomMenuLayout* layout = self.Get();
+            eng::Transform* container = layout != nullptr ? layout->transform().parent() : nullptr;
+            auto* rooms = container != nullptr ? container->gameObject().GetComponentInChildren<RoomCollectionLayout>(true)
+                                               : nullptr;
+            if (rooms != nullptr) {
+                rooms->Open();
+            }
+        });
+    }
+}
+
+void RoomMenuLayout::OnDestroy()
+{
+    Unclick(homeButton, m_click);
+    Unclick(roomListButton, m_listClick);
+}
+
+void RoomMenuLayout::Update()
+{
+    const Data::DataModule* data = Core::Modules::DataModule();
+    if (data == nullptr) {
+        return;
+    }
+    const Data::PlayerData& profile = data->PlayerData();
+    // Texts change only when the amounts do, so a still frame allocates nothing.
+    if (profile.SoftCurrency() != m_shownCoins) {
+        m_shownCoins = profile.SoftCurrency();
+        if (eng::Text* text = coinsText.Get()) {
+            text->text = std::to_string(static_cast<long long>(std::floor(m_shownCoins)));
+        }
+    }
+    if (profile.HardCurrency() != m_shownGems) {
+        m_shownGems = profile.HardCurrency();
+        if (eng::Text* text = gemsText.Get()) {
+            text->text = std::to_string(m_shownGems);
+        }
+    }
+}
+
+void RoomMenuLayout::HomeClicked()
+{
+    if (RoomEntry* entry = RoomEntry::Find()) {
+        entry->ShowRoom(false);
+    }
+}
+
+// ------------------------------------------------------------------ stash strip
+
+RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName), false);
+    root.SetActive(true);
+    auto& layout = root.AddComponent<RoomStashLayout>();
+    eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "Strip", false, 200.0f);
+    ScreenBuilder::Block(strip, "BackgroundImage", {980.0f, 200.0f}, eng::Color(1.0f, 1.0f, 1.0f, 0.55f))
+        .raycastTarget = false;
+    strip.SetActive(false);
+    layout.strip = &strip;
+    return layout;
+}
+
+void RoomStashLayout::StashCheck(int items)
+{
+    m_items = items;
+    if (eng::SceneObject* s = strip.Get()) {
+        s->SetActive(items > 0 && !m_hidden);
+    }
+}
+
+void RoomStashLayout::Show(bool show)
+{
+    if (m_hidden == !show) {
+        return;
+    }
+    m_hidden = !show;
+    StashCheck(m_items);
+    if (RoomSceneManager* manager = RoomSceneManager::Instance()) {
+        manager->SetStashPlantsVisible(show);
+    }
+}
+
+bool RoomStashLayout::IsActive() const
+{
+    const eng::SceneObject* s = strip.Get();
+    return s != nullptr && s->activeSelf();
+}
+
+// ------------------------------------------------------------------ plant fact
+
+PlantFactPopup& PlantFactPopup::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
+    auto& popup = root.AddComponent<PlantFactPopup>();
+    // The dimmed backdrop closes the popup as the close button does.
+    popup.backgroundButton = &root.AddComponent<eng::Button>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    popup.titleText = &ScreenBuilder::Label(panel, "TitleText", "plant_sunflower", Look::kTitleSize, true);
+    eng::Text& fact = ScreenBuilder::Label(panel, "FactText", "plant_sunflower", Look::kBodySize);
+    ScreenBuilder::SetPreferredSize(fact.gameObject(), {720.0f, 160.0f});
+    fact.alignment = eng::TextAnchor::MiddleCenter;
+    popup.factText = &fact;
+    popup.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "gallery_button_continue");
+    popup.window = &root;
+    return popup;
+}
+
+void PlantFactPopup::Start()
+{
+    m_close = OnClick(closeButton, this, &PlantFactPopup::Hide);
+    m_background = OnClick(backgroundButton, this, &PlantFactPopup::Hide);
+}
+
+void PlantFactPopup::OnDestroy()
+{
+    Unclick(closeButton, m_close);
+    Unclick(backgroundButton, m_background);
+}
+
+bool PlantFactPopup::Show(const Data::RoomData& room, const Data::RoomPlantData& plant)
+{
+    const Config::RoomPlantSpotConfig* spot = room.GetSpotsForPlant(plant);
+    if (spot == nullptr || spot->funFactLocalizationKey.empty()) {
+        return false;
+    }
+    const auto setKey = [](const eng::Handle<eng::Text>& text, std::string key) {
+        if (eng::Text* t = text.Get()) {
+            if (auto* localized = t->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+                localized->SetKey(std::move(key));
+            }
+        }
+    };
+    setKey(titleText, Merge::PlantNameKey(spot->plantType));
+    setKey(factText, spot->funFactLocalizationKey);
+    gameObject().SetActive(true);
+    return true;
+}
+
+void PlantFactPopup::Hide()
+{
+    gameObject().SetActive(false);
+}
+
+bool PlantFactPopup::IsShown() const
+{
+    return gameObject().activeSelf();
+}
+
+// ------------------------------------------------------------------ room list
+
+namespace {
+
+Data::RoomsData* RoomsRecord()
+{
+    Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? data->GetAs<Data::RoomsData>(Data::DataModule::Record::RoomsData) : nullptr;
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
+    auto& layout = root.AddComponent<RoomCollectionLayout>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    eng::SceneObject& pages = ScreenBuilder::Row(panel, "Pages", 24.0f, 130.0f);
+    layout.mainPageButton = &ScreenBuilder::IconButton(pages, "MainPageButton", "\xE2\x8C\x82", ButtonStyle::Main, 120.0f);
+    layout.challengePageButton =
+        &ScreenBuilder::IconButton(pages, "ChallengePageButton", "\xE2\x98\x85", ButtonStyle::Second, 120.0f);
+    ScreenBuilder::Spacer(pages);
+    layout.closeButton =
+        &ScreenBuilder::IconButton(pages, "RoomListCloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 110.0f);
+    layout.blocks = &ScreenBuilder::Column(panel, "Rooms", 20.0f);
+    return layout;
+}
+
+void RoomCollectionLayout::Start()
+{
+    eng::Handle<RoomCollectionLayout> self = this;
+    const auto page = [self](int n) {
+        return [self, n] {
+            if (RoomCollectionLayout* layout = self.Get()) {
+                layout->SwitchPage(n);
+            }
+        };
+    };
+    if (eng::Button* b = mainPageButton.Get()) {
+        m_main = b->onClick().Subscribe(page(0));
+    }
+    if (eng::Button* b = challengePageButton.Get()) {
+        m_challenge = b->onClick().Subscribe(page(1));
+    }
+    m_close = OnClick(closeButton, this, &RoomCollectionLayout::Close);
+}
+
+void RoomCollectionLayout::OnDestroy()
+{
+    Unclick(mainPageButton, m_main);
+    Unclick(challengePageButton, m_challenge);
+    Unclick(closeButton, m_close);
+}
+
+bool RoomCollectionLayout::IsOpen() const
+{
+    return gameObject().activeSelf();
+}
+
+void RoomCollectionLayout::Open()
+{
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    gameObject().SetActive(true);
+    m_page = -1;
+    SwitchPage(manager != nullptr && manager->IsChallengeRoom ? 1 : 0);
+    Report(PlatformAnalytics(), Analytics::RoomStateEvent("room_list_opened", ""));
+}
+
+void RoomCollectionLayout::Close()
+{
+    gameObject().SetActive(false);
+}
+
+void RoomCollectionLayout::SwitchPage(int page)
+{
+    if (page < 0 || page > 1 || page == m_page) {
+        return;
+    }
+    m_page = page;
+    Fill();
+}
+
+void RoomCollectionLayout::Fill()
+{
+    eng::SceneObject* column = blocks.Get();
+    const Data::RoomsData* rooms = RoomsRecord();
+    if (column == nullptr || rooms == nullptr) {
+        return;
+    }
+    const std::vector<eng::Transform*> old(column->transform().children().begin(),
+                                           column->transform().children().end());
+    for (eng::Transform* child : old) {
+        column->world().DestroyImmediate(&child->gameObject());
+    }
+    const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
+    const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    const std::string shown = manager != nullptr ? manager->RoomId : std::string();
+    eng::Handle<RoomCollectionLayout> self = this;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Data::RoomData& room = list[i];
+        const bool unlocked = static_cast<int>(i) <= open;
+        eng::Button& block = ScreenBuilder::Button(*column, "RoomBlock_" + room.RoomId(), "",
+                                                   unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
+        eng::SceneObject& row = ScreenBuilder::Row(block.gameObject(), "Content", 20.0f, 130.0f);
+        ScreenBuilder::SetPreferredSize(row, {720.0f, 130.0f});
+        eng::Text& name = ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
+        ScreenBuilder::SetPreferredSize(name.gameObject(), {380.0f, 110.0f});
+        if (unlocked) {
+            const std::string progress = std::to_string(room.GetBoughtDecorCount()) + "/" +
+                                         std::to_string(room.GetDecors().size());
+            ScreenBuilder::SetPreferredSize(ScreenBuilder::Text(row, "ProgressText", progress, 44, true).gameObject(),
+                                            {150.0f, 110.0f});
+        } else {
+            eng::Text& locked = ScreenBuilder::Label(row, "RoomLock", "room_list_tooltip_locked", 30);
+            ScreenBuilder::SetPreferredSize(locked.gameObject(), {260.0f, 110.0f});
+        }
+        if (room.RoomId() == shown) {
+            ScreenBuilder::Text(row, "Selected", "\xE2\x9C\x93", 56, true).color = Look::kBlue;
+        }
+        const std::string roomId = room.RoomId();
+        block.onClick().Subscribe([self, roomId] {
+            if (RoomCollectionLayout* layout = self.Get()) {
+                layout->TryLoadRoom(roomId);
+            }
+        });
+    }
+}
+
+bool RoomCollectionLayout::TryLoadRoom(const std::string& roomId)
+{
+    const Data::RoomsData* rooms = RoomsRecord();
+    RoomEntry* entry = RoomEntry::Find();
+    if (rooms == nullptr || entry == nullptr) {
+        return false;
+    }
+    const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
+    const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].RoomId() == roomId) {
+            if (static_cast<int>(i) > open) {
+                return false;
+            }
+            Close();
+            return entry->ShowRoomById(roomId);
+        }
+    }
+    return false;
+}
+
+}  // namespace Game::Rooms

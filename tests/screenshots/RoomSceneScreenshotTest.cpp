@@ -1,0 +1,326 @@
+// A room in an OpenGL window, reached and left with the mouse through the
+// real pointer path: the greenhouse's room button brings in the current
+// room over the greenhouse; the plant sent there waits in the stash strip
+// beside the locked plant of the spot still to fill; dragged onto a free
+// place it stands there (saved at once) and its fact opens; the home button
+// brings the greenhouse back. With PINBLOOM_SCREENSHOT_DIR set the pictures
+// of the room are kept.
+#include "GameBootScenario.h"
+#include "TempDir.h"
+
+#include "game/merge/Greenhouse.h"
+#include "game/rooms/RoomDecor.h"
+#include "game/rooms/RoomScene.h"
+#include "game/rooms/RoomScreens.h"
+
+#include "eng/application/Application.h"
+#include "eng/core/Clock.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
+#include "eng/input/ScriptedPointer.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
+#include "eng/render/RenderSystem.h"
+#include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UiInspector.h"
+
+#include "ShotWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Rooms::RoomSceneManager;
+
+struct WindowShape {
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowShape& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+
+// The first room (sunflower 3, pansy 3, tulip 2) holds a placed pansy on
+// place 2 and a sunflower waiting in its stash; the tulip's spot is empty.
+constexpr const char* kRoomPlants =
+    R"({"plants":[{"PlantType":11,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":2},)"
+    R"({"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":-1}]})";
+
+class RoomSceneScreenshotTest : public ::testing::TestWithParam<WindowShape> {
+protected:
+    void SetUp() override
+    {
+        eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
+        eng::Time::Reset();
+        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
+            GTEST_SKIP() << "no OpenGL 3.3 context";
+        }
+        eng::Clock::SetCurrent(&m_clock);
+        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
+        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
+            PostMouse(kind, position);
+        });
+        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
+        pbtest::GameBootScenario::Options boot;
+        boot.dataFolder = dir.Path();
+        boot.window = true;
+        boot.screen = &window;
+        boot.beforeFrame = [this] {
+            pointer->Advance();
+            window.PollEvents();
+        };
+        boot.beforeBoot = [] {
+            eng::SettingsStore::Main().SetInt("UserLevel", 25);
+            eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
+            eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
+        };
+        game = std::make_unique<pbtest::GameBootScenario>(boot);
+        ASSERT_TRUE(game->Start());
+    }
+    void TearDown() override
+    {
+        if (game) {
+            game->Stop();
+        }
+        game.reset();
+        window.Close();
+        eng::Clock::SetCurrent(nullptr);
+        eng::Log::SetStderrEnabled(true);
+    }
+
+    eng::RectTransform* WaitForElement(std::string_view name)
+    {
+        for (int frame = 0; frame < 1800; ++frame) {
+            eng::RectTransform* element = eng::UiInspector::Find(name);
+            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
+                game->RunFrames(40);
+                return eng::UiInspector::Find(name);
+            }
+            game->RunFrames(1);
+        }
+        ADD_FAILURE() << "no active element " << name;
+        return nullptr;
+    }
+    void Tap(const eng::RectTransform& element)
+    {
+        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
+        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+        RunUntilIdle();
+    }
+    void RunUntilIdle()
+    {
+        while (!pointer->idle()) {
+            game->RunFrames(1);
+        }
+    }
+    std::vector<std::uint8_t> Keep(const std::string& name)
+    {
+        std::vector<std::uint8_t> rgba;
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
+        EXPECT_EQ(w, GetParam().width);
+        EXPECT_EQ(h, GetParam().height);
+        pbshot::KeepPicture("room_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w, h);
+        return rgba;
+    }
+    // The colour drawn at a screen point (pixels from the lower-left corner).
+    static std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& rgba, int width, const glm::vec2& at)
+    {
+        const std::size_t i = (static_cast<std::size_t>(std::lround(at.y)) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(std::lround(at.x))) *
+                              4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    static glm::vec2 OnScreen(const glm::vec3& world)
+    {
+        const RoomSceneManager* manager = RoomSceneManager::Instance();
+        const glm::vec3 p = manager->RoomCamera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
+    {
+        const glm::ivec2 points = window.size();
+        const glm::ivec2 pixels = window.drawableSize();
+        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
+        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
+        const int x = static_cast<int>(std::lround(position.x * sx));
+        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
+        SDL_Event e{};
+        if (kind == eng::ScriptedPointer::Kind::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static nlohmann::json SavedRoom()
+    {
+        return nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"), nullptr, false);
+    }
+
+    eng::ManualClock m_clock{eng::FromUnixSeconds(1'767'225'600)};
+    eng::Window window;
+    pbtest::TempDir dir;
+    std::unique_ptr<eng::ScriptedPointer> pointer;
+    std::unique_ptr<pbtest::GameBootScenario> game;
+};
+
+TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDraggedOntoAPlace)
+{
+    // The greenhouse's puzzle button opens the puzzle book, whose close button closes it.
+    eng::RectTransform* puzzle = WaitForElement("PuzzleButton");
+    ASSERT_NE(puzzle, nullptr) << "the greenhouse shows no puzzle button";
+    Keep("greenhouse");
+    Tap(*puzzle);
+    eng::RectTransform* closeBook = WaitForElement("CloseButton");
+    ASSERT_NE(closeBook, nullptr) << "the puzzle book did not open";
+    Keep("greenhouse_book");
+    Tap(*closeBook);
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("PuzzleCollectionLayout"), nullptr);
+
+    eng::RectTransform* roomButton = WaitForElement("RoomButton");
+    ASSERT_NE(roomButton, nullptr) << "the greenhouse shows no room button";
+    Tap(*roomButton);
+    for (int frame = 0; frame < 600 && (RoomSceneManager::Instance() == nullptr ||
+                                        !RoomSceneManager::Instance()->IsShown());
+         ++frame) {
+        game->RunFrames(1);
+    }
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    ASSERT_TRUE(manager->IsShown());
+    EXPECT_EQ(manager->RoomId, "room1");
+    game->RunFrames(60);
+    // The greenhouse's board is out of the way behind the room.
+    EXPECT_EQ(eng::World::Main().Find("MergeGrid"), nullptr);
+
+    // In the stash: the sunflower to place, then the tulip's locked plant.
+    const std::vector<Game::Rooms::RoomPlant*> stash = manager->StashPlants();
+    ASSERT_EQ(stash.size(), 2u);
+    EXPECT_EQ(stash[0]->plantData.PlantType, 4);
+    EXPECT_FALSE(stash[0]->IsLocked());
+    EXPECT_EQ(stash[1]->plantData.PlantType, 7);
+    EXPECT_TRUE(stash[1]->IsLocked());
+    ASSERT_NE(manager->GetPlantInPlace(2), nullptr);
+    EXPECT_EQ(manager->GetPlantInPlace(2)->plantData.PlantType, 11);
+    // The free places are offered for the waiting plant.
+    const auto* target = manager->PlantPlaces[0].Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->IsHighlighted());
+    EXPECT_FALSE(manager->PlantPlaces[2]->IsHighlighted());
+    const std::vector<std::uint8_t> before = Keep("stash");
+    // The room's floor, not the greenhouse's glass, is drawn where the place is.
+    const glm::vec2 placeOnScreen = OnScreen(target->transform().position() + glm::vec3(0.0f, 0.05f, -1.0f));
+    const auto floor = PixelAt(before, GetParam().width, placeOnScreen);
+    EXPECT_GT(floor[0], floor[2]) << "a warm floor, not the mint greenhouse";
+
+    pointer->Drag(OnScreen(stash[0]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f)),
+                  OnScreen(target->transform().position()), 30);
+    RunUntilIdle();
+    game->RunFrames(60);
+    const nlohmann::json saved = SavedRoom();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["plants"][1]["PlantType"], 4);
+    EXPECT_EQ(saved["plants"][1]["PlaceIndex"], 0) << "the sunflower's place is saved";
+    EXPECT_EQ(manager->StashPlants().size(), 1u) << "only the locked tulip waits";
+    EXPECT_TRUE(manager->PlantPlaces[0]->IsGlowing());
+    // The placed sunflower's fact opens; its button closes it.
+    eng::RectTransform* close = WaitForElement("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Keep("fact");
+    Tap(*close);
+    game->RunFrames(10);
+    auto* fact = eng::World::Main().FindObjectOfType<Game::Rooms::PlantFactPopup>(true);
+    ASSERT_NE(fact, nullptr);
+    EXPECT_FALSE(fact->IsShown());
+    Keep("placed");
+
+    // With no plant left to place, the decor pins show; the sofa's opens its popup.
+    auto* sofa = eng::World::Main().Find("Decor sofa");
+    ASSERT_NE(sofa, nullptr);
+    auto* item = sofa->GetComponent<Game::Rooms::RoomDecorItem>();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsDecorButtonShown());
+    EXPECT_EQ(item->ShownVariant(), 2) << "no variant chosen: the last look stands";
+    pointer->Tap(OnScreen(item->button->transform().position()));
+    RunUntilIdle();
+    eng::RectTransform* card = WaitForElement("Variant1");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(item->IsDecorButtonShown());
+    Tap(*card);
+    game->RunFrames(20);
+    EXPECT_EQ(item->ShownVariant(), 1) << "the tapped card is previewed";
+    Keep("decor");
+    eng::RectTransform* buy = WaitForElement("ConfirmButton");
+    ASSERT_NE(buy, nullptr);
+    Tap(*buy);
+    game->RunFrames(20);
+    // The second look costs 300 coins of the new player's 1000.
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("ProfileSoftCurrency"), "700");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-sofa-1", 0), 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), 1);
+    EXPECT_EQ(item->ShownVariant(), 1);
+    EXPECT_TRUE(item->IsDecorButtonShown());
+
+    // The room list: the first room open, marked as shown, with one of its
+    // two decors bought; the second room still locked.
+    eng::RectTransform* list = WaitForElement("RoomListButton");
+    ASSERT_NE(list, nullptr);
+    Tap(*list);
+    ASSERT_NE(WaitForElement("RoomBlock_room1"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("Selected"), nullptr);
+    const eng::RectTransform* progress = eng::UiInspector::Find("ProgressText");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->gameObject().GetComponent<eng::Text>()->text, "1/2");
+    EXPECT_NE(eng::UiInspector::Find("RoomLock"), nullptr);
+    Keep("list");
+    eng::RectTransform* closeList = WaitForElement("RoomListCloseButton");
+    ASSERT_NE(closeList, nullptr);
+    Tap(*closeList);
+    game->RunFrames(5);
+
+    // Home: the greenhouse comes back in front.
+    eng::RectTransform* home = WaitForElement("HomeButton");
+    ASSERT_NE(home, nullptr);
+    Tap(*home);
+    game->RunFrames(10);
+    EXPECT_FALSE(manager->IsShown());
+    EXPECT_NE(eng::World::Main().Find("MergeGrid"), nullptr);
+    EXPECT_NE(WaitForElement("RoomButton"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomSceneScreenshotTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
+
+}  // namespace
