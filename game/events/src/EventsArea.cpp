@@ -7,6 +7,7 @@
 #include "game/events/ChestKeysData.h"
 #include "game/events/DailyBonusData.h"
 #include "game/events/DailyChallengeData.h"
+#include "game/events/DailyChallengeScreens.h"
 #include "game/events/LeaderboardData.h"
 #include "game/events/WinStreakData.h"
 #include "game/events/WinStreakLayout.h"
@@ -68,6 +69,8 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
         record->pay = *pay;
         return record;
     });
+    // The calendar, its chest screen, the HUD's calendar button and the challenge win panel.
+    RegisterDailyChallengeScreens();
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
