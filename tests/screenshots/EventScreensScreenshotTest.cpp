@@ -10,8 +10,11 @@
 
 #include "game/events/EventDates.h"
 
+#include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
@@ -25,6 +28,7 @@
 #include "eng/render/Window.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 
 #include "ShotWindow.h"
@@ -33,7 +37,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <ostream>
 
@@ -78,7 +84,7 @@ protected:
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
     }
     // Boots a returning player who has finished userLevel levels.
-    void Boot(int userLevel, int streakWins)
+    void Boot(int userLevel, int streakWins, std::function<void()> stored = nullptr)
     {
         std::filesystem::create_directories(dir.Path() / "config");
         WriteConfiguration(dir.Path() / "config");
@@ -88,7 +94,7 @@ protected:
         boot.window = true;
         boot.screen = &window;
         boot.beforeFrame = [this] { pointer->Advance(); };
-        boot.beforeBoot = [userLevel, streakWins] {
+        boot.beforeBoot = [userLevel, streakWins, stored] {
             eng::SettingsStore::Main().SetInt("UserLevel", userLevel);
             eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
             // Wins in today's first chain.
@@ -96,6 +102,9 @@ protected:
                 "WinstrTime", Game::Data::EventDates::AsUtcMidnight(Game::Data::EventDates::LocalToday()));
             eng::SettingsStore::Main().SetInt("WinstCh", 0);
             eng::SettingsStore::Main().SetInt("WinstLvl", streakWins);
+            if (stored) {
+                stored();
+            }
         };
         Core::Debug::DebugVariables::IsDisableAds = true;
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -138,6 +147,20 @@ protected:
         eng::RectTransform* element = eng::UiInspector::Find(path);
         EXPECT_NE(element, nullptr) << path;
         return element != nullptr ? eng::UiInspector::Inspect(*element).screenRect : eng::Rect{};
+    }
+    bool WaitFor(const std::string& path, int frames)
+    {
+        for (int frame = 0; frame < frames && eng::UiInspector::Find(path) == nullptr; ++frame) {
+            game->RunFrames(1);
+        }
+        return eng::UiInspector::Find(path) != nullptr;
+    }
+    void ExpectInWindow(const eng::Rect& panel) const
+    {
+        EXPECT_GE(panel.x, 0.0f);
+        EXPECT_LE(panel.x + panel.width, static_cast<float>(GetParam().width));
+        EXPECT_GE(panel.y, 0.0f);
+        EXPECT_LE(panel.y + panel.height, static_cast<float>(GetParam().height));
     }
     void Tap(std::string_view path)
     {
@@ -220,6 +243,104 @@ TEST_P(EventScreensScreenshotTest, TheLuckyBoxAfterTheFifthLevelOpensAndPays)
     game->RunFrames(240);
     EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimButton"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen", 0), 4);
+}
+
+// A player of the thirteenth level who won five days of May opens the
+// calendar from the HUD with the mouse on 1 June: the May page comes first
+// with its won days in mint and its last open day selected, and its first
+// chest flies on to the chest screen; opening it shows 500 coins and the
+// claim pays them.
+TEST_P(EventScreensScreenshotTest, TheCalendarFromTheHudHandsOverLastMonthsChest)
+{
+    Boot(12, 0, [] {
+        eng::SettingsStore::Main().SetInt("DCMonth", 202606);
+        for (int day = 1; day <= 5; ++day) {
+            eng::SettingsStore::Main().SetInt("DayCompleted5-" + std::to_string(day), 1);
+        }
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget";
+    ASSERT_TRUE(WaitFor(hud, 300));
+    EXPECT_NE(eng::UiInspector::Find(hud + "/FloatingButtonNotification"), nullptr);
+    Tap(hud);
+    const std::string calendar = "MainMenu/DailyChallengeLayout/Window/";
+    const auto page = Shoot("daily_challenge_calendar", 2.0);
+    ASSERT_NE(eng::UiInspector::Find(calendar + "PagePrev/CalendarGrid/Day31"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(calendar + "PageCurrent"), nullptr);
+    ExpectInWindow(RectOf("MainMenu/DailyChallengeLayout/Window"));
+    const glm::ivec4 won = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day2"));
+    const glm::ivec4 open = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day6"));
+    const glm::ivec4 selected = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day31"));
+    EXPECT_GT(won.g, won.r + 30) << "a won day is mint";
+    EXPECT_GT(std::min({open.r, open.g, open.b}), 200) << "an open day is light";
+    EXPECT_GT(selected.r, selected.b + 80) << "the selected day is orange";
+
+    const std::string chest = "MainMenu/DailyChallengeRewardLayout/Window/";
+    ASSERT_TRUE(WaitFor(chest + "OpenButton", 600));
+    const auto closed = Shoot("daily_challenge_chest", 2.2);
+    const glm::ivec4 picture = At(closed, RectOf(chest + "Chests/Chest0"));
+    EXPECT_GT(picture.r, picture.b + 80) << "the chest is gold";
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    Tap(chest + "OpenButton");
+    Shoot("daily_challenge_chest_open", 0.5);
+    eng::RectTransform* amount = eng::UiInspector::Find(chest + "RewardRoot/RewardCoins/ValueText");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->gameObject().GetComponent<eng::Text>()->text, "+500");
+    Tap(chest + "ClaimButton");
+    game->RunFrames(90);
+    EXPECT_EQ(eng::UiInspector::Find(chest + "ClaimButton"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DCRewardsClaimedPrev", 0), 1);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 500.0);
+}
+
+// Today's day played from the calendar loads as a challenge level; won, the
+// level-complete screen gives way to the challenge panel with the day's
+// date, and its next button records the day: the next level's HUD opens the
+// calendar at once, with the day won.
+TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedByTheWinPanel)
+{
+    Boot(12, 0);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget";
+    ASSERT_TRUE(WaitFor(hud, 300));
+    Tap(hud);
+    const std::string calendar = "MainMenu/DailyChallengeLayout/Window/";
+    ASSERT_TRUE(WaitFor(calendar + "Buttons/PlayButton", 120));
+    game->RunFrames(30);
+    Tap(calendar + "Buttons/PlayButton");
+    const Game::Map::MapModule* level = nullptr;
+    for (int frame = 0; frame < 1800; ++frame) {
+        game->RunFrames(1);
+        level = Game::Map::MapModule::Instance();
+        if (level != nullptr && level->CurrentLevelType() == Game::LevelModule::Data::LevelType::DailyChallenge) {
+            break;
+        }
+    }
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->CurrentLevelType(), Game::LevelModule::Data::LevelType::DailyChallenge);
+    game->RunFrames(90);
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    const std::string panel = "MainMenu/DailyChallengeWinLayout/Window/";
+    ASSERT_TRUE(WaitFor(panel + "NextButton", 600));
+    Shoot("daily_challenge_win", 1.0);
+    ExpectInWindow(RectOf("MainMenu/DailyChallengeWinLayout/Window"));
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/LevelCompleteLayout/Window"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text, "JUNE 01");
+    EXPECT_FALSE(eng::SettingsStore::Main().HasKey("DayCompleted6-1"));
+    Tap(panel + "NextButton");
+    ASSERT_TRUE(WaitFor(calendar + "PageCurrent/CalendarGrid/Day1", 1800));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DayCompleted6-1", 0), 1);
+    const auto greeted = Shoot("daily_challenge_greeted", 3.0);
+    // Today stays selected (no other day is open) and wears the won mark.
+    const eng::Rect mark = RectOf(calendar + "PageCurrent/CalendarGrid/Day1/CompletedImage");
+    const glm::ivec4 won = At(greeted, eng::Rect{mark.x + mark.width * 0.28f, mark.y, mark.width, mark.height});
+    EXPECT_GT(won.g, won.r + 30) << "today wears the green mark";
+    EXPECT_EQ(eng::UiInspector::Find(calendar + "Buttons/PlayButton"), nullptr) << "a won day is not played again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,
