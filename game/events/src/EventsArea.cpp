@@ -6,6 +6,7 @@
 #include "game/events/BonusChestLayout.h"
 #include "game/events/ChestKeysData.h"
 #include "game/events/DailyBonusData.h"
+#include "game/events/DailyBonusScreens.h"
 #include "game/events/DailyChallengeData.h"
 #include "game/events/DailyChallengeScreens.h"
 #include "game/events/LeaderboardData.h"
@@ -71,6 +72,8 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     });
     // The calendar, its chest screen, the HUD's calendar button and the challenge win panel.
     RegisterDailyChallengeScreens();
+    // The daily bonus screen and its button in the greenhouse.
+    RegisterDailyBonusScreens();
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
