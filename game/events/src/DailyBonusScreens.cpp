@@ -80,7 +80,8 @@ DailyBonusDayBlock& DailyBonusDayBlock::Create(eng::SceneObject& parent, int day
     block.selectedBorder = &frame;
     eng::Image& body = ScreenBuilder::Block(root, "Body", kBlock, kBlockBack);
     eng::RectTransform::Ensure(body.gameObject()).StretchToParent(8.0f);
-    eng::Text& day = ScreenBuilder::Label(body.gameObject(), "DayText", "daily_bonus_day", Look::kBodySize - 6, true);
+    eng::Text& day =
+        ScreenBuilder::Label(body.gameObject(), "DayText", "daily_bonus_day", Look::kBodySize - 6, true);
     auto& dayRect = eng::RectTransform::Ensure(day.gameObject());
     dayRect.anchorMin = {0.0f, 1.0f};
     dayRect.anchorMax = {1.0f, 1.0f};
@@ -91,8 +92,9 @@ DailyBonusDayBlock& DailyBonusDayBlock::Create(eng::SceneObject& parent, int day
     const eng::Color colors[4] = {Look::kGold, kGem, kBooster, Look::kBlue};
     const char* names[4] = {"SoftReward", "HardReward", "BoosterReward", "BallEffectIcon"};
     for (std::size_t i = 0; i < 4; ++i) {
-        eng::Image& icon = i == 0 ? ScreenBuilder::Coin(body.gameObject(), names[i], 90.0f)
-                                  : ScreenBuilder::Block(body.gameObject(), names[i], {76.0f, 76.0f}, colors[i]);
+        eng::Image& icon = i == 0
+                               ? ScreenBuilder::Coin(body.gameObject(), names[i], 90.0f)
+                               : ScreenBuilder::Block(body.gameObject(), names[i], {76.0f, 76.0f}, colors[i]);
         if (i == 1) {
             icon.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
         } else if (i == 3) {
@@ -113,7 +115,8 @@ DailyBonusDayBlock& DailyBonusDayBlock::Create(eng::SceneObject& parent, int day
     block.amountText = &amount;
     eng::Image& claimed = ScreenBuilder::Block(root, "ClaimedBlock", kBlock, Look::kMint);
     eng::RectTransform::Ensure(claimed.gameObject()).StretchToParent(8.0f);
-    eng::Text& tick = ScreenBuilder::Text(claimed.gameObject(), "Tick", "\u2713", Look::kTitleSize + 24, true);
+    eng::Text& tick =
+        ScreenBuilder::Text(claimed.gameObject(), "Tick", "\u2713", Look::kTitleSize + 24, true);
     eng::RectTransform::Ensure(tick.gameObject()).StretchToParent();
     tick.color = eng::Color::White();
     block.claimedBlock = &claimed.gameObject();
@@ -140,8 +143,9 @@ void DailyBonusDayBlock::Init(const std::optional<Offers::RewardData>& reward, i
     }
     if (eng::Text* amount = amountText.Get()) {
         const std::string text =
-            reward ? DailyBonusData::AmountText(*reward,
-                                                Skins::BallEffectsConfig::From(Config::LumenoConfig::Current()).durationMinutes)
+            reward ? DailyBonusData::AmountText(
+                         *reward,
+                         Skins::BallEffectsConfig::From(Config::LumenoConfig::Current()).durationMinutes)
                    : std::string();
         amount->text = text;
         amount->gameObject().SetActive(!text.empty());
@@ -214,9 +218,9 @@ DailyBonusLayout& DailyBonusLayout::Create(eng::SceneObject& container)
     auto& layout = root.AddComponent<DailyBonusLayout>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 880.0f);
     ScreenBuilder::Label(panel, "Title", "daily_bonus_title", Look::kTitleSize, true);
-    eng::SceneObject& grid = ScreenBuilder::Block(panel, "Days", {4.0f * kBlock.x + 3.0f * 12.0f, 2.0f * kBlock.y + 12.0f},
-                                                  kClear)
-                                 .gameObject();
+    eng::SceneObject& grid =
+        ScreenBuilder::Block(panel, "Days", {4.0f * kBlock.x + 3.0f * 12.0f, 2.0f * kBlock.y + 12.0f}, kClear)
+            .gameObject();
     auto& cells = grid.AddComponent<eng::GridLayoutGroup>();
     cells.cellSize = kBlock;
     cells.spacing = {12.0f, 12.0f};
@@ -227,9 +231,10 @@ DailyBonusLayout& DailyBonusLayout::Create(eng::SceneObject& container)
         layout.days[static_cast<std::size_t>(i)] = &DailyBonusDayBlock::Create(grid, i);
     }
     layout.claimButton = &ScreenBuilder::Button(panel, "ClaimButton", "events_button_claim");
-    layout.claimRewardedButton = &ScreenBuilder::RewardedButton(panel, "ClaimRewardedButton", "daily_bonus_claim_both");
-    layout.noThanksButton =
-        &ScreenBuilder::Button(panel, "NoThanksButton", "winscreen_button_no_thanks", ButtonStyle::Quiet, 420.0f, 110.0f);
+    layout.claimRewardedButton =
+        &ScreenBuilder::RewardedButton(panel, "ClaimRewardedButton", "daily_bonus_claim_both");
+    layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "winscreen_button_no_thanks",
+                                                   ButtonStyle::Quiet, 420.0f, 110.0f);
     return layout;
 }
 
@@ -240,7 +245,8 @@ DailyBonusData* DailyBonusLayout::Record() const
 
 const DailyBonusDayBlock* DailyBonusLayout::Day(int index) const
 {
-    return index >= 0 && index < DailyBonusData::kDaysInWeek ? days[static_cast<std::size_t>(index)].Get() : nullptr;
+    return index >= 0 && index < DailyBonusData::kDaysInWeek ? days[static_cast<std::size_t>(index)].Get()
+                                                             : nullptr;
 }
 
 void DailyBonusLayout::LayoutInit()
@@ -251,7 +257,8 @@ void DailyBonusLayout::LayoutInit()
         return;
     }
     eng::Handle<DailyBonusLayout> self = this;
-    const auto bind = [this, self](const eng::Handle<eng::Button>& button, void (DailyBonusLayout::*action)()) {
+    const auto bind = [this, self](const eng::Handle<eng::Button>& button,
+                                   void (DailyBonusLayout::*action)()) {
         if (eng::Button* b = button.Get()) {
             m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
                 if (DailyBonusLayout* layout = self.Get()) {
@@ -400,7 +407,8 @@ void DailyBonusLayout::Hide()
 
 DailyBonusWidget& DailyBonusWidget::Create(eng::SceneObject& mainScreen)
 {
-    eng::Button& button = ScreenBuilder::IconButton(mainScreen, "DailyBonusWidget", "\u2605", ButtonStyle::Second, 130.0f);
+    eng::Button& button =
+        ScreenBuilder::IconButton(mainScreen, "DailyBonusWidget", "\u2605", ButtonStyle::Second, 130.0f);
     auto& rect = eng::RectTransform::Ensure(button.gameObject());
     // Below the coins, at the left edge of the column.
     rect.anchorMin = rect.anchorMax = {0.0f, 1.0f};

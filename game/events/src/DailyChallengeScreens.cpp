@@ -1,6 +1,7 @@
 #include "game/events/DailyChallengeScreens.h"
 
 #include "game/events/EventDates.h"
+#include "game/events/LeaderboardScreens.h"
 
 #include "game/analytics/AnalyticsMediator.h"
 #include "game/analytics/AnalyticsModule.h"
@@ -66,7 +67,8 @@ const eng::Color kGem{0.88f, 0.27f, 0.48f, 1.0f};
 DailyChallengeData* ChallengeRecord()
 {
     const DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<DailyChallengeData>(DataModule::Record::DailyChallengeData) : nullptr;
+    return data != nullptr ? data->GetAs<DailyChallengeData>(DataModule::Record::DailyChallengeData)
+                           : nullptr;
 }
 
 void Click()
@@ -143,12 +145,13 @@ std::string CultureMonth(std::string_view culture, int month, bool nominative)
                                        "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
     static constexpr Names kSpanish = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                                        "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
-    static constexpr Names kPortuguese = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
-                                          "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+    static constexpr Names kPortuguese = {"janeiro",  "fevereiro", "março",    "abril",
+                                          "maio",     "junho",     "julho",    "agosto",
+                                          "setembro", "outubro",   "novembro", "dezembro"};
     static constexpr Names kRussian = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                        "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
-    static constexpr Names kHindi = {"जनवरी", "फ़रवरी", "मार्च",    "अप्रैल",  "मई",    "जून",
-                                     "जुलाई", "अगस्त", "सितंबर", "अक्तूबर", "नवंबर", "दिसंबर"};
+    static constexpr Names kHindi = {"जनवरी", "फ़रवरी", "मार्च",  "अप्रैल",  "मई",   "जून",
+                                     "जुलाई",  "अगस्त",  "सितंबर", "अक्तूबर", "नवंबर", "दिसंबर"};
     const auto m = static_cast<std::size_t>(std::clamp(month, 1, 12) - 1);
     (void)nominative;
     if (culture == "fr-FR") {
@@ -187,20 +190,20 @@ std::string Capitalised(std::string text)
 std::string RewardKindName(Offers::OfferRewardType kind)
 {
     switch (kind) {
-    case Offers::OfferRewardType::Coins:
-        return "Coins";
-    case Offers::OfferRewardType::Hard:
-        return "Hard";
-    case Offers::OfferRewardType::GameplayPlants:
-        return "GameplayPlants";
-    case Offers::OfferRewardType::Ball:
-        return "Ball";
-    case Offers::OfferRewardType::Pin:
-        return "Pin";
-    case Offers::OfferRewardType::BoosterPlants:
-        return "BoosterPlants";
-    case Offers::OfferRewardType::BallEffect:
-        return "BallEffect";
+        case Offers::OfferRewardType::Coins:
+            return "Coins";
+        case Offers::OfferRewardType::Hard:
+            return "Hard";
+        case Offers::OfferRewardType::GameplayPlants:
+            return "GameplayPlants";
+        case Offers::OfferRewardType::Ball:
+            return "Ball";
+        case Offers::OfferRewardType::Pin:
+            return "Pin";
+        case Offers::OfferRewardType::BoosterPlants:
+            return "BoosterPlants";
+        case Offers::OfferRewardType::BallEffect:
+            return "BallEffect";
     }
     return "Unknown";
 }
@@ -245,7 +248,8 @@ DailyChallengeCalendarDay& DailyChallengeCalendarDay::Create(eng::SceneObject& g
     day.button = &cell.AddComponent<eng::Button>();
     day.completedBackground = &Stretched(cell, "CompletedBackground", Look::kMint);
     day.selectedBackground = &Stretched(cell, "SelectedBackground", kSelectedBack);
-    eng::Text& text = ScreenBuilder::Text(cell, "DayNumberText", std::to_string(number), Look::kBodySize, true);
+    eng::Text& text =
+        ScreenBuilder::Text(cell, "DayNumberText", std::to_string(number), Look::kBodySize, true);
     eng::RectTransform::Ensure(text.gameObject()).StretchToParent();
     day.dayNumberText = &text;
     eng::Image& mark = ScreenBuilder::Block(cell, "CompletedImage", {26.0f, 26.0f}, Look::kGreen);
@@ -264,7 +268,9 @@ void DailyChallengeCalendarDay::Init(State state, int number)
     m_justCompletedTime = -1.0f;
     if (eng::Text* text = dayNumberText.Get()) {
         text->text = std::to_string(number);
-        text->color = state == State::Completed ? kCompletedText : state == State::Normal ? Look::kText : kLockedText;
+        text->color = state == State::Completed ? kCompletedText
+                      : state == State::Normal  ? Look::kText
+                                                : kLockedText;
     }
     if (eng::Image* mark = completedImage.Get()) {
         mark->gameObject().SetActive(state == State::Completed);
@@ -318,17 +324,17 @@ void DailyChallengeCalendarDay::Update()
         }
     }
     if (eng::Text* text = dayNumberText.Get()) {
-        const eng::Color& target = m_selected                     ? kSelectedText
+        const eng::Color& target = m_selected                    ? kSelectedText
                                    : m_state == State::Completed ? kCompletedText
-                                                                  : Look::kText;
+                                                                 : Look::kText;
         text->color = Lerp(text->color, target, dt * 1.5f);
     }
     if (eng::Image* selectedBack = selectedBackground.Get()) {
         selectedBack->color.a = Towards(selectedBack->color.a, m_selected ? 1.0f : 0.0f, 6.0f * dt);
     }
     if (eng::Image* completedBack = completedBackground.Get()) {
-        completedBack->color.a =
-            Towards(completedBack->color.a, m_state == State::Completed && !m_selected ? 1.0f : 0.0f, 6.0f * dt);
+        completedBack->color.a = Towards(completedBack->color.a,
+                                         m_state == State::Completed && !m_selected ? 1.0f : 0.0f, 6.0f * dt);
     }
 }
 
@@ -340,10 +346,12 @@ DailyChallengeDaysProgress& DailyChallengeDaysProgress::Create(eng::SceneObject&
     auto& progress = column.AddComponent<DailyChallengeDaysProgress>();
     // The markers stand above the bar, at their chests' shares of it.
     eng::SceneObject& markers =
-        ScreenBuilder::Block(column, "RewardTooltips", {kBarWidth, 96.0f}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}).gameObject();
+        ScreenBuilder::Block(column, "RewardTooltips", {kBarWidth, 96.0f}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f})
+            .gameObject();
     progress.rewardTooltipsContainer = &eng::RectTransform::Ensure(markers);
     eng::Image& track = ScreenBuilder::Block(column, "Track", {kBarWidth, 40.0f}, Look::kTrack);
-    eng::Image& fill = ScreenBuilder::Block(track.gameObject(), "DaysProgressBar", {0.0f, 40.0f}, Look::kMint);
+    eng::Image& fill =
+        ScreenBuilder::Block(track.gameObject(), "DaysProgressBar", {0.0f, 40.0f}, Look::kMint);
     auto& rect = eng::RectTransform::Ensure(fill.gameObject());
     rect.anchorMin = {0.0f, 0.0f};
     rect.anchorMax = {0.0f, 1.0f};
@@ -351,7 +359,8 @@ DailyChallengeDaysProgress& DailyChallengeDaysProgress::Create(eng::SceneObject&
     rect.anchoredPosition = {0.0f, 0.0f};
     rect.sizeDelta = {0.0f, 0.0f};
     progress.daysProgressBar = &rect;
-    eng::Text& label = ScreenBuilder::Text(track.gameObject(), "DaysProgressText", "0/0", Look::kBodySize - 8, true);
+    eng::Text& label =
+        ScreenBuilder::Text(track.gameObject(), "DaysProgressText", "0/0", Look::kBodySize - 8, true);
     eng::RectTransform::Ensure(label.gameObject()).StretchToParent();
     progress.daysProgressText = &label;
     progress.progressInitialWidth = kBarWidth;
@@ -383,7 +392,8 @@ void DailyChallengeDaysProgress::SetProgress(int daysCompleted, int daysRequired
         text->text = std::to_string(done) + "/" + std::to_string(daysRequired);
     }
     const auto widthOf = [this, daysRequired](int days) {
-        const float width = static_cast<float>(days) / static_cast<float>(daysRequired) * progressInitialWidth;
+        const float width =
+            static_cast<float>(days) / static_cast<float>(daysRequired) * progressInitialWidth;
         return width > 0.0f && width < 30.0f ? 30.0f : width;
     };
     const float width = widthOf(done);
@@ -435,10 +445,12 @@ void DailyChallengeDaysProgress::UpdateRewards()
         const int i = static_cast<int>(rewardTooltips.size());
         eng::Image& chest = ScreenBuilder::Block(container->gameObject(), "RewardTooltip" + std::to_string(i),
                                                  {76.0f, 60.0f}, Look::kGold);
-        eng::Text& days = ScreenBuilder::Text(chest.gameObject(), "DayNumberText", "", Look::kBodySize - 8, true);
+        eng::Text& days =
+            ScreenBuilder::Text(chest.gameObject(), "DayNumberText", "", Look::kBodySize - 8, true);
         eng::RectTransform::Ensure(days.gameObject()).StretchToParent();
         days.color = eng::Color::White();
-        eng::Image& claimed = ScreenBuilder::Block(chest.gameObject(), "IconClaimed", {40.0f, 40.0f}, Look::kGreen);
+        eng::Image& claimed =
+            ScreenBuilder::Block(chest.gameObject(), "IconClaimed", {40.0f, 40.0f}, Look::kGreen);
         claimed.sprite = ScreenBuilder::CircleSprite();
         claimed.type = eng::Image::Type::Simple;
         rewardTooltips.emplace_back(&eng::RectTransform::Ensure(chest.gameObject()));
@@ -456,7 +468,8 @@ void DailyChallengeDaysProgress::UpdateRewards()
         const DailyChallengeChest& chest = chests[i];
         const bool claimed = chest.Status == DailyChallengeRewardStatus::Claimed;
         if (!m_rewardsSpawned) {
-            const float share = std::clamp(static_cast<float>(chest.daysToGet) / static_cast<float>(required), 0.0f, 1.0f);
+            const float share =
+                std::clamp(static_cast<float>(chest.daysToGet) / static_cast<float>(required), 0.0f, 1.0f);
             marker->anchorMin = marker->anchorMax = {share, 0.5f};
             // The second marker stands a little to the right, clear of the first.
             marker->anchoredPosition = {i == 1 ? 15.0f : 0.0f, 0.0f};
@@ -503,23 +516,27 @@ DailyChallengeLayout& DailyChallengeLayout::Create(eng::SceneObject& container)
     layout.backgroundButton = &root.AddComponent<eng::Button>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 880.0f);
     eng::SceneObject& header = ScreenBuilder::Row(panel, "Header", 16.0f, 110.0f);
-    layout.prevButton = &ScreenBuilder::IconButton(header, "PrevButton", "\u2039", ButtonStyle::Second, 100.0f);
+    layout.prevButton =
+        &ScreenBuilder::IconButton(header, "PrevButton", "\u2039", ButtonStyle::Second, 100.0f);
     eng::SceneObject& titles = ScreenBuilder::Column(header, "Titles", 0.0f);
     ScreenBuilder::SetPreferredSize(titles, {520.0f, 110.0f});
     ScreenBuilder::Label(titles, "Title", "daily_challenge_title", Look::kBodySize, false);
-    layout.nextButton = &ScreenBuilder::IconButton(header, "NextButton", "\u203A", ButtonStyle::Second, 100.0f);
+    layout.nextButton =
+        &ScreenBuilder::IconButton(header, "NextButton", "\u203A", ButtonStyle::Second, 100.0f);
     for (const bool current : {true, false}) {
         const std::size_t p = Page(current);
         eng::SceneObject& page = ScreenBuilder::Column(panel, current ? "PageCurrent" : "PagePrev", 16.0f);
         layout.monthTitles[p] = &ScreenBuilder::Text(page, "MonthTitle", "", Look::kTitleSize - 8, true);
         eng::SceneObject& grid =
-            ScreenBuilder::Block(page, "CalendarGrid", {kCell, kCell}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}).gameObject();
+            ScreenBuilder::Block(page, "CalendarGrid", {kCell, kCell}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f})
+                .gameObject();
         auto& cells = grid.AddComponent<eng::GridLayoutGroup>();
         cells.cellSize = {kCell, kCell};
         cells.spacing = {kCellGap, kCellGap};
         cells.constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
         cells.constraintCount = 7;
-        ScreenBuilder::SetPreferredSize(grid, {7.0f * kCell + 6.0f * kCellGap, 6.0f * kCell + 5.0f * kCellGap});
+        ScreenBuilder::SetPreferredSize(grid,
+                                        {7.0f * kCell + 6.0f * kCellGap, 6.0f * kCell + 5.0f * kCellGap});
         layout.grids[p] = &grid;
         layout.progressBars[p] = &DailyChallengeDaysProgress::Create(page, "DaysProgress");
         layout.pages[p] = &page;
@@ -528,8 +545,10 @@ DailyChallengeLayout& DailyChallengeLayout::Create(eng::SceneObject& container)
     eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 16.0f);
     ScreenBuilder::SetPreferredSize(buttons, {640.0f, Look::kButtonHeight});
     layout.playButton = &ScreenBuilder::Button(buttons, "PlayButton", "daily_challenge_play");
-    layout.rewardedPlayButton = &ScreenBuilder::RewardedButton(buttons, "RewardedPlayButton", "daily_challenge_play");
-    layout.closeButton = &ScreenBuilder::IconButton(header, "CloseButton", "\u2715", ButtonStyle::Quiet, 100.0f);
+    layout.rewardedPlayButton =
+        &ScreenBuilder::RewardedButton(buttons, "RewardedPlayButton", "daily_challenge_play");
+    layout.closeButton =
+        &ScreenBuilder::IconButton(header, "CloseButton", "\u2715", ButtonStyle::Quiet, 100.0f);
     return layout;
 }
 
@@ -541,7 +560,8 @@ DailyChallengeData* DailyChallengeLayout::Record() const
 const DailyChallengeCalendarDay* DailyChallengeLayout::Day(bool currentMonth, int day) const
 {
     const auto& days = m_days[Page(currentMonth)];
-    return day >= 1 && day <= static_cast<int>(days.size()) ? days[static_cast<std::size_t>(day - 1)].Get() : nullptr;
+    return day >= 1 && day <= static_cast<int>(days.size()) ? days[static_cast<std::size_t>(day - 1)].Get()
+                                                            : nullptr;
 }
 
 void DailyChallengeLayout::LayoutInit()
@@ -570,10 +590,12 @@ void DailyChallengeLayout::LayoutInit()
         }
     });
     if (MainMenu::RewardedVideoButton* rewarded = rewardedPlayButton.Get()) {
-        rewarded->SetRewardedListener(std::string(kRewardedPlacement), on(&DailyChallengeLayout::RewardedPlayClicked));
+        rewarded->SetRewardedListener(std::string(kRewardedPlacement),
+                                      on(&DailyChallengeLayout::RewardedPlayClicked));
     }
     Core::Menu::OnBackKey(*this, [self] {
-        if (DailyChallengeLayout* layout = self.Get(); layout != nullptr && !layout->m_giveReward.IsRunning()) {
+        if (DailyChallengeLayout* layout = self.Get();
+            layout != nullptr && !layout->m_giveReward.IsRunning()) {
             layout->Close();
         }
     });
@@ -603,7 +625,8 @@ void DailyChallengeLayout::OnTransitionIn()
         for (const bool current : {true, false}) {
             if (eng::Text* title = monthTitles[Page(current)].Get()) {
                 const year_month_day month = PageMonth(current);
-                title->text = ChallengeDateText::MonthName(static_cast<int>(static_cast<unsigned>(month.month())));
+                title->text =
+                    ChallengeDateText::MonthName(static_cast<int>(static_cast<unsigned>(month.month())));
             }
         }
         RefillCalendar(true);
@@ -669,7 +692,8 @@ void DailyChallengeLayout::RefillCalendar(bool currentMonth)
     for (int i = 0; i < blanks; ++i) {
         ScreenBuilder::Block(*grid, "Placeholder", {kCell, kCell}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f});
     }
-    const int length = static_cast<int>(static_cast<unsigned>(year_month_day_last{month.year() / month.month() / last}.day()));
+    const int length = static_cast<int>(
+        static_cast<unsigned>(year_month_day_last{month.year() / month.month() / last}.day()));
     const int today = record->CurrentDay();
     int& selected = currentMonth ? m_selectedDayCurrent : m_selectedDayPrev;
     int completedCount = 0;
@@ -803,7 +827,8 @@ void DailyChallengeLayout::PlayLevel(bool currentMonth, int day)
     int seed = 0;
     if (!name) {
         if (!Config::LumenoConfig::Current().dailyChallengeAutoGenerateMissingMonths) {
-            eng::LogError("events", "Can't find level in config (" + std::to_string(Map::MapTools::ChallengeLevelMonth) + ")");
+            eng::LogError("events", "Can't find level in config (" +
+                                        std::to_string(Map::MapTools::ChallengeLevelMonth) + ")");
             return;
         }
         seed = record->GeneratedLevelSeed(currentMonth, day);
@@ -939,13 +964,14 @@ DailyChallengeRewardLayout& DailyChallengeRewardLayout::Create(eng::SceneObject&
     }
     eng::SceneObject& rewards = ScreenBuilder::Column(panel, "RewardRoot", 12.0f);
     for (int row = 0; row < kRows; ++row) {
-        eng::SceneObject& line = ScreenBuilder::Row(rewards, "Reward" + RewardKindName(RowKind(row)), 16.0f, 90.0f);
+        eng::SceneObject& line =
+            ScreenBuilder::Row(rewards, "Reward" + RewardKindName(RowKind(row)), 16.0f, 90.0f);
         const Offers::OfferRewardType kind = RowKind(row);
         if (kind == Offers::OfferRewardType::Coins) {
             ScreenBuilder::Coin(line, "Icon", 80.0f);
         } else {
-            eng::Image& icon = ScreenBuilder::Block(line, "Icon", {70.0f, 70.0f},
-                                                    kind == Offers::OfferRewardType::Hard ? kGem : Look::kBlue);
+            eng::Image& icon = ScreenBuilder::Block(
+                line, "Icon", {70.0f, 70.0f}, kind == Offers::OfferRewardType::Hard ? kGem : Look::kBlue);
             icon.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
         }
         eng::Text& value = ScreenBuilder::Text(line, "ValueText", "", Look::kButtonTextSize, true);
@@ -992,7 +1018,8 @@ void DailyChallengeRewardLayout::LayoutInit()
         if (layout == nullptr) {
             return;
         }
-        if (const eng::Button* claim = layout->claimButton.Get(); claim != nullptr && claim->gameObject().activeSelf()) {
+        if (const eng::Button* claim = layout->claimButton.Get();
+            claim != nullptr && claim->gameObject().activeSelf()) {
             layout->ClaimClicked();
         } else {
             layout->OpenClicked();
@@ -1090,29 +1117,30 @@ void DailyChallengeRewardLayout::SetupRewards()
         // Two prizes of one kind show as one row with their sum.
         const long long amount = std::atoll(reward.Value.c_str());
         switch (reward.Key) {
-        case Offers::OfferRewardType::Coins:
-            sums[row] += amount;
-            text->text = "+" + ::Core::NumberParsing::GetNumberWithSuffix(static_cast<double>(sums[row]), 1, false, -1.0f,
-                                                                       ::Core::NumberParsing::RoundingType::Default);
-            break;
-        case Offers::OfferRewardType::Hard:
-        case Offers::OfferRewardType::BoosterPlants:
-            sums[row] += amount;
-            text->text = "+" + std::to_string(sums[row]);
-            break;
-        case Offers::OfferRewardType::BallEffect: {
-            const auto comma = reward.Value.find(',');
-            sums[row] += comma == std::string::npos ? 0 : std::atoll(reward.Value.c_str() + comma + 1);
-            text->text = "+" + std::to_string(sums[row]) + " mins";
-            break;
-        }
-        case Offers::OfferRewardType::GameplayPlants:
-            text->text.clear();
-            break;
-        case Offers::OfferRewardType::Ball:
-        case Offers::OfferRewardType::Pin:
-            text->text = used[row] ? text->text + "," + reward.Value : reward.Value;
-            break;
+            case Offers::OfferRewardType::Coins:
+                sums[row] += amount;
+                text->text = "+" + ::Core::NumberParsing::GetNumberWithSuffix(
+                                       static_cast<double>(sums[row]), 1, false, -1.0f,
+                                       ::Core::NumberParsing::RoundingType::Default);
+                break;
+            case Offers::OfferRewardType::Hard:
+            case Offers::OfferRewardType::BoosterPlants:
+                sums[row] += amount;
+                text->text = "+" + std::to_string(sums[row]);
+                break;
+            case Offers::OfferRewardType::BallEffect: {
+                const auto comma = reward.Value.find(',');
+                sums[row] += comma == std::string::npos ? 0 : std::atoll(reward.Value.c_str() + comma + 1);
+                text->text = "+" + std::to_string(sums[row]) + " mins";
+                break;
+            }
+            case Offers::OfferRewardType::GameplayPlants:
+                text->text.clear();
+                break;
+            case Offers::OfferRewardType::Ball:
+            case Offers::OfferRewardType::Pin:
+                text->text = used[row] ? text->text + "," + reward.Value : reward.Value;
+                break;
         }
         used[row] = true;
     }
@@ -1143,15 +1171,18 @@ void DailyChallengeRewardLayout::ClaimClicked()
     m_claimed = true;
     // Only the chest the month offers now is paid, once.
     const std::vector<DailyChallengeChest> chests = record->GetRewards(m_currentMonth);
-    const bool available = m_rewardIndex >= 0 && m_rewardIndex < static_cast<int>(chests.size()) &&
-                           chests[static_cast<std::size_t>(m_rewardIndex)].Status == DailyChallengeRewardStatus::Available;
+    const bool available =
+        m_rewardIndex >= 0 && m_rewardIndex < static_cast<int>(chests.size()) &&
+        chests[static_cast<std::size_t>(m_rewardIndex)].Status == DailyChallengeRewardStatus::Available;
     if (available) {
         record->SetRewardsClaimed(m_currentMonth, m_rewardIndex + 1);
         if (record->pay) {
-            record->pay(m_finalRewards, "daily_challenge", Analytics::SoftIncomeType::INCOME_DAILY_CHALLENGE_MONTHLY);
+            record->pay(m_finalRewards, "daily_challenge",
+                        Analytics::SoftIncomeType::INCOME_DAILY_CHALLENGE_MONTHLY);
         }
     } else {
-        eng::LogWarning("events", "challenge chest " + std::to_string(m_rewardIndex) + " is not available; nothing paid");
+        eng::LogWarning(
+            "events", "challenge chest " + std::to_string(m_rewardIndex) + " is not available; nothing paid");
     }
     LayoutEvents::SendSetLayoutActiveEvent(kLayoutName, false);
     if (available) {
@@ -1255,7 +1286,8 @@ bool DailyChallengeWidget::NotificationShown() const
         });
     };
     const bool todayDone = record->IsDayCompleted(true, record->CurrentDay());
-    const bool chestWaiting = anyAvailable(true) || (record->IsPreviousMonthAvailable() && anyAvailable(false));
+    const bool chestWaiting =
+        anyAvailable(true) || (record->IsPreviousMonthAvailable() && anyAvailable(false));
     return !todayDone || chestWaiting;
 }
 
@@ -1367,7 +1399,8 @@ void DailyChallengeWinLayout::Close()
         if (MainMenu::LevelFlow::IsDisableAds() || !interstitials) {
             MainMenu::LevelFlow::SendPlayNextLevel();
         } else {
-            MainMenu::LevelFlow::ShowInterstitial(kNextInterstitial, [] { MainMenu::LevelFlow::SendPlayNextLevel(); });
+            MainMenu::LevelFlow::ShowInterstitial(kNextInterstitial,
+                                                  [] { MainMenu::LevelFlow::SendPlayNextLevel(); });
         }
     };
     if (auto* fadeLayout = MainMenu::ScreenFadeLayout::Instance()) {
@@ -1389,13 +1422,17 @@ void DailyChallengeWinLayout::OnDestroy()
 
 namespace {
 
-// The HUD's calendar button: shown on a normal level while the challenge is
-// on; the other kinds stay with the hook found at registration.
-struct ChallengeWidgetShown {
+// The HUD's calendar button (shown on a normal level while the challenge is
+// on) and leaderboard button; the other kinds stay with the hook found at
+// registration.
+struct EventWidgetsShown {
     std::function<bool(MainMenu::HudWidgetKind)> others;
 
     bool operator()(MainMenu::HudWidgetKind kind) const
     {
+        if (kind == MainMenu::HudWidgetKind::Leaderboard) {
+            return LeaderboardWidgetShownOnHud();
+        }
         if (kind != MainMenu::HudWidgetKind::DailyChallenge) {
             return others ? others(kind) : false;
         }
@@ -1422,8 +1459,8 @@ void RegisterDailyChallengeScreens()
     screens.Set(std::string(DailyChallengeRewardLayout::kLayoutName),
                 [](eng::SceneObject& container) { DailyChallengeRewardLayout::Create(container); });
     auto& hud = MainMenu::HudRecordHooks::Current();
-    ChallengeWidgetShown widget;
-    if (const auto* earlier = hud.widgetShown.target<ChallengeWidgetShown>()) {
+    EventWidgetsShown widget;
+    if (const auto* earlier = hud.widgetShown.target<EventWidgetsShown>()) {
         widget.others = earlier->others;
     } else {
         widget.others = hud.widgetShown;

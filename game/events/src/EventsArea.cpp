@@ -10,6 +10,7 @@
 #include "game/events/DailyChallengeData.h"
 #include "game/events/DailyChallengeScreens.h"
 #include "game/events/LeaderboardData.h"
+#include "game/events/LeaderboardScreens.h"
 #include "game/events/WinStreakData.h"
 #include "game/events/WinStreakLayout.h"
 
@@ -74,6 +75,8 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     RegisterDailyChallengeScreens();
     // The daily bonus screen and its button in the greenhouse.
     RegisterDailyBonusScreens();
+    // The leaderboard's intro, board and results, and its HUD button.
+    RegisterLeaderboardScreens();
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { WinStreakLayout::Create(container); });

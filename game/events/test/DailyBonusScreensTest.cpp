@@ -132,7 +132,8 @@ protected:
         const year_month_day date{sys_days{year{2026} / 3 / 14} - days{daysAgo}};
         Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
             "DailyBonusClaimed",
-            Core::DateTime::FromCalendar(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            Core::DateTime::FromCalendar(static_cast<int>(date.year()),
+                                         static_cast<int>(static_cast<unsigned>(date.month())),
                                          static_cast<int>(static_cast<unsigned>(date.day()))));
         eng::SettingsStore::Main().SetInt("DailyBonusDays", daysClaimed);
     }
@@ -145,7 +146,8 @@ protected:
     static bool Shown(const std::string& path) { return eng::UiInspector::Find(path) != nullptr; }
     DailyBonusLayout* Screen() const
     {
-        return layouts ? dynamic_cast<DailyBonusLayout*>(layouts->GetLayout(DailyBonusLayout::kLayoutName)) : nullptr;
+        return layouts ? dynamic_cast<DailyBonusLayout*>(layouts->GetLayout(DailyBonusLayout::kLayoutName))
+                       : nullptr;
     }
     std::string Looks() const
     {
@@ -159,7 +161,8 @@ protected:
     std::string ClaimCaptionKey() const
     {
         eng::RectTransform* label = eng::UiInspector::Find(kWindow + "ClaimButton/Label");
-        auto* localized = label != nullptr ? label->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
+        auto* localized =
+            label != nullptr ? label->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
         return localized != nullptr ? localized->Key : std::string();
     }
 

@@ -58,7 +58,8 @@ protected:
         // Saturday 14 March 2026 at noon, in UTC.
         SetUtc(2026, 3, 14);
         config = std::make_shared<Config::LumenoConfig>();
-        config->dailyChallengeData.value = nlohmann::json::parse(R"({"months":[{"monthNumber":1,"dayLevels":[],
+        config->dailyChallengeData.value =
+            nlohmann::json::parse(R"({"months":[{"monthNumber":1,"dayLevels":[],
             "chests":[{"daysToGet":2,"rewards":[{"Key":0,"Value":"300"}]},
                       {"daysToGet":4,"rewards":[{"Key":1,"Value":"5"},{"Key":1,"Value":"3"}]}]}]})");
         config->dailyChallengeEnableFromLevel = 0;
@@ -142,7 +143,8 @@ protected:
     static int Placeholders(const std::string& grid)
     {
         int count = 0;
-        for (eng::Transform* child : eng::World::Main().Find("MainMenu")->transform().Find(grid)->children()) {
+        for (eng::Transform* child :
+             eng::World::Main().Find("MainMenu")->transform().Find(grid)->children()) {
             count += child->gameObject().name() == "Placeholder" ? 1 : 0;
         }
         return count;
@@ -180,7 +182,7 @@ TEST_F(DailyChallengeScreensTest, TheCalendarLocksLaterDaysAndAsksAnAdOnlyForEar
     record->SetDayCompleted(3, 3);
     record->SetDayCompleted(3, 14);
     record->GetLevelIndexForAnalytics(true, 6);  // day 6 was started and lost
-    record->SetRewardsClaimed(true, 2);           // no chest hand-over in the way
+    record->SetRewardsClaimed(true, 2);          // no chest hand-over in the way
     OpenCalendar();
     DailyChallengeLayout* calendar = Calendar();
     ASSERT_NE(calendar, nullptr);
@@ -243,7 +245,10 @@ TEST_F(DailyChallengeScreensTest, PagesStartTheWeekOnTheDevicesFirstDayAndShowTh
     EXPECT_FALSE(Shown(kCalendar + "PagePrev/CalendarGrid/Day29"));
     EXPECT_EQ(Calendar()->selectedDay(false), 28);
     EXPECT_EQ(Calendar()->Day(false, 28)->state(), DailyChallengeCalendarDay::State::Normal);
-    EXPECT_EQ(eng::UiInspector::Find(kCalendar + "PagePrev/MonthTitle")->gameObject().GetComponent<eng::Text>()->text,
+    EXPECT_EQ(eng::UiInspector::Find(kCalendar + "PagePrev/MonthTitle")
+                  ->gameObject()
+                  .GetComponent<eng::Text>()
+                  ->text,
               "February");
     CloseCalendar();
 
@@ -267,8 +272,11 @@ TEST_F(DailyChallengeScreensTest, TheProgressBarShowsTheShareOfTheLastChestsDays
         float width;
         const char* label;
     };
-    const Case cases[] = {{0, 20, 0.0f, "0/20"}, {1, 20, 30.0f, "1/20"}, {10, 20, 150.0f, "10/20"},
-                          {25, 20, 300.0f, "20/20"}, {3, 0, 300.0f, "1/1"}};
+    const Case cases[] = {{0, 20, 0.0f, "0/20"},
+                          {1, 20, 30.0f, "1/20"},
+                          {10, 20, 150.0f, "10/20"},
+                          {25, 20, 300.0f, "20/20"},
+                          {3, 0, 300.0f, "1/1"}};
     for (const Case& c : cases) {
         bar->SetProgress(c.done, c.required, false);
         EXPECT_FLOAT_EQ(bar->FillWidth(), c.width) << c.done << "/" << c.required;
@@ -389,7 +397,8 @@ TEST_F(DailyChallengeScreensTest, AWonDayIsRecordedByTheWinPanelAndGreetedOnceBy
     Seconds(0.7);
     const std::string panel = "MainMenu/DailyChallengeWinLayout/Window/";
     ASSERT_TRUE(Shown(panel + "NextButton"));
-    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text, "MARCH 05");
+    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text,
+              "MARCH 05");
     EXPECT_FALSE(record->IsDayCompleted(true, 5)) << "only the next button records the day";
     ASSERT_TRUE(Click(panel + "NextButton"));
     Click(panel + "NextButton");

@@ -139,7 +139,10 @@ public:
     void Close();
 
     bool currentMonthSelected() const { return m_currentMonthSelected; }
-    int selectedDay(bool currentMonth) const { return currentMonth ? m_selectedDayCurrent : m_selectedDayPrev; }
+    int selectedDay(bool currentMonth) const
+    {
+        return currentMonth ? m_selectedDayCurrent : m_selectedDayPrev;
+    }
     const DailyChallengeCalendarDay* Day(bool currentMonth, int day) const;
     // Where weeks start for the player: the device's convention, Monday by default.
     static std::function<bool()>& WeekStartsOnSunday();
@@ -189,7 +192,8 @@ public:
     static DailyChallengeRewardLayout& Create(eng::SceneObject& container);
 
     // The chest to open, set before the screen opens.
-    void SetRewardData(DailyChallengeChest chest, bool currentMonth, int index, eng::RectTransform* chestTransform);
+    void SetRewardData(DailyChallengeChest chest, bool currentMonth, int index,
+                       eng::RectTransform* chestTransform);
 
     void LayoutInit() override;
     void OnTransitionIn() override;
