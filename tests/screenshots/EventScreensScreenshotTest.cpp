@@ -38,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -56,8 +57,8 @@ void PrintTo(const WindowSize& size, std::ostream* out)
     *out << size.width << " x " << size.height;
 }
 
-// The packaged configuration with the win streak switched on.
-void WriteConfiguration(const std::filesystem::path& folder)
+// The packaged configuration with the win streak switched on (and the leaderboard when asked).
+void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
 {
     const std::filesystem::path shipped = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
@@ -68,6 +69,9 @@ void WriteConfiguration(const std::filesystem::path& folder)
     text << in.rdbuf();
     nlohmann::json config = nlohmann::json::parse(text.str());
     config["game_config"]["winStreak"]["enabled"] = true;
+    if (leaderboard) {
+        config["game_config"]["leaderboardConfig"]["isEnabled"] = true;
+    }
     std::ofstream(folder / "game_config.json", std::ios::trunc) << config.dump(2);
 }
 
@@ -84,10 +88,11 @@ protected:
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
     }
     // Boots a returning player who has finished userLevel levels.
-    void Boot(int userLevel, int streakWins, std::function<void()> stored = nullptr)
+    // A start in the greenhouse (from level 20 on) waits for no level.
+    void Boot(int userLevel, int streakWins, std::function<void()> stored = nullptr, bool leaderboard = false)
     {
         std::filesystem::create_directories(dir.Path() / "config");
-        WriteConfiguration(dir.Path() / "config");
+        WriteConfiguration(dir.Path() / "config", leaderboard);
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path() / "data";
         boot.packagedConfigFolder = dir.Path() / "config";
@@ -109,7 +114,9 @@ protected:
         Core::Debug::DebugVariables::IsDisableAds = true;
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
-        ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        if (userLevel < 19) {
+            ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        }
         game->RunFrames(90);
     }
     void TearDown() override
@@ -341,6 +348,98 @@ TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedBy
     const glm::ivec4 won = At(greeted, eng::Rect{mark.x + mark.width * 0.28f, mark.y, mark.width, mark.height});
     EXPECT_GT(won.g, won.r + 30) << "today wears the green mark";
     EXPECT_EQ(eng::UiInspector::Find(calendar + "Buttons/PlayButton"), nullptr) << "a won day is not played again";
+}
+
+// A player of level 21 who claimed three days of the week, the last one
+// yesterday, starts in the greenhouse: the daily bonus opens by itself with
+// three days claimed, the fourth waiting and the rest grey; the claim pays
+// day 4's 250 coins and the screen goes; the button brings it back with OK.
+TEST_P(EventScreensScreenshotTest, TheDailyBonusGreetsTheGreenhouseAndPaysTodaysPrize)
+{
+    Boot(20, 0, [] {
+        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
+            "DailyBonusClaimed",
+            Game::Data::EventDates::AsUtcMidnight(std::chrono::year_month_day{
+                std::chrono::sys_days{Game::Data::EventDates::UtcToday()} - std::chrono::days{1}}));
+        eng::SettingsStore::Main().SetInt("DailyBonusDays", 3);
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string screen = "MergeMenus/DailyBonusLayout/Window/";
+    ASSERT_TRUE(WaitFor(screen + "ClaimButton", 1800));
+    const auto week = Shoot("daily_bonus", 1.0);
+    ExpectInWindow(RectOf("MergeMenus/DailyBonusLayout/Window"));
+    EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimRewardedButton"), nullptr);
+    const glm::ivec4 claimed = At(week, RectOf(screen + "Days/Day1/ClaimedBlock"));
+    const glm::ivec4 waiting = At(week, RectOf(screen + "Days/Day4/Body/SoftReward"));
+    const glm::ivec4 locked = At(week, RectOf(screen + "Days/Day5/Body/BoosterReward"));
+    EXPECT_GT(claimed.g, claimed.r + 30) << "a claimed day is mint";
+    EXPECT_GT(waiting.r, waiting.b + 80) << "today's coin is gold";
+    EXPECT_LT(std::abs(locked.r - locked.g), 12) << "a later day is grey";
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    Tap(screen + "ClaimButton");
+    game->RunFrames(150);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "Days"), nullptr);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 250.0);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DailyBonusDays", 0), 4);
+    Tap("GreenhouseMenu/GreenhouseMainLayout/DailyBonusWidget");
+    ASSERT_TRUE(WaitFor(screen + "Days/Day4/ClaimedBlock", 120));
+    Shoot("daily_bonus_claimed", 0.8);
+}
+
+// With the leaderboard on, a player of level 13 meets the intro of a new
+// competition at the level's start; after closing it the HUD's cup button
+// opens the board with the player's row among four opponents. After the
+// end (the clock moved on nine hours) the next level opens the board with
+// its results button, which leads to the results: the fifth place, and OK
+// closes both.
+TEST_P(EventScreensScreenshotTest, TheLeaderboardFromIntroToBoardToResults)
+{
+    Boot(12, 0, nullptr, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string intro = "MainMenu/LeaderboardIntroLayout/Window/";
+    ASSERT_TRUE(WaitFor(intro + "CloseButton", 300));
+    Shoot("leaderboard_intro", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardIntroLayout/Window"));
+    Tap(intro + "CloseButton");
+    game->RunFrames(60);
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/LeaderboardWidget";
+    ASSERT_TRUE(WaitFor(hud + "/Timer", 120));
+    Tap(hud);
+    const std::string board = "MainMenu/LeaderboardLayout/Window/";
+    ASSERT_TRUE(WaitFor(board + "CloseButton", 120));
+    const auto rows = Shoot("leaderboard_board", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardLayout/Window"));
+    int players = 0;
+    for (int place = 1; place <= 5; ++place) {
+        const std::string row = board + "Places/Place" + std::to_string(place);
+        // In the row's margin, clear of its texts.
+        const eng::Rect r = RectOf(row);
+        const glm::ivec4 c = At(rows, eng::Rect{r.x + r.width * 0.28f, r.y, r.width, r.height * 0.14f});
+        players += c.r > c.b + 60 ? 1 : 0;
+    }
+    EXPECT_EQ(players, 1) << "one row is the player's, in yellow";
+    Tap(board + "CloseButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
+
+    m_clock.Advance(std::chrono::hours(9));
+    Events::GameplayEvents::GameplayEvents::SendReplayLevelEvent();
+    ASSERT_TRUE(WaitFor(board + "CloseButton", 1800));
+    game->RunFrames(60);
+    Tap(board + "CloseButton");
+    const std::string results = "MainMenu/LeaderboardFinishLayout/Window/";
+    ASSERT_TRUE(WaitFor(results + "Loser/OkButton", 120));
+    Shoot("leaderboard_results", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardFinishLayout/Window"));
+    Tap(results + "Loser/OkButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(results + "Loser/OkButton"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("CompPresentGiven", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,

@@ -55,7 +55,8 @@ void Click()
 
 eng::Color Grey(const eng::Color& c)
 {
-    const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    // Drawn pictures (the coin's) keep some of their colour under the grey tint.
+    const float l = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * 0.7f;
     return {l, l, l, c.a};
 }
 

@@ -238,7 +238,9 @@ LeaderboardIntroLayout& LeaderboardIntroLayout::Create(eng::SceneObject& contain
     eng::Text& mark = ScreenBuilder::Text(cup.gameObject(), "Mark", "\u265B", Look::kTitleSize + 40, true);
     eng::RectTransform::Ensure(mark.gameObject()).StretchToParent();
     mark.color = eng::Color::White();
-    ScreenBuilder::Label(panel, "Text", "leaderboard_intro_text", Look::kBodySize);
+    eng::Text& text = ScreenBuilder::Label(panel, "Text", "leaderboard_intro_text", Look::kBodySize);
+    // Two lines: the announcement wraps in every language.
+    ScreenBuilder::SetPreferredSize(text.gameObject(), {Look::kPanelWidth - 2.0f * Look::kPadding, 130.0f});
     layout.timer = &ScreenBuilder::Text(panel, "Timer", "", Look::kButtonTextSize, true);
     layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "quest_description_ok");
     return layout;
@@ -328,6 +330,8 @@ LeaderboardLayout& LeaderboardLayout::Create(eng::SceneObject& container)
         if (i < 3) {
             // The first three places carry a gift box.
             ScreenBuilder::Block(line, "Present", {64.0f, 64.0f}, kMedals[i]);
+        } else {
+            ScreenBuilder::Block(line, "NoPresent", {64.0f, 64.0f}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f});
         }
     }
     layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "quest_description_ok");
