@@ -2,6 +2,7 @@
 
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LeaderboardStateEvent.h"
+#include "game/analytics/NameChangedEvent.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/InputModule.h"
@@ -18,18 +19,22 @@
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/merge/Greenhouse.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
+#include "eng/core/Time.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace Game::Data {
 
@@ -603,6 +608,205 @@ void LeaderboardFinishLayout::ApplyPrizes()
               record->CompetitionIndex());
 }
 
+// --- cup --------------------------------------------------------------------------
+
+LeaderboardCup& LeaderboardCup::Ensure(eng::SceneObject& container)
+{
+    if (eng::Transform* existing = container.transform().Find(kName)) {
+        if (auto* cup = existing->gameObject().GetComponent<LeaderboardCup>()) {
+            return *cup;
+        }
+    }
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kName));
+    auto& cup = root.AddComponent<LeaderboardCup>();
+    eng::SceneObject& group = ScreenBuilder::Column(root, "CupGroup", 16.0f);
+    auto& rect = eng::RectTransform::Ensure(group);
+    rect.sizeDelta = {420.0f, 460.0f};
+    eng::Image& body = ScreenBuilder::Block(group, "Cup", {300.0f, 300.0f}, Look::kGold);
+    eng::Text& mark = ScreenBuilder::Text(body.gameObject(), "Mark", "\u265B", Look::kTitleSize + 80, true);
+    eng::RectTransform::Ensure(mark.gameObject()).StretchToParent();
+    mark.color = eng::Color::White();
+    eng::Text& place = ScreenBuilder::Text(group, "PlaceText", "", Look::kTitleSize + 16, true);
+    place.color = eng::Color::White();
+    place.outlineColor = Look::kText;
+    place.outlineWidth = 4.0f;
+    cup.placeText = &place;
+    cup.cupGroup = &group;
+    return cup;
+}
+
+const std::string& LeaderboardCup::shownPlace() const
+{
+    static const std::string none;
+    const eng::Text* text = placeText.Get();
+    return text != nullptr ? text->text : none;
+}
+
+void LeaderboardCup::ShowCup(std::function<void()> done)
+{
+    LeaderboardData* record = BoardRecord();
+    if (record == nullptr || !record->Config().isEnabled || !record->IsCompetitonActive()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    m_done = std::move(done);
+    // A place never seen counts down from the last place.
+    const int saved = record->UserSavedPlace();
+    m_from = saved >= 1 ? saved : LeaderboardData::PlayersCount;
+    m_to = m_from;
+    if (eng::Text* text = placeText.Get()) {
+        text->text = m_from > 10000 ? std::string("10000+") : std::to_string(m_from);
+    }
+    if (eng::SceneObject* group = cupGroup.Get()) {
+        group->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    }
+    gameObject().SetActive(true);
+    transform().SetAsLastSibling();
+    m_time = 0.0f;
+}
+
+void LeaderboardCup::Update()
+{
+    if (m_time < 0.0f) {
+        return;
+    }
+    const float before = m_time;
+    m_time += eng::Time::deltaTime;
+    // Grow 0.4 s, the stars' 0.6 s, the count, a hold of 0.5 s, shrink 0.3 s.
+    constexpr float kGrow = 0.4f;
+    constexpr float kCountStart = 1.0f;
+    constexpr float kShrinkStart = kCountStart + kCountSeconds + 0.5f;
+    constexpr float kEnd = kShrinkStart + 0.3f;
+    if (before < kCountStart && m_time >= kCountStart) {
+        if (LeaderboardData* record = BoardRecord()) {
+            m_to = record->GetPlayerEntry().currentPlace;
+        }
+    }
+    float scale = std::min(1.0f, m_time / kGrow);
+    if (m_time >= kShrinkStart) {
+        scale = std::max(0.0f, 1.0f - (m_time - kShrinkStart) / 0.3f);
+    }
+    if (eng::SceneObject* group = cupGroup.Get()) {
+        group->transform().SetLocalScale({scale, scale, 1.0f});
+    }
+    if (m_time >= kCountStart) {
+        const float t = std::clamp((m_time - kCountStart) / kCountSeconds, 0.0f, 1.0f);
+        const int shown =
+            static_cast<int>(std::lround(static_cast<float>(m_from) + static_cast<float>(m_to - m_from) * t));
+        if (eng::Text* text = placeText.Get()) {
+            text->text = shown > 10000 ? std::string("10000+") : std::to_string(shown);
+        }
+    }
+    if (m_time >= kEnd) {
+        m_time = -1.0f;
+        gameObject().SetActive(false);
+        if (LeaderboardData* record = BoardRecord()) {
+            record->SetUserSavedPlace(m_to);
+        }
+        if (auto done = std::move(m_done)) {
+            m_done = nullptr;
+            done();
+        }
+    }
+}
+
+// --- name -------------------------------------------------------------------------
+
+ChangeNameLayout& ChangeNameLayout::Create(eng::SceneObject& container)
+{
+    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
+    auto& layout = root.AddComponent<ChangeNameLayout>();
+    layout.backgroundButton = &root.AddComponent<eng::Button>();
+    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    ScreenBuilder::Label(panel, "Title", "settings_button_change_name", Look::kTitleSize, true);
+    layout.nameText = &ScreenBuilder::Text(panel, "NameText", "", Look::kButtonTextSize, true);
+    eng::Image& box = ScreenBuilder::Block(panel, "InputField", {640.0f, 120.0f}, kRowBack);
+    box.raycastTarget = true;
+    eng::Text& typed = ScreenBuilder::Text(box.gameObject(), "Text", "", Look::kButtonTextSize, false);
+    eng::RectTransform::Ensure(typed.gameObject()).StretchToParent(16.0f);
+    auto& field = box.gameObject().AddComponent<eng::InputField>();
+    field.textComponent = &typed;
+    field.characterLimit = static_cast<int>(LeaderboardData::kMaxNameLength);
+    layout.inputField = &field;
+    layout.applyButton = &ScreenBuilder::Button(panel, "ApplyButton", "quest_description_ok");
+    return layout;
+}
+
+void ChangeNameLayout::LayoutInit()
+{
+    eng::Handle<ChangeNameLayout> self = this;
+    Bind(m_clicks, backgroundButton, [self] {
+        if (ChangeNameLayout* layout = self.Get()) {
+            layout->Close();
+        }
+    });
+    Bind(m_clicks, applyButton, [self] {
+        if (ChangeNameLayout* layout = self.Get()) {
+            layout->Apply();
+        }
+    });
+    Core::Menu::OnBackKey(*this, [self] {
+        if (ChangeNameLayout* layout = self.Get()) {
+            layout->Close();
+        }
+    });
+    BaseLayout::LayoutInit();
+}
+
+void ChangeNameLayout::ControllerDestroy()
+{
+    Unbind(m_clicks);
+    BaseLayout::ControllerDestroy();
+}
+
+void ChangeNameLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    if (const LeaderboardData* record = BoardRecord(); record != nullptr && nameText.Get() != nullptr) {
+        nameText->text = record->UserName();
+    }
+    if (auto* input = Core::Modules::InputModule()) {
+        input->PauseInput();
+    }
+}
+
+void ChangeNameLayout::OnTransitionOut(std::function<void(bool)> request)
+{
+    BaseLayout::OnTransitionOut(std::move(request));
+    if (auto* input = Core::Modules::InputModule()) {
+        input->StartInput();
+    }
+}
+
+void ChangeNameLayout::Apply()
+{
+    LeaderboardData* record = BoardRecord();
+    const std::string typed = inputField.Get() != nullptr ? inputField->text() : std::string();
+    const bool blank = typed.find_first_not_of(" \t\r\n") == std::string::npos;
+    // The record also drops control characters, trims and caps the length.
+    if (record != nullptr && !blank && typed.front() != ' ' && record->SetUserName(typed)) {
+        if (eng::Text* text = nameText.Get()) {
+            text->text = record->UserName();
+        }
+        OnNameChange.Send(record->UserName());
+        try {
+            Services::Analytics::AnalyticsPlatform::Current().Analytics().TrackEvent(
+                Analytics::NameChangedEvent(record->UserName()));
+        } catch (const std::exception&) {
+            eng::LogWarning("events", "The name change is not reported: analytics is not ready");
+        }
+    }
+    Close();
+}
+
+void ChangeNameLayout::Close()
+{
+    Click();
+    LayoutEvents::SendSetLayoutActiveEvent(kLayoutName, false);
+}
+
 // --- wiring -----------------------------------------------------------------------
 
 bool LeaderboardWidgetShownOnHud()
@@ -625,6 +829,22 @@ void RegisterLeaderboardScreens()
                 [](eng::SceneObject& container) { LeaderboardLayout::Create(container); });
     screens.Set(std::string(LeaderboardFinishLayout::kLayoutName),
                 [](eng::SceneObject& container) { LeaderboardFinishLayout::Create(container); });
+    screens.Set(std::string(ChangeNameLayout::kLayoutName),
+                [](eng::SceneObject& container) { ChangeNameLayout::Create(container); });
+    Merge::GreenhouseScreenMakers::Maker name;
+    name.layoutName = std::string(ChangeNameLayout::kLayoutName);
+    name.build = [](eng::SceneObject& windows, eng::SceneObject&) { ChangeNameLayout::Create(windows); };
+    Merge::GreenhouseScreenMakers::Current().Set(std::move(name));
+    MainMenu::LevelFlowHooks::Current().showLeaderboardCup = [](std::function<void()> done) {
+        eng::SceneObject* container = eng::World::Main().Find(Core::Menu::LayoutNames::MAIN_MENU_CONTAINER);
+        if (container == nullptr) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        LeaderboardCup::Ensure(*container).ShowCup(std::move(done));
+    };
 }
 
 }  // namespace Game::Data

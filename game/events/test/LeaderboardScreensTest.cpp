@@ -29,8 +29,10 @@
 #include "eng/render/Screen.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -252,6 +254,78 @@ TEST_F(LeaderboardScreensTest, AfterTheEndTheBoardLeadsToResultsThatPayTheirPlac
         // The cooldown passes before the next competition.
         clock.Advance(std::chrono::hours(21));
     }
+}
+
+TEST_F(LeaderboardScreensTest, TheCupCountsFromThePlaceLastSeenToTheNewOneBeforeTheLevelEndGoesOn)
+{
+    int done = 0;
+    MainMenu::LevelFlow::RunAfterLeaderboardCup([&done] { ++done; });
+    EXPECT_EQ(done, 1) << "no competition runs: the level end goes on at once";
+
+    EnterLevel();
+    ASSERT_TRUE(Click(kIntro + "CloseButton"));
+    Seconds(0.5);
+    record->SetUserScore(500);
+    struct Case {
+        int saved;
+        const char* first;
+        const char* middle;
+    };
+    const Case cases[] = {{3, "3", "2"}, {-1, "5", "3"}, {12000, "10000+", "6001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        done = 0;
+        record->SetUserSavedPlace(c.saved);
+        MainMenu::LevelFlow::RunAfterLeaderboardCup([&done] { ++done; });
+        Seconds(0.2);
+        ASSERT_TRUE(Shown("MainMenu/LeaderboardCup/CupGroup/PlaceText"));
+        EXPECT_EQ(TextOf("MainMenu/LeaderboardCup/CupGroup/PlaceText"), c.first);
+        Seconds(1.3);
+        EXPECT_EQ(TextOf("MainMenu/LeaderboardCup/CupGroup/PlaceText"), c.middle);
+        EXPECT_EQ(done, 0);
+        Seconds(1.5);
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(Shown("MainMenu/LeaderboardCup"));
+        EXPECT_EQ(record->UserSavedPlace(), 1);
+    }
+}
+
+TEST_F(LeaderboardScreensTest, ATypedNameIsTakenUnlessBlankOrBeginningWithABlank)
+{
+    EnterLevel();
+    Click(kIntro + "CloseButton");
+    Seconds(0.5);
+    const std::string screen = "MainMenu/ChangeNameLayout/Window/";
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {{"Bob", "Bob"},
+                          {" Ann", "Bob"},
+                          {"   ", "Bob"},
+                          {"", "Bob"},
+                          {"Ann ", "Ann"},
+                          // The field keeps 16 characters; the bell among them is dropped.
+                          {"Zoe\x07xyzxyzxyzxyzxyzxyz", "Zoexyzxyzxyzxyz"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LayoutEvents::SendSetLayoutActiveEvent(ChangeNameLayout::kLayoutName, true);
+        Seconds(0.5);
+        ASSERT_TRUE(Shown(screen + "ApplyButton"));
+        eng::UiInspector::Find(screen + "InputField")
+            ->gameObject()
+            .GetComponent<eng::InputField>()
+            ->SetText(c.typed);
+        ASSERT_TRUE(Click(screen + "ApplyButton"));
+        Seconds(0.5);
+        EXPECT_FALSE(Shown(screen + "ApplyButton")) << "the screen closes either way";
+        EXPECT_EQ(record->UserName(), c.name);
+        EXPECT_EQ(eng::SettingsStore::Main().GetString("UserName"), c.name);
+    }
+    // The board shows the new name.
+    ASSERT_TRUE(Click(kHudButton));
+    Seconds(0.5);
+    EXPECT_EQ(TextOf(kBoard + "Places/Place5/Line/NameText"), "Zoexyzxyzxyzxyz") << "no stars yet: last";
 }
 
 }  // namespace

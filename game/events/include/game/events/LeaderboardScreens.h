@@ -18,6 +18,7 @@
 
 namespace eng {
 class Button;
+class InputField;
 class Image;
 class SceneObject;
 class Text;
@@ -144,6 +145,56 @@ private:
     void ShowLoser(int place);
 
     std::vector<Offers::RewardData> m_prizesToGet;
+    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+};
+
+// The cup the level-complete screen shows while a competition runs: the
+// player's place counts from the one last seen to the new one, then the
+// level end goes on.
+class LeaderboardCup : public eng::Component {
+public:
+    ENG_COMPONENT(LeaderboardCup)
+    static constexpr std::string_view kName = "LeaderboardCup";
+    static constexpr float kCountSeconds = 1.0f;
+    static LeaderboardCup& Ensure(eng::SceneObject& container);
+    // Shows the cup and runs done at its end (at once without a running competition).
+    void ShowCup(std::function<void()> done);
+    void Update() override;
+    // The place the cup shows now.
+    const std::string& shownPlace() const;
+
+    eng::Handle<eng::Text> placeText;
+    eng::Handle<eng::SceneObject> cupGroup;
+
+private:
+    std::function<void()> m_done;
+    float m_time = -1.0f;
+    int m_from = 0;
+    int m_to = 0;
+};
+
+// The player's name on the board ("ChangeNameLayout"): a typed name is taken
+// unless it is empty, only blanks or begins with a blank.
+class ChangeNameLayout : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(ChangeNameLayout)
+    static constexpr std::string_view kLayoutName = "ChangeNameLayout";
+    ChangeNameLayout() : BaseLayout("Game.Data.ChangeNameLayout") {}
+    static ChangeNameLayout& Create(eng::SceneObject& container);
+    void LayoutInit() override;
+    void OnTransitionIn() override;
+    void OnTransitionOut(std::function<void(bool)> request) override;
+    void ControllerDestroy() override;
+    void Apply();
+    void Close();
+
+    eng::Handle<eng::InputField> inputField;
+    eng::Handle<eng::Text> nameText;
+    eng::Handle<eng::Button> backgroundButton;
+    eng::Handle<eng::Button> applyButton;
+    eng::Signal<const std::string&> OnNameChange;
+
+private:
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
 };
 
