@@ -503,12 +503,6 @@ void DailyChallengeDaysProgress::OnDestroy()
 
 // --- calendar ---------------------------------------------------------------------
 
-std::function<bool()>& DailyChallengeLayout::WeekStartsOnSunday()
-{
-    static std::function<bool()> hook;
-    return hook;
-}
-
 DailyChallengeLayout& DailyChallengeLayout::Create(eng::SceneObject& container)
 {
     eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
@@ -687,8 +681,7 @@ void DailyChallengeLayout::RefillCalendar(bool currentMonth)
     }
     days.clear();
     const year_month_day month = PageMonth(currentMonth);
-    const auto& weekHook = WeekStartsOnSunday();
-    const int blanks = StartOfMonthWeekday(month.year() / month.month(), weekHook && weekHook());
+    const int blanks = StartOfMonthWeekday(month.year() / month.month(), weekStartsOnSunday);
     for (int i = 0; i < blanks; ++i) {
         ScreenBuilder::Block(*grid, "Placeholder", {kCell, kCell}, eng::Color{1.0f, 1.0f, 1.0f, 0.0f});
     }

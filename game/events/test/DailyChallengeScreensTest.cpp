@@ -100,7 +100,6 @@ protected:
         MainMenu::HudRecordHooks::Current() = {};
         MainMenu::LevelFlowHooks::Current() = {};
         GameProcess::RewardedLayoutsQueue::CurrentTests() = {};
-        DailyChallengeLayout::WeekStartsOnSunday() = nullptr;
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
         Core::Modules::SetDataModule(nullptr);
         Core::Startup::GameAreas::ResetDefault();
@@ -252,7 +251,7 @@ TEST_F(DailyChallengeScreensTest, PagesStartTheWeekOnTheDevicesFirstDayAndShowTh
               "February");
     CloseCalendar();
 
-    DailyChallengeLayout::WeekStartsOnSunday() = [] { return true; };
+    Calendar()->weekStartsOnSunday = true;
     OpenCalendar();
     EXPECT_EQ(Placeholders("DailyChallengeLayout/Window/PageCurrent/CalendarGrid"), 0);
     EXPECT_EQ(Calendar()->currentMonthSelected(), true);

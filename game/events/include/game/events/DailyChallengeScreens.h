@@ -144,8 +144,8 @@ public:
         return currentMonth ? m_selectedDayCurrent : m_selectedDayPrev;
     }
     const DailyChallengeCalendarDay* Day(bool currentMonth, int day) const;
-    // Where weeks start for the player: the device's convention, Monday by default.
-    static std::function<bool()>& WeekStartsOnSunday();
+    // Whether the player's weeks start on Sunday (else Monday); the device's convention.
+    bool weekStartsOnSunday = false;
 
     eng::Handle<eng::Button> closeButton;
     eng::Handle<eng::Button> backgroundButton;
