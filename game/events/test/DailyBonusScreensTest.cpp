@@ -112,7 +112,9 @@ protected:
             layouts->CreateLayout<Core::Menu::BaseLayout>(windows.transform(), maker.layoutName);
         }
         for (const auto& maker : Merge::GreenhouseScreenMakers::Current().makers) {
-            maker.opened();
+            if (maker.opened) {
+                maker.opened();
+            }
         }
         Seconds(0.5);
     }
