@@ -10,8 +10,11 @@
 
 #include "game/events/EventDates.h"
 
+#include "game/core/DataModule.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
@@ -25,6 +28,7 @@
 #include "eng/render/Window.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 
 #include "ShotWindow.h"
@@ -33,7 +37,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <ostream>
 
@@ -50,8 +57,8 @@ void PrintTo(const WindowSize& size, std::ostream* out)
     *out << size.width << " x " << size.height;
 }
 
-// The packaged configuration with the win streak switched on.
-void WriteConfiguration(const std::filesystem::path& folder)
+// The packaged configuration with the win streak switched on (and the leaderboard when asked).
+void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
 {
     const std::filesystem::path shipped = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
@@ -62,6 +69,9 @@ void WriteConfiguration(const std::filesystem::path& folder)
     text << in.rdbuf();
     nlohmann::json config = nlohmann::json::parse(text.str());
     config["game_config"]["winStreak"]["enabled"] = true;
+    if (leaderboard) {
+        config["game_config"]["leaderboardConfig"]["isEnabled"] = true;
+    }
     std::ofstream(folder / "game_config.json", std::ios::trunc) << config.dump(2);
 }
 
@@ -78,17 +88,18 @@ protected:
         pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
     }
     // Boots a returning player who has finished userLevel levels.
-    void Boot(int userLevel, int streakWins)
+    // A start in the greenhouse (from level 20 on) waits for no level.
+    void Boot(int userLevel, int streakWins, std::function<void()> stored = nullptr, bool leaderboard = false)
     {
         std::filesystem::create_directories(dir.Path() / "config");
-        WriteConfiguration(dir.Path() / "config");
+        WriteConfiguration(dir.Path() / "config", leaderboard);
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path() / "data";
         boot.packagedConfigFolder = dir.Path() / "config";
         boot.window = true;
         boot.screen = &window;
         boot.beforeFrame = [this] { pointer->Advance(); };
-        boot.beforeBoot = [userLevel, streakWins] {
+        boot.beforeBoot = [userLevel, streakWins, stored] {
             eng::SettingsStore::Main().SetInt("UserLevel", userLevel);
             eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
             // Wins in today's first chain.
@@ -96,11 +107,16 @@ protected:
                 "WinstrTime", Game::Data::EventDates::AsUtcMidnight(Game::Data::EventDates::LocalToday()));
             eng::SettingsStore::Main().SetInt("WinstCh", 0);
             eng::SettingsStore::Main().SetInt("WinstLvl", streakWins);
+            if (stored) {
+                stored();
+            }
         };
         Core::Debug::DebugVariables::IsDisableAds = true;
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
-        ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        if (userLevel < 19) {
+            ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        }
         game->RunFrames(90);
     }
     void TearDown() override
@@ -138,6 +154,20 @@ protected:
         eng::RectTransform* element = eng::UiInspector::Find(path);
         EXPECT_NE(element, nullptr) << path;
         return element != nullptr ? eng::UiInspector::Inspect(*element).screenRect : eng::Rect{};
+    }
+    bool WaitFor(const std::string& path, int frames)
+    {
+        for (int frame = 0; frame < frames && eng::UiInspector::Find(path) == nullptr; ++frame) {
+            game->RunFrames(1);
+        }
+        return eng::UiInspector::Find(path) != nullptr;
+    }
+    void ExpectInWindow(const eng::Rect& panel) const
+    {
+        EXPECT_GE(panel.x, 0.0f);
+        EXPECT_LE(panel.x + panel.width, static_cast<float>(GetParam().width));
+        EXPECT_GE(panel.y, 0.0f);
+        EXPECT_LE(panel.y + panel.height, static_cast<float>(GetParam().height));
     }
     void Tap(std::string_view path)
     {
@@ -220,6 +250,196 @@ TEST_P(EventScreensScreenshotTest, TheLuckyBoxAfterTheFifthLevelOpensAndPays)
     game->RunFrames(240);
     EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimButton"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen", 0), 4);
+}
+
+// A player of the thirteenth level who won five days of May opens the
+// calendar from the HUD with the mouse on 1 June: the May page comes first
+// with its won days in mint and its last open day selected, and its first
+// chest flies on to the chest screen; opening it shows 500 coins and the
+// claim pays them.
+TEST_P(EventScreensScreenshotTest, TheCalendarFromTheHudHandsOverLastMonthsChest)
+{
+    Boot(12, 0, [] {
+        eng::SettingsStore::Main().SetInt("DCMonth", 202606);
+        for (int day = 1; day <= 5; ++day) {
+            eng::SettingsStore::Main().SetInt("DayCompleted5-" + std::to_string(day), 1);
+        }
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget";
+    ASSERT_TRUE(WaitFor(hud, 300));
+    EXPECT_NE(eng::UiInspector::Find(hud + "/FloatingButtonNotification"), nullptr);
+    Tap(hud);
+    const std::string calendar = "MainMenu/DailyChallengeLayout/Window/";
+    const auto page = Shoot("daily_challenge_calendar", 2.0);
+    ASSERT_NE(eng::UiInspector::Find(calendar + "PagePrev/CalendarGrid/Day31"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(calendar + "PageCurrent"), nullptr);
+    ExpectInWindow(RectOf("MainMenu/DailyChallengeLayout/Window"));
+    const glm::ivec4 won = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day2"));
+    const glm::ivec4 open = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day6"));
+    const glm::ivec4 selected = At(page, RectOf(calendar + "PagePrev/CalendarGrid/Day31"));
+    EXPECT_GT(won.g, won.r + 30) << "a won day is mint";
+    EXPECT_GT(std::min({open.r, open.g, open.b}), 200) << "an open day is light";
+    EXPECT_GT(selected.r, selected.b + 80) << "the selected day is orange";
+
+    const std::string chest = "MainMenu/DailyChallengeRewardLayout/Window/";
+    ASSERT_TRUE(WaitFor(chest + "OpenButton", 600));
+    const auto closed = Shoot("daily_challenge_chest", 2.2);
+    const glm::ivec4 picture = At(closed, RectOf(chest + "Chests/Chest0"));
+    EXPECT_GT(picture.r, picture.b + 80) << "the chest is gold";
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    Tap(chest + "OpenButton");
+    Shoot("daily_challenge_chest_open", 0.5);
+    eng::RectTransform* amount = eng::UiInspector::Find(chest + "RewardRoot/RewardCoins/ValueText");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->gameObject().GetComponent<eng::Text>()->text, "+500");
+    Tap(chest + "ClaimButton");
+    game->RunFrames(90);
+    EXPECT_EQ(eng::UiInspector::Find(chest + "ClaimButton"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DCRewardsClaimedPrev", 0), 1);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 500.0);
+}
+
+// Today's day played from the calendar loads as a challenge level; won, the
+// level-complete screen gives way to the challenge panel with the day's
+// date, and its next button records the day: the next level's HUD opens the
+// calendar at once, with the day won.
+TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedByTheWinPanel)
+{
+    Boot(12, 0);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget";
+    ASSERT_TRUE(WaitFor(hud, 300));
+    Tap(hud);
+    const std::string calendar = "MainMenu/DailyChallengeLayout/Window/";
+    ASSERT_TRUE(WaitFor(calendar + "Buttons/PlayButton", 120));
+    game->RunFrames(30);
+    Tap(calendar + "Buttons/PlayButton");
+    const Game::Map::MapModule* level = nullptr;
+    for (int frame = 0; frame < 1800; ++frame) {
+        game->RunFrames(1);
+        level = Game::Map::MapModule::Instance();
+        if (level != nullptr && level->CurrentLevelType() == Game::LevelModule::Data::LevelType::DailyChallenge) {
+            break;
+        }
+    }
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->CurrentLevelType(), Game::LevelModule::Data::LevelType::DailyChallenge);
+    game->RunFrames(90);
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    const std::string panel = "MainMenu/DailyChallengeWinLayout/Window/";
+    ASSERT_TRUE(WaitFor(panel + "NextButton", 600));
+    Shoot("daily_challenge_win", 1.0);
+    ExpectInWindow(RectOf("MainMenu/DailyChallengeWinLayout/Window"));
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/LevelCompleteLayout/Window"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text, "JUNE 01");
+    EXPECT_FALSE(eng::SettingsStore::Main().HasKey("DayCompleted6-1"));
+    Tap(panel + "NextButton");
+    ASSERT_TRUE(WaitFor(calendar + "PageCurrent/CalendarGrid/Day1", 1800));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DayCompleted6-1", 0), 1);
+    const auto greeted = Shoot("daily_challenge_greeted", 3.0);
+    // Today stays selected (no other day is open) and wears the won mark.
+    const eng::Rect mark = RectOf(calendar + "PageCurrent/CalendarGrid/Day1/CompletedImage");
+    const glm::ivec4 won = At(greeted, eng::Rect{mark.x + mark.width * 0.28f, mark.y, mark.width, mark.height});
+    EXPECT_GT(won.g, won.r + 30) << "today wears the green mark";
+    EXPECT_EQ(eng::UiInspector::Find(calendar + "Buttons/PlayButton"), nullptr) << "a won day is not played again";
+}
+
+// A player of level 21 who claimed three days of the week, the last one
+// yesterday, starts in the greenhouse: the daily bonus opens by itself with
+// three days claimed, the fourth waiting and the rest grey; the claim pays
+// day 4's 250 coins and the screen goes; the button brings it back with OK.
+TEST_P(EventScreensScreenshotTest, TheDailyBonusGreetsTheGreenhouseAndPaysTodaysPrize)
+{
+    Boot(20, 0, [] {
+        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
+            "DailyBonusClaimed",
+            Game::Data::EventDates::AsUtcMidnight(std::chrono::year_month_day{
+                std::chrono::sys_days{Game::Data::EventDates::UtcToday()} - std::chrono::days{1}}));
+        eng::SettingsStore::Main().SetInt("DailyBonusDays", 3);
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string screen = "MergeMenus/DailyBonusLayout/Window/";
+    ASSERT_TRUE(WaitFor(screen + "ClaimButton", 1800));
+    const auto week = Shoot("daily_bonus", 1.0);
+    ExpectInWindow(RectOf("MergeMenus/DailyBonusLayout/Window"));
+    EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimRewardedButton"), nullptr);
+    const glm::ivec4 claimed = At(week, RectOf(screen + "Days/Day1/ClaimedBlock"));
+    const glm::ivec4 waiting = At(week, RectOf(screen + "Days/Day4/Body/SoftReward"));
+    const glm::ivec4 locked = At(week, RectOf(screen + "Days/Day5/Body/BoosterReward"));
+    EXPECT_GT(claimed.g, claimed.r + 30) << "a claimed day is mint";
+    EXPECT_GT(waiting.r, waiting.b + 80) << "today's coin is gold";
+    EXPECT_LT(std::abs(locked.r - locked.g), 12) << "a later day is grey";
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    Tap(screen + "ClaimButton");
+    game->RunFrames(150);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "Days"), nullptr);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 250.0);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("DailyBonusDays", 0), 4);
+    Tap("GreenhouseMenu/GreenhouseMainLayout/DailyBonusWidget");
+    ASSERT_TRUE(WaitFor(screen + "Days/Day4/ClaimedBlock", 120));
+    Shoot("daily_bonus_claimed", 0.8);
+}
+
+// With the leaderboard on, a player of level 13 meets the intro of a new
+// competition at the level's start; after closing it the HUD's cup button
+// opens the board with the player's row among four opponents. After the
+// end (the clock moved on nine hours) the next level opens the board with
+// its results button, which leads to the results: the fifth place, and OK
+// closes both.
+TEST_P(EventScreensScreenshotTest, TheLeaderboardFromIntroToBoardToResults)
+{
+    Boot(12, 0, nullptr, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string intro = "MainMenu/LeaderboardIntroLayout/Window/";
+    ASSERT_TRUE(WaitFor(intro + "CloseButton", 300));
+    Shoot("leaderboard_intro", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardIntroLayout/Window"));
+    Tap(intro + "CloseButton");
+    game->RunFrames(60);
+    const std::string hud = "MainMenu/GameActiveHudLayout/WidgetStrip/LeaderboardWidget";
+    ASSERT_TRUE(WaitFor(hud + "/Timer", 120));
+    Tap(hud);
+    const std::string board = "MainMenu/LeaderboardLayout/Window/";
+    ASSERT_TRUE(WaitFor(board + "CloseButton", 120));
+    const auto rows = Shoot("leaderboard_board", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardLayout/Window"));
+    int players = 0;
+    for (int place = 1; place <= 5; ++place) {
+        const std::string row = board + "Places/Place" + std::to_string(place);
+        // In the row's margin, clear of its texts.
+        const eng::Rect r = RectOf(row);
+        const glm::ivec4 c = At(rows, eng::Rect{r.x + r.width * 0.28f, r.y, r.width, r.height * 0.14f});
+        players += c.r > c.b + 60 ? 1 : 0;
+    }
+    EXPECT_EQ(players, 1) << "one row is the player's, in yellow";
+    Tap(board + "CloseButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
+
+    m_clock.Advance(std::chrono::hours(9));
+    Events::GameplayEvents::GameplayEvents::SendReplayLevelEvent();
+    ASSERT_TRUE(WaitFor(board + "CloseButton", 1800));
+    game->RunFrames(60);
+    Tap(board + "CloseButton");
+    const std::string results = "MainMenu/LeaderboardFinishLayout/Window/";
+    ASSERT_TRUE(WaitFor(results + "Loser/OkButton", 120));
+    Shoot("leaderboard_results", 1.0);
+    ExpectInWindow(RectOf("MainMenu/LeaderboardFinishLayout/Window"));
+    Tap(results + "Loser/OkButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(results + "Loser/OkButton"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("CompPresentGiven", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,

@@ -11,9 +11,11 @@
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/DateTime.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
 
@@ -129,6 +131,11 @@ protected:
                                   R"({"plantId":"b","currentStage":1,"addedUiStage":0,"unlocked":true,"index":1,"plantType":0,"queueDemonstrated":true},)"
                                   R"({"plantId":"c","currentStage":2,"addedUiStage":0,"unlocked":true,"index":5,"plantType":7,"queueDemonstrated":true}]})");
                 eng::SettingsStore::Main().SetInt("MaxStage0", 3);
+                // Today's daily bonus (the clock stands on 1 June 2026) is already
+                // taken, so its screen leaves the board free.
+                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
+                    "DailyBonusClaimed", Core::DateTime::FromCalendar(2026, 6, 1));
+                eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
             }
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);

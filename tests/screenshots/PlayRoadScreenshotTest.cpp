@@ -420,6 +420,11 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             if (std::find(opened.begin(), opened.end(), "GreenhouseMainLayout") != opened.end()) {
                 eng::RectTransform* play = WaitForElement("GoToGameButton");
                 ASSERT_NE(play, nullptr) << "in the greenhouse after " << name;
+                // The first greenhouse of the run opens the daily bonus; the player takes today's prize.
+                if (eng::RectTransform* claim = eng::UiInspector::Find("MergeMenus/DailyBonusLayout/Window/ClaimButton")) {
+                    Tap(*claim);
+                    game->RunFrames(120);
+                }
                 Tap(*play);
                 break;
             }

@@ -40,6 +40,7 @@
 #include "game/level/MapModule.h"
 #include "game/level/LevelArea.h"
 #include "game/events/EventsArea.h"
+#include "game/merge/Greenhouse.h"
 #include "game/merge/MergeArea.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/rooms/RoomsArea.h"
@@ -193,6 +194,7 @@ GameComposition::~GameComposition()
     Game::MainMenu::LevelFlowHooks::Current() = {};
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::MainMenu::GameplayScreenMakers::Current() = {};
+    Game::Merge::GreenhouseScreenMakers::Current() = {};
     m_rewardedSubscription.Reset();
     m_gameplayEntrySubscription.Reset();
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();

@@ -6,8 +6,11 @@
 #include "game/events/BonusChestLayout.h"
 #include "game/events/ChestKeysData.h"
 #include "game/events/DailyBonusData.h"
+#include "game/events/DailyBonusScreens.h"
 #include "game/events/DailyChallengeData.h"
+#include "game/events/DailyChallengeScreens.h"
 #include "game/events/LeaderboardData.h"
+#include "game/events/LeaderboardScreens.h"
 #include "game/events/WinStreakData.h"
 #include "game/events/WinStreakLayout.h"
 
@@ -68,6 +71,12 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
         record->pay = *pay;
         return record;
     });
+    // The calendar, its chest screen, the HUD's calendar button and the challenge win panel.
+    RegisterDailyChallengeScreens();
+    // The daily bonus screen and its button in the greenhouse.
+    RegisterDailyBonusScreens();
+    // The leaderboard's intro, board and results, and its HUD button.
+    RegisterLeaderboardScreens();
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { WinStreakLayout::Create(container); });

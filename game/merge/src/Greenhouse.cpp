@@ -836,6 +836,23 @@ void RewardedPlantLayout::Close()
 
 // ---------------------------------------------------------------- screens
 
+void GreenhouseScreenMakers::Set(Maker maker)
+{
+    for (Maker& existing : makers) {
+        if (existing.layoutName == maker.layoutName) {
+            existing = std::move(maker);
+            return;
+        }
+    }
+    makers.push_back(std::move(maker));
+}
+
+GreenhouseScreenMakers& GreenhouseScreenMakers::Current()
+{
+    static GreenhouseScreenMakers current;
+    return current;
+}
+
 GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
 {
     eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kMainLayout), false);
@@ -1022,6 +1039,9 @@ void MergeModule::ModuleInit()
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
         m_layouts.CreateLayout<MergeLevelUpLayout>(windows->transform(), kLevelUpLayout);
         m_layouts.CreateLayout<RewardedPlantLayout>(windows->transform(), kRewardedPlantLayout);
+        for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
+            m_layouts.CreateLayout<Core::Menu::BaseLayout>(windows->transform(), maker.layoutName);
+        }
     }
     if (auto* grid = world.FindObjectOfType<GreenhouseGrid>()) {
         m_grid = grid;
@@ -1065,6 +1085,11 @@ void MergeModule::ModuleInit()
     }
     MergeEvents::OnMergeModuleInitialized().Send();
     OpenMergeGeneralLayout();
+    for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
+        if (maker.opened) {
+            maker.opened();
+        }
+    }
     MergeEvents::OnAllPlantSpawned().Send();
     if (const Data::PlayerData* profile = Profile()) {
         Analytics::FirstLevelsFunnel::TrackGalleryStart(*profile);
@@ -1373,6 +1398,11 @@ void BuildGalleryScene(eng::World& world)
     windows.AddComponent<Game::MainMenu::PortraitColumn>();
     MergeLevelUpLayout::Create(windows);
     RewardedPlantLayout::Create(windows);
+    for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
+        if (maker.build) {
+            maker.build(windows, menu.transform().Find(kMainLayout)->gameObject());
+        }
+    }
 }
 
 }  // namespace Game::Merge

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,24 @@ public:
 
 private:
     std::uint64_t m_click = 0;
+};
+
+// The greenhouse screens of the areas above it: each maker builds its
+// screen under the greenhouse's window container when the scene is built
+// (and may add a button to the main screen's root), the module takes the
+// screen up by its layout name, and `opened` runs once the main screen is
+// up. The areas fill this at start-up; the composition empties it when it
+// ends. Main thread only.
+struct GreenhouseScreenMakers {
+    struct Maker {
+        std::string layoutName;
+        std::function<void(eng::SceneObject& windows, eng::SceneObject& mainScreen)> build;
+        std::function<void()> opened;
+    };
+    std::vector<Maker> makers;
+    // Replaces an earlier maker of the same name.
+    void Set(Maker maker);
+    static GreenhouseScreenMakers& Current();
 };
 
 // The module of the greenhouse scene state: builds the board over the saved
