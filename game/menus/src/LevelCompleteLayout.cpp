@@ -630,10 +630,12 @@ float PreferredHeightOf(eng::SceneObject& element)
 // take the multiply button's y, and the window keeps its full height: the
 // coin row's place stays free above the buttons and the multiply button's
 // below them, so the first button shown stands where the multiply button
-// stands on a level that pays.
+// stands on a level that pays. A bonus level has neither in its window (its
+// result takes the coins' place and the way on has a place of its own), so
+// nothing moves there.
 void LevelCompleteLayout::MoveMainButtonsUp()
 {
-    if (m_buttonsMovedUp) {
+    if (m_buttonsMovedUp || m_currentLevelType == LevelType::Bonus) {
         return;
     }
     m_buttonsMovedUp = true;
