@@ -8,6 +8,7 @@
 #include "TempDir.h"
 
 #include "game/core/DebugVariables.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/level/MapModule.h"
@@ -32,6 +33,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +201,58 @@ TEST_P(LevelEndScreenshotTest, TheCompletePotPictureIsRoundedAndLeavesTheTitleFr
     // The lower corners stand in the window: its white shows there, not the picture.
     EXPECT_TRUE(IsWhite(At(rgba, static_cast<int>(picture.x) + 1, static_cast<int>(picture.y) + 1)));
     EXPECT_FALSE(IsWhite(At(rgba, static_cast<int>(picture.x) + 2, static_cast<int>(picture.y) + 12)));
+}
+
+// A level that pays no coins shows the way on where the fixed multiply
+// button stands on a level that pays (x and y), in a window of the same
+// place and height: the level is won once with coins and the multiply
+// button, replayed by the restart button, and won again without coins.
+TEST_P(LevelEndScreenshotTest, WithoutCoinsTheWayOnTakesTheMultiplyButtonsPlace)
+{
+    using Game::Config::LumenoConfig;
+    const LumenoConfig shipped = LumenoConfig::Current();
+    auto configure = [](const LumenoConfig& from, const std::function<void(LumenoConfig&)>& change) {
+        auto config = std::make_shared<LumenoConfig>(from);
+        change(*config);
+        LumenoConfig::SetCurrent(config);
+    };
+    configure(shipped, [](LumenoConfig& c) { c.levelCompleteFlow.simpleMultiplierEnabled = true; });
+    Game::Map::MapTools::StarsAmount = 2;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    Shoot("complete_multiply", 9.0);
+    const std::string panel = "MainMenu/LevelCompleteLayout/Window";
+    ASSERT_NE(eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton"), nullptr);
+    ASSERT_TRUE(eng::UiInspector::Inspect(*eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton")).active);
+    const eng::Rect multiply = RectOf(panel + "/Buttons/MultiplyRewardButton");
+    const eng::Rect paying = RectOf(panel);
+    const eng::Rect nextWhenPaying = RectOf(panel + "/Buttons/NextButton");
+    EXPECT_LT(nextWhenPaying.y + nextWhenPaying.height, multiply.y + 1.0f) << "the way on stands below the multiply button";
+
+    // Replayed by the restart button, then won without coins.
+    eng::RectTransform* restart = eng::UiInspector::Find("RestartButton");
+    ASSERT_NE(restart, nullptr);
+    const eng::Rect press = eng::UiInspector::Inspect(*restart).screenRect;
+    pointer->Tap(glm::vec2(press.x + press.width * 0.5f, press.y + press.height * 0.5f));
+    map = pbtest::WaitForLevelSetUp(*game, map, 1800);
+    ASSERT_NE(map, nullptr);
+    game->RunFrames(90);
+    configure(shipped, [](LumenoConfig& c) { c.levelCompletionRewardEnabled = false; });
+    Game::Map::MapTools::StarsAmount = 2;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    Shoot("complete_no_coins", 9.0);
+    LumenoConfig::SetCurrent(std::make_shared<LumenoConfig>(shipped));
+    const eng::RectTransform* hidden = eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton");
+    EXPECT_TRUE(hidden == nullptr || !eng::UiInspector::Inspect(*hidden).active);
+    const eng::Rect next = RectOf(panel + "/Buttons/NextButton");
+    EXPECT_NEAR(next.x + next.width * 0.5f, multiply.x + multiply.width * 0.5f, 1.0f);
+    EXPECT_NEAR(next.y + next.height * 0.5f, multiply.y + multiply.height * 0.5f, 1.0f);
+    // The window kept its place and its full height.
+    const eng::Rect unpaid = RectOf(panel);
+    EXPECT_NEAR(unpaid.y, paying.y, 1.0f);
+    EXPECT_NEAR(unpaid.height, paying.height, 1.0f);
+    // The restart button still stands below the way on.
+    const eng::Rect again = RectOf(panel + "/Buttons/LowerRow/RestartButton");
+    EXPECT_LT(again.y + again.height, next.y + 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LevelEndScreenshotTest,

@@ -18,8 +18,11 @@
 // of them when fewer are listed) from the first start with their recorded
 // replays (tests/replays), the bonus levels the queue puts between them (with
 // theirs, or left to fill the pot when they have none), and
-// the level-complete screen's next button after each; the pictures of the
-// first ten levels at their start are kept as road_level<N>_start.png.
+// the level-complete screen's next button after each; the picture of each
+// level at its start is kept as road_level<N>_start.png, and at the moment of
+// each of its replay's gestures as road_level<N>_input<K>.png. The mixer's output
+// is recorded level by level: every listed level is heard (not silence), and
+// with PINBLOOM_SCREENSHOT_DIR set each recording is kept as road_level<N>.wav.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
@@ -34,6 +37,8 @@
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/application/Application.h"
+#include "eng/audio/AudioSystem.h"
+#include "eng/audio/WavEncoding.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -41,6 +46,7 @@
 #include "eng/input/TouchFeed.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/MotionBlurEffect.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
 #include "eng/scene/SceneObject.h"
@@ -58,9 +64,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +109,9 @@ protected:
         boot.beforeFrame = [this] {
             pointer->Advance();
             window.PollEvents();
+            if (recording) {
+                eng::AudioSystem::Main().Capture(1.0 / 60.0);
+            }
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
@@ -111,6 +122,10 @@ protected:
             game->Stop();
         }
         game.reset();
+        if (recording) {
+            eng::AudioSystem::Main().CloseDevice();
+            recording = false;
+        }
         Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layoutSubscription);
         window.Close();
         eng::Clock::SetCurrent(nullptr);
@@ -265,6 +280,14 @@ protected:
                 std::max<std::size_t>(1, r->sharedMaterials().size()), marker));
             r->ClearPropertyBlock();
         }
+        // A motion blur (a time lapse's) would show the marker faintly over
+        // the frames before it and keep it for the next ones: the marker
+        // frame is drawn without it.
+        std::vector<std::pair<eng::MotionBlurEffect*, float>> blurs;
+        for (eng::MotionBlurEffect* blur : eng::World::Main().FindObjectsOfType<eng::MotionBlurEffect>()) {
+            blurs.emplace_back(blur, blur->force);
+            blur->force = 0.0f;
+        }
         eng::RenderSystem* render = game->app().renderSystem();
         std::vector<std::uint8_t> rgba;
         int w = 0;
@@ -273,6 +296,9 @@ protected:
         render->RenderFrame(eng::World::Main());
         const bool read = render->ReadScreenPixels(rgba, w, h);
         render->SetPresent(true);
+        for (const auto& [blur, force] : blurs) {
+            blur->force = force;
+        }
         for (Saved& entry : saved) {
             entry.renderer->SetSharedMaterials(entry.materials);
             if (entry.block) {
@@ -302,7 +328,29 @@ protected:
         return glm::vec2(static_cast<float>(sumX / count) + 0.5f, static_cast<float>(sumY / count) + 0.5f);
     }
 
+    // The mixer's output since the last call, checked to be heard (its RMS
+    // level above a whisper) and kept as a WAV when asked; the recording
+    // then starts afresh.
+    void ExpectHeard(const std::string& name)
+    {
+        eng::AudioSystem& audio = eng::AudioSystem::Main();
+        const std::vector<float>& samples = audio.captured();
+        double sum = 0.0;
+        for (const float s : samples) {
+            sum += static_cast<double>(s) * s;
+        }
+        const double rms = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+        EXPECT_GT(rms, 0.001) << name << " is silent";
+        if (const char* keep = std::getenv("PINBLOOM_SCREENSHOT_DIR"); keep != nullptr && !samples.empty()) {
+            const std::vector<std::uint8_t> bytes = eng::EncodeWav16(samples, 2, 48000);
+            std::ofstream out(std::filesystem::path(keep) / (name + ".wav"), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        audio.OpenCapture(48000);
+    }
+
     static constexpr eng::Color kMarker{1.0f, 0.0f, 1.0f, 1.0f};
+    bool recording = false;
 
     eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
     eng::Window window;
@@ -355,6 +403,7 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         wanted = static_cast<std::size_t>(std::atoi(levels));
     }
     const std::size_t count = std::min<std::size_t>(wanted, listed.size());
+    const bool keepAll = std::getenv("PINBLOOM_SCREENSHOT_DIR") != nullptr;
     // A screen that opens over a level as it starts (the rate-us question)
     // is closed by its close button, as a player would, early in the level.
     auto closeScreens = [&](int frame) {
@@ -368,6 +417,8 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         const eng::Rect rect = eng::UiInspector::Inspect(*close).screenRect;
         pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
     };
+    eng::AudioSystem::Main().OpenCapture(48000);
+    recording = true;
     MapModule* map = nullptr;
     std::size_t played = 0;
     int bonusLevels = 0;
@@ -401,8 +452,14 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
                 pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, [&](int frame) {
                     closeScreens(frame);
                     // The level drawn as the player first sees it.
-                    if (frame == 30 && levelNumber <= 10) {
+                    if (frame == 30) {
                         Keep("road_level" + std::to_string(levelNumber) + "_start");
+                    }
+                    // And as the player sees it at each of the replay's gestures.
+                    for (std::size_t i = 0; i < replay->inputs.size(); ++i) {
+                        if (keepAll && frame == static_cast<int>(std::lround(replay->inputs[i].at * 60.0))) {
+                            Keep("road_level" + std::to_string(levelNumber) + "_input" + std::to_string(i + 1));
+                        }
                     }
                 },
                 [this](eng::SceneObject& shown) { return SeenAt(shown); });
@@ -411,6 +468,7 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
                                                << (result.problems.empty() ? "" : result.problems.front());
             EXPECT_TRUE(result.problems.empty()) << name << ": " << result.problems.front();
             ++played;
+            ExpectHeard("road_level" + std::to_string(levelNumber));
         }
         eng::RectTransform* next = WaitForNextButton();
         ASSERT_NE(next, nullptr) << "after " << name;

@@ -614,6 +614,49 @@ void LevelCompleteLayout::MoveWindow(float up, float backgroundLower)
     }
 }
 
+namespace {
+
+float PreferredHeightOf(eng::SceneObject& element)
+{
+    if (const auto* layout = element.GetComponent<eng::LayoutElement>(); layout != nullptr && layout->preferredHeight >= 0.0f) {
+        return layout->preferredHeight;
+    }
+    return eng::RectTransform::Ensure(element).rect().height;
+}
+
+}  // namespace
+
+// Without coins the claim-plant, next and restart buttons keep their x and
+// take the multiply button's y, and the window keeps its full height: the
+// coin row's place stays free above the buttons and the multiply button's
+// below them, so the first button shown stands where the multiply button
+// stands on a level that pays. A bonus level has neither in its window (its
+// result takes the coins' place and the way on has a place of its own), so
+// nothing moves there.
+void LevelCompleteLayout::MoveMainButtonsUp()
+{
+    if (m_buttonsMovedUp || m_currentLevelType == LevelType::Bonus) {
+        return;
+    }
+    m_buttonsMovedUp = true;
+    eng::SceneObject* multiply = multiplyRewardButton ? &multiplyRewardButton->gameObject() : nullptr;
+    eng::RectTransform* w = window.Get();
+    if (multiply == nullptr || w == nullptr || multiply->transform().parent() == nullptr) {
+        return;
+    }
+    auto* buttons = multiply->transform().parent()->gameObject().GetComponent<eng::VerticalLayoutGroup>();
+    const auto* column = w->gameObject().GetComponent<eng::VerticalLayoutGroup>();
+    if (buttons == nullptr || column == nullptr) {
+        return;
+    }
+    if (LevelCompleteSoftRewardGroup* coins = rewardSoftGroup.Get(); coins != nullptr && !coins->gameObject().activeSelf()) {
+        buttons->padding.top += PreferredHeightOf(coins->gameObject()) + column->spacing;
+    }
+    if (!multiply->activeSelf()) {
+        buttons->padding.bottom += PreferredHeightOf(*multiply) + buttons->spacing;
+    }
+}
+
 bool LevelCompleteLayout::IsRouletteOffered() const
 {
     const auto& config = LumenoConfig::Current();
@@ -749,6 +792,8 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
             group->SetText(m_rewardSoft);
         }
         co_await ShowSoftRewardRoutine();
+    } else {
+        MoveMainButtonsUp();
     }
     // The way on invites ("isLoad") unless the multiply button is offered beside it.
     const bool multiplyShown = multiplyRewardButton && multiplyRewardButton->gameObject().activeSelf();
@@ -799,6 +844,8 @@ eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
             group->SetText(m_rewardSoft);
         }
         co_await ShowSoftRewardRoutine();
+    } else {
+        MoveMainButtonsUp();
     }
     ShowBonusResult();
 }

@@ -148,6 +148,7 @@ private:
     void HideButtons(eng::SceneObject* pressed = nullptr);
     void SetUpLivePictures();
     void ShowBonusResult();
+    void MoveMainButtonsUp();
     bool IsRouletteOffered() const;
     void CalculateLevelText(LevelType type);
 
@@ -163,6 +164,7 @@ private:
     bool m_isSoftCollected = false;
     bool m_shouldShowRoulette = false;
     bool m_rouletteShown = false;
+    bool m_buttonsMovedUp = false;
     // The chosen way's continuation; runs once.
     std::shared_ptr<OneShot> m_continuation;
     LivePicture m_plantPicture;
