@@ -3,6 +3,11 @@
 // greenhouse's saved list into the room's saved plants. The game boots once
 // per process, so each test runs in a process of its own.
 #include "GameBootScenario.h"
+
+#include "game/core/DateTime.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
+
+#include "eng/core/Clock.h"
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
@@ -59,6 +64,13 @@ TEST(GreenhouseRoomsTest, APlantSentFromTheGreenhouseLandsInTheRoomsSavedPlants)
 {
     eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
     pbtest::TempDir dir;
+    // A set clock with today's daily bonus already taken, so its screen
+    // leaves the board free whatever the day.
+    eng::ManualClock clock(eng::FromUnixSeconds(1'767'225'600));
+    eng::Clock::SetCurrent(&clock);
+    struct ClockReset {
+        ~ClockReset() { eng::Clock::SetCurrent(nullptr); }
+    } clockReset;
     eng::ScriptedPointer pointer(eng::TouchFeed::Main());
     pbtest::GameBootScenario::Options options;
     options.dataFolder = dir.Path();
@@ -67,6 +79,8 @@ TEST(GreenhouseRoomsTest, APlantSentFromTheGreenhouseLandsInTheRoomsSavedPlants)
         eng::SettingsStore::Main().SetInt("UserLevel", 25);
         eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
         eng::SettingsStore::Main().SetString("UserPlants", kPlants);
+        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+        eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
     };
     pbtest::GameBootScenario game(options);
     ASSERT_TRUE(game.Start());

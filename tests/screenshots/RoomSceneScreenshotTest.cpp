@@ -15,6 +15,8 @@
 
 #include "eng/application/Application.h"
 #include "eng/core/Clock.h"
+#include "game/core/DateTime.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
@@ -91,6 +93,9 @@ protected:
             eng::SettingsStore::Main().SetInt("UserLevel", 25);
             eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
             eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
+            // Today's daily bonus is already taken, so its screen leaves the board free.
+            Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+            eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
