@@ -6,6 +6,7 @@
 #include "game/economy/FreeCoins.h"
 #include "game/economy/HardShopData.h"
 #include "game/economy/LevelShopLayout.h"
+#include "game/economy/NoAdsWindow.h"
 #include "game/economy/NoAdsData.h"
 
 #include <memory>
@@ -24,7 +25,15 @@ void EconomyArea::Register(Core::Startup::GameAreas& areas)
     // The gameplay scene's shop and offer screens, and when the level-end queue shows them.
     MainMenu::GameplayScreenMakers::Current().Set(std::string(LevelShopLayout::kLayoutName),
                                                   [](eng::SceneObject& container) { LevelShopLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(std::string(NoAdsQuestionLayout::kLayoutName),
+                                                  [](eng::SceneObject& container) { NoAdsQuestionLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(NoAdsWithRewardsLayout::kLayoutName),
+        [](eng::SceneObject& container) { NoAdsWithRewardsLayout::Create(container); });
     GameProcess::RewardedLayoutsQueue::CurrentTests().needShowLevelShop = [] { return LevelShopDue(); };
+    GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowNoAdsQuestion = [] {
+        return ShouldShowNoAdsQuestion();
+    };
 }
 
 }  // namespace Game::Offers

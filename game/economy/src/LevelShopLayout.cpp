@@ -358,6 +358,7 @@ LevelShopNewItemView& LevelShopNewItemView::Build(eng::SceneObject& parent, std:
     view.rays = &rays.gameObject();
     eng::Image& icon = ScreenBuilder::Block(rays.gameObject(), "Icon", {180.0f, 180.0f}, RewardLook::kRandom);
     icon.sprite = ScreenBuilder::CircleSprite();
+    icon.type = eng::Image::Type::Simple;
     view.icon = &icon;
     view.stage = &ScreenBuilder::Text(panel, "Stage", "", Look::kBodySize, true);
     view.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Main, 420.0f);
@@ -494,11 +495,13 @@ LevelShopItem& LevelShopItem::Build(eng::SceneObject& parent, std::string name)
     eng::SceneObject& soft = ScreenBuilder::Row(prices, "Soft", 8.0f);
     ScreenBuilder::Coin(soft, "Coin", 56.0f);
     item.softCurrency = &ScreenBuilder::Text(soft, "Price", "", Look::kBodySize, true);
+    ScreenBuilder::SetPreferredSize(item.softCurrency.Get()->gameObject(), {140.0f, 60.0f});
     item.softState = &soft;
     eng::SceneObject& hard = ScreenBuilder::Row(prices, "Hard", 8.0f);
     eng::Image& gem = ScreenBuilder::Block(hard, "Gem", {44.0f, 44.0f}, RewardLook::kGem);
     gem.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
     item.hardCurrency = &ScreenBuilder::Text(hard, "Price", "", Look::kBodySize, true);
+    ScreenBuilder::SetPreferredSize(item.hardCurrency.Get()->gameObject(), {140.0f, 60.0f});
     item.hardState = &hard;
     if (eng::Transform* caption = claim.gameObject().transform().Find("Label")) {
         caption->gameObject().SetActive(false);
@@ -559,6 +562,13 @@ void LevelShopItem::InitItem(const LevelShopItemInfo& config, bool isPopular)
         if (config.ItemType == ShopItemType::soft) {
             icon->color = eng::Color::White();
         }
+        icon->type = config.ItemType == ShopItemType::flower || config.ItemType == ShopItemType::boosterFlower
+                         ? eng::Image::Type::Sliced
+                         : eng::Image::Type::Simple;
+        // A gem is a magenta square cut as a diamond.
+        icon->gameObject().transform().SetLocalEulerAngles(
+            {0.0f, 0.0f, config.ItemType == ShopItemType::hard ? 45.0f : 0.0f});
+        SetScale(&icon->gameObject(), config.ItemType == ShopItemType::hard ? 0.75f : 1.0f);
     }
     std::string value;
     switch (config.ItemType) {
