@@ -506,6 +506,11 @@ LevelShopItem& LevelShopItem::Build(eng::SceneObject& parent, std::string name)
     if (eng::Transform* caption = claim.gameObject().transform().Find("Label")) {
         caption->gameObject().SetActive(false);
     }
+    // The price rows fill the button (it places no children itself).
+    for (eng::SceneObject* row : {&reward, &soft, &hard}) {
+        auto& rect = eng::RectTransform::Ensure(*row);
+        rect.sizeDelta = {kCardWidth - 40.0f, 100.0f};
+    }
     for (const eng::Handle<eng::Text>& price : {item.softCurrency, item.hardCurrency}) {
         if (eng::Text* t = price.Get()) {
             t->color = eng::Color::White();
@@ -562,7 +567,8 @@ void LevelShopItem::InitItem(const LevelShopItemInfo& config, bool isPopular)
         if (config.ItemType == ShopItemType::soft) {
             icon->color = eng::Color::White();
         }
-        icon->type = config.ItemType == ShopItemType::flower || config.ItemType == ShopItemType::boosterFlower
+        icon->type = config.ItemType == ShopItemType::flower || config.ItemType == ShopItemType::boosterFlower ||
+                             config.ItemType == ShopItemType::hard
                          ? eng::Image::Type::Sliced
                          : eng::Image::Type::Simple;
         // A gem is a magenta square cut as a diamond.
