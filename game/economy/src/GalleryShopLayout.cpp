@@ -553,6 +553,7 @@ void GalleryShopLayout::SetUpBoostPlantsBlocks()
     for (int i = 0; i < kBoosterPacks && i < static_cast<int>(config.boostPlantsBlocks.size()); ++i) {
         const auto& pack = config.boostPlantsBlocks[static_cast<std::size_t>(i)];
         eng::SceneObject& view = ScreenBuilder::Column(*container, "Pack" + std::to_string(i), 8.0f);
+        ScreenBuilder::SetPreferredSize(view, {250.0f, 250.0f});
         ScreenBuilder::Block(view, "Icon", {100.0f, 100.0f}, RewardLook::kBooster);
         ScreenBuilder::Text(view, "Count", "x" + std::to_string(pack.plantsCount), Look::kBodySize, true);
         eng::Button& buy = ScreenBuilder::Button(view, "BuyButton", "", ButtonStyle::Second, 230.0f, 100.0f);

@@ -161,9 +161,12 @@ GalleryShopNoAdsBlock& GalleryShopNoAdsBlock::Build(eng::SceneObject& parent)
     back.type = eng::Image::Type::Sliced;
     back.color = eng::Color::FromHex(0xFDECEC);
     auto& block = root.AddComponent<GalleryShopNoAdsBlock>();
-    ScreenBuilder::Block(root, "Sign", {120.0f, 120.0f}, eng::Color::FromHex(0xE8483B)).sprite =
-        ScreenBuilder::CircleSprite();
+    eng::Image& sign = ScreenBuilder::Block(root, "Sign", {120.0f, 120.0f}, eng::Color::FromHex(0xE8483B));
+    sign.sprite = ScreenBuilder::CircleSprite();
+    sign.type = eng::Image::Type::Simple;
+    ScreenBuilder::SetPreferredSize(sign.gameObject(), {120.0f, 120.0f});
     eng::SceneObject& texts = ScreenBuilder::Column(root, "Texts", 6.0f);
+    ScreenBuilder::SetPreferredSize(texts, {380.0f, 140.0f});
     ScreenBuilder::Label(texts, "Title", "noads_label_title", Look::kBodySize, true);
     eng::SceneObject& timer = ScreenBuilder::Row(texts, "TimerBlock", 6.0f, 50.0f);
     block.timerBlock = &timer;

@@ -78,6 +78,15 @@ void ShowPrice(const eng::Handle<eng::Text>& priceText, std::string_view product
     }
 }
 
+// The red round sign of the no-ads offers.
+void NoAdsSign(eng::SceneObject& parent, float size)
+{
+    eng::Image& sign = ScreenBuilder::Block(parent, "Sign", {size, size}, eng::Color::FromHex(0xE8483B));
+    sign.sprite = ScreenBuilder::CircleSprite();
+    sign.type = eng::Image::Type::Simple;
+    ScreenBuilder::SetPreferredSize(sign.gameObject(), {size, size});
+}
+
 Data::NoAdsWithRewardsData* RewardsOffer()
 {
     Data::DataModule* data = Core::Modules::DataModule();
@@ -130,8 +139,7 @@ NoAdsQuestionLayout& NoAdsQuestionLayout::Create(eng::SceneObject& container)
     layout.backgroundButton = &root.AddComponent<eng::Button>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
     ScreenBuilder::Label(panel, "Title", "noads_label_title", Look::kTitleSize, true);
-    ScreenBuilder::Block(panel, "Sign", {220.0f, 220.0f}, eng::Color::FromHex(0xE8483B)).sprite =
-        ScreenBuilder::CircleSprite();
+    NoAdsSign(panel, 220.0f);
     ScreenBuilder::Label(panel, "Text", "noads_label_text", Look::kBodySize);
     layout.buyButton = &BuyButton(panel, layout.priceText);
     layout.skipButton = &ScreenBuilder::Button(panel, "SkipButton", "levelshop_button_skip", ButtonStyle::Quiet);
@@ -200,8 +208,7 @@ NoAdsWithRewardsLayout& NoAdsWithRewardsLayout::Create(eng::SceneObject& contain
     layout.backgroundButton = &root.AddComponent<eng::Button>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
     ScreenBuilder::Label(panel, "Title", "noads_label_rewards", Look::kTitleSize, true);
-    ScreenBuilder::Block(panel, "Sign", {180.0f, 180.0f}, eng::Color::FromHex(0xE8483B)).sprite =
-        ScreenBuilder::CircleSprite();
+    NoAdsSign(panel, 180.0f);
     layout.rewardsGroup = &RewardsUiGroup::Build(panel, "RewardsGroup");
     layout.timerText = &ScreenBuilder::Label(panel, "Timer", "noads_label_time_left", Look::kBodySize, true);
     layout.buyButton = &BuyButton(panel, layout.priceText);

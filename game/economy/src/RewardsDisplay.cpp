@@ -68,6 +68,7 @@ void SetColor(const eng::Handle<eng::Image>& image, const eng::Color& color)
 eng::SceneObject& Block(eng::SceneObject& parent, const char* name)
 {
     eng::SceneObject& block = ScreenBuilder::Column(parent, name, 8.0f);
+    ScreenBuilder::SetPreferredSize(block, {170.0f, 190.0f});
     block.SetActive(false);
     return block;
 }

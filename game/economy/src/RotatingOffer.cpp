@@ -339,8 +339,8 @@ RotatingOffersLayout& RotatingOffersLayout::Create(eng::SceneObject& container)
     auto& layout = root.AddComponent<RotatingOffersLayout>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 900.0f);
     eng::SceneObject& top = ScreenBuilder::Row(panel, "Top", 20.0f, 120.0f);
-    ScreenBuilder::Label(top, "Title", "rotating_offer_title", Look::kTitleSize, true);
-    ScreenBuilder::Spacer(top);
+    eng::Text& title = ScreenBuilder::Label(top, "Title", "rotating_offer_title", Look::kTitleSize, true);
+    ScreenBuilder::SetPreferredSize(title.gameObject(), {460.0f, 110.0f});
     eng::Image& badge = ScreenBuilder::Block(top, "Discount", {150.0f, 90.0f}, eng::Color::FromHex(0xE8483B));
     layout.discountText = &ScreenBuilder::Text(badge.gameObject(), "Text", "", Look::kBodySize, true);
     layout.discountText.Get()->color = eng::Color::White();
