@@ -170,8 +170,8 @@ protected:
         return nullptr;
     }
     // The way on after a completed level. An offer the level-end queue
-    // shows first (the lucky box) is declined as a player would, once its
-    // no-thanks button has grown in.
+    // shows first (the lucky box, the level shop) is declined as a player
+    // would, once its no-thanks or close button has grown in.
     eng::RectTransform* WaitForNextButton()
     {
         for (int frame = 0; frame < 1200; ++frame) {
@@ -180,11 +180,18 @@ protected:
                 game->RunFrames(30);
                 return eng::UiInspector::Find("NextButton");
             }
-            eng::RectTransform* decline = eng::UiInspector::Find("MainMenu/BonusChestLayout/Window/NoThanksButton");
-            if (decline != nullptr && eng::UiInspector::Inspect(*decline).interactable &&
-                eng::UiInspector::Inspect(*decline).screenRect.width > 40.0f) {
-                game->RunFrames(30);
-                Tap(*decline);
+            bool declined = false;
+            for (const char* path : {"MainMenu/BonusChestLayout/Window/NoThanksButton",
+                                     "MainMenu/LevelShopLayout/Window/CloseControl"}) {
+                eng::RectTransform* decline = eng::UiInspector::Find(path);
+                if (!declined && decline != nullptr && eng::UiInspector::Inspect(*decline).interactable &&
+                    eng::UiInspector::Inspect(*decline).screenRect.width > 40.0f) {
+                    game->RunFrames(30);
+                    Tap(*decline);
+                    declined = true;
+                }
+            }
+            if (declined) {
                 continue;
             }
             game->RunFrames(1);

@@ -27,6 +27,7 @@
 #include "game/economy/CurrencyPacks.h"
 #include "game/economy/EconomyArea.h"
 #include "game/economy/NoAdsData.h"
+#include "game/economy/RotatingOffer.h"
 #include "game/economy/StorePurchases.h"
 #include "platform/store/SandboxStore.h"
 #include "eng/store/SettingsStore.h"
@@ -271,6 +272,7 @@ std::vector<Platform::Store::Product> GameComposition::SandboxCatalogue()
         {"GemPack3", "840 gems", "$9.99"},         {"GemPack4", "1,920 gems", "$19.99"},
         {"GemPack5", "5,400 gems", "$49.99"},      {"GemPack6", "13,500 gems", "$99.99"},
         {"NoAds", "No ads", "$2.99"},              {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
+        {"RotatingOffer1", "Special pack", "$4.99"}, {"RotatingOffer2", "Skins pack", "$2.99"},
     };
 }
 
@@ -415,6 +417,8 @@ void GameComposition::InstallHooks()
     hooks.createAdsModule = [this, createAds = std::move(hooks.createAdsModule)] {
         createAds();
         if (m_purchases != nullptr) {
+            // The timed packs are named by the configuration, known by now.
+            Game::Offers::BindTemporaryOfferGrants(*m_purchases);
             m_purchases->Start();
         }
     };

@@ -99,7 +99,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     // so that their features run offline (their records read them).
     for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
                           &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig,
-                          &packaged.puzzleCollection, &packaged.roomsConfig}) {
+                          &packaged.puzzleCollection, &packaged.roomsConfig, &packaged.levelShop,
+                          &packaged.noAdsOfferConfig, &packaged.temporaryOffers}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
@@ -118,8 +119,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives eight of those, and the plant list.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 107u);
+    // gives eleven of those, and the plant list.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 110u);
 }
 
 struct OverlayCase {

@@ -1,8 +1,12 @@
 #include "game/economy/EconomyArea.h"
 
 #include "game/core/GameAreas.h"
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/RewardedLayoutsQueue.h"
 #include "game/economy/FreeCoins.h"
 #include "game/economy/HardShopData.h"
+#include "game/economy/LevelShopLayout.h"
+#include "game/economy/NoAdsWindow.h"
 #include "game/economy/NoAdsData.h"
 
 #include <memory>
@@ -18,6 +22,18 @@ void EconomyArea::Register(Core::Startup::GameAreas& areas)
                     [](const Data::DataModule&) { return std::make_unique<Data::NoAdsWithRewardsData>(); });
     areas.SetRecord(Record::WhileAwayData,
                     [](const Data::DataModule&) { return std::make_unique<Data::WhileAwayData>(); });
+    // The gameplay scene's shop and offer screens, and when the level-end queue shows them.
+    MainMenu::GameplayScreenMakers::Current().Set(std::string(LevelShopLayout::kLayoutName),
+                                                  [](eng::SceneObject& container) { LevelShopLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(std::string(NoAdsQuestionLayout::kLayoutName),
+                                                  [](eng::SceneObject& container) { NoAdsQuestionLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(NoAdsWithRewardsLayout::kLayoutName),
+        [](eng::SceneObject& container) { NoAdsWithRewardsLayout::Create(container); });
+    GameProcess::RewardedLayoutsQueue::CurrentTests().needShowLevelShop = [] { return LevelShopDue(); };
+    GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowNoAdsQuestion = [] {
+        return ShouldShowNoAdsQuestion();
+    };
 }
 
 }  // namespace Game::Offers

@@ -11,6 +11,7 @@
 #include "game/core/SavedRecord.h"
 #include "game/economy/EconomyArea.h"
 #include "game/economy/HardShopData.h"
+#include "game/economy/LevelShopData.h"
 #include "game/economy/RewardSinks.h"
 
 #include "eng/core/Log.h"
@@ -72,6 +73,7 @@ protected:
         eng::SettingsStore::Main().OpenInMemory();
         auto& areas = Core::Startup::GameAreas::Current();
         Game::Offers::EconomyArea::Register(areas);
+        areas.SetRecord(Record::LevelShopData, [](const auto&) { return std::make_unique<Game::Skins::LevelShopData>(); });
         if (withSinks) {
             areas.SetRecord(Record::BallsData, [](const auto&) { return std::make_unique<FakeBalls>(); });
             areas.SetRecord(Record::PinsData, [](const auto&) { return std::make_unique<FakePins>(); });
