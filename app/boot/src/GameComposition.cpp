@@ -42,6 +42,7 @@
 #include "game/events/EventsArea.h"
 #include "game/merge/Greenhouse.h"
 #include "game/merge/MergeArea.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"

@@ -2,6 +2,7 @@
 
 #include "game/merge/Bin.h"
 #include "game/merge/MergeEvents.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/merge/RewardedPlantData.h"
@@ -67,6 +68,10 @@ constexpr std::string_view kLevelUpLayout = "MergeLevelUpLayout";
 constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
+constexpr std::string_view kNavigationLayout = "NavigationLayout";
+// The pages the tab bar switches to, made by the areas that own them.
+constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout", "RoomCollectionLayout",
+                                                    "RoomMenuLayout"};
 // A plant's pot stands this far below its cell's centre.
 constexpr float kPlantDrop = 0.5f;
 
@@ -501,6 +506,9 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
         m_mergeTarget = target->plantId;
         m_mergeT = 0.0f;
         board->isMergingPlants = true;
+        if (NavigationLayout* navigation = module->Navigation()) {
+            navigation->HoldLock(TabBarLock::Merge, true);
+        }
         // Neither plant can be taken again while they fly together.
         for (const std::string& id : {m_mergeDragged, m_mergeTarget}) {
             if (eng::SceneObject* object = PlantObject(id)) {
@@ -524,6 +532,9 @@ void GreenhouseGrid::FinishMerge()
     const std::string target = std::move(m_mergeTarget);
     m_mergeDragged.clear();
     m_mergeTarget.clear();
+    if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
+        navigation->HoldLock(TabBarLock::Merge, false);
+    }
     if (board == nullptr) {
         return;
     }
@@ -881,6 +892,8 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     ScreenBuilder::SetPreferredSize(count.gameObject(), {420.0f, 60.0f});
     layout.progressText = &count;
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 170.0f);
+    // Above the tab bar.
+    eng::RectTransform::Ensure(bottom).anchoredPosition.y += NavigationLayout::kBarHeight + 16.0f;
     ScreenBuilder::Spacer(bottom);
     eng::Button& play = ScreenBuilder::Button(bottom, "GoToGameButton", "gameplay_label_level", ButtonStyle::Main,
                                               560.0f, 160.0f);
@@ -1034,6 +1047,10 @@ void MergeModule::ModuleInit()
     eng::World& world = eng::World::Main();
     m_layouts.ControllerInit();
     if (eng::SceneObject* menu = world.Find(kMenuContainer)) {
+        for (const std::string_view page : kPages) {
+            m_layouts.CreateLayout<Core::Menu::BaseLayout>(menu->transform(), page);
+        }
+        m_navigation = m_layouts.CreateLayout<NavigationLayout>(menu->transform(), kNavigationLayout);
         m_layouts.CreateLayout<GreenhouseMainLayout>(menu->transform(), kMainLayout);
     }
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
@@ -1099,6 +1116,11 @@ void MergeModule::ModuleInit()
     }
 }
 
+NavigationLayout* MergeModule::Navigation() const
+{
+    return m_navigation.Get();
+}
+
 IGreenhouseRooms& MergeModule::Rooms()
 {
     if (m_plantsFromLevels != nullptr) {
@@ -1141,6 +1163,7 @@ void MergeModule::MoveToRoom(const std::string& plantId)
     if (!RoomSending::SendToRoom(*m_board, *rooms, plantId)) {
         return;
     }
+    MergeEvents::OnPlantDestroyedToCollection().Send(plantId);
     if (GreenhouseGrid* grid = m_grid.Get()) {
         grid->FlyOff(plantId, glm::vec3(0.0f, 6.0f, -9.0f));
         grid->SyncPlants(false);
@@ -1278,6 +1301,7 @@ void MergeModule::ModuleDestroy()
     }
     m_waitingWindows.clear();
     m_hasActiveWindow = false;
+    m_navigation = {};
     m_board.reset();
     m_ownPlants.reset();
     m_configRooms.reset();
@@ -1290,6 +1314,12 @@ void MergeModule::ModuleDestroy()
 void MergeModule::OpenMergeGeneralLayout()
 {
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kLevelUpLayout, false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kNavigationLayout, true);
+    // The main screen belongs to the grid's tab.
+    const NavigationLayout* navigation = m_navigation.Get();
+    if (navigation != nullptr && navigation->ActiveTab() != Tab::Gallery) {
+        return;
+    }
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kMainLayout, true);
     if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
         main->Refresh();
@@ -1390,6 +1420,15 @@ void BuildGalleryScene(eng::World& world)
     auto& menuCanvas = menu.AddComponent<eng::Canvas>();
     menuCanvas.sortingOrder = 10;
     menu.AddComponent<Game::MainMenu::PortraitColumn>();
+    // The tab bar's pages under the bar, the main screen over it.
+    for (const std::string_view page : kPages) {
+        if (const auto* make = GreenhouseScreenMakers::Current().Find(page)) {
+            (*make)(menu);
+        } else {
+            GreenhouseEmptyPage::Create(menu, std::string(page));
+        }
+    }
+    NavigationLayout::Create(menu);
     GreenhouseMainLayout::Create(menu);
 
     eng::SceneObject& windows = eng::CreateUiObject(world, std::string(kMergeContainer));

@@ -44,6 +44,7 @@ namespace Game::Merge {
 class PlantsFromGameplayData;
 class RewardedPlantData;
 class GreenhouseGrid;
+class NavigationLayout;
 
 // One plant on the grid: a pot with a flower whose head and petals show its
 // kind and stage (a booster is a golden bud). The player drags it by its
@@ -326,6 +327,8 @@ public:
     // The rooms the bin and the next plant serve.
     IGreenhouseRooms& Rooms();
     eng::Handle<GreenhouseBin> bin;
+    // The tab bar, null when the scene has none.
+    NavigationLayout* Navigation() const;
 
     void OpenMergeGeneralLayout();
     void OpenMergeLevelUpLayout();
@@ -357,6 +360,7 @@ private:
     std::unique_ptr<MergeBoard> m_board;
     Core::Menu::MenuLayoutController m_layouts;
     eng::Handle<GreenhouseGrid> m_grid;
+    eng::Handle<NavigationLayout> m_navigation;
     PlantsFromGameplayData* m_plantsFromLevels = nullptr;
     std::unique_ptr<IGreenhouseRooms> m_configRooms;
     RewardedPlantData* m_rewardedPlant = nullptr;
