@@ -5,7 +5,8 @@
 // stage: the level-up window opens and is closed), the grown plant, which no
 // room needs, is sold in the bin, and the play button leads back to the
 // levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
-// greenhouse and of the level-up window are kept.
+// greenhouse and of the level-up window are kept. A player of level 20 uses
+// the tab bar: a locked tab's tooltip, the shop tab and back.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
@@ -18,6 +19,7 @@
 #include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 
 #include "eng/application/Application.h"
 #include "eng/core/Clock.h"
@@ -263,6 +265,47 @@ protected:
     }
 };
 
+// The same player with the tab bar: the room tab is locked, the shop open.
+class GreenhouseTabBarScreenshotTest : public GreenhouseBubbleScreenshotTest {};
+
+TEST_P(GreenhouseTabBarScreenshotTest, ALockedTabExplainsItselfAndTheShopTabLeadsToTheShopAndBack)
+{
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+    Game::Merge::NavigationLayout* bar = Game::Merge::MergeModule::Instance()->Navigation();
+    ASSERT_NE(bar, nullptr);
+    eng::RectTransform* room = WaitForElement("RoomTabButton");
+    ASSERT_NE(room, nullptr);
+    Tap(*room);
+    game->RunFrames(20);
+    ASSERT_TRUE(bar->IsTooltipShown());
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::Gallery);
+    Keep("locked_tab");
+    // A press anywhere closes the tooltip early.
+    pointer->Tap({5.0f, 5.0f});
+    RunUntilIdle();
+    game->RunFrames(20);
+    EXPECT_FALSE(bar->IsTooltipShown());
+
+    eng::RectTransform* shop = WaitForElement("ShopTabButton");
+    ASSERT_NE(shop, nullptr);
+    opened.clear();
+    Tap(*shop);
+    ASSERT_TRUE(RunUntilOpened("HardShopLayout", 120));
+    game->RunFrames(40);
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::HardShop);
+    EXPECT_FALSE(Game::Merge::MergeModule::Instance()->Layouts().IsLayoutActive("GreenhouseMainLayout"));
+    Keep("shop_tab");
+
+    eng::RectTransform* home = WaitForElement("HomeTabButton");
+    ASSERT_NE(home, nullptr);
+    opened.clear();
+    Tap(*home);
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 120));
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::Gallery);
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+}
+
 TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
 {
     MapModule* map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
@@ -375,6 +418,12 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseTabBarScreenshotTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
                              return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });

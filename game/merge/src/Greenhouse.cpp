@@ -1366,10 +1366,12 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
-    camera.fieldOfView = 40.0f;
+    camera.fieldOfView = 46.0f;
     camera.backgroundColor = Srgb(0xDFF3E4);
-    const glm::vec3 eye{0.0f, -4.0f, -17.5f};
-    const glm::vec3 target{0.0f, -0.4f, 0.0f};
+    // The board stands in the upper part of the window: the play button and
+    // the tab bar keep the bottom.
+    const glm::vec3 eye{0.0f, -5.6f, -17.5f};
+    const glm::vec3 target{0.0f, -2.0f, 0.0f};
     cameraObject.transform().SetPosition(eye);
     cameraObject.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
 
@@ -1381,11 +1383,11 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& house = world.CreateObject("Greenhouse");
     eng::Transform& h = house.transform();
     const auto cube = eng::PrimitiveMeshes::Cube();
-    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, 0.5f, 1.2f}, {44.0f, 18.0f, 1.0f});
+    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, -1.5f, 1.2f}, {44.0f, 24.0f, 1.0f});
     for (int i = -6; i <= 6; ++i) {
-        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, 0.5f, 1.0f}, {0.12f, 16.0f, 0.12f});
+        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, -1.5f, 1.0f}, {0.12f, 22.0f, 0.12f});
     }
-    for (int i = -2; i <= 2; ++i) {
+    for (int i = -3; i <= 2; ++i) {
         Shape(world, "Transom", h, cube, 0xFFFFFF, {0.0f, static_cast<float>(i) * 3.4f + 0.5f, 1.0f},
               {44.0f, 0.1f, 0.1f});
     }
@@ -1420,7 +1422,7 @@ void BuildGalleryScene(eng::World& world)
     auto& menuCanvas = menu.AddComponent<eng::Canvas>();
     menuCanvas.sortingOrder = 10;
     menu.AddComponent<Game::MainMenu::PortraitColumn>();
-    // The tab bar's pages under the bar, the main screen over it.
+    // The tab bar's pages under the main screen and the bar.
     for (const std::string_view page : kPages) {
         if (const auto* make = GreenhouseScreenMakers::Current().Find(page)) {
             (*make)(menu);
@@ -1428,8 +1430,9 @@ void BuildGalleryScene(eng::World& world)
             GreenhouseEmptyPage::Create(menu, std::string(page));
         }
     }
-    NavigationLayout::Create(menu);
     GreenhouseMainLayout::Create(menu);
+    // Over the main screen, so its tooltip is never hidden.
+    NavigationLayout::Create(menu);
 
     eng::SceneObject& windows = eng::CreateUiObject(world, std::string(kMergeContainer));
     auto& windowCanvas = windows.AddComponent<eng::Canvas>();

@@ -305,13 +305,13 @@ NavigationLayout& NavigationLayout::Create(eng::SceneObject& container)
     layout.roomNotificationArrow = &Arrow(*layout.roomButton, "RoomArrow");
 
     // The locked tooltip over a tab: a white rounded note with the reason.
-    eng::Image& tooltip = ScreenBuilder::Block(bar, "LockedTooltip", {520.0f, 130.0f}, Look::kPanel);
+    eng::Image& tooltip = ScreenBuilder::Block(bar, "LockedTooltip", {640.0f, 150.0f}, Look::kPanel);
     tooltip.gameObject().GetComponent<eng::LayoutElement>()->ignoreLayout = true;
     auto& tooltipRect = eng::RectTransform::Ensure(tooltip.gameObject());
     tooltipRect.anchorMin = tooltipRect.anchorMax = {0.5f, 1.0f};
     tooltipRect.pivot = {0.5f, 0.0f};
-    tooltipRect.sizeDelta = {520.0f, 130.0f};
-    eng::Text& text = ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_unlock_tooltip", 36, false);
+    tooltipRect.sizeDelta = {640.0f, 150.0f};
+    eng::Text& text = ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_unlock_tooltip", 34, false);
     text.color = Look::kText;
     eng::RectTransform::Ensure(text.gameObject()).StretchToParent(16.0f);
     layout.lockedTooltip = &tooltip.gameObject();
