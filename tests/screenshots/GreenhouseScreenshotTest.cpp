@@ -320,14 +320,23 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     Tap(*next);
     // The earned plant takes the player to the greenhouse.
     ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
-    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
-    game->RunFrames(30);
-    // Two sunflowers of stage 3: the first plant and the earned one.
+    // Two sunflowers of stage 3: the first plant and the earned one, which
+    // flies in from the front to its cell while the tab bar waits.
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 3}, {4, 3}}));
-    Keep("main");
-
     auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
     ASSERT_NE(grid, nullptr);
+    game->RunFrames(10);
+    ASSERT_EQ(grid->RunningFlights(), 1);
+    EXPECT_TRUE(Game::Merge::MergeModule::Instance()->Navigation()->IsLocked());
+    Keep("arrival");
+    for (int frame = 0; frame < 600 && grid->RunningFlights() > 0; ++frame) {
+        game->RunFrames(1);
+    }
+    ASSERT_EQ(grid->RunningFlights(), 0);
+    EXPECT_FALSE(Game::Merge::MergeModule::Instance()->Navigation()->IsLocked());
+    game->RunFrames(10);
+    Keep("main");
+
     Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
     ASSERT_NE(board, nullptr);
     const std::vector<int> cells = board->PlantCells();

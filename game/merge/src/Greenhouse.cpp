@@ -1,6 +1,7 @@
 #include "game/merge/Greenhouse.h"
 
 #include "game/merge/Bin.h"
+#include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
@@ -9,6 +10,9 @@
 #include "game/merge/RoomSending.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/BubblePlantClaimEvent.h"
+#include "game/analytics/BubblePlantStateEvent.h"
+#include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataEvents.h"
@@ -43,6 +47,7 @@
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
@@ -481,14 +486,120 @@ void GreenhouseGrid::SyncPlants(bool instantly)
             object = &MakePlant(*record);
             object->transform().SetPosition(CellPosition(cell));
             m_plants.push_back(PlantView{record->plantId, record->plantType, record->currentStage, object});
+            if (m_toArrive.erase(record->plantId) != 0) {
+                const int place = RunningFlights();
+                m_arrivals.push_back(Arrival{record->plantId, object, ArrivalFlight(place, CellPosition(cell), 1.0f)});
+                object->GetComponent<GreenhousePlant>()->isInteractable = false;
+                const FlightPose pose = m_arrivals.back().flight.PoseAt(0.0f);
+                object->transform().SetPosition(pose.position);
+                object->transform().SetLocalScale(glm::vec3(pose.scale));
+                HoldFlightLock();
+            }
         }
         if (auto* plant = object->GetComponent<GreenhousePlant>()) {
-            if (!plant->IsDragged()) {
+            if (!plant->IsDragged() && !IsFlying(record->plantId)) {
                 plant->SettleTo(CellPosition(cell), instantly || fresh);
             }
         }
     }
     module->RefreshRoomButtons();
+}
+
+void GreenhouseGrid::FlyIn(const std::vector<std::string>& plantIds)
+{
+    m_toArrive.insert(plantIds.begin(), plantIds.end());
+}
+
+bool GreenhouseGrid::IsFlying(const std::string& plantId) const
+{
+    return std::any_of(m_arrivals.begin(), m_arrivals.end(),
+                       [&plantId](const Arrival& a) { return a.plantId == plantId; });
+}
+
+void GreenhouseGrid::HoldFlightLock()
+{
+    MergeModule* module = MergeModule::Instance();
+    if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
+        navigation->HoldLock(TabBarLock::PlantFlights, !m_arrivals.empty());
+    }
+}
+
+void GreenhouseGrid::FlyToRoom(const std::string& plantId, const glm::vec3& target, std::function<void()> landed)
+{
+    for (auto it = m_plants.begin(); it != m_plants.end(); ++it) {
+        if (it->plantId != plantId) {
+            continue;
+        }
+        if (eng::SceneObject* object = it->object.Get()) {
+            if (auto* collider = object->GetComponent<eng::BoxCollider3D>()) {
+                collider->SetEnabled(false);
+            }
+            if (auto* plant = object->GetComponent<GreenhousePlant>()) {
+                gameObject().world().Destroy(plant);
+            }
+            m_roomLeaving.push_back(
+                RoomLeaving{object, RoomFlight(object->transform().position(), target), 0.0f, std::move(landed)});
+        }
+        m_plants.erase(it);
+        return;
+    }
+}
+
+void GreenhouseGrid::UpdateFlights()
+{
+    const float dt = eng::Time::deltaTime;
+    bool landedAny = false;
+    for (auto it = m_arrivals.begin(); it != m_arrivals.end();) {
+        eng::SceneObject* object = it->object.Get();
+        if (object == nullptr) {
+            it = m_arrivals.erase(it);
+            landedAny = true;
+            continue;
+        }
+        it->seconds += dt;
+        eng::Transform& t = object->transform();
+        if (it->seconds >= it->flight.Duration()) {
+            MergeModule* module = MergeModule::Instance();
+            const int cell = module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(it->plantId) : -1;
+            t.SetPosition(CellPosition(cell));
+            t.SetLocalScale(glm::vec3(1.0f));
+            t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (auto* plant = object->GetComponent<GreenhousePlant>()) {
+                plant->isInteractable = true;
+                plant->SettleTo(CellPosition(cell), true);
+            }
+            it = m_arrivals.erase(it);
+            landedAny = true;
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        t.SetPosition(pose.position);
+        t.SetLocalScale(glm::vec3(pose.scale));
+        t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        ++it;
+    }
+    if (landedAny) {
+        HoldFlightLock();
+    }
+    for (auto it = m_roomLeaving.begin(); it != m_roomLeaving.end();) {
+        eng::SceneObject* object = it->object.Get();
+        it->seconds += dt;
+        if (object == nullptr || it->seconds >= RoomFlight::Duration()) {
+            if (object != nullptr) {
+                gameObject().world().DestroyImmediate(object);
+            }
+            std::function<void()> landed = std::move(it->landed);
+            it = m_roomLeaving.erase(it);
+            if (landed) {
+                landed();
+            }
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        object->transform().SetPosition(pose.position);
+        object->transform().SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
+        ++it;
+    }
 }
 
 void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
@@ -499,6 +610,11 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
         return;
     }
     const int own = board->CellOf(plant.plantId);
+    // A plant still flying in takes no drop: the dragged one settles back.
+    if (const UserPlantData* under = board->PlantAt(hoveredCell); under != nullptr && IsFlying(under->plantId)) {
+        SyncPlants(false);
+        return;
+    }
     const MergeBoard::DropKind kind = board->PerformMergeOrSwap(own, hoveredCell);
     if (kind == MergeBoard::DropKind::Merge) {
         const UserPlantData* target = board->PlantAt(hoveredCell);
@@ -543,6 +659,10 @@ void GreenhouseGrid::FinishMerge()
     if (!result.consumedId.empty()) {
         MergeEvents::OnPlantDestroyedByMerge().Send(result.consumedId);
     }
+    if (const UserPlantData* grown = board->Plants().Find(result.survivorId)) {
+        TrackMergeEvent(Analytics::PlantStateEvent("flower_merged", module->Rooms().CurrentRoomId(),
+                                                   PlantTypeName(grown->plantType), grown->currentStage, ""));
+    }
     SyncPlants(false);
     if (result.survivorId.empty()) {
         return;
@@ -579,6 +699,7 @@ void GreenhouseGrid::Update()
         t.SetLocalScale(glm::vec3(scale));
         ++it;
     }
+    UpdateFlights();
     if (!m_mergeDragged.empty()) {
         m_mergeT += eng::Time::deltaTime;
         if (m_mergeT >= kMergeSeconds) {
@@ -658,6 +779,7 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
                                      ? std::string("BOOSTER_PLANT")
                                      : PlantTypeName(plant->plantType) + "_" + std::to_string(plant->currentStage);
     eng::LogInfo("merge", "bin_used_flower " + utilized);
+    Analytics::AnalyticsModule::TrackUtilizedPlant(utilized);
     const int price = BinConfig::Current().plantDestroyPrice;
     if (Data::PlayerData* profile = Profile(); profile != nullptr && price > 0) {
         profile->AddSoftCurrency(price, Analytics::SoftIncomeType::INCOME_DESTROY_PLANT);
@@ -670,6 +792,89 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     MergeEvents::OnStoppedDraggingPlant().Send();
     Refresh();
     return true;
+}
+
+// -------------------------------------------------------------- plant box
+
+void GreenhousePlantBox::Update()
+{
+    if (m_opened) {
+        return;
+    }
+    const float dt = eng::Time::deltaTime;
+    eng::Transform& t = transform();
+    if (m_seconds < kDropSeconds) {
+        m_seconds = std::min(kDropSeconds, m_seconds + dt);
+        // Out-bounce from its height onto the cell.
+        float x = m_seconds / kDropSeconds;
+        float bounce = 0.0f;
+        if (x < 1.0f / 2.75f) {
+            bounce = 7.5625f * x * x;
+        } else if (x < 2.0f / 2.75f) {
+            x -= 1.5f / 2.75f;
+            bounce = 7.5625f * x * x + 0.75f;
+        } else if (x < 2.5f / 2.75f) {
+            x -= 2.25f / 2.75f;
+            bounce = 7.5625f * x * x + 0.9375f;
+        } else {
+            x -= 2.625f / 2.75f;
+            bounce = 7.5625f * x * x + 0.984375f;
+        }
+        t.SetPosition(landing + glm::vec3(0.0f, kDropHeight * (1.0f - bounce), 0.0f));
+        if (m_seconds >= kDropSeconds) {
+            if (auto* collider = gameObject().GetComponent<eng::BoxCollider3D>()) {
+                collider->SetEnabled(true);
+            }
+        }
+        return;
+    }
+    // A small hop every two to three seconds.
+    m_nextJump -= dt;
+    if (m_nextJump <= 0.0f) {
+        m_jump = 0.0f;
+        m_nextJump = 2.0f + static_cast<float>(cell % 3) * 0.5f;
+    }
+    if (m_jump >= 0.0f) {
+        m_jump += dt;
+        const float hop = m_jump < 0.4f ? std::sin(m_jump / 0.4f * 3.1415926f) * 0.25f : 0.0f;
+        t.SetPosition(landing + glm::vec3(0.0f, hop, 0.0f));
+        if (m_jump >= 0.4f) {
+            m_jump = -1.0f;
+        }
+    }
+    MergeModule* module = MergeModule::Instance();
+    if (module != nullptr && module->AnyWindowActive()) {
+        return;
+    }
+    m_autoOpen += dt;
+    if (m_autoOpen >= kAutoOpenSeconds) {
+        Open();
+    }
+}
+
+void GreenhousePlantBox::OnPointerClick(const eng::PointerEventData&)
+{
+    MergeModule* module = MergeModule::Instance();
+    if (IsLanded() && module != nullptr && !module->AnyWindowActive()) {
+        Open();
+    }
+}
+
+void GreenhousePlantBox::Open()
+{
+    if (m_opened) {
+        return;
+    }
+    m_opened = true;
+    if (auto* collider = gameObject().GetComponent<eng::BoxCollider3D>()) {
+        collider->SetEnabled(false);
+    }
+    const std::string id = plantId;
+    const int at = cell;
+    gameObject().world().Destroy(&gameObject());
+    if (MergeModule* module = MergeModule::Instance()) {
+        module->OpenBox(id, at);
+    }
 }
 
 // ------------------------------------------------------------ room button
@@ -707,6 +912,7 @@ void GreenhouseBubble::OnPointerClick(const eng::PointerEventData&)
         window->ShowPlant(next.plantType, next.plantStage);
     }
     eng::LogInfo("merge", "bubble_flower_clicked");
+    TrackMergeEvent(Analytics::BubblePlantStateEvent("bubble_flower_clicked"));
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kRewardedPlantLayout, true);
 }
 
@@ -891,6 +1097,26 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     count.outlineWidth = 3.0f;
     ScreenBuilder::SetPreferredSize(count.gameObject(), {420.0f, 60.0f});
     layout.progressText = &count;
+    // The plants waiting for a free cell: a badge under the coins, shown while some wait.
+    eng::SceneObject& queue = ScreenBuilder::Row(root, "PlantsQueue", 8.0f, 90.0f);
+    auto& queueRect = eng::RectTransform::Ensure(queue);
+    queueRect.anchorMin = queueRect.anchorMax = {0.5f, 1.0f};
+    queueRect.pivot = {0.5f, 1.0f};
+    queueRect.sizeDelta = {220.0f, 90.0f};
+    queueRect.anchoredPosition = {-Look::kColumnWidth * 0.5f + Look::kSafeMargin + 110.0f, -Look::kSafeMargin - 160.0f};
+    queue.AddComponent<eng::Image>().color = Look::kPanel;
+    queue.GetComponent<eng::Image>()->sprite = ScreenBuilder::RoundedSprite();
+    queue.GetComponent<eng::Image>()->type = eng::Image::Type::Sliced;
+    queue.GetComponent<eng::Image>()->border = glm::vec4(Look::kRadius);
+    eng::Text& queueMark = ScreenBuilder::Text(queue, "QueueIcon", "\u273F", 52, true);
+    queueMark.color = Look::kGreen;
+    ScreenBuilder::SetPreferredSize(queueMark.gameObject(), {70.0f, 80.0f});
+    eng::Text& queueCount = ScreenBuilder::Text(queue, "PlantsQueueCounter", "0", 48, true);
+    queueCount.color = Look::kText;
+    ScreenBuilder::SetPreferredSize(queueCount.gameObject(), {110.0f, 80.0f});
+    layout.plantsQueue = &queue;
+    layout.plantsQueueCounter = &queueCount;
+    queue.SetActive(false);
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 170.0f);
     // Above the tab bar.
     eng::RectTransform::Ensure(bottom).anchoredPosition.y += NavigationLayout::kBarHeight + 16.0f;
@@ -939,6 +1165,16 @@ void GreenhouseMainLayout::Refresh()
             const int done = std::clamp(toGet - record->NextPlantLevelsRemain(), 0, toGet);
             text->text = std::to_string(done) + " / " + std::to_string(toGet);
         }
+    }
+}
+
+void GreenhouseMainLayout::SetQueueCount(int count)
+{
+    if (eng::Text* counter = plantsQueueCounter.Get()) {
+        counter->text = std::to_string(count);
+    }
+    if (eng::SceneObject* badge = plantsQueue.Get()) {
+        badge->SetActive(count > 0);
     }
 }
 
@@ -1092,8 +1328,10 @@ void MergeModule::ModuleInit()
                                      MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
     }
 
-    m_board->PlaceSavedPlants();
+    // Saved plants stand on their cells; those without one fly in.
+    const std::vector<std::string> arriving = m_board->PlaceSavedPlants();
     if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->FlyIn(arriving);
         grid->SyncPlants(true);
     }
     // A bubble still on offer comes back near its cell (after the saved plants, so none is moved off its cell).
@@ -1160,12 +1398,38 @@ void MergeModule::MoveToRoom(const std::string& plantId)
         return;
     }
     // Only a plant a room took leaves the board and is reported collected.
+    GreenhouseGrid* grid = m_grid.Get();
+    if (grid != nullptr && grid->IsFlying(plantId)) {
+        return;
+    }
     if (!RoomSending::SendToRoom(*m_board, *rooms, plantId)) {
         return;
     }
     MergeEvents::OnPlantDestroyedToCollection().Send(plantId);
-    if (GreenhouseGrid* grid = m_grid.Get()) {
-        grid->FlyOff(plantId, glm::vec3(0.0f, 6.0f, -9.0f));
+    if (grid != nullptr) {
+        // The plant flies to the room-list tab, which pops when it arrives.
+        glm::vec3 target = RoomFlight::kAbove + glm::vec3(0.0f, 3.0f, 0.0f);
+        NavigationLayout* navigation = m_navigation.Get();
+        const eng::Camera* camera = grid->camera();
+        if (navigation != nullptr && camera != nullptr) {
+            if (const auto* tab = navigation->collectionButton.Get()) {
+                if (const auto* rect = tab->gameObject().GetComponent<eng::RectTransform>()) {
+                    const eng::Rect r = rect->WorldRect();
+                    const eng::Ray3D ray = ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+                    const glm::vec3 forward = camera->transform().forward();
+                    const float along = glm::dot(ray.direction, forward);
+                    if (along > 1e-4f) {
+                        target = ray.origin + ray.direction * (10.0f / along);
+                    }
+                }
+            }
+        }
+        eng::Handle<NavigationLayout> bar = navigation;
+        grid->FlyToRoom(plantId, target, [bar] {
+            if (NavigationLayout* landedOn = bar.Get()) {
+                landedOn->PunchCollectionIcon();
+            }
+        });
         grid->SyncPlants(false);
     }
     if (GreenhouseBin* b = bin.Get()) {
@@ -1182,6 +1446,7 @@ void MergeModule::TrySpawnBubble()
     }
     if (SpawnBubble(m_board->lastMergedPlantCell)) {
         eng::LogInfo("merge", "bubble_flower_appeared");
+        TrackMergeEvent(Analytics::BubblePlantStateEvent("bubble_flower_appeared"));
     }
 }
 
@@ -1253,6 +1518,7 @@ void MergeModule::ClaimBubble(const std::string& currency)
     PlacePending();
     eng::LogInfo("merge", "bubble_flower_claimed " + PlantTypeName(taken.plantType) + " " +
                               std::to_string(taken.plantStage) + " " + currency);
+    TrackMergeEvent(Analytics::BubblePlantClaimEvent(PlantTypeName(taken.plantType), taken.plantStage, currency));
 }
 
 void MergeModule::PlacePending()
@@ -1261,20 +1527,128 @@ void MergeModule::PlacePending()
     if (board == nullptr) {
         return;
     }
-    for (const std::string& id : board->PlacePendingPlants()) {
+    const std::vector<std::string> placed = board->PlacePendingPlants();
+    for (const std::string& id : placed) {
         MergeEvents::OnPlantReceivedAsReward().Send(id);
     }
     if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->FlyIn(placed);
         grid->SyncPlants(false);
+    }
+    RefreshQueueCount();
+}
+
+int MergeModule::WaitingCount() const
+{
+    return m_board != nullptr ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size())) : 0;
+}
+
+void MergeModule::BringWaitingPlants()
+{
+    // Plants granted while a cell is free fly in; plants that waited for a
+    // cell come back as boxes.
+    std::vector<std::string> arriving;
+    std::vector<std::string> boxes;
+    int free = m_board->GetNumberOfFreeCells();
+    for (const UserPlantData& plant : m_board->Plants().GetUserPlantsData()) {
+        if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || m_boxed.count(plant.plantId) != 0) {
+            continue;
+        }
+        if (free <= 0) {
+            m_waitedForCell.insert(plant.plantId);
+            continue;
+        }
+        --free;
+        (m_waitedForCell.count(plant.plantId) != 0 ? boxes : arriving).push_back(plant.plantId);
+    }
+    for (const std::string& id : boxes) {
+        SpawnBox(id);
+    }
+    for (const std::string& id : arriving) {
+        const int cell = m_board->GetFirstFreeCell();
+        if (cell >= 0 && m_board->PlacePlant(id, cell)) {
+            MergeEvents::OnPlantReceivedAsReward().Send(id);
+        }
+    }
+    if (GreenhouseGrid* grid = m_grid.Get(); grid != nullptr && !arriving.empty()) {
+        grid->FlyIn(arriving);
+        grid->SyncPlants(false);
+    }
+}
+
+void MergeModule::SpawnBox(const std::string& plantId)
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    const int cell = m_board->GetRandomFreeCell();
+    if (grid == nullptr || cell < 0) {
+        return;
+    }
+    m_board->OccupyCell(cell, CellOccupant::PlantBox);
+    m_boxed.insert(plantId);
+    eng::World& world = grid->gameObject().world();
+    eng::SceneObject& object = world.CreateObject("PlantBox", &grid->transform());
+    auto& box = object.AddComponent<GreenhousePlantBox>();
+    box.plantId = plantId;
+    box.cell = cell;
+    box.landing = grid->CellPosition(cell);
+    object.transform().SetPosition(box.landing + glm::vec3(0.0f, GreenhousePlantBox::kDropHeight, 0.0f));
+    auto& collider = object.AddComponent<eng::BoxCollider3D>();
+    collider.SetSize({1.0f, 1.0f, 1.0f});
+    collider.SetCenter({0.0f, 0.45f, 0.0f});
+    collider.SetEnabled(false);
+    // A cardboard box tied with a red ribbon.
+    Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f), 0xC8914E,
+          {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
+          {0.16f, 0.82f, 0.02f});
+    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
+          {0.92f, 0.16f, 0.02f});
+    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B, {0.0f, 0.86f, 0.0f},
+          {0.3f, 0.14f, 0.3f});
+}
+
+void MergeModule::OpenBox(const std::string& plantId, int cell)
+{
+    if (m_board == nullptr || m_boxed.erase(plantId) == 0) {
+        return;
+    }
+    m_waitedForCell.erase(plantId);
+    if (m_board->OccupantAt(cell) == CellOccupant::PlantBox) {
+        m_board->DeoccupyCell(cell);
+    }
+    if (m_board->PlacePlant(plantId, cell)) {
+        MergeEvents::OnPlantReceivedAsReward().Send(plantId);
+    }
+    if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->SyncPlants(false);
+    }
+    RefreshQueueCount();
+}
+
+void MergeModule::RefreshQueueCount()
+{
+    const int count = WaitingCount();
+    if (count == m_shownQueueCount) {
+        return;
+    }
+    m_shownQueueCount = count;
+    if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
+        main->SetQueueCount(count);
     }
 }
 
 void MergeModule::ModuleUpdate()
 {
-    // A plant given by a screen of the greenhouse lands as soon as a cell is free.
-    if (m_board && m_board->PendingCount() > 0 && m_board->GetNumberOfFreeCells() > 0 && !m_board->isMergingPlants) {
-        PlacePending();
+    if (!m_board || m_board->isMergingPlants) {
+        return;
     }
+    // A plant given while the greenhouse is open flies in as soon as a cell
+    // is free; one that found the board full comes back in a box.
+    const int waiting = WaitingCount();
+    if (waiting > 0 && (m_board->GetNumberOfFreeCells() > 0 || waiting != m_shownQueueCount)) {
+        BringWaitingPlants();
+    }
+    RefreshQueueCount();
 }
 
 void MergeModule::ModuleDestroy()
@@ -1302,6 +1676,9 @@ void MergeModule::ModuleDestroy()
     m_waitingWindows.clear();
     m_hasActiveWindow = false;
     m_navigation = {};
+    m_waitedForCell.clear();
+    m_boxed.clear();
+    m_shownQueueCount = -1;
     m_board.reset();
     m_ownPlants.reset();
     m_configRooms.reset();

@@ -1,11 +1,11 @@
 #include "game/merge/NavigationLayout.h"
 
 #include "game/merge/Greenhouse.h"
+#include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/PlantQueue.h"
 #include "game/merge/PlantsFromGameplayData.h"
 
-#include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/RoomStateEvent.h"
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
@@ -30,7 +30,7 @@
 #include "eng/ui/Text.h"
 
 #include <algorithm>
-#include <exception>
+#include <cmath>
 
 namespace Game::Merge {
 
@@ -417,12 +417,7 @@ void NavigationLayout::ShowRoom()
     SwitchLayout(Tab::Room);
     GreenhouseEvents::OnGalleryActivate().Send(false);
     GreenhouseEvents::OnRoomActivate().Send(true);
-    try {
-        Services::Analytics::AnalyticsPlatform::Current().Analytics().TrackEvent(
-            Analytics::RoomStateEvent("room_opened_current", CurrentRoomId()));
-    } catch (const std::exception&) {
-        eng::LogWarning("merge", "The opened room is not reported: analytics is not ready");
-    }
+    TrackMergeEvent(Analytics::RoomStateEvent("room_opened_current", CurrentRoomId()));
     if (eng::SceneObject* arrow = roomNotificationArrow.Get()) {
         arrow->SetActive(false);
     }
@@ -606,8 +601,26 @@ void NavigationLayout::CloseTooltip()
     m_tooltipTime = kTooltipGrowSeconds + kTooltipHoldSeconds + (1.0f - scale) * kTooltipGrowSeconds;
 }
 
+void NavigationLayout::UpdatePunch()
+{
+    NavigationToggleButton* tab = collectionButton.Get();
+    if (m_punch < 0.0f || tab == nullptr) {
+        return;
+    }
+    m_punch += eng::Time::deltaTime;
+    const float t = std::min(1.0f, m_punch / kPunchSeconds);
+    // Two swings of 0.4 that die away.
+    const float swing = 0.4f * std::sin(t * 2.0f * 6.2831853f) * (1.0f - t);
+    tab->transform().SetLocalScale(glm::vec3(1.0f + swing));
+    if (t >= 1.0f) {
+        m_punch = -1.0f;
+        tab->transform().SetLocalScale(glm::vec3(1.0f));
+    }
+}
+
 void NavigationLayout::Update()
 {
+    UpdatePunch();
     eng::SceneObject* tooltip = lockedTooltip.Get();
     if (tooltip == nullptr || !tooltip->activeSelf()) {
         return;

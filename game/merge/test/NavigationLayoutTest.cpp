@@ -1,146 +1,12 @@
 // The greenhouse's tab bar in the built "Gallery" scene, headless: which tabs
 // open when, the locked tooltips, the bar's locks, and the pages it switches.
-#include "game/merge/Greenhouse.h"
-#include "game/merge/MergeArea.h"
-#include "game/merge/MergeEvents.h"
-#include "game/merge/NavigationLayout.h"
-
-#include "game/core/DataModule.h"
-#include "game/core/GameAreas.h"
-#include "game/core/LayoutEvents.h"
-#include "game/core/LocalizedText.h"
-#include "game/core/LumenoConfig.h"
-#include "game/core/Modules.h"
-#include "game/core/PlaceholderRecord.h"
-
-#include "eng/app/Engine.h"
-#include "eng/core/Clock.h"
-#include "eng/core/Log.h"
-#include "eng/input/TouchFeed.h"
-#include "eng/scene/SceneObject.h"
-#include "eng/scene/World.h"
-#include "eng/store/SettingsStore.h"
-#include "eng/tween/TweenManager.h"
-#include "eng/ui/Button.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-using namespace Game::Merge;
-using Game::Data::DataModule;
+#include "GreenhouseScene.h"
 
 namespace {
 
-// The rooms as the test sets them: one progress room of two spots.
-struct RoomsState {
-    std::vector<RoomPlantData> plantsInRoom;
-};
+using namespace greenhouse_test;
 
-class FakeRoomsRecord final : public Game::Data::PlaceholderRecord, public IGreenhouseRooms {
-public:
-    explicit FakeRoomsRecord(std::shared_ptr<RoomsState> state)
-        : PlaceholderRecord("RoomsData"), m_state(std::move(state))
-    {
-    }
-    std::vector<GreenhouseRoom> ProgressRooms() const override
-    {
-        GreenhouseRoom room;
-        room.roomId = "room1";
-        RoomPlantSpotConfig first;
-        first.plantType = 4;
-        first.plantStage = 5;
-        RoomPlantSpotConfig second;
-        second.plantType = 7;
-        second.plantStage = 4;
-        room.spots = {first, second};
-        room.plantsInRoom = m_state->plantsInRoom;
-        return {room};
-    }
-    std::vector<GreenhouseRoom> ChallengeRooms() const override { return {}; }
-    std::string CurrentRoomId() const override { return "room1"; }
-    int LastOpenProgressRoom() const override { return 0; }
-    int LastOpenChallengeRoom() const override { return -1; }
-    bool AddPlantToRoom(const RoomPlantData&) override { return false; }
-
-private:
-    std::shared_ptr<RoomsState> m_state;
-};
-
-class NavigationLayoutTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        eng::Log::SetStderrEnabled(false);
-        eng::SettingsStore::Main().OpenInMemory();
-        eng::Clock::SetCurrent(&clock);
-        config = std::make_shared<Game::Config::LumenoConfig>();
-        Game::Config::LumenoConfig::SetCurrent(config);
-        layouts = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Connect(
-            [this](std::string_view name, bool shown) {
-                if (shown) {
-                    opened.emplace_back(name);
-                }
-            });
-        roomShown = GreenhouseEvents::OnRoomActivate().Connect([this](bool shown) { roomViews.push_back(shown); });
-    }
-    // The greenhouse of a player who completed `level` levels.
-    void Start(int level)
-    {
-        eng::SettingsStore::Main().SetInt("UserLevel", level);
-        auto& areas = Core::Startup::GameAreas::Current();
-        MergeArea::Register(areas);
-        areas.SetRecord(DataModule::Record::RoomsData,
-                        [state = rooms](const DataModule&) { return std::make_unique<FakeRoomsRecord>(state); });
-        data.ModuleInit();
-        Core::Modules::SetDataModule(&data);
-        BuildGalleryScene(eng::World::Main());
-        module.ModuleInit();
-        engine.RunFrames(40, 1.0 / 30.0);
-        bar = module.Navigation();
-        ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(bar->IsLayoutActive());
-    }
-    void TearDown() override
-    {
-        module.ModuleDestroy();
-        eng::World::Main().Clear();
-        eng::TweenManager::Main().KillAll();
-        GreenhouseScreenMakers::Current() = {};
-        Core::Modules::SetDataModule(nullptr);
-        Core::Startup::GameAreas::ResetDefault();
-        Game::Config::LumenoConfig::SetCurrent(nullptr);
-        eng::Clock::SetCurrent(nullptr);
-        eng::SettingsStore::Main().OpenInMemory();
-        eng::Log::SetStderrEnabled(true);
-    }
-
-    void Tap(const eng::Handle<NavigationToggleButton>& tab)
-    {
-        tab.Get()->button.Get()->Click();
-        engine.RunFrames(20, 1.0 / 30.0);
-    }
-    bool Shown(std::string_view layout) { return module.Layouts().IsLayoutActive(layout); }
-    std::string TooltipKey() const
-    {
-        const auto* text = bar->lockedTooltipText.Get()->GetComponent<Core::I18n::LocalizedText>();
-        return text != nullptr ? text->Key : std::string();
-    }
-
-    eng::Engine engine;
-    eng::ManualClock clock;
-    std::shared_ptr<Game::Config::LumenoConfig> config;
-    std::shared_ptr<RoomsState> rooms = std::make_shared<RoomsState>();
-    DataModule data;
-    MergeModule module;
-    NavigationLayout* bar = nullptr;
-    std::vector<std::string> opened;
-    std::vector<bool> roomViews;
-    eng::Subscription layouts;
-    eng::Subscription roomShown;
-};
+class NavigationLayoutTest : public GreenhouseScene {};
 
 TEST(TabBarRulesTest, TabsOpenWithTheFirstRoomAndTheShopLevel)
 {
@@ -219,9 +85,9 @@ TEST_F(NavigationLayoutTest, ANewPlayersLockedTabsExplainThemselvesAndTheShopDoe
     EXPECT_EQ(TooltipKey(), "collection_unlock_tooltip");
     EXPECT_EQ(bar->ActiveTab(), Tab::Gallery);
     // It grows, stays about two seconds and shrinks away: gone after 2.5 s.
-    engine.RunFrames(50, 1.0 / 30.0);
+    Frames(50);
     EXPECT_TRUE(bar->IsTooltipShown());
-    engine.RunFrames(12, 1.0 / 30.0);
+    Frames(12);
     EXPECT_FALSE(bar->IsTooltipShown());
 
     // Any press closes it early.
@@ -230,7 +96,7 @@ TEST_F(NavigationLayoutTest, ANewPlayersLockedTabsExplainThemselvesAndTheShopDoe
     EXPECT_EQ(TooltipKey(), "room_unlock_tooltip");
     eng::TouchFeed::Main().MouseDown({10.0f, 10.0f});
     eng::TouchFeed::Main().BeginFrame();
-    engine.RunFrames(10, 1.0 / 30.0);
+    Frames(10);
     eng::TouchFeed::Main().MouseUp({10.0f, 10.0f});
     eng::TouchFeed::Main().BeginFrame();
     eng::TouchFeed::Main().BeginFrame();
@@ -268,7 +134,7 @@ TEST_F(NavigationLayoutTest, TheShopTabShowsTheShopPageAndHomeComesBack)
     EXPECT_TRUE(Shown("GalleryShopLayout"));
     // The shop closed from elsewhere takes the bar back to the grid.
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("GalleryShopLayout", false);
-    engine.RunFrames(20, 1.0 / 30.0);
+    Frames(20);
     EXPECT_EQ(bar->ActiveTab(), Tab::Gallery);
     EXPECT_TRUE(Shown("GreenhouseMainLayout"));
 }
@@ -324,7 +190,7 @@ TEST_F(NavigationLayoutTest, TheRoomTabOpensWithTheFirstRoomsPlantAndMarksAStash
     Tap(bar->shopButton);
     EXPECT_EQ(bar->ActiveTab(), Tab::HardShop);
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("HardShopLayout", false);
-    engine.RunFrames(20, 1.0 / 30.0);
+    Frames(20);
     EXPECT_EQ(bar->ActiveTab(), Tab::Room);
     EXPECT_TRUE(Shown("RoomMenuLayout"));
 }

@@ -2,6 +2,7 @@
 
 #include "game/merge/GreenhouseRooms.h"
 #include "game/merge/MergeBoard.h"
+#include "game/merge/PlantFlight.h"
 
 #include "game/core/BaseLayout.h"
 #include "game/core/BaseNonMonoModule.h"
@@ -23,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,8 +125,17 @@ public:
     void SetCoin(const std::string& plantId, bool shown);
     // Shows or hides the plant's move-to-room button.
     void SetRoomButton(const std::string& plantId, bool shown);
-    // The plant flies off toward the target (the bin, the rooms), shrinking, and is removed.
+    // The plant flies off toward the target (the bin), shrinking, and is removed.
     void FlyOff(const std::string& plantId, const glm::vec3& target);
+    // The plant a room took rises above the board and flies, shrinking, to
+    // the target (the room-list tab); `landed` runs when it is gone.
+    void FlyToRoom(const std::string& plantId, const glm::vec3& target, std::function<void()> landed);
+    // The plants (already on their cells) fly in from the front when their
+    // objects are made, one after another. They take no drag or drop while
+    // they fly, and the tab bar stays locked.
+    void FlyIn(const std::vector<std::string>& plantIds);
+    int RunningFlights() const { return static_cast<int>(m_arrivals.size()); }
+    bool IsFlying(const std::string& plantId) const;
     eng::Camera* camera() const { return m_camera.Get(); }
     void SetCamera(eng::Camera& camera) { m_camera = &camera; }
     bool IsMerging() const { return !m_mergeDragged.empty(); }
@@ -163,6 +174,49 @@ private:
         glm::vec3 target{0.0f};
     };
     std::vector<Leaving> m_leaving;
+    struct Arrival {
+        std::string plantId;
+        eng::Handle<eng::SceneObject> object;
+        ArrivalFlight flight;
+        float seconds = 0.0f;
+    };
+    std::vector<Arrival> m_arrivals;
+    std::set<std::string> m_toArrive;
+    struct RoomLeaving {
+        eng::Handle<eng::SceneObject> object;
+        RoomFlight flight;
+        float seconds = 0.0f;
+        std::function<void()> landed;
+    };
+    std::vector<RoomLeaving> m_roomLeaving;
+    void UpdateFlights();
+    void HoldFlightLock();
+};
+
+// A box that holds a plant that waited for a free cell: it drops onto its
+// cell, hops now and then, and opens on a tap or by itself after
+// kAutoOpenSeconds (not counting while the level-up window shows).
+class GreenhousePlantBox : public eng::Component, public eng::PointerClickHandler {
+public:
+    ENG_COMPONENT(GreenhousePlantBox)
+    void Update() override;
+    void OnPointerClick(const eng::PointerEventData& data) override;
+    void Open();
+    bool IsLanded() const { return m_seconds >= kDropSeconds; }
+
+    std::string plantId;
+    int cell = -1;
+    glm::vec3 landing{0.0f};
+    static constexpr float kDropSeconds = 1.1f;
+    static constexpr float kDropHeight = 10.0f;
+    static constexpr float kAutoOpenSeconds = 5.0f;
+
+private:
+    float m_seconds = 0.0f;
+    float m_autoOpen = 0.0f;
+    float m_nextJump = 2.5f;
+    float m_jump = -1.0f;
+    bool m_opened = false;
 };
 
 // The bin beside the board: it shows when a plant may be sold, lights up
@@ -260,6 +314,10 @@ public:
     eng::Handle<eng::Text> coinsText;
     eng::Handle<eng::SceneObject> progressFill;
     eng::Handle<eng::Text> progressText;
+    // The badge with the number of plants that wait for a free cell.
+    eng::Handle<eng::SceneObject> plantsQueue;
+    eng::Handle<eng::Text> plantsQueueCounter;
+    void SetQueueCount(int count);
 
 private:
     std::uint64_t m_click = 0;
@@ -352,9 +410,16 @@ public:
     void RefreshRoomButtons();
     // The move-to-room button: the plant goes only when a room takes it.
     void MoveToRoom(const std::string& plantId);
+    // Plants that wait for a free cell (boxes on their way not counted).
+    int WaitingCount() const;
+    // The box on the cell opened: its plant takes the cell.
+    void OpenBox(const std::string& plantId, int cell);
 
 private:
     void PlacePending();
+    void BringWaitingPlants();
+    void SpawnBox(const std::string& plantId);
+    void RefreshQueueCount();
 
     static inline MergeModule* s_instance = nullptr;
     std::unique_ptr<MergeBoard> m_board;
@@ -377,6 +442,11 @@ private:
     std::deque<std::pair<int, int>> m_waitingLevelUps;
     // A plant list of the module's own when the data module has none.
     std::unique_ptr<PlantsData> m_ownPlants;
+    // Plants that found the board full: they come back as boxes.
+    std::set<std::string> m_waitedForCell;
+    // Plants in a box on the board.
+    std::set<std::string> m_boxed;
+    int m_shownQueueCount = -1;
 };
 
 // The "Gallery" scene: the greenhouse's camera and light, its glass walls,

@@ -149,6 +149,9 @@ public:
     Tab ActiveTab() const { return m_activeTab; }
     void UpdateButtonsStates();
     bool IsTooltipShown() const;
+    // The room-list tab pops (a plant arrived in a room).
+    void PunchCollectionIcon() { m_punch = 0.0f; }
+    static constexpr float kPunchSeconds = 0.5f;
 
     eng::Handle<NavigationToggleButton> homeButton;
     eng::Handle<NavigationToggleButton> collectionButton;
@@ -179,6 +182,9 @@ private:
     // The tooltip's time since it opened; negative while it is closed.
     float m_tooltipTime = -1.0f;
     bool m_tooltipClosing = false;
+    // The pop's time; negative while none runs.
+    float m_punch = -1.0f;
+    void UpdatePunch();
     bool m_switching = false;
     // The shop was opened over the room: closing it returns there.
     bool m_roomBehindShop = false;
