@@ -3,6 +3,7 @@
 #include "game/merge/Bin.h"
 #include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
+#include "game/merge/MergeHints.h"
 #include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
@@ -213,6 +214,7 @@ void GreenhousePlant::OnBeginDrag(const eng::PointerEventData& data)
     lifted.z = kLiftZ;
     transform().SetPosition(lifted);
     g->DragStart();
+    g->HighlightPartners(plantId);
     g->SetRoomButton(plantId, false);
     if (GreenhouseBin* b = module->bin.Get()) {
         b->Highlight(plantId);
@@ -322,6 +324,115 @@ void GreenhouseGrid::DragStop()
 {
     m_dragging = false;
     DragHover(-1);
+    StopHighlighting();
+}
+
+eng::SceneObject* GreenhouseGrid::PlantChild(const std::string& plantId, std::string_view name, bool create)
+{
+    eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return nullptr;
+    }
+    for (eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == name) {
+            return &child->gameObject();
+        }
+    }
+    if (!create) {
+        return nullptr;
+    }
+    eng::World& world = gameObject().world();
+    eng::SceneObject& made = world.CreateObject(std::string(name), &plant->transform());
+    if (name == "MergeHighlight") {
+        // A golden ring standing behind the pot.
+        Shape(world, "Ring", made.transform(), eng::PrimitiveMeshes::Ring(0.8f, 40), 0xF6C343, {0.0f, 0.45f, 0.35f},
+              glm::vec3(1.15f));
+    } else {
+        // A white sparkle over the flower: two crossed rays and a glint.
+        made.transform().SetLocalPosition({0.32f, 1.05f, -0.45f});
+        Shape(world, "RayA", made.transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, 0.0f, 0.0f},
+              {0.05f, 0.34f, 0.02f});
+        Shape(world, "RayB", made.transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, 0.0f, 0.0f},
+              {0.34f, 0.05f, 0.02f});
+        Shape(world, "Glint", made.transform(), eng::PrimitiveMeshes::Sphere(10, 8), 0xFFF3B0, {0.0f, 0.0f, 0.0f},
+              glm::vec3(0.1f));
+    }
+    return &made;
+}
+
+void GreenhouseGrid::HighlightPartners(const std::string& draggedId)
+{
+    MergeModule* module = MergeModule::Instance();
+    const MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    for (const std::string& id : MergePlantsTools::MergeablePartners(*board, draggedId)) {
+        if (eng::SceneObject* ring = PlantChild(id, "MergeHighlight", true)) {
+            ring->SetActive(true);
+        }
+    }
+}
+
+void GreenhouseGrid::StopHighlighting()
+{
+    for (const PlantView& view : m_plants) {
+        if (eng::SceneObject* ring = PlantChild(view.plantId, "MergeHighlight", false)) {
+            ring->SetActive(false);
+        }
+    }
+}
+
+bool GreenhouseGrid::IsHighlighted(const std::string& plantId) const
+{
+    const eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return false;
+    }
+    for (const eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == "MergeHighlight") {
+            return child->gameObject().activeSelf();
+        }
+    }
+    return false;
+}
+
+bool GreenhouseGrid::IsShining(const std::string& plantId) const
+{
+    return !plantId.empty() && (m_shining.first == plantId || m_shining.second == plantId) &&
+           PlantObject(plantId) != nullptr;
+}
+
+void GreenhouseGrid::UpdateShine()
+{
+    MergeModule* module = MergeModule::Instance();
+    const MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    if (m_reshine && !m_dragging && !IsMerging()) {
+        m_reshine = false;
+        for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+            if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", false)) {
+                sparkle->SetActive(false);
+            }
+        }
+        m_shining = MergePlantsTools::PlantsPairWithLowerLevel(*board);
+        for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+            if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", !id->empty())) {
+                sparkle->SetActive(true);
+            }
+        }
+    }
+    // The sparkles twinkle.
+    m_shineTime += eng::Time::deltaTime;
+    const float twinkle = 0.75f + 0.25f * std::sin(m_shineTime * 5.0f);
+    for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+        if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", false)) {
+            sparkle->transform().SetLocalScale(glm::vec3(twinkle));
+            sparkle->transform().SetLocalRotation(glm::angleAxis(m_shineTime, glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+    }
 }
 
 eng::SceneObject* GreenhouseGrid::PlantObject(const std::string& plantId) const
@@ -503,6 +614,7 @@ void GreenhouseGrid::SyncPlants(bool instantly)
         }
     }
     module->RefreshRoomButtons();
+    m_reshine = true;
 }
 
 void GreenhouseGrid::FlyIn(const std::vector<std::string>& plantIds)
@@ -625,6 +737,14 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
         if (NavigationLayout* navigation = module->Navigation()) {
             navigation->HoldLock(TabBarLock::Merge, true);
         }
+        // Leaves swirl around the meeting point while the two come together.
+        eng::SceneObject& tornado = gameObject().world().CreateObject("Tornado", &transform());
+        tornado.transform().SetPosition(CellPosition(hoveredCell) + glm::vec3(0.0f, 0.5f, -0.5f));
+        tornado.AddComponent<MergeTornado>();
+        for (int leaf = 0; leaf < MergeTornado::kLeaves; ++leaf) {
+            Shape(gameObject().world(), "Leaf", tornado.transform(), eng::PrimitiveMeshes::Sphere(8, 6),
+                  leaf % 2 == 0 ? 0x5FAF4E : 0x9BD77E, {0.0f, 0.0f, 0.0f}, {0.16f, 0.07f, 0.07f});
+        }
         // Neither plant can be taken again while they fly together.
         for (const std::string& id : {m_mergeDragged, m_mergeTarget}) {
             if (eng::SceneObject* object = PlantObject(id)) {
@@ -700,6 +820,7 @@ void GreenhouseGrid::Update()
         ++it;
     }
     UpdateFlights();
+    UpdateShine();
     if (!m_mergeDragged.empty()) {
         m_mergeT += eng::Time::deltaTime;
         if (m_mergeT >= kMergeSeconds) {
@@ -792,6 +913,31 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     MergeEvents::OnStoppedDraggingPlant().Send();
     Refresh();
     return true;
+}
+
+// ---------------------------------------------------------------- tornado
+
+void MergeTornado::Update()
+{
+    m_seconds += eng::Time::deltaTime;
+    if (m_seconds >= kSeconds) {
+        gameObject().world().Destroy(&gameObject());
+        return;
+    }
+    const float t = m_seconds / kSeconds;
+    // The leaves circle faster and tighter as they rise, and fade out by shrinking.
+    const float radius = 0.9f * (1.0f - 0.6f * t);
+    const float spin = 14.0f * t * t + 4.0f * t;
+    const float size = t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.2f;
+    int leaf = 0;
+    for (eng::Transform* child : transform().children()) {
+        const float a = spin + 6.2831853f * static_cast<float>(leaf) / static_cast<float>(kLeaves);
+        const float height = 0.9f * t + 0.12f * static_cast<float>(leaf % 3);
+        child->SetLocalPosition({std::cos(a) * radius, height, std::sin(a) * radius * 0.4f});
+        child->SetLocalRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+        child->SetLocalScale(glm::vec3(0.16f, 0.07f, 0.07f) * size);
+        ++leaf;
+    }
 }
 
 // -------------------------------------------------------------- plant box

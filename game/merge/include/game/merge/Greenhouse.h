@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,13 @@ public:
 
     // The drag of a plant: highlights every cell; the hovered one brighter.
     void DragStart();
+    // The plants that would merge with the dragged one light up until the drag ends.
+    void HighlightPartners(const std::string& draggedId);
+    void StopHighlighting();
+    bool IsHighlighted(const std::string& plantId) const;
+    // The pair of equal plants of the lowest stage sparkles while the board
+    // is at rest; worked out again on the frame after the board changed.
+    bool IsShining(const std::string& plantId) const;
     void DragHover(int cell);
     void DragStop();
     // The drop of the plant: the board resolves it; a merge flies the two
@@ -191,6 +200,25 @@ private:
     std::vector<RoomLeaving> m_roomLeaving;
     void UpdateFlights();
     void HoldFlightLock();
+    void UpdateShine();
+    // A child of the plant's object by name, made by `make` when missing (null when the plant has none).
+    eng::SceneObject* PlantChild(const std::string& plantId, std::string_view name, bool create);
+    bool m_reshine = true;
+    std::pair<std::string, std::string> m_shining;
+    float m_shineTime = 0.0f;
+};
+
+// The swirl of leaves around two plants that merge: once per merge, it
+// spins up around the meeting point and is gone when the merge ends.
+class MergeTornado : public eng::Component {
+public:
+    ENG_COMPONENT(MergeTornado)
+    void Update() override;
+    static constexpr int kLeaves = 8;
+    static constexpr float kSeconds = 0.8f;
+
+private:
+    float m_seconds = 0.0f;
 };
 
 // A box that holds a plant that waited for a free cell: it drops onto its
