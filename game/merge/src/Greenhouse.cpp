@@ -1,5 +1,7 @@
 #include "game/merge/Greenhouse.h"
 
+#include "game/merge/HelperHand.h"
+
 #include "game/merge/Bin.h"
 #include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
@@ -1684,6 +1686,16 @@ void MergeModule::PlacePending()
     RefreshQueueCount();
 }
 
+bool MergeModule::IsBoxed(const std::string& plantId) const
+{
+    return std::any_of(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+}
+
+GreenhouseGrid* MergeModule::Grid() const
+{
+    return m_grid.Get();
+}
+
 int MergeModule::WaitingCount() const
 {
     return m_board != nullptr ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size())) : 0;
@@ -1697,7 +1709,7 @@ void MergeModule::BringWaitingPlants()
     std::vector<std::string> boxes;
     int free = m_board->GetNumberOfFreeCells();
     for (const UserPlantData& plant : m_board->Plants().GetUserPlantsData()) {
-        if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || m_boxed.count(plant.plantId) != 0) {
+        if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || IsBoxed(plant.plantId)) {
             continue;
         }
         if (free <= 0) {
@@ -1730,7 +1742,7 @@ void MergeModule::SpawnBox(const std::string& plantId)
         return;
     }
     m_board->OccupyCell(cell, CellOccupant::PlantBox);
-    m_boxed.insert(plantId);
+    m_boxed.emplace_back(cell, plantId);
     eng::World& world = grid->gameObject().world();
     eng::SceneObject& object = world.CreateObject("PlantBox", &grid->transform());
     auto& box = object.AddComponent<GreenhousePlantBox>();
@@ -1755,9 +1767,11 @@ void MergeModule::SpawnBox(const std::string& plantId)
 
 void MergeModule::OpenBox(const std::string& plantId, int cell)
 {
-    if (m_board == nullptr || m_boxed.erase(plantId) == 0) {
+    const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+    if (m_board == nullptr || boxed == m_boxed.end()) {
         return;
     }
+    m_boxed.erase(boxed);
     m_waitedForCell.erase(plantId);
     if (m_board->OccupantAt(cell) == CellOccupant::PlantBox) {
         m_board->DeoccupyCell(cell);
@@ -1956,6 +1970,19 @@ void BuildGalleryScene(eng::World& world)
     GreenhouseMainLayout::Create(menu);
     // Over the main screen, so its tooltip is never hidden.
     NavigationLayout::Create(menu);
+    // The helper hand's finger, over everything of the menu; its tip is the point it shows.
+    eng::Text& finger = ScreenBuilder::Text(menu, "HelperHandFinger", "\u261D", 130, true);
+    finger.color = eng::Color::White();
+    finger.outlineColor = Look::kText;
+    finger.outlineWidth = 5.0f;
+    auto& fingerRect = eng::RectTransform::Ensure(finger.gameObject());
+    fingerRect.anchorMin = fingerRect.anchorMax = {0.0f, 0.0f};
+    fingerRect.pivot = {0.42f, 0.92f};
+    fingerRect.sizeDelta = {150.0f, 160.0f};
+    finger.raycastTarget = false;
+    finger.gameObject().SetActive(false);
+    eng::SceneObject& handObject = world.CreateObject("HelperHand");
+    handObject.AddComponent<GreenhouseHelperHand>().finger = &finger;
 
     eng::SceneObject& windows = eng::CreateUiObject(world, std::string(kMergeContainer));
     auto& windowCanvas = windows.AddComponent<eng::Canvas>();

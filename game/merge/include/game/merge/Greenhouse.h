@@ -442,6 +442,9 @@ public:
     int WaitingCount() const;
     // The box on the cell opened: its plant takes the cell.
     void OpenBox(const std::string& plantId, int cell);
+    // The boxes on the board: (cell, plant id), in the order they came.
+    const std::vector<std::pair<int, std::string>>& Boxes() const { return m_boxed; }
+    GreenhouseGrid* Grid() const;
 
 private:
     void PlacePending();
@@ -472,8 +475,9 @@ private:
     std::unique_ptr<PlantsData> m_ownPlants;
     // Plants that found the board full: they come back as boxes.
     std::set<std::string> m_waitedForCell;
-    // Plants in a box on the board.
-    std::set<std::string> m_boxed;
+    // Plants in a box on the board, with the box's cell, in the order the boxes came.
+    std::vector<std::pair<int, std::string>> m_boxed;
+    bool IsBoxed(const std::string& plantId) const;
     int m_shownQueueCount = -1;
 };
 
