@@ -5,7 +5,8 @@
 // stage: the level-up window opens and is closed), the grown plant, which no
 // room needs, is sold in the bin, and the play button leads back to the
 // levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
-// greenhouse and of the level-up window are kept. A player of level 20 uses
+// greenhouse and of the level-up window are kept. The tutorial's first step
+// asks for that merge. A player of level 20 uses
 // the tab bar: a locked tab's tooltip, the shop tab and back.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
@@ -138,6 +139,8 @@ protected:
                 Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
                     "DailyBonusClaimed", Core::DateTime::FromCalendar(2026, 6, 1));
                 eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+                // A player who went through the greenhouse tutorial.
+                eng::SettingsStore::Main().SetInt("FirstTutorStep", 6);
             }
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -333,9 +336,14 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
         game->RunFrames(1);
     }
     ASSERT_EQ(grid->RunningFlights(), 0);
-    EXPECT_FALSE(Game::Merge::MergeModule::Instance()->Navigation()->IsLocked());
-    game->RunFrames(10);
-    Keep("main");
+    // The tutorial's first step: merge the two. It holds the tab bar and the
+    // play button until they merge, and tells the player so.
+    Game::Merge::NavigationLayout* bar = Game::Merge::MergeModule::Instance()->Navigation();
+    EXPECT_TRUE(bar->HoldsLock(Game::Merge::TabBarLock::Tutor));
+    EXPECT_FALSE(bar->HoldsLock(Game::Merge::TabBarLock::PlantFlights));
+    EXPECT_EQ(eng::UiInspector::Find("GoToGameButton"), nullptr);
+    game->RunFrames(90);
+    Keep("tutorial_merge");
 
     Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
     ASSERT_NE(board, nullptr);
@@ -353,6 +361,9 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 4}}));
     eng::RectTransform* close = WaitForElement("CloseButton");
     ASSERT_NE(close, nullptr);
+    // The merge and the play steps are done; the next waits for a plant a room wants.
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("FirstTutorStep"), 2);
+    EXPECT_FALSE(bar->IsLocked());
     Keep("level_up");
     opened.clear();
     Tap(*close);

@@ -1,6 +1,7 @@
 #include "game/merge/Greenhouse.h"
 
 #include "game/merge/HelperHand.h"
+#include "game/merge/Tutor.h"
 
 #include "game/merge/Bin.h"
 #include "game/merge/MergeAnalytics.h"
@@ -1326,6 +1327,13 @@ void GreenhouseMainLayout::SetQueueCount(int count)
     }
 }
 
+void GreenhouseMainLayout::SetPlayButtonVisibleForTutor(bool visible)
+{
+    if (eng::Button* play = playButton.Get()) {
+        play->gameObject().SetActive(visible);
+    }
+}
+
 void GreenhouseMainLayout::OnGoToGameButtonClick()
 {
     if (m_leaving) {
@@ -1404,6 +1412,8 @@ void MergeLevelUpLayout::Close()
 }
 
 // ----------------------------------------------------------------- module
+
+MergeModule::MergeModule() : BaseNonMonoModule("Game.Merge.MergeModule") {}
 
 MergeModule::~MergeModule()
 {
@@ -1500,6 +1510,8 @@ void MergeModule::ModuleInit()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(-1.0f);
     }
+    m_tutor = std::make_unique<TutorModule>();
+    m_tutor->ModuleInit();
 }
 
 NavigationLayout* MergeModule::Navigation() const
@@ -1550,6 +1562,7 @@ void MergeModule::MoveToRoom(const std::string& plantId)
     if (grid != nullptr && grid->IsFlying(plantId)) {
         return;
     }
+    MergeEvents::OnPlantMoveToCollectionClicked().Send(plantId);
     if (!RoomSending::SendToRoom(*m_board, *rooms, plantId)) {
         return;
     }
@@ -1799,6 +1812,9 @@ void MergeModule::RefreshQueueCount()
 
 void MergeModule::ModuleUpdate()
 {
+    if (m_tutor) {
+        m_tutor->ModuleUpdate();
+    }
     if (!m_board || m_board->isMergingPlants) {
         return;
     }
@@ -1817,6 +1833,10 @@ void MergeModule::ModuleDestroy()
         return;
     }
     m_initialised = false;
+    if (m_tutor) {
+        m_tutor->ModuleDestroy();
+        m_tutor.reset();
+    }
     m_layouts.ControllerDestroy();
     for (auto& [signal, id] : m_subscriptions) {
         signal->Unsubscribe(id);
@@ -1981,6 +2001,21 @@ void BuildGalleryScene(eng::World& world)
     fingerRect.sizeDelta = {150.0f, 160.0f};
     finger.raycastTarget = false;
     finger.gameObject().SetActive(false);
+    // The tutorial's message over the board, under the coins.
+    eng::Text& message = ScreenBuilder::Label(menu, "TutorMessage", "gallery_label_tutor_merge", 52, true);
+    message.color = eng::Color::White();
+    message.outlineColor = Look::kText;
+    message.outlineWidth = 4.0f;
+    message.raycastTarget = false;
+    auto& messageRect = eng::RectTransform::Ensure(message.gameObject());
+    messageRect.anchorMin = messageRect.anchorMax = {0.5f, 1.0f};
+    messageRect.pivot = {0.5f, 1.0f};
+    messageRect.sizeDelta = {920.0f, 150.0f};
+    messageRect.anchoredPosition = {0.0f, -Look::kSafeMargin - 170.0f};
+    message.gameObject().SetActive(false);
+    auto& tutorMessage = menu.AddComponent<TutorMessageController>();
+    tutorMessage.tutorMessageText = &message;
+    tutorMessage.galleryBackgroundLight = sun.GetComponent<eng::Light>();
     eng::SceneObject& handObject = world.CreateObject("HelperHand");
     handObject.AddComponent<GreenhouseHelperHand>().finger = &finger;
 

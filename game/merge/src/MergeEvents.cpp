@@ -24,6 +24,7 @@ PINBLOOM_MERGE_EVENT(OnMergeLevelUpWindowClosed)
 PINBLOOM_MERGE_EVENT(OnPlantsMergedWithoutLevelUpWindow)
 PINBLOOM_MERGE_EVENT(OnPlantDestroyedToCollection, const std::string&)
 PINBLOOM_MERGE_EVENT(OnRoomPlantPlaced)
+PINBLOOM_MERGE_EVENT(OnPlantMoveToCollectionClicked, const std::string&)
 
 #undef PINBLOOM_MERGE_EVENT
 

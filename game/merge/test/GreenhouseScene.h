@@ -91,9 +91,11 @@ protected:
     }
     // The greenhouse of a player who completed `level` levels, with the
     // saved plant list when given.
-    void Start(int level, const std::string& userPlants = {})
+    // The tutorial is over unless `tutorStep` says otherwise.
+    void Start(int level, const std::string& userPlants = {}, int tutorStep = 6)
     {
         eng::SettingsStore::Main().SetInt("UserLevel", level);
+        eng::SettingsStore::Main().SetInt("FirstTutorStep", tutorStep);
         if (!userPlants.empty()) {
             eng::SettingsStore::Main().SetString("UserPlants", userPlants);
         }

@@ -49,6 +49,7 @@ class PlantsFromGameplayData;
 class RewardedPlantData;
 class GreenhouseGrid;
 class NavigationLayout;
+class TutorModule;
 
 // One plant on the grid: a pot with a flower whose head and petals show its
 // kind and stage (a booster is a golden bud). The player drags it by its
@@ -144,6 +145,7 @@ public:
     // they fly, and the tab bar stays locked.
     void FlyIn(const std::vector<std::string>& plantIds);
     int RunningFlights() const { return static_cast<int>(m_arrivals.size()); }
+    int RoomFlights() const { return static_cast<int>(m_roomLeaving.size()); }
     bool IsFlying(const std::string& plantId) const;
     eng::Camera* camera() const { return m_camera.Get(); }
     void SetCamera(eng::Camera& camera) { m_camera = &camera; }
@@ -346,6 +348,8 @@ public:
     eng::Handle<eng::SceneObject> plantsQueue;
     eng::Handle<eng::Text> plantsQueueCounter;
     void SetQueueCount(int count);
+    // The tutorial hides the play button while a step wants the player on the board.
+    void SetPlayButtonVisibleForTutor(bool visible);
 
 private:
     std::uint64_t m_click = 0;
@@ -397,7 +401,7 @@ struct GreenhouseScreenMakers {
 // places plants given while the greenhouse is open.
 class MergeModule : public BaseControllers::BaseNonMonoModule {
 public:
-    MergeModule() : BaseNonMonoModule("Game.Merge.MergeModule") {}
+    MergeModule();
     ~MergeModule() override;
 
     void ModuleInit() override;
@@ -406,6 +410,7 @@ public:
 
     // The running greenhouse, null outside it.
     static MergeModule* Instance() { return s_instance; }
+    TutorModule* Tutor() const { return m_tutor.get(); }
     MergeBoard* Board() { return m_board.get(); }
     Core::Menu::MenuLayoutController& Layouts() { return m_layouts; }
     // True while the level-up window shows.
@@ -479,6 +484,7 @@ private:
     std::vector<std::pair<int, std::string>> m_boxed;
     bool IsBoxed(const std::string& plantId) const;
     int m_shownQueueCount = -1;
+    std::unique_ptr<TutorModule> m_tutor;
 };
 
 // The "Gallery" scene: the greenhouse's camera and light, its glass walls,

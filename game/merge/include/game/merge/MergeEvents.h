@@ -32,6 +32,8 @@ public:
     static eng::Signal<>& OnPlantsMergedWithoutLevelUpWindow();
     // A plant left the grid for a room that took it.
     static eng::Signal<const std::string&>& OnPlantDestroyedToCollection();
+    // The move-to-room button of a plant was pressed.
+    static eng::Signal<const std::string&>& OnPlantMoveToCollectionClicked();
     // A plant of a room was set on its place in the room.
     static eng::Signal<>& OnRoomPlantPlaced();
 
