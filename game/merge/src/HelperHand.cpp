@@ -8,6 +8,7 @@
 #include "game/merge/PlantTypes.h"
 
 #include "game/core/ButtonScaleAnimator.h"
+#include "game/core/DataEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/SaveStrings.h"
 
@@ -97,6 +98,7 @@ void GreenhouseHelperHand::Awake()
     m_subscriptions.push_back(MergeEvents::OnPlantDestroyedByMerge().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnPlantReceivedAsReward().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnStoppedDraggingPlant().Connect(hide));
+    m_subscriptions.push_back(Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { ResetTimer(); }));
 }
 
 void GreenhouseHelperHand::OnDestroy()
@@ -177,6 +179,8 @@ void GreenhouseHelperHand::StartHandHelper()
     m_phaseTime = 0.0f;
     switch (m_choice.hint) {
     case HandHint::None:
+        // Nothing to show: asked again a second later, or once the plants change.
+        m_idleTimer = 1.0f;
         return;
     case HandHint::Play:
         if (heartbeat != nullptr) {

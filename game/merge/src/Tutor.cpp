@@ -8,6 +8,7 @@
 
 #include "game/analytics/AnalyticsMediator.h"
 #include "game/analytics/TutorialStep.h"
+#include "game/core/DataEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LocalizedText.h"
 
@@ -305,6 +306,8 @@ TutorController::TutorController()
     m_steps.push_back(std::make_unique<StepOpenRoom>(*this));
     m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::BuyDecor));
     m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::OpenSecondRoom));
+    m_plantsChanged = Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { m_changed = true; });
+    m_layoutsChanged = LayoutEvents::OnSetLayoutActive().Connect([this](std::string_view, bool) { m_changed = true; });
     if (!IsDone()) {
         TutorStep& step = *m_steps[static_cast<std::size_t>(m_currentStep)];
         m_stepStarted = step.CanBeStarted();
@@ -328,6 +331,12 @@ void TutorController::UpdateController()
     }
     TutorStep* step = m_steps[static_cast<std::size_t>(m_currentStep)].get();
     if (!m_stepStarted) {
+        m_recheckIn -= eng::Time::deltaTime;
+        if (!m_changed && m_recheckIn > 0.0f) {
+            return;
+        }
+        m_changed = false;
+        m_recheckIn = kRecheckSeconds;
         if (step->CanBeStarted()) {
             step->Activate();
             m_stepStarted = true;

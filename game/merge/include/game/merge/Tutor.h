@@ -77,10 +77,18 @@ public:
     bool IsActive() const { return !IsDone() && m_stepStarted; }
     static bool IsTutorDone();
 
+    // A step that cannot start yet is asked again when the plants or the
+    // screens change, and at least once a second.
+    static constexpr float kRecheckSeconds = 1.0f;
+
 private:
     std::vector<std::unique_ptr<TutorStep>> m_steps;
     int m_currentStep = 0;
     bool m_stepStarted = false;
+    bool m_changed = false;
+    float m_recheckIn = 0.0f;
+    eng::Subscription m_plantsChanged;
+    eng::Subscription m_layoutsChanged;
 };
 
 // The tutorial of the greenhouse scene: made by the greenhouse module at
