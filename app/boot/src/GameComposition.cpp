@@ -196,6 +196,7 @@ GameComposition::~GameComposition()
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::MainMenu::GameplayScreenMakers::Current() = {};
     Game::Merge::GreenhouseScreenMakers::Current() = {};
+    Game::Merge::GreenhousePageMakers::Current() = {};
     m_rewardedSubscription.Reset();
     m_gameplayEntrySubscription.Reset();
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();

@@ -1981,7 +1981,7 @@ void BuildGalleryScene(eng::World& world)
     menu.AddComponent<Game::MainMenu::PortraitColumn>();
     // The tab bar's pages under the main screen and the bar.
     for (const std::string_view page : kPages) {
-        if (const auto* make = GreenhouseScreenMakers::Current().Find(page)) {
+        if (const auto* make = GreenhousePageMakers::Current().Find(page)) {
             (*make)(menu);
         } else {
             GreenhouseEmptyPage::Create(menu, std::string(page));

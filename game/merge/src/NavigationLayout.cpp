@@ -144,13 +144,13 @@ eng::SceneObject& Arrow(NavigationToggleButton& tab, std::string name)
 
 // ---------------------------------------------------------------- makers
 
-GreenhouseScreenMakers& GreenhouseScreenMakers::Current()
+GreenhousePageMakers& GreenhousePageMakers::Current()
 {
-    static GreenhouseScreenMakers makers;
+    static GreenhousePageMakers makers;
     return makers;
 }
 
-void GreenhouseScreenMakers::Set(std::string layoutName, std::function<void(eng::SceneObject& container)> make)
+void GreenhousePageMakers::Set(std::string layoutName, std::function<void(eng::SceneObject& container)> make)
 {
     for (auto& [name, maker] : makers) {
         if (name == layoutName) {
@@ -161,7 +161,7 @@ void GreenhouseScreenMakers::Set(std::string layoutName, std::function<void(eng:
     makers.emplace_back(std::move(layoutName), std::move(make));
 }
 
-const std::function<void(eng::SceneObject& container)>* GreenhouseScreenMakers::Find(std::string_view layoutName) const
+const std::function<void(eng::SceneObject& container)>* GreenhousePageMakers::Find(std::string_view layoutName) const
 {
     for (const auto& [name, maker] : makers) {
         if (name == layoutName && maker) {

@@ -117,7 +117,7 @@ protected:
         module.ModuleDestroy();
         eng::World::Main().Clear();
         eng::TweenManager::Main().KillAll();
-        GreenhouseScreenMakers::Current() = {};
+        GreenhousePageMakers::Current() = {};
         Core::Modules::SetDataModule(nullptr);
         Core::Startup::GameAreas::ResetDefault();
         Game::Config::LumenoConfig::SetCurrent(nullptr);

@@ -114,7 +114,7 @@ TEST_F(NavigationLayoutTest, ANewPlayersLockedTabsExplainThemselvesAndTheShopDoe
 TEST_F(NavigationLayoutTest, TheShopTabShowsTheShopPageAndHomeComesBack)
 {
     // The gallery shop's page comes from its area; the hard shop has none yet.
-    GreenhouseScreenMakers::Current().Set("GalleryShopLayout", [](eng::SceneObject& container) {
+    GreenhousePageMakers::Current().Set("GalleryShopLayout", [](eng::SceneObject& container) {
         GreenhouseEmptyPage::Create(container, "GalleryShopLayout");
     });
     Start(14);

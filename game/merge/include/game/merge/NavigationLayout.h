@@ -31,12 +31,12 @@ namespace Game::Merge {
 // its page, a layout object of that name, under the greenhouse's menu
 // container; a page without a maker is an empty page. The areas fill this at
 // start-up; the composition empties it when it ends. Main thread only.
-struct GreenhouseScreenMakers {
+struct GreenhousePageMakers {
     std::vector<std::pair<std::string, std::function<void(eng::SceneObject& container)>>> makers;
     // Replaces an earlier maker of the same name.
     void Set(std::string layoutName, std::function<void(eng::SceneObject& container)> make);
     const std::function<void(eng::SceneObject& container)>* Find(std::string_view layoutName) const;
-    static GreenhouseScreenMakers& Current();
+    static GreenhousePageMakers& Current();
 };
 
 // A page whose maker is not set yet: a plain full-screen backdrop, so the tab
