@@ -5,7 +5,9 @@
 // stage: the level-up window opens and is closed), the grown plant, which no
 // room needs, is sold in the bin, and the play button leads back to the
 // levels. With PINBLOOM_SCREENSHOT_DIR set the pictures of the
-// greenhouse and of the level-up window are kept.
+// greenhouse and of the level-up window are kept. The tutorial's first step
+// asks for that merge. A player of level 20 uses
+// the tab bar: a locked tab's tooltip, the shop tab and back.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
@@ -18,6 +20,7 @@
 #include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 
 #include "eng/application/Application.h"
 #include "eng/core/Clock.h"
@@ -136,6 +139,8 @@ protected:
                 Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
                     "DailyBonusClaimed", Core::DateTime::FromCalendar(2026, 6, 1));
                 eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+                // A player who went through the greenhouse tutorial.
+                eng::SettingsStore::Main().SetInt("FirstTutorStep", 6);
             }
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -263,6 +268,47 @@ protected:
     }
 };
 
+// The same player with the tab bar: the room tab is locked, the shop open.
+class GreenhouseTabBarScreenshotTest : public GreenhouseBubbleScreenshotTest {};
+
+TEST_P(GreenhouseTabBarScreenshotTest, ALockedTabExplainsItselfAndTheShopTabLeadsToTheShopAndBack)
+{
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+    Game::Merge::NavigationLayout* bar = Game::Merge::MergeModule::Instance()->Navigation();
+    ASSERT_NE(bar, nullptr);
+    eng::RectTransform* room = WaitForElement("RoomTabButton");
+    ASSERT_NE(room, nullptr);
+    Tap(*room);
+    game->RunFrames(20);
+    ASSERT_TRUE(bar->IsTooltipShown());
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::Gallery);
+    Keep("locked_tab");
+    // A press anywhere closes the tooltip early.
+    pointer->Tap({5.0f, 5.0f});
+    RunUntilIdle();
+    game->RunFrames(20);
+    EXPECT_FALSE(bar->IsTooltipShown());
+
+    eng::RectTransform* shop = WaitForElement("ShopTabButton");
+    ASSERT_NE(shop, nullptr);
+    opened.clear();
+    Tap(*shop);
+    ASSERT_TRUE(RunUntilOpened("HardShopLayout", 120));
+    game->RunFrames(40);
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::HardShop);
+    EXPECT_FALSE(Game::Merge::MergeModule::Instance()->Layouts().IsLayoutActive("GreenhouseMainLayout"));
+    Keep("shop_tab");
+
+    eng::RectTransform* home = WaitForElement("HomeTabButton");
+    ASSERT_NE(home, nullptr);
+    opened.clear();
+    Tap(*home);
+    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 120));
+    EXPECT_EQ(bar->ActiveTab(), Game::Merge::Tab::Gallery);
+    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+}
+
 TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
 {
     MapModule* map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
@@ -277,14 +323,28 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     Tap(*next);
     // The earned plant takes the player to the greenhouse.
     ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
-    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
-    game->RunFrames(30);
-    // Two sunflowers of stage 3: the first plant and the earned one.
+    // Two sunflowers of stage 3: the first plant and the earned one, which
+    // flies in from the front to its cell while the tab bar waits.
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 3}, {4, 3}}));
-    Keep("main");
-
     auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
     ASSERT_NE(grid, nullptr);
+    game->RunFrames(10);
+    ASSERT_EQ(grid->RunningFlights(), 1);
+    EXPECT_TRUE(Game::Merge::MergeModule::Instance()->Navigation()->IsLocked());
+    Keep("arrival");
+    for (int frame = 0; frame < 600 && grid->RunningFlights() > 0; ++frame) {
+        game->RunFrames(1);
+    }
+    ASSERT_EQ(grid->RunningFlights(), 0);
+    // The tutorial's first step: merge the two. It holds the tab bar and the
+    // play button until they merge, and tells the player so.
+    Game::Merge::NavigationLayout* bar = Game::Merge::MergeModule::Instance()->Navigation();
+    EXPECT_TRUE(bar->HoldsLock(Game::Merge::TabBarLock::Tutor));
+    EXPECT_FALSE(bar->HoldsLock(Game::Merge::TabBarLock::PlantFlights));
+    EXPECT_EQ(eng::UiInspector::Find("GoToGameButton"), nullptr);
+    game->RunFrames(90);
+    Keep("tutorial_merge");
+
     Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
     ASSERT_NE(board, nullptr);
     const std::vector<int> cells = board->PlantCells();
@@ -301,6 +361,9 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 4}}));
     eng::RectTransform* close = WaitForElement("CloseButton");
     ASSERT_NE(close, nullptr);
+    // The merge and the play steps are done; the next waits for a plant a room wants.
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("FirstTutorStep"), 2);
+    EXPECT_FALSE(bar->IsLocked());
     Keep("level_up");
     opened.clear();
     Tap(*close);
@@ -375,6 +438,12 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseTabBarScreenshotTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
                              return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });

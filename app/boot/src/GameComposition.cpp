@@ -43,6 +43,7 @@
 #include "game/events/EventsArea.h"
 #include "game/merge/Greenhouse.h"
 #include "game/merge/MergeArea.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/level/LevelGameFacts.h"
 #include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"
@@ -196,6 +197,7 @@ GameComposition::~GameComposition()
     Game::MainMenu::MenuServiceHooks::Current() = {};
     Game::MainMenu::GameplayScreenMakers::Current() = {};
     Game::Merge::GreenhouseScreenMakers::Current() = {};
+    Game::Merge::GreenhousePageMakers::Current() = {};
     m_rewardedSubscription.Reset();
     m_gameplayEntrySubscription.Reset();
     Game::Analytics::AnalyticsModule::UnsubscribeFromProfileReports();

@@ -1,13 +1,22 @@
 #include "game/merge/Greenhouse.h"
 
+#include "game/merge/HelperHand.h"
+#include "game/merge/Tutor.h"
+
 #include "game/merge/Bin.h"
+#include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
+#include "game/merge/MergeHints.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/merge/RewardedPlantData.h"
 #include "game/merge/RoomSending.h"
 
 #include "game/analytics/AnalyticsModule.h"
+#include "game/analytics/BubblePlantClaimEvent.h"
+#include "game/analytics/BubblePlantStateEvent.h"
+#include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataEvents.h"
@@ -42,6 +51,7 @@
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
@@ -67,6 +77,10 @@ constexpr std::string_view kLevelUpLayout = "MergeLevelUpLayout";
 constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
+constexpr std::string_view kNavigationLayout = "NavigationLayout";
+// The pages the tab bar switches to, made by the areas that own them.
+constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout", "RoomCollectionLayout",
+                                                    "RoomMenuLayout"};
 // A plant's pot stands this far below its cell's centre.
 constexpr float kPlantDrop = 0.5f;
 
@@ -203,6 +217,7 @@ void GreenhousePlant::OnBeginDrag(const eng::PointerEventData& data)
     lifted.z = kLiftZ;
     transform().SetPosition(lifted);
     g->DragStart();
+    g->HighlightPartners(plantId);
     g->SetRoomButton(plantId, false);
     if (GreenhouseBin* b = module->bin.Get()) {
         b->Highlight(plantId);
@@ -312,6 +327,115 @@ void GreenhouseGrid::DragStop()
 {
     m_dragging = false;
     DragHover(-1);
+    StopHighlighting();
+}
+
+eng::SceneObject* GreenhouseGrid::PlantChild(const std::string& plantId, std::string_view name, bool create)
+{
+    eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return nullptr;
+    }
+    for (eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == name) {
+            return &child->gameObject();
+        }
+    }
+    if (!create) {
+        return nullptr;
+    }
+    eng::World& world = gameObject().world();
+    eng::SceneObject& made = world.CreateObject(std::string(name), &plant->transform());
+    if (name == "MergeHighlight") {
+        // A golden ring standing behind the pot.
+        Shape(world, "Ring", made.transform(), eng::PrimitiveMeshes::Ring(0.8f, 40), 0xF6C343, {0.0f, 0.45f, 0.35f},
+              glm::vec3(1.15f));
+    } else {
+        // A white sparkle over the flower: two crossed rays and a glint.
+        made.transform().SetLocalPosition({0.32f, 1.05f, -0.45f});
+        Shape(world, "RayA", made.transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, 0.0f, 0.0f},
+              {0.05f, 0.34f, 0.02f});
+        Shape(world, "RayB", made.transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, 0.0f, 0.0f},
+              {0.34f, 0.05f, 0.02f});
+        Shape(world, "Glint", made.transform(), eng::PrimitiveMeshes::Sphere(10, 8), 0xFFF3B0, {0.0f, 0.0f, 0.0f},
+              glm::vec3(0.1f));
+    }
+    return &made;
+}
+
+void GreenhouseGrid::HighlightPartners(const std::string& draggedId)
+{
+    MergeModule* module = MergeModule::Instance();
+    const MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    for (const std::string& id : MergePlantsTools::MergeablePartners(*board, draggedId)) {
+        if (eng::SceneObject* ring = PlantChild(id, "MergeHighlight", true)) {
+            ring->SetActive(true);
+        }
+    }
+}
+
+void GreenhouseGrid::StopHighlighting()
+{
+    for (const PlantView& view : m_plants) {
+        if (eng::SceneObject* ring = PlantChild(view.plantId, "MergeHighlight", false)) {
+            ring->SetActive(false);
+        }
+    }
+}
+
+bool GreenhouseGrid::IsHighlighted(const std::string& plantId) const
+{
+    const eng::SceneObject* plant = PlantObject(plantId);
+    if (plant == nullptr) {
+        return false;
+    }
+    for (const eng::Transform* child : plant->transform().children()) {
+        if (child->gameObject().name() == "MergeHighlight") {
+            return child->gameObject().activeSelf();
+        }
+    }
+    return false;
+}
+
+bool GreenhouseGrid::IsShining(const std::string& plantId) const
+{
+    return !plantId.empty() && (m_shining.first == plantId || m_shining.second == plantId) &&
+           PlantObject(plantId) != nullptr;
+}
+
+void GreenhouseGrid::UpdateShine()
+{
+    MergeModule* module = MergeModule::Instance();
+    const MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    if (m_reshine && !m_dragging && !IsMerging()) {
+        m_reshine = false;
+        for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+            if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", false)) {
+                sparkle->SetActive(false);
+            }
+        }
+        m_shining = MergePlantsTools::PlantsPairWithLowerLevel(*board);
+        for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+            if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", !id->empty())) {
+                sparkle->SetActive(true);
+            }
+        }
+    }
+    // The sparkles twinkle.
+    m_shineTime += eng::Time::deltaTime;
+    const float twinkle = 0.75f + 0.25f * std::sin(m_shineTime * 5.0f);
+    for (const std::string* id : {&m_shining.first, &m_shining.second}) {
+        if (eng::SceneObject* sparkle = PlantChild(*id, "Shine", false)) {
+            sparkle->transform().SetLocalScale(glm::vec3(twinkle));
+            sparkle->transform().SetLocalRotation(glm::angleAxis(m_shineTime, glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+    }
 }
 
 eng::SceneObject* GreenhouseGrid::PlantObject(const std::string& plantId) const
@@ -476,14 +600,121 @@ void GreenhouseGrid::SyncPlants(bool instantly)
             object = &MakePlant(*record);
             object->transform().SetPosition(CellPosition(cell));
             m_plants.push_back(PlantView{record->plantId, record->plantType, record->currentStage, object});
+            if (m_toArrive.erase(record->plantId) != 0) {
+                const int place = RunningFlights();
+                m_arrivals.push_back(Arrival{record->plantId, object, ArrivalFlight(place, CellPosition(cell), 1.0f)});
+                object->GetComponent<GreenhousePlant>()->isInteractable = false;
+                const FlightPose pose = m_arrivals.back().flight.PoseAt(0.0f);
+                object->transform().SetPosition(pose.position);
+                object->transform().SetLocalScale(glm::vec3(pose.scale));
+                HoldFlightLock();
+            }
         }
         if (auto* plant = object->GetComponent<GreenhousePlant>()) {
-            if (!plant->IsDragged()) {
+            if (!plant->IsDragged() && !IsFlying(record->plantId)) {
                 plant->SettleTo(CellPosition(cell), instantly || fresh);
             }
         }
     }
     module->RefreshRoomButtons();
+    m_reshine = true;
+}
+
+void GreenhouseGrid::FlyIn(const std::vector<std::string>& plantIds)
+{
+    m_toArrive.insert(plantIds.begin(), plantIds.end());
+}
+
+bool GreenhouseGrid::IsFlying(const std::string& plantId) const
+{
+    return std::any_of(m_arrivals.begin(), m_arrivals.end(),
+                       [&plantId](const Arrival& a) { return a.plantId == plantId; });
+}
+
+void GreenhouseGrid::HoldFlightLock()
+{
+    MergeModule* module = MergeModule::Instance();
+    if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
+        navigation->HoldLock(TabBarLock::PlantFlights, !m_arrivals.empty());
+    }
+}
+
+void GreenhouseGrid::FlyToRoom(const std::string& plantId, const glm::vec3& target, std::function<void()> landed)
+{
+    for (auto it = m_plants.begin(); it != m_plants.end(); ++it) {
+        if (it->plantId != plantId) {
+            continue;
+        }
+        if (eng::SceneObject* object = it->object.Get()) {
+            if (auto* collider = object->GetComponent<eng::BoxCollider3D>()) {
+                collider->SetEnabled(false);
+            }
+            if (auto* plant = object->GetComponent<GreenhousePlant>()) {
+                gameObject().world().Destroy(plant);
+            }
+            m_roomLeaving.push_back(
+                RoomLeaving{object, RoomFlight(object->transform().position(), target), 0.0f, std::move(landed)});
+        }
+        m_plants.erase(it);
+        return;
+    }
+}
+
+void GreenhouseGrid::UpdateFlights()
+{
+    const float dt = eng::Time::deltaTime;
+    bool landedAny = false;
+    for (auto it = m_arrivals.begin(); it != m_arrivals.end();) {
+        eng::SceneObject* object = it->object.Get();
+        if (object == nullptr) {
+            it = m_arrivals.erase(it);
+            landedAny = true;
+            continue;
+        }
+        it->seconds += dt;
+        eng::Transform& t = object->transform();
+        if (it->seconds >= it->flight.Duration()) {
+            MergeModule* module = MergeModule::Instance();
+            const int cell = module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(it->plantId) : -1;
+            t.SetPosition(CellPosition(cell));
+            t.SetLocalScale(glm::vec3(1.0f));
+            t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (auto* plant = object->GetComponent<GreenhousePlant>()) {
+                plant->isInteractable = true;
+                plant->SettleTo(CellPosition(cell), true);
+            }
+            it = m_arrivals.erase(it);
+            landedAny = true;
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        t.SetPosition(pose.position);
+        t.SetLocalScale(glm::vec3(pose.scale));
+        t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        ++it;
+    }
+    if (landedAny) {
+        HoldFlightLock();
+    }
+    for (auto it = m_roomLeaving.begin(); it != m_roomLeaving.end();) {
+        eng::SceneObject* object = it->object.Get();
+        it->seconds += dt;
+        if (object == nullptr || it->seconds >= RoomFlight::Duration()) {
+            if (object != nullptr) {
+                gameObject().world().DestroyImmediate(object);
+            }
+            std::function<void()> landed = std::move(it->landed);
+            it = m_roomLeaving.erase(it);
+            if (landed) {
+                landed();
+            }
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        object->transform().SetPosition(pose.position);
+        object->transform().SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
+        ++it;
+    }
 }
 
 void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
@@ -494,6 +725,11 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
         return;
     }
     const int own = board->CellOf(plant.plantId);
+    // A plant still flying in takes no drop: the dragged one settles back.
+    if (const UserPlantData* under = board->PlantAt(hoveredCell); under != nullptr && IsFlying(under->plantId)) {
+        SyncPlants(false);
+        return;
+    }
     const MergeBoard::DropKind kind = board->PerformMergeOrSwap(own, hoveredCell);
     if (kind == MergeBoard::DropKind::Merge) {
         const UserPlantData* target = board->PlantAt(hoveredCell);
@@ -501,6 +737,17 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
         m_mergeTarget = target->plantId;
         m_mergeT = 0.0f;
         board->isMergingPlants = true;
+        if (NavigationLayout* navigation = module->Navigation()) {
+            navigation->HoldLock(TabBarLock::Merge, true);
+        }
+        // Leaves swirl around the meeting point while the two come together.
+        eng::SceneObject& tornado = gameObject().world().CreateObject("Tornado", &transform());
+        tornado.transform().SetPosition(CellPosition(hoveredCell) + glm::vec3(0.0f, 0.5f, -0.5f));
+        tornado.AddComponent<MergeTornado>();
+        for (int leaf = 0; leaf < MergeTornado::kLeaves; ++leaf) {
+            Shape(gameObject().world(), "Leaf", tornado.transform(), eng::PrimitiveMeshes::Sphere(8, 6),
+                  leaf % 2 == 0 ? 0x5FAF4E : 0x9BD77E, {0.0f, 0.0f, 0.0f}, {0.16f, 0.07f, 0.07f});
+        }
         // Neither plant can be taken again while they fly together.
         for (const std::string& id : {m_mergeDragged, m_mergeTarget}) {
             if (eng::SceneObject* object = PlantObject(id)) {
@@ -524,6 +771,9 @@ void GreenhouseGrid::FinishMerge()
     const std::string target = std::move(m_mergeTarget);
     m_mergeDragged.clear();
     m_mergeTarget.clear();
+    if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
+        navigation->HoldLock(TabBarLock::Merge, false);
+    }
     if (board == nullptr) {
         return;
     }
@@ -531,6 +781,10 @@ void GreenhouseGrid::FinishMerge()
     const MergeBoard::MergeResult result = board->MergePlants(dragged, target);
     if (!result.consumedId.empty()) {
         MergeEvents::OnPlantDestroyedByMerge().Send(result.consumedId);
+    }
+    if (const UserPlantData* grown = board->Plants().Find(result.survivorId)) {
+        TrackMergeEvent(Analytics::PlantStateEvent("flower_merged", module->Rooms().CurrentRoomId(),
+                                                   PlantTypeName(grown->plantType), grown->currentStage, ""));
     }
     SyncPlants(false);
     if (result.survivorId.empty()) {
@@ -568,6 +822,8 @@ void GreenhouseGrid::Update()
         t.SetLocalScale(glm::vec3(scale));
         ++it;
     }
+    UpdateFlights();
+    UpdateShine();
     if (!m_mergeDragged.empty()) {
         m_mergeT += eng::Time::deltaTime;
         if (m_mergeT >= kMergeSeconds) {
@@ -647,6 +903,7 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
                                      ? std::string("BOOSTER_PLANT")
                                      : PlantTypeName(plant->plantType) + "_" + std::to_string(plant->currentStage);
     eng::LogInfo("merge", "bin_used_flower " + utilized);
+    Analytics::AnalyticsModule::TrackUtilizedPlant(utilized);
     const int price = BinConfig::Current().plantDestroyPrice;
     if (Data::PlayerData* profile = Profile(); profile != nullptr && price > 0) {
         profile->AddSoftCurrency(price, Analytics::SoftIncomeType::INCOME_DESTROY_PLANT);
@@ -659,6 +916,114 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     MergeEvents::OnStoppedDraggingPlant().Send();
     Refresh();
     return true;
+}
+
+// ---------------------------------------------------------------- tornado
+
+void MergeTornado::Update()
+{
+    m_seconds += eng::Time::deltaTime;
+    if (m_seconds >= kSeconds) {
+        gameObject().world().Destroy(&gameObject());
+        return;
+    }
+    const float t = m_seconds / kSeconds;
+    // The leaves circle faster and tighter as they rise, and fade out by shrinking.
+    const float radius = 0.9f * (1.0f - 0.6f * t);
+    const float spin = 14.0f * t * t + 4.0f * t;
+    const float size = t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.2f;
+    int leaf = 0;
+    for (eng::Transform* child : transform().children()) {
+        const float a = spin + 6.2831853f * static_cast<float>(leaf) / static_cast<float>(kLeaves);
+        const float height = 0.9f * t + 0.12f * static_cast<float>(leaf % 3);
+        child->SetLocalPosition({std::cos(a) * radius, height, std::sin(a) * radius * 0.4f});
+        child->SetLocalRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+        child->SetLocalScale(glm::vec3(0.16f, 0.07f, 0.07f) * size);
+        ++leaf;
+    }
+}
+
+// -------------------------------------------------------------- plant box
+
+void GreenhousePlantBox::Update()
+{
+    if (m_opened) {
+        return;
+    }
+    const float dt = eng::Time::deltaTime;
+    eng::Transform& t = transform();
+    if (m_seconds < kDropSeconds) {
+        m_seconds = std::min(kDropSeconds, m_seconds + dt);
+        // Out-bounce from its height onto the cell.
+        float x = m_seconds / kDropSeconds;
+        float bounce = 0.0f;
+        if (x < 1.0f / 2.75f) {
+            bounce = 7.5625f * x * x;
+        } else if (x < 2.0f / 2.75f) {
+            x -= 1.5f / 2.75f;
+            bounce = 7.5625f * x * x + 0.75f;
+        } else if (x < 2.5f / 2.75f) {
+            x -= 2.25f / 2.75f;
+            bounce = 7.5625f * x * x + 0.9375f;
+        } else {
+            x -= 2.625f / 2.75f;
+            bounce = 7.5625f * x * x + 0.984375f;
+        }
+        t.SetPosition(landing + glm::vec3(0.0f, kDropHeight * (1.0f - bounce), 0.0f));
+        if (m_seconds >= kDropSeconds) {
+            if (auto* collider = gameObject().GetComponent<eng::BoxCollider3D>()) {
+                collider->SetEnabled(true);
+            }
+        }
+        return;
+    }
+    // A small hop every two to three seconds.
+    m_nextJump -= dt;
+    if (m_nextJump <= 0.0f) {
+        m_jump = 0.0f;
+        m_nextJump = 2.0f + static_cast<float>(cell % 3) * 0.5f;
+    }
+    if (m_jump >= 0.0f) {
+        m_jump += dt;
+        const float hop = m_jump < 0.4f ? std::sin(m_jump / 0.4f * 3.1415926f) * 0.25f : 0.0f;
+        t.SetPosition(landing + glm::vec3(0.0f, hop, 0.0f));
+        if (m_jump >= 0.4f) {
+            m_jump = -1.0f;
+        }
+    }
+    MergeModule* module = MergeModule::Instance();
+    if (module != nullptr && module->AnyWindowActive()) {
+        return;
+    }
+    m_autoOpen += dt;
+    if (m_autoOpen >= kAutoOpenSeconds) {
+        Open();
+    }
+}
+
+void GreenhousePlantBox::OnPointerClick(const eng::PointerEventData&)
+{
+    MergeModule* module = MergeModule::Instance();
+    if (IsLanded() && module != nullptr && !module->AnyWindowActive()) {
+        Open();
+    }
+}
+
+void GreenhousePlantBox::Open()
+{
+    if (m_opened) {
+        return;
+    }
+    m_opened = true;
+    if (auto* collider = gameObject().GetComponent<eng::BoxCollider3D>()) {
+        collider->SetEnabled(false);
+    }
+    const std::string id = plantId;
+    const int at = cell;
+    gameObject().world().Destroy(&gameObject());
+    if (MergeModule* module = MergeModule::Instance()) {
+        module->OpenBox(id, at);
+    }
 }
 
 // ------------------------------------------------------------ room button
@@ -696,6 +1061,7 @@ void GreenhouseBubble::OnPointerClick(const eng::PointerEventData&)
         window->ShowPlant(next.plantType, next.plantStage);
     }
     eng::LogInfo("merge", "bubble_flower_clicked");
+    TrackMergeEvent(Analytics::BubblePlantStateEvent("bubble_flower_clicked"));
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kRewardedPlantLayout, true);
 }
 
@@ -880,7 +1246,29 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     count.outlineWidth = 3.0f;
     ScreenBuilder::SetPreferredSize(count.gameObject(), {420.0f, 60.0f});
     layout.progressText = &count;
+    // The plants waiting for a free cell: a badge under the coins, shown while some wait.
+    eng::SceneObject& queue = ScreenBuilder::Row(root, "PlantsQueue", 8.0f, 90.0f);
+    auto& queueRect = eng::RectTransform::Ensure(queue);
+    queueRect.anchorMin = queueRect.anchorMax = {0.5f, 1.0f};
+    queueRect.pivot = {0.5f, 1.0f};
+    queueRect.sizeDelta = {220.0f, 90.0f};
+    queueRect.anchoredPosition = {-Look::kColumnWidth * 0.5f + Look::kSafeMargin + 110.0f, -Look::kSafeMargin - 160.0f};
+    queue.AddComponent<eng::Image>().color = Look::kPanel;
+    queue.GetComponent<eng::Image>()->sprite = ScreenBuilder::RoundedSprite();
+    queue.GetComponent<eng::Image>()->type = eng::Image::Type::Sliced;
+    queue.GetComponent<eng::Image>()->border = glm::vec4(Look::kRadius);
+    eng::Text& queueMark = ScreenBuilder::Text(queue, "QueueIcon", "\u273F", 52, true);
+    queueMark.color = Look::kGreen;
+    ScreenBuilder::SetPreferredSize(queueMark.gameObject(), {70.0f, 80.0f});
+    eng::Text& queueCount = ScreenBuilder::Text(queue, "PlantsQueueCounter", "0", 48, true);
+    queueCount.color = Look::kText;
+    ScreenBuilder::SetPreferredSize(queueCount.gameObject(), {110.0f, 80.0f});
+    layout.plantsQueue = &queue;
+    layout.plantsQueueCounter = &queueCount;
+    queue.SetActive(false);
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 170.0f);
+    // Above the tab bar.
+    eng::RectTransform::Ensure(bottom).anchoredPosition.y += NavigationLayout::kBarHeight + 16.0f;
     ScreenBuilder::Spacer(bottom);
     eng::Button& play = ScreenBuilder::Button(bottom, "GoToGameButton", "gameplay_label_level", ButtonStyle::Main,
                                               560.0f, 160.0f);
@@ -926,6 +1314,23 @@ void GreenhouseMainLayout::Refresh()
             const int done = std::clamp(toGet - record->NextPlantLevelsRemain(), 0, toGet);
             text->text = std::to_string(done) + " / " + std::to_string(toGet);
         }
+    }
+}
+
+void GreenhouseMainLayout::SetQueueCount(int count)
+{
+    if (eng::Text* counter = plantsQueueCounter.Get()) {
+        counter->text = std::to_string(count);
+    }
+    if (eng::SceneObject* badge = plantsQueue.Get()) {
+        badge->SetActive(count > 0);
+    }
+}
+
+void GreenhouseMainLayout::SetPlayButtonVisibleForTutor(bool visible)
+{
+    if (eng::Button* play = playButton.Get()) {
+        play->gameObject().SetActive(visible);
     }
 }
 
@@ -1008,6 +1413,8 @@ void MergeLevelUpLayout::Close()
 
 // ----------------------------------------------------------------- module
 
+MergeModule::MergeModule() : BaseNonMonoModule("Game.Merge.MergeModule") {}
+
 MergeModule::~MergeModule()
 {
     if (s_instance == this) {
@@ -1034,6 +1441,10 @@ void MergeModule::ModuleInit()
     eng::World& world = eng::World::Main();
     m_layouts.ControllerInit();
     if (eng::SceneObject* menu = world.Find(kMenuContainer)) {
+        for (const std::string_view page : kPages) {
+            m_layouts.CreateLayout<Core::Menu::BaseLayout>(menu->transform(), page);
+        }
+        m_navigation = m_layouts.CreateLayout<NavigationLayout>(menu->transform(), kNavigationLayout);
         m_layouts.CreateLayout<GreenhouseMainLayout>(menu->transform(), kMainLayout);
     }
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
@@ -1075,8 +1486,10 @@ void MergeModule::ModuleInit()
                                      MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
     }
 
-    m_board->PlaceSavedPlants();
+    // Saved plants stand on their cells; those without one fly in.
+    const std::vector<std::string> arriving = m_board->PlaceSavedPlants();
     if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->FlyIn(arriving);
         grid->SyncPlants(true);
     }
     // A bubble still on offer comes back near its cell (after the saved plants, so none is moved off its cell).
@@ -1097,6 +1510,13 @@ void MergeModule::ModuleInit()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(-1.0f);
     }
+    m_tutor = std::make_unique<TutorModule>();
+    m_tutor->ModuleInit();
+}
+
+NavigationLayout* MergeModule::Navigation() const
+{
+    return m_navigation.Get();
 }
 
 IGreenhouseRooms& MergeModule::Rooms()
@@ -1138,11 +1558,39 @@ void MergeModule::MoveToRoom(const std::string& plantId)
         return;
     }
     // Only a plant a room took leaves the board and is reported collected.
+    GreenhouseGrid* grid = m_grid.Get();
+    if (grid != nullptr && grid->IsFlying(plantId)) {
+        return;
+    }
+    MergeEvents::OnPlantMoveToCollectionClicked().Send(plantId);
     if (!RoomSending::SendToRoom(*m_board, *rooms, plantId)) {
         return;
     }
-    if (GreenhouseGrid* grid = m_grid.Get()) {
-        grid->FlyOff(plantId, glm::vec3(0.0f, 6.0f, -9.0f));
+    MergeEvents::OnPlantDestroyedToCollection().Send(plantId);
+    if (grid != nullptr) {
+        // The plant flies to the room-list tab, which pops when it arrives.
+        glm::vec3 target = RoomFlight::kAbove + glm::vec3(0.0f, 3.0f, 0.0f);
+        NavigationLayout* navigation = m_navigation.Get();
+        const eng::Camera* camera = grid->camera();
+        if (navigation != nullptr && camera != nullptr) {
+            if (const auto* tab = navigation->collectionButton.Get()) {
+                if (const auto* rect = tab->gameObject().GetComponent<eng::RectTransform>()) {
+                    const eng::Rect r = rect->WorldRect();
+                    const eng::Ray3D ray = ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+                    const glm::vec3 forward = camera->transform().forward();
+                    const float along = glm::dot(ray.direction, forward);
+                    if (along > 1e-4f) {
+                        target = ray.origin + ray.direction * (10.0f / along);
+                    }
+                }
+            }
+        }
+        eng::Handle<NavigationLayout> bar = navigation;
+        grid->FlyToRoom(plantId, target, [bar] {
+            if (NavigationLayout* landedOn = bar.Get()) {
+                landedOn->PunchCollectionIcon();
+            }
+        });
         grid->SyncPlants(false);
     }
     if (GreenhouseBin* b = bin.Get()) {
@@ -1159,6 +1607,7 @@ void MergeModule::TrySpawnBubble()
     }
     if (SpawnBubble(m_board->lastMergedPlantCell)) {
         eng::LogInfo("merge", "bubble_flower_appeared");
+        TrackMergeEvent(Analytics::BubblePlantStateEvent("bubble_flower_appeared"));
     }
 }
 
@@ -1230,6 +1679,7 @@ void MergeModule::ClaimBubble(const std::string& currency)
     PlacePending();
     eng::LogInfo("merge", "bubble_flower_claimed " + PlantTypeName(taken.plantType) + " " +
                               std::to_string(taken.plantStage) + " " + currency);
+    TrackMergeEvent(Analytics::BubblePlantClaimEvent(PlantTypeName(taken.plantType), taken.plantStage, currency));
 }
 
 void MergeModule::PlacePending()
@@ -1238,20 +1688,143 @@ void MergeModule::PlacePending()
     if (board == nullptr) {
         return;
     }
-    for (const std::string& id : board->PlacePendingPlants()) {
+    const std::vector<std::string> placed = board->PlacePendingPlants();
+    for (const std::string& id : placed) {
         MergeEvents::OnPlantReceivedAsReward().Send(id);
     }
     if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->FlyIn(placed);
         grid->SyncPlants(false);
+    }
+    RefreshQueueCount();
+}
+
+bool MergeModule::IsBoxed(const std::string& plantId) const
+{
+    return std::any_of(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+}
+
+GreenhouseGrid* MergeModule::Grid() const
+{
+    return m_grid.Get();
+}
+
+int MergeModule::WaitingCount() const
+{
+    return m_board != nullptr ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size())) : 0;
+}
+
+void MergeModule::BringWaitingPlants()
+{
+    // Plants granted while a cell is free fly in; plants that waited for a
+    // cell come back as boxes.
+    std::vector<std::string> arriving;
+    std::vector<std::string> boxes;
+    int free = m_board->GetNumberOfFreeCells();
+    for (const UserPlantData& plant : m_board->Plants().GetUserPlantsData()) {
+        if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || IsBoxed(plant.plantId)) {
+            continue;
+        }
+        if (free <= 0) {
+            m_waitedForCell.insert(plant.plantId);
+            continue;
+        }
+        --free;
+        (m_waitedForCell.count(plant.plantId) != 0 ? boxes : arriving).push_back(plant.plantId);
+    }
+    for (const std::string& id : boxes) {
+        SpawnBox(id);
+    }
+    for (const std::string& id : arriving) {
+        const int cell = m_board->GetFirstFreeCell();
+        if (cell >= 0 && m_board->PlacePlant(id, cell)) {
+            MergeEvents::OnPlantReceivedAsReward().Send(id);
+        }
+    }
+    if (GreenhouseGrid* grid = m_grid.Get(); grid != nullptr && !arriving.empty()) {
+        grid->FlyIn(arriving);
+        grid->SyncPlants(false);
+    }
+}
+
+void MergeModule::SpawnBox(const std::string& plantId)
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    const int cell = m_board->GetRandomFreeCell();
+    if (grid == nullptr || cell < 0) {
+        return;
+    }
+    m_board->OccupyCell(cell, CellOccupant::PlantBox);
+    m_boxed.emplace_back(cell, plantId);
+    eng::World& world = grid->gameObject().world();
+    eng::SceneObject& object = world.CreateObject("PlantBox", &grid->transform());
+    auto& box = object.AddComponent<GreenhousePlantBox>();
+    box.plantId = plantId;
+    box.cell = cell;
+    box.landing = grid->CellPosition(cell);
+    object.transform().SetPosition(box.landing + glm::vec3(0.0f, GreenhousePlantBox::kDropHeight, 0.0f));
+    auto& collider = object.AddComponent<eng::BoxCollider3D>();
+    collider.SetSize({1.0f, 1.0f, 1.0f});
+    collider.SetCenter({0.0f, 0.45f, 0.0f});
+    collider.SetEnabled(false);
+    // A cardboard box tied with a red ribbon.
+    Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f), 0xC8914E,
+          {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
+          {0.16f, 0.82f, 0.02f});
+    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
+          {0.92f, 0.16f, 0.02f});
+    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B, {0.0f, 0.86f, 0.0f},
+          {0.3f, 0.14f, 0.3f});
+}
+
+void MergeModule::OpenBox(const std::string& plantId, int cell)
+{
+    const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+    if (m_board == nullptr || boxed == m_boxed.end()) {
+        return;
+    }
+    m_boxed.erase(boxed);
+    m_waitedForCell.erase(plantId);
+    if (m_board->OccupantAt(cell) == CellOccupant::PlantBox) {
+        m_board->DeoccupyCell(cell);
+    }
+    if (m_board->PlacePlant(plantId, cell)) {
+        MergeEvents::OnPlantReceivedAsReward().Send(plantId);
+    }
+    if (GreenhouseGrid* grid = m_grid.Get()) {
+        grid->SyncPlants(false);
+    }
+    RefreshQueueCount();
+}
+
+void MergeModule::RefreshQueueCount()
+{
+    const int count = WaitingCount();
+    if (count == m_shownQueueCount) {
+        return;
+    }
+    m_shownQueueCount = count;
+    if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
+        main->SetQueueCount(count);
     }
 }
 
 void MergeModule::ModuleUpdate()
 {
-    // A plant given by a screen of the greenhouse lands as soon as a cell is free.
-    if (m_board && m_board->PendingCount() > 0 && m_board->GetNumberOfFreeCells() > 0 && !m_board->isMergingPlants) {
-        PlacePending();
+    if (m_tutor) {
+        m_tutor->ModuleUpdate();
     }
+    if (!m_board || m_board->isMergingPlants) {
+        return;
+    }
+    // A plant given while the greenhouse is open flies in as soon as a cell
+    // is free; one that found the board full comes back in a box.
+    const int waiting = WaitingCount();
+    if (waiting > 0 && (m_board->GetNumberOfFreeCells() > 0 || waiting != m_shownQueueCount)) {
+        BringWaitingPlants();
+    }
+    RefreshQueueCount();
 }
 
 void MergeModule::ModuleDestroy()
@@ -1260,6 +1833,10 @@ void MergeModule::ModuleDestroy()
         return;
     }
     m_initialised = false;
+    if (m_tutor) {
+        m_tutor->ModuleDestroy();
+        m_tutor.reset();
+    }
     m_layouts.ControllerDestroy();
     for (auto& [signal, id] : m_subscriptions) {
         signal->Unsubscribe(id);
@@ -1278,6 +1855,10 @@ void MergeModule::ModuleDestroy()
     }
     m_waitingWindows.clear();
     m_hasActiveWindow = false;
+    m_navigation = {};
+    m_waitedForCell.clear();
+    m_boxed.clear();
+    m_shownQueueCount = -1;
     m_board.reset();
     m_ownPlants.reset();
     m_configRooms.reset();
@@ -1290,6 +1871,12 @@ void MergeModule::ModuleDestroy()
 void MergeModule::OpenMergeGeneralLayout()
 {
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kLevelUpLayout, false);
+    Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kNavigationLayout, true);
+    // The main screen belongs to the grid's tab.
+    const NavigationLayout* navigation = m_navigation.Get();
+    if (navigation != nullptr && navigation->ActiveTab() != Tab::Gallery) {
+        return;
+    }
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kMainLayout, true);
     if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
         main->Refresh();
@@ -1336,10 +1923,12 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
-    camera.fieldOfView = 40.0f;
+    camera.fieldOfView = 46.0f;
     camera.backgroundColor = Srgb(0xDFF3E4);
-    const glm::vec3 eye{0.0f, -4.0f, -17.5f};
-    const glm::vec3 target{0.0f, -0.4f, 0.0f};
+    // The board stands in the upper part of the window: the play button and
+    // the tab bar keep the bottom.
+    const glm::vec3 eye{0.0f, -5.6f, -17.5f};
+    const glm::vec3 target{0.0f, -2.0f, 0.0f};
     cameraObject.transform().SetPosition(eye);
     cameraObject.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
 
@@ -1351,11 +1940,11 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& house = world.CreateObject("Greenhouse");
     eng::Transform& h = house.transform();
     const auto cube = eng::PrimitiveMeshes::Cube();
-    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, 0.5f, 1.2f}, {44.0f, 18.0f, 1.0f});
+    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, -1.5f, 1.2f}, {44.0f, 24.0f, 1.0f});
     for (int i = -6; i <= 6; ++i) {
-        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, 0.5f, 1.0f}, {0.12f, 16.0f, 0.12f});
+        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, -1.5f, 1.0f}, {0.12f, 22.0f, 0.12f});
     }
-    for (int i = -2; i <= 2; ++i) {
+    for (int i = -3; i <= 2; ++i) {
         Shape(world, "Transom", h, cube, 0xFFFFFF, {0.0f, static_cast<float>(i) * 3.4f + 0.5f, 1.0f},
               {44.0f, 0.1f, 0.1f});
     }
@@ -1390,7 +1979,45 @@ void BuildGalleryScene(eng::World& world)
     auto& menuCanvas = menu.AddComponent<eng::Canvas>();
     menuCanvas.sortingOrder = 10;
     menu.AddComponent<Game::MainMenu::PortraitColumn>();
+    // The tab bar's pages under the main screen and the bar.
+    for (const std::string_view page : kPages) {
+        if (const auto* make = GreenhousePageMakers::Current().Find(page)) {
+            (*make)(menu);
+        } else {
+            GreenhouseEmptyPage::Create(menu, std::string(page));
+        }
+    }
     GreenhouseMainLayout::Create(menu);
+    // Over the main screen, so its tooltip is never hidden.
+    NavigationLayout::Create(menu);
+    // The helper hand's finger, over everything of the menu; its tip is the point it shows.
+    eng::Text& finger = ScreenBuilder::Text(menu, "HelperHandFinger", "\u261D", 130, true);
+    finger.color = eng::Color::White();
+    finger.outlineColor = Look::kText;
+    finger.outlineWidth = 5.0f;
+    auto& fingerRect = eng::RectTransform::Ensure(finger.gameObject());
+    fingerRect.anchorMin = fingerRect.anchorMax = {0.0f, 0.0f};
+    fingerRect.pivot = {0.42f, 0.92f};
+    fingerRect.sizeDelta = {150.0f, 160.0f};
+    finger.raycastTarget = false;
+    finger.gameObject().SetActive(false);
+    // The tutorial's message over the board, under the coins.
+    eng::Text& message = ScreenBuilder::Label(menu, "TutorMessage", "gallery_label_tutor_merge", 52, true);
+    message.color = eng::Color::White();
+    message.outlineColor = Look::kText;
+    message.outlineWidth = 4.0f;
+    message.raycastTarget = false;
+    auto& messageRect = eng::RectTransform::Ensure(message.gameObject());
+    messageRect.anchorMin = messageRect.anchorMax = {0.5f, 1.0f};
+    messageRect.pivot = {0.5f, 1.0f};
+    messageRect.sizeDelta = {920.0f, 150.0f};
+    messageRect.anchoredPosition = {0.0f, -Look::kSafeMargin - 170.0f};
+    message.gameObject().SetActive(false);
+    auto& tutorMessage = menu.AddComponent<TutorMessageController>();
+    tutorMessage.tutorMessageText = &message;
+    tutorMessage.galleryBackgroundLight = sun.GetComponent<eng::Light>();
+    eng::SceneObject& handObject = world.CreateObject("HelperHand");
+    handObject.AddComponent<GreenhouseHelperHand>().finger = &finger;
 
     eng::SceneObject& windows = eng::CreateUiObject(world, std::string(kMergeContainer));
     auto& windowCanvas = windows.AddComponent<eng::Canvas>();

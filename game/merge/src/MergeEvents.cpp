@@ -22,8 +22,23 @@ PINBLOOM_MERGE_EVENT(OnCloseMergeLevelUpWindow)
 PINBLOOM_MERGE_EVENT(OnMergeLevelUpWindowOpened)
 PINBLOOM_MERGE_EVENT(OnMergeLevelUpWindowClosed)
 PINBLOOM_MERGE_EVENT(OnPlantsMergedWithoutLevelUpWindow)
+PINBLOOM_MERGE_EVENT(OnPlantDestroyedToCollection, const std::string&)
+PINBLOOM_MERGE_EVENT(OnRoomPlantPlaced)
+PINBLOOM_MERGE_EVENT(OnPlantMoveToCollectionClicked, const std::string&)
 
 #undef PINBLOOM_MERGE_EVENT
+
+eng::Signal<bool>& GreenhouseEvents::OnRoomActivate()
+{
+    static eng::Signal<bool> signal;
+    return signal;
+}
+
+eng::Signal<bool>& GreenhouseEvents::OnGalleryActivate()
+{
+    static eng::Signal<bool> signal;
+    return signal;
+}
 
 void MergeEvents::SendOnMaxUnlockedPlantLevelIncreasedEvent(const std::string& plantId)
 {

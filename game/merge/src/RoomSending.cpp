@@ -1,6 +1,9 @@
 #include "game/merge/RoomSending.h"
 
+#include "game/merge/MergeAnalytics.h"
 #include "game/merge/PlantTypes.h"
+
+#include "game/analytics/PlantStateEvent.h"
 
 #include "eng/core/Log.h"
 
@@ -48,6 +51,8 @@ bool RoomSending::SendToRoom(MergeBoard& board, IGreenhouseRooms& rooms, const s
     }
     eng::LogInfo("merge", "flower_collected " + PlantTypeName(record.plantType) + " " +
                               std::to_string(record.plantStage));
+    TrackMergeEvent(Analytics::PlantStateEvent("flower_collected", rooms.CurrentRoomId(),
+                                               PlantTypeName(record.plantType), record.plantStage, ""));
     board.RemovePlant(plantId);
     return true;
 }

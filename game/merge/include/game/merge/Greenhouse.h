@@ -2,6 +2,7 @@
 
 #include "game/merge/GreenhouseRooms.h"
 #include "game/merge/MergeBoard.h"
+#include "game/merge/PlantFlight.h"
 
 #include "game/core/BaseLayout.h"
 #include "game/core/BaseNonMonoModule.h"
@@ -23,6 +24,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,8 @@ namespace Game::Merge {
 class PlantsFromGameplayData;
 class RewardedPlantData;
 class GreenhouseGrid;
+class NavigationLayout;
+class TutorModule;
 
 // One plant on the grid: a pot with a flower whose head and petals show its
 // kind and stage (a booster is a golden bud). The player drags it by its
@@ -111,6 +117,13 @@ public:
 
     // The drag of a plant: highlights every cell; the hovered one brighter.
     void DragStart();
+    // The plants that would merge with the dragged one light up until the drag ends.
+    void HighlightPartners(const std::string& draggedId);
+    void StopHighlighting();
+    bool IsHighlighted(const std::string& plantId) const;
+    // The pair of equal plants of the lowest stage sparkles while the board
+    // is at rest; worked out again on the frame after the board changed.
+    bool IsShining(const std::string& plantId) const;
     void DragHover(int cell);
     void DragStop();
     // The drop of the plant: the board resolves it; a merge flies the two
@@ -122,8 +135,18 @@ public:
     void SetCoin(const std::string& plantId, bool shown);
     // Shows or hides the plant's move-to-room button.
     void SetRoomButton(const std::string& plantId, bool shown);
-    // The plant flies off toward the target (the bin, the rooms), shrinking, and is removed.
+    // The plant flies off toward the target (the bin), shrinking, and is removed.
     void FlyOff(const std::string& plantId, const glm::vec3& target);
+    // The plant a room took rises above the board and flies, shrinking, to
+    // the target (the room-list tab); `landed` runs when it is gone.
+    void FlyToRoom(const std::string& plantId, const glm::vec3& target, std::function<void()> landed);
+    // The plants (already on their cells) fly in from the front when their
+    // objects are made, one after another. They take no drag or drop while
+    // they fly, and the tab bar stays locked.
+    void FlyIn(const std::vector<std::string>& plantIds);
+    int RunningFlights() const { return static_cast<int>(m_arrivals.size()); }
+    int RoomFlights() const { return static_cast<int>(m_roomLeaving.size()); }
+    bool IsFlying(const std::string& plantId) const;
     eng::Camera* camera() const { return m_camera.Get(); }
     void SetCamera(eng::Camera& camera) { m_camera = &camera; }
     bool IsMerging() const { return !m_mergeDragged.empty(); }
@@ -162,6 +185,68 @@ private:
         glm::vec3 target{0.0f};
     };
     std::vector<Leaving> m_leaving;
+    struct Arrival {
+        std::string plantId;
+        eng::Handle<eng::SceneObject> object;
+        ArrivalFlight flight;
+        float seconds = 0.0f;
+    };
+    std::vector<Arrival> m_arrivals;
+    std::set<std::string> m_toArrive;
+    struct RoomLeaving {
+        eng::Handle<eng::SceneObject> object;
+        RoomFlight flight;
+        float seconds = 0.0f;
+        std::function<void()> landed;
+    };
+    std::vector<RoomLeaving> m_roomLeaving;
+    void UpdateFlights();
+    void HoldFlightLock();
+    void UpdateShine();
+    // A child of the plant's object by name, made by `make` when missing (null when the plant has none).
+    eng::SceneObject* PlantChild(const std::string& plantId, std::string_view name, bool create);
+    bool m_reshine = true;
+    std::pair<std::string, std::string> m_shining;
+    float m_shineTime = 0.0f;
+};
+
+// The swirl of leaves around two plants that merge: once per merge, it
+// spins up around the meeting point and is gone when the merge ends.
+class MergeTornado : public eng::Component {
+public:
+    ENG_COMPONENT(MergeTornado)
+    void Update() override;
+    static constexpr int kLeaves = 8;
+    static constexpr float kSeconds = 0.8f;
+
+private:
+    float m_seconds = 0.0f;
+};
+
+// A box that holds a plant that waited for a free cell: it drops onto its
+// cell, hops now and then, and opens on a tap or by itself after
+// kAutoOpenSeconds (not counting while the level-up window shows).
+class GreenhousePlantBox : public eng::Component, public eng::PointerClickHandler {
+public:
+    ENG_COMPONENT(GreenhousePlantBox)
+    void Update() override;
+    void OnPointerClick(const eng::PointerEventData& data) override;
+    void Open();
+    bool IsLanded() const { return m_seconds >= kDropSeconds; }
+
+    std::string plantId;
+    int cell = -1;
+    glm::vec3 landing{0.0f};
+    static constexpr float kDropSeconds = 1.1f;
+    static constexpr float kDropHeight = 10.0f;
+    static constexpr float kAutoOpenSeconds = 5.0f;
+
+private:
+    float m_seconds = 0.0f;
+    float m_autoOpen = 0.0f;
+    float m_nextJump = 2.5f;
+    float m_jump = -1.0f;
+    bool m_opened = false;
 };
 
 // The bin beside the board: it shows when a plant may be sold, lights up
@@ -259,6 +344,12 @@ public:
     eng::Handle<eng::Text> coinsText;
     eng::Handle<eng::SceneObject> progressFill;
     eng::Handle<eng::Text> progressText;
+    // The badge with the number of plants that wait for a free cell.
+    eng::Handle<eng::SceneObject> plantsQueue;
+    eng::Handle<eng::Text> plantsQueueCounter;
+    void SetQueueCount(int count);
+    // The tutorial hides the play button while a step wants the player on the board.
+    void SetPlayButtonVisibleForTutor(bool visible);
 
 private:
     std::uint64_t m_click = 0;
@@ -310,7 +401,7 @@ struct GreenhouseScreenMakers {
 // places plants given while the greenhouse is open.
 class MergeModule : public BaseControllers::BaseNonMonoModule {
 public:
-    MergeModule() : BaseNonMonoModule("Game.Merge.MergeModule") {}
+    MergeModule();
     ~MergeModule() override;
 
     void ModuleInit() override;
@@ -319,6 +410,7 @@ public:
 
     // The running greenhouse, null outside it.
     static MergeModule* Instance() { return s_instance; }
+    TutorModule* Tutor() const { return m_tutor.get(); }
     MergeBoard* Board() { return m_board.get(); }
     Core::Menu::MenuLayoutController& Layouts() { return m_layouts; }
     // True while the level-up window shows.
@@ -326,6 +418,8 @@ public:
     // The rooms the bin and the next plant serve.
     IGreenhouseRooms& Rooms();
     eng::Handle<GreenhouseBin> bin;
+    // The tab bar, null when the scene has none.
+    NavigationLayout* Navigation() const;
 
     void OpenMergeGeneralLayout();
     void OpenMergeLevelUpLayout();
@@ -349,14 +443,25 @@ public:
     void RefreshRoomButtons();
     // The move-to-room button: the plant goes only when a room takes it.
     void MoveToRoom(const std::string& plantId);
+    // Plants that wait for a free cell (boxes on their way not counted).
+    int WaitingCount() const;
+    // The box on the cell opened: its plant takes the cell.
+    void OpenBox(const std::string& plantId, int cell);
+    // The boxes on the board: (cell, plant id), in the order they came.
+    const std::vector<std::pair<int, std::string>>& Boxes() const { return m_boxed; }
+    GreenhouseGrid* Grid() const;
 
 private:
     void PlacePending();
+    void BringWaitingPlants();
+    void SpawnBox(const std::string& plantId);
+    void RefreshQueueCount();
 
     static inline MergeModule* s_instance = nullptr;
     std::unique_ptr<MergeBoard> m_board;
     Core::Menu::MenuLayoutController m_layouts;
     eng::Handle<GreenhouseGrid> m_grid;
+    eng::Handle<NavigationLayout> m_navigation;
     PlantsFromGameplayData* m_plantsFromLevels = nullptr;
     std::unique_ptr<IGreenhouseRooms> m_configRooms;
     RewardedPlantData* m_rewardedPlant = nullptr;
@@ -373,6 +478,13 @@ private:
     std::deque<std::pair<int, int>> m_waitingLevelUps;
     // A plant list of the module's own when the data module has none.
     std::unique_ptr<PlantsData> m_ownPlants;
+    // Plants that found the board full: they come back as boxes.
+    std::set<std::string> m_waitedForCell;
+    // Plants in a box on the board, with the box's cell, in the order the boxes came.
+    std::vector<std::pair<int, std::string>> m_boxed;
+    bool IsBoxed(const std::string& plantId) const;
+    int m_shownQueueCount = -1;
+    std::unique_ptr<TutorModule> m_tutor;
 };
 
 // The "Gallery" scene: the greenhouse's camera and light, its glass walls,

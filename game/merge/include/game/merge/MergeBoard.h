@@ -30,6 +30,7 @@ public:
 
     int CellCount() const { return static_cast<int>(m_cells.size()); }
     PlantsData& Plants() { return m_plants; }
+    const PlantsData& Plants() const { return m_plants; }
 
     // Puts every saved plant with a cell on it; a plant whose cell is taken
     // already (or out of the grid) joins the waiting plants. Then places

@@ -30,9 +30,23 @@ public:
     static eng::Signal<>& OnMergeLevelUpWindowOpened();
     static eng::Signal<>& OnMergeLevelUpWindowClosed();
     static eng::Signal<>& OnPlantsMergedWithoutLevelUpWindow();
+    // A plant left the grid for a room that took it.
+    static eng::Signal<const std::string&>& OnPlantDestroyedToCollection();
+    // The move-to-room button of a plant was pressed.
+    static eng::Signal<const std::string&>& OnPlantMoveToCollectionClicked();
+    // A plant of a room was set on its place in the room.
+    static eng::Signal<>& OnRoomPlantPlaced();
 
     // Raises OnMaxUnlockedPlantLevelIncreased, then OnOpenMergeLevelUpWindow.
     static void SendOnMaxUnlockedPlantLevelIncreasedEvent(const std::string& plantId);
+};
+
+// The two views of the greenhouse scene: the merge grid and a room. Each
+// switch raises the one going off with false, then the one coming on with true.
+class GreenhouseEvents {
+public:
+    static eng::Signal<bool>& OnRoomActivate();
+    static eng::Signal<bool>& OnGalleryActivate();
 };
 
 }  // namespace Game::Merge
