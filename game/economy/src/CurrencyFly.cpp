@@ -11,6 +11,7 @@
 #include "eng/scene/World.h"
 #include "eng/tween/Sequence.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 
@@ -132,6 +133,19 @@ void Dress(eng::Image& copy, const eng::Image& from)
 FlyingObjectsManager* FlyingObjectsManager::Instance()
 {
     return g_flyingObjects;
+}
+
+FlyingObjectsManager& FlyingObjectsManager::Ensure(eng::World& world)
+{
+    if (g_flyingObjects != nullptr) {
+        return *g_flyingObjects;
+    }
+    eng::SceneObject& object = eng::CreateUiObject(world, "FlyingObjectsCanvas");
+    object.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    object.AddComponent<MainMenu::PortraitColumn>();
+    auto& manager = object.AddComponent<FlyingObjectsManager>();
+    g_flyingObjects = &manager;
+    return manager;
 }
 
 eng::Image* FlyingObjectsManager::TargetSoftCurrency()

@@ -316,6 +316,12 @@ bool Purchased()
     return eng::SettingsStore::Main().GetInt(Core::Save::SaveStrings::NO_ADS_PURCHASED, 0) > 0;
 }
 
+eng::Signal<>& Changed()
+{
+    static eng::Signal<> changed;
+    return changed;
+}
+
 int LevelToShowFirstOne()
 {
     if (const auto& hook = MenuServiceHooks::Current().noAdsLevelToShowFirstOne) {
@@ -466,6 +472,12 @@ void SettingsLayout::LayoutInit()
             s->Init();
         }
     }
+    // A no-ads purchase while the popup is open hides the row at once.
+    m_noAdsChanged = NoAdsState::Changed().Connect([self] {
+        if (SettingsLayout* layout = self.Get(); layout != nullptr && layout->IsLayoutActive()) {
+            layout->LayoutElementsSetUp();
+        }
+    });
 }
 
 void SettingsLayout::OnTransitionIn()
@@ -500,8 +512,14 @@ void SettingsLayout::Close()
     LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::SETTINGS_LAYOUT, false);
 }
 
+void SettingsLayout::OnDestroy()
+{
+    m_noAdsChanged.Reset();
+}
+
 void SettingsLayout::ControllerDestroy()
 {
+    m_noAdsChanged.Reset();
     BaseLayout::ControllerDestroy();
     for (auto& [button, id] : m_clicks) {
         if (eng::Button* b = button.Get()) {

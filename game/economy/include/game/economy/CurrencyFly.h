@@ -11,6 +11,7 @@
 namespace eng {
 class Image;
 class RectTransform;
+class World;
 }  // namespace eng
 
 namespace Game::Merge {
@@ -31,6 +32,10 @@ public:
     static constexpr float kGrowInSeconds = 0.3f;  // a hidden picture's copy grows in
 
     static FlyingObjectsManager* Instance();
+    // The scene's manager, made when there is none: on its own screen canvas
+    // drawn over every menu (sorting order kSortingOrder).
+    static FlyingObjectsManager& Ensure(eng::World& world);
+    static constexpr int kSortingOrder = 40;
     static eng::Image* TargetSoftCurrency();
     static eng::Image* TargetHardCurrency();
 
