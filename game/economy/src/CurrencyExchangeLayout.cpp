@@ -139,6 +139,8 @@ void CurrencyExchangeLayout::LayoutInit()
 void CurrencyExchangeLayout::OnTransitionIn()
 {
     BaseLayout::OnTransitionIn();
+    // Over whatever screen opened it.
+    transform().SetAsLastSibling();
     if (eng::Text* t = SoftAmount.Get()) {
         t->text = std::to_string(softAmount());
     }

@@ -107,6 +107,13 @@ void CurrencyShopLayout::LayoutInit()
     BaseLayout::LayoutInit();
 }
 
+void CurrencyShopLayout::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    // Over whatever screen opened it.
+    transform().SetAsLastSibling();
+}
+
 void CurrencyShopLayout::CloseClicked()
 {
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kLayoutName, false);

@@ -48,6 +48,7 @@ struct OpeningRequest {
     std::string page;
     std::string subpage;
     bool onlySkin = false;
+    bool pending = false;
 };
 
 OpeningRequest& Request()
@@ -326,6 +327,7 @@ void HardShopLayout::Show(std::string_view openSource, std::string_view pageName
     request.page = std::string(pageName);
     request.subpage = std::string(subpageName);
     request.onlySkin = showOnlySkin;
+    request.pending = true;
     ShopLook::TrackOpened("shop_openned", openSource);
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kLayoutName, true);
 }
@@ -373,6 +375,13 @@ void HardShopLayout::LayoutInit()
         });
     }
     Core::Menu::OnBackKey(*this, {close});
+    // A request while the window is open (the exchange above it asking for
+    // the gem packs) applies at once.
+    m_requests = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Connect([self](std::string_view name, bool state) {
+        if (HardShopLayout* shop = self.Get(); shop != nullptr && state && name == kLayoutName && shop->IsLayoutActive()) {
+            shop->ApplyRequest();
+        }
+    });
     SwitchToPage(kCurrencyPage, "");
     BaseLayout::LayoutInit();
 }
@@ -389,7 +398,17 @@ void HardShopLayout::OnTransitionIn()
     if (HardShopIconsController* icons = controller.Get()) {
         icons->OnTransition();
     }
+    ApplyRequest();
+}
+
+void HardShopLayout::ApplyRequest()
+{
     OpeningRequest& request = Request();
+    if (!request.pending) {
+        return;
+    }
+    // Over whatever screen asked for it.
+    transform().SetAsLastSibling();
     if (request.page == kCurrencyPage || request.page == kSkinsPage) {
         SwitchToPage(request.page, request.subpage);
     }
@@ -439,6 +458,7 @@ void HardShopLayout::ControllerDestroy()
         }
     }
     m_tabClicks.clear();
+    m_requests.Reset();
     if (eng::Button* b = close.Get(); b != nullptr && m_closeClick != 0) {
         b->onClick().Unsubscribe(m_closeClick);
     }

@@ -25,6 +25,7 @@
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
 namespace Game::Greenhouse::Menu {
@@ -98,6 +99,28 @@ T* RecordAs(Data::DataModule::Record record)
 {
     Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? dynamic_cast<T*>(&data->Get(record)) : nullptr;
+}
+
+// A rewarded button sized for a block: a smaller caption beside its mark.
+MainMenu::RewardedVideoButton& BlockRewarded(eng::SceneObject& parent, std::string name, float width)
+{
+    MainMenu::RewardedVideoButton& button = ScreenBuilder::RewardedButton(parent, std::move(name), "shop_button_free", width);
+    ScreenBuilder::SetPreferredSize(button.gameObject(), {width, 80.0f});
+    if (eng::Transform* label = button.transform().Find("Label")) {
+        if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
+            text->fontSize = 36;
+        }
+        auto& rect = eng::RectTransform::Ensure(label->gameObject());
+        rect.SetOffsetMin({64.0f, 0.0f});
+        rect.SetOffsetMax({-12.0f, 0.0f});
+    }
+    if (eng::Transform* mark = button.transform().Find("VideoMark")) {
+        if (auto* text = mark->gameObject().GetComponent<eng::Text>()) {
+            text->fontSize = 32;
+        }
+        eng::RectTransform::Ensure(mark->gameObject()).anchoredPosition = {40.0f, 0.0f};
+    }
+    return button;
 }
 
 }  // namespace
@@ -198,8 +221,9 @@ HardCurrencyIconController& HardCurrencyIconController::Build(eng::SceneObject& 
     block.productName = name;
     block.quantity = pack.quantity;
     const char* ribbon = pack.isBestOffer ? "gem_shop_best_offer" : pack.isMostPopular ? "gem_shop_most_popular" : nullptr;
+    // The ribbon's line is kept when empty, so every pack lines up.
     eng::Text& header = ScreenBuilder::Label(card, "Ribbon", ribbon != nullptr ? ribbon : "", 30, true);
-    header.gameObject().SetActive(ribbon != nullptr);
+    ScreenBuilder::SetPreferredSize(header.gameObject(), {270.0f, 44.0f});
     block.icon = &ShopLook::Gem(card, "Icon", 70.0f);
     ScreenBuilder::Text(card, "Quantity", ShopLook::Amount(pack.quantity), Look::kBodySize, true);
     // The store's price for the product when it names one.
@@ -337,7 +361,7 @@ HardShopBoosterIconController& HardShopBoosterIconController::Build(eng::SceneOb
     eng::Button& buy = ScreenBuilder::Button(card, "BuyForHard", "", ButtonStyle::Second, 200.0f, 80.0f);
     block.BuyForHardButton = &buy;
     block.HardPriceText = &ButtonLabel(buy);
-    block.BuyForAdsButton = &ScreenBuilder::RewardedButton(card, "BuyForAds", "shop_button_free", 200.0f);
+    block.BuyForAdsButton = &BlockRewarded(card, "BuyForAds", 200.0f);
     return block;
 }
 
@@ -436,7 +460,7 @@ HardShopDailyDealBlock& HardShopDailyDealBlock::Build(eng::SceneObject& parent, 
     block.buyButton = &buy;
     block.priceText = &ButtonLabel(buy);
     block.m_click = OnClick(block.buyButton, &block, &HardShopDailyDealBlock::Buy);
-    block.rewardedButton = &ScreenBuilder::RewardedButton(card, "Rewarded", "shop_button_free", 230.0f);
+    block.rewardedButton = &BlockRewarded(card, "Rewarded", 230.0f);
     eng::Handle<HardShopDailyDealBlock> self = &block;
     block.rewardedButton->SetRewardedListener(kPlacement, [self] {
         if (HardShopDailyDealBlock* b = self.Get()) {
@@ -588,7 +612,7 @@ ShopFreeCoinsController& ShopFreeCoinsController::Build(eng::SceneObject& parent
     item.coinText = &ScreenBuilder::Text(coins, "Amount", "", Look::kBodySize, true);
     eng::SceneObject& timer = ScreenBuilder::Row(row, "Timer", 12.0f, 100.0f);
     item.timerText = &ScreenBuilder::Text(timer, "Left", "", Look::kBodySize, true);
-    item.collectButton = &ScreenBuilder::RewardedButton(row, "Collect", "shop_button_free", 300.0f);
+    item.collectButton = &BlockRewarded(row, "Collect", 260.0f);
     return item;
 }
 

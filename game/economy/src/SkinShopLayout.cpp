@@ -84,6 +84,8 @@ void SkinShopLayout::LayoutInit()
 void SkinShopLayout::OnTransitionIn()
 {
     BaseLayout::OnTransitionIn();
+    // Over whatever screen opened it.
+    transform().SetAsLastSibling();
     using S = Skins::SkinPagesView::Subpage;
     const std::string& name = RequestedSubPage();
     std::optional<S> page;

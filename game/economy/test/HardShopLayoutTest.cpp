@@ -193,7 +193,7 @@ TEST_F(HardShopLayoutTest, TheCurrencyPageSellsEveryCoinPackAndTheBoostersForMor
     EXPECT_TRUE(Shown(page + "CoinPacks/Row1/CoinPack4")) << "all five coin packs";
     EXPECT_EQ(KeyOf(page + "GemPacks/Row0/GemPack3/Ribbon"), "gem_shop_best_offer");
     EXPECT_EQ(KeyOf(page + "GemPacks/Row1/GemPack5/Ribbon"), "gem_shop_most_popular");
-    EXPECT_FALSE(Shown(page + "GemPacks/Row0/GemPack1/Ribbon"));
+    EXPECT_EQ(KeyOf(page + "GemPacks/Row0/GemPack1/Ribbon"), "");
 
     // A coin pack for exactly its price.
     SetGems(20);

@@ -38,6 +38,7 @@ public:
     static void Show(std::string_view source);
 
     void LayoutInit() override;
+    void OnTransitionIn() override;
     void ControllerDestroy() override;
     // The close button (no sound).
     void CloseClicked();

@@ -4,6 +4,7 @@
 #include "game/economy/PackBlocks.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <string>
@@ -114,7 +115,9 @@ public:
 
 private:
     void ShowNotice(std::string_view key);
+    void ApplyRequest();
     ShopFrame Frame();
+    eng::Subscription m_requests;
 
     std::string m_page;
     bool m_pausedInput = false;
