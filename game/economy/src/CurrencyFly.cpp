@@ -11,7 +11,9 @@
 #include "eng/scene/World.h"
 #include "eng/tween/Sequence.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 
@@ -145,6 +147,17 @@ FlyingObjectsManager& FlyingObjectsManager::Ensure(eng::World& world)
     object.AddComponent<MainMenu::PortraitColumn>();
     auto& manager = object.AddComponent<FlyingObjectsManager>();
     g_flyingObjects = &manager;
+    if (g_currencyCanvas == nullptr) {
+        CurrencyCanvas& counters = CurrencyCanvas::Build(world, object);
+        if (CurrencyFlyAnimator* animator = counters.SoftFlyAnimator.Get()) {
+            if (eng::RectTransform* symbol = animator->currencySymbol.Get()) {
+                manager.targetSoftCurrency = symbol->gameObject().GetComponent<eng::Image>();
+            }
+        }
+        if (eng::Transform* gem = counters.transform().Find("Counters/Gems/Icon")) {
+            manager.targetHardCurrency = gem->gameObject().GetComponent<eng::Image>();
+        }
+    }
     return manager;
 }
 
@@ -420,6 +433,54 @@ void CurrencyFlyAnimator::RemapReferences(const eng::ReferenceMap& map)
 CurrencyCanvas* CurrencyCanvas::Instance()
 {
     return g_currencyCanvas;
+}
+
+CurrencyCanvas& CurrencyCanvas::Build(eng::World& world, eng::SceneObject& burstParent)
+{
+    namespace Look = MainMenu::Look;
+    using MainMenu::ScreenBuilder;
+    eng::SceneObject& root = eng::CreateUiObject(world, "CurrencyCanvas");
+    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    root.AddComponent<MainMenu::PortraitColumn>();
+    auto& canvas = root.AddComponent<CurrencyCanvas>();
+    g_currencyCanvas = &canvas;
+
+    eng::SceneObject& strip = ScreenBuilder::Row(root, "Counters", 16.0f, 90.0f);
+    auto& rect = eng::RectTransform::Ensure(strip);
+    rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
+    rect.pivot = {1.0f, 1.0f};
+    rect.sizeDelta = {520.0f, 90.0f};
+    rect.anchoredPosition = {-Look::kSafeMargin, -230.0f};
+
+    eng::SceneObject& coins = ScreenBuilder::Row(strip, "Coins", 10.0f, 90.0f);
+    eng::Image& coinIcon = ScreenBuilder::Coin(coins, "Icon", 64.0f);
+    eng::Text& coinText = ScreenBuilder::Text(coins, "Amount", "0", Look::kBodySize, true);
+    ScreenBuilder::SetPreferredSize(coinText.gameObject(), {150.0f, 80.0f});
+    auto& counter = coins.AddComponent<SoftCurrencyCounterUI>();
+    counter.softCurrencyText = &coinText;
+    auto& animator = coins.AddComponent<CurrencyFlyAnimator>();
+    animator.currencySymbol = &eng::RectTransform::Ensure(coinIcon.gameObject());
+    eng::SceneObject& burst = eng::CreateUiObject(world, "CoinBurst", &burstParent.transform());
+    animator.currencyContainer = &eng::RectTransform::Ensure(burst);
+    canvas.SoftFlyAnimator = &animator;
+
+    eng::SceneObject& gems = ScreenBuilder::Row(strip, "Gems", 10.0f, 90.0f);
+    eng::Image& gemIcon = ScreenBuilder::Block(gems, "Icon", {64.0f, 64.0f}, eng::Color::FromHex(0x36B5F0));
+    gemIcon.sprite = ScreenBuilder::CircleSprite();
+    gemIcon.type = eng::Image::Type::Simple;
+    eng::Text& gemText = ScreenBuilder::Text(gems, "Amount", "0", Look::kBodySize, true);
+    ScreenBuilder::SetPreferredSize(gemText.gameObject(), {110.0f, 80.0f});
+    eng::Text& plus = ScreenBuilder::Text(gems, "Plus", "+", Look::kTitleSize, true);
+    // The whole counter is its button; the "+" only shows from the shop's level.
+    eng::Image& hit = gems.AddComponent<eng::Image>();
+    hit.color = eng::Color(1.0f, 1.0f, 1.0f, 0.0f);
+    auto& gemCounter = gems.AddComponent<HardCurrencyCounterUI>();
+    gemCounter.hardCurrencyText = &gemText;
+    gemCounter.addButton = &gems.AddComponent<eng::Button>();
+    gemCounter.plusIcon = &plus.gameObject();
+    counter.ControllerInit();
+    gemCounter.ControllerInit();
+    return canvas;
 }
 
 void CurrencyCanvas::Awake()

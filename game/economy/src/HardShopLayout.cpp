@@ -125,6 +125,13 @@ void RegisterShopScreens()
                 make([](eng::SceneObject& c) { CurrencyShopLayout::Create(c); }));
     screens.Set(std::string(SkinShopLayout::kLayoutName),
                 make([](eng::SceneObject& c) { SkinShopLayout::Create(c); }));
+    // A social reward's five coins spring from its button into the coin counter.
+    MainMenu::MenuServiceHooks::Current().coinBurst = [](glm::vec3 from) {
+        Merge::CurrencyCanvas* canvas = Merge::CurrencyCanvas::Instance();
+        if (Merge::CurrencyFlyAnimator* animator = canvas != nullptr ? canvas->SoftFlyAnimator.Get() : nullptr) {
+            animator->AnimateCurrencyFly({from.x, from.y}, 5, 0.9f, 0.7f, 0.1f);
+        }
+    };
     // The HUD's shop button opens the balls, the ball effect widget the effects.
     MainMenu::MenuServiceHooks::Current().openSkinShop = [](bool effects) {
         if (Config::LumenoConfig::Current().newHardShopEnabled) {

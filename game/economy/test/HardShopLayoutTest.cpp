@@ -19,6 +19,7 @@
 #include "game/menus/SettingsLayout.h"
 
 #include "eng/app/Engine.h"
+#include "eng/app/UrlOpener.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Time.h"
 #include "eng/input/PointerSystem.h"
@@ -26,6 +27,7 @@
 #include "eng/render/Screen.h"
 #include "eng/scene/World.h"
 #include "eng/tween/TweenManager.h"
+#include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -332,6 +334,39 @@ TEST_F(HardShopLayoutTest, TheGemCounterShowsItsPlusFromTheShopsLevelAndOpensThe
     counter.ControllerDestroy();
     SetGems(8);
     EXPECT_EQ(text.text, "7") << "a released counter does not listen";
+}
+
+TEST_F(HardShopLayoutTest, TheHudCountersTakeTheFlightsAndASocialRewardBurstsIntoTheCoinCounter)
+{
+    std::vector<std::string> opened;
+    eng::UrlOpener::SetLauncher([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Start();
+    auto* canvas = Game::Merge::CurrencyCanvas::Instance();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(Game::Merge::FlyingObjectsManager::TargetSoftCurrency(),
+              canvas->SoftFlyAnimator->currencySymbol->gameObject().GetComponent<eng::Image>());
+    EXPECT_NE(Game::Merge::FlyingObjectsManager::TargetHardCurrency(), nullptr);
+    // Below the shop's level the gem counter's "+" stays away and a press opens nothing.
+    EXPECT_EQ(eng::UiInspector::Find("CurrencyCanvas/Counters/Gems/Plus"), nullptr);
+    ASSERT_TRUE(eng::UiInspector::Click(*eng::UiInspector::Find("CurrencyCanvas/Counters/Gems")));
+    Frames(20);
+    EXPECT_FALSE(Shown("HardShopLayout/Window"));
+
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Frames(20);
+    const double coins = player().SoftCurrency();
+    ASSERT_TRUE(Click("SettingsLayout/Window/Social/FacebookButton"));
+    EXPECT_EQ(canvas->SoftFlyAnimator->FlyingCount(), 5);
+    EXPECT_GT(player().SoftCurrency(), coins);
+    Frames(60);
+    EXPECT_EQ(canvas->SoftFlyAnimator->FlyingCount(), 0);
+    // The reward is paid once: a second press opens the page without a burst.
+    ASSERT_TRUE(Click("SettingsLayout/Window/Social/FacebookButton"));
+    EXPECT_EQ(canvas->SoftFlyAnimator->FlyingCount(), 0);
+    eng::UrlOpener::SetLauncher(nullptr);
 }
 
 TEST_F(HardShopLayoutTest, BuyingNoAdsTellsTheSettingsPopup)

@@ -285,6 +285,9 @@ void SocialButton::OnFollowClick()
         if (eng::SceneObject* badge = rewardGroup.Get()) {
             badge->SetActive(false);
         }
+        if (const auto& burst = MenuServiceHooks::Current().coinBurst) {
+            burst(transform().position());
+        }
         if (Data::DataModule* data = Core::Modules::DataModule()) {
             data->PlayerData().AddSoftCurrency(RewardAmount(),
                                                instagram ? Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_INST

@@ -33,7 +33,8 @@ public:
 
     static FlyingObjectsManager* Instance();
     // The scene's manager, made when there is none: on its own screen canvas
-    // drawn over every menu (sorting order kSortingOrder).
+    // drawn over every menu (sorting order kSortingOrder), together with the
+    // scene's coin and gem counters (CurrencyCanvas), its targets.
     static FlyingObjectsManager& Ensure(eng::World& world);
     static constexpr int kSortingOrder = 40;
     static eng::Image* TargetSoftCurrency();
@@ -116,7 +117,12 @@ private:
 class CurrencyCanvas : public eng::Component {
 public:
     ENG_COMPONENT(CurrencyCanvas)
+    // Drawn under the menus' popups (which carry their own counters).
+    static constexpr int kSortingOrder = 5;
     static CurrencyCanvas* Instance();
+    // The HUD's coin and gem counters at the top right, below the top bar;
+    // coin bursts fly in burstParent (over the menus).
+    static CurrencyCanvas& Build(eng::World& world, eng::SceneObject& burstParent);
     void Awake() override;
     void OnDestroy() override;
     void RemapReferences(const eng::ReferenceMap& map) override;

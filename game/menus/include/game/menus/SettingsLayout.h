@@ -9,6 +9,7 @@
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,9 @@ struct MenuServiceHooks {
     std::function<bool()> noAdsPurchased;
     // No-ads offer's first player level; unset: NoAdsState's default.
     std::function<int()> noAdsLevelToShowFirstOne;
+    // A social reward's coin burst from that point of the screen into the
+    // scene's coin counter; unset: none.
+    std::function<void(glm::vec3 from)> coinBurst;
     // The HUD's ways into the skin shop: the shop button (effects false) and
     // the ball effect widget (true); unset: the screen opens by name.
     std::function<void(bool effects)> openSkinShop;
