@@ -647,6 +647,11 @@ void ShopFreeCoinsController::CountTimer()
 {
     const FreeCoinsController* cooldown = FreeCoinsController::Shared();
     const int left = cooldown != nullptr ? cooldown->GetLeftTime() : 0;
+    // The texts change once a second.
+    if (left == m_shownLeft) {
+        return;
+    }
+    m_shownLeft = left;
     if (eng::Text* t = coinText.Get()) {
         t->transform().parent()->gameObject().SetActive(left <= 0);
     }

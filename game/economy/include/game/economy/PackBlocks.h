@@ -191,6 +191,9 @@ public:
     eng::Handle<eng::Text> coinText;
     eng::Handle<eng::Text> timerText;
     eng::Handle<MainMenu::RewardedVideoButton> collectButton;
+
+private:
+    int m_shownLeft = -1000000;
 };
 
 }  // namespace Game::Greenhouse::Menu
