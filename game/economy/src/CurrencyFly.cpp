@@ -147,16 +147,9 @@ FlyingObjectsManager& FlyingObjectsManager::Ensure(eng::World& world)
     object.AddComponent<MainMenu::PortraitColumn>();
     auto& manager = object.AddComponent<FlyingObjectsManager>();
     g_flyingObjects = &manager;
-    if (g_currencyCanvas == nullptr) {
-        CurrencyCanvas& counters = CurrencyCanvas::Build(world, object);
-        if (CurrencyFlyAnimator* animator = counters.SoftFlyAnimator.Get()) {
-            if (eng::RectTransform* symbol = animator->currencySymbol.Get()) {
-                manager.targetSoftCurrency = symbol->gameObject().GetComponent<eng::Image>();
-            }
-        }
-        if (eng::Transform* gem = counters.transform().Find("Counters/Gems/Icon")) {
-            manager.targetHardCurrency = gem->gameObject().GetComponent<eng::Image>();
-        }
+    // The scene's coin counter, when it has one, is where flown coins land.
+    if (CurrencyCanvas* counters = g_currencyCanvas) {
+        manager.AimAt(*counters);
     }
     return manager;
 }
@@ -336,8 +329,8 @@ float CurrencyFlyAnimator::AnimateCurrencyFly(glm::vec2 initialPosition, int coi
         eng::Image& coin = TakeCoin();
         eng::SceneObject& object = coin.gameObject();
         object.transform().SetPosition({initialPosition.x, initialPosition.y, 0.0f});
-        const glm::vec3 spread{eng::Random::Range(-kSpreadRange, kSpreadRange),
-                               eng::Random::Range(-kSpreadRange, kSpreadRange), 0.0f};
+        const glm::vec3 spread{m_random.Range(-kSpreadRange, kSpreadRange), m_random.Range(-kSpreadRange, kSpreadRange),
+                               0.0f};
         MoveLocal(object, spread, spreadDuration, eng::Ease::OutQuad);
         Scale(object, glm::vec3(0.0f), flyDuration + delayBetweenCoinsFlight + 0.1f, eng::Ease::InQuart)
             .SetDelay(spreadDuration);
@@ -435,6 +428,18 @@ CurrencyCanvas* CurrencyCanvas::Instance()
     return g_currencyCanvas;
 }
 
+void FlyingObjectsManager::AimAt(const CurrencyCanvas& counters)
+{
+    if (CurrencyFlyAnimator* animator = counters.SoftFlyAnimator.Get()) {
+        if (eng::RectTransform* symbol = animator->currencySymbol.Get()) {
+            targetSoftCurrency = symbol->gameObject().GetComponent<eng::Image>();
+        }
+    }
+    if (eng::Transform* gem = counters.transform().Find("Counters/Gems/Icon")) {
+        targetHardCurrency = gem->gameObject().GetComponent<eng::Image>();
+    }
+}
+
 CurrencyCanvas& CurrencyCanvas::Build(eng::World& world, eng::SceneObject& burstParent)
 {
     namespace Look = MainMenu::Look;
@@ -480,6 +485,9 @@ CurrencyCanvas& CurrencyCanvas::Build(eng::World& world, eng::SceneObject& burst
     gemCounter.plusIcon = &plus.gameObject();
     counter.ControllerInit();
     gemCounter.ControllerInit();
+    if (FlyingObjectsManager* manager = g_flyingObjects) {
+        manager->AimAt(canvas);
+    }
     return canvas;
 }
 

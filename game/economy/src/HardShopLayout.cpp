@@ -173,7 +173,11 @@ void HardShopIconsController::ControllerInit(const ShopFrame& frame)
                 .Init(config.boostPlantsBlocks[i].plantsCount, config.boostPlantsBlocks[i].hardPrice);
         }
     }
-    SetupDailyDeals();
+    // The deals are drawn when the page is first seen, not while the scene
+    // is built: a draw takes from the random stream the level plays with.
+    if (eng::SceneObject* window = dailyDealsWindow.Get()) {
+        window->SetActive(false);
+    }
     if (ShopFreeCoinsController* item = freeCoinsController.Get()) {
         if (Config::LumenoConfig::Current().enableFreeCoinsFromLevel < MainMenu::LevelFlow::UserLevel() + 1) {
             item->ControllerInit();
@@ -183,8 +187,16 @@ void HardShopIconsController::ControllerInit(const ShopFrame& frame)
     }
 }
 
+void HardShopIconsController::EnsureDailyDeals()
+{
+    if (!m_dealsSetUp) {
+        SetupDailyDeals();
+    }
+}
+
 void HardShopIconsController::SetupDailyDeals()
 {
+    m_dealsSetUp = true;
     Offers::HardShopData* record = DealsRecord();
     const auto deals = record != nullptr ? record->GetDailyDeals() : std::vector<Offers::HardCurrencyShopDailyDealConfig>{};
     const int fromLevel = Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig().dailyDealsFromLevel;
@@ -213,7 +225,7 @@ void HardShopIconsController::OnTransition()
 void HardShopIconsController::Update()
 {
     const Offers::HardShopData* record = DealsRecord();
-    if (record == nullptr) {
+    if (record == nullptr || !m_dealsSetUp) {
         return;
     }
     const double left = record->GetDailyDealRemainingTime();
@@ -406,6 +418,9 @@ void HardShopLayout::OnTransitionIn()
         icons->OnTransition();
     }
     ApplyRequest();
+    if (HardShopIconsController* icons = controller.Get(); icons != nullptr && m_page == kCurrencyPage) {
+        icons->EnsureDailyDeals();
+    }
 }
 
 void HardShopLayout::ApplyRequest()
@@ -498,6 +513,9 @@ void HardShopLayout::SwitchToPage(std::string_view pageName, std::string_view su
     SetTabLit(skinsTab, skins);
     SetShown(currencyPage, !skins);
     SetShown(skinsPage, skins);
+    if (HardShopIconsController* icons = controller.Get(); icons != nullptr && !skins && gameObject().activeInHierarchy()) {
+        icons->EnsureDailyDeals();
+    }
     if (skins) {
         if (Skins::SkinPagesView* pages = skinPages.Get()) {
             if (const auto subpage = SubpageOf(subpageName)) {

@@ -336,7 +336,7 @@ TEST_F(HardShopLayoutTest, TheGemCounterShowsItsPlusFromTheShopsLevelAndOpensThe
     EXPECT_EQ(text.text, "7") << "a released counter does not listen";
 }
 
-TEST_F(HardShopLayoutTest, TheHudCountersTakeTheFlightsAndASocialRewardBurstsIntoTheCoinCounter)
+TEST_F(HardShopLayoutTest, TheScenesCountersTakeTheFlightsAndASocialRewardBurstsIntoTheCoinCounter)
 {
     std::vector<std::string> opened;
     eng::UrlOpener::SetLauncher([&opened](const std::string& url) {
@@ -344,8 +344,10 @@ TEST_F(HardShopLayoutTest, TheHudCountersTakeTheFlightsAndASocialRewardBurstsInt
         return true;
     });
     Start();
-    auto* canvas = Game::Merge::CurrencyCanvas::Instance();
-    ASSERT_NE(canvas, nullptr);
+    // Counters a scene puts up (the level's HUD has none).
+    EXPECT_EQ(Game::Merge::CurrencyCanvas::Instance(), nullptr);
+    auto* canvas = &Game::Merge::CurrencyCanvas::Build(
+        eng::World::Main(), Game::Merge::FlyingObjectsManager::Instance()->gameObject());
     EXPECT_EQ(Game::Merge::FlyingObjectsManager::TargetSoftCurrency(),
               canvas->SoftFlyAnimator->currencySymbol->gameObject().GetComponent<eng::Image>());
     EXPECT_NE(Game::Merge::FlyingObjectsManager::TargetHardCurrency(), nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/core/Object.h"
+#include "eng/core/Random.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,7 @@ class World;
 
 namespace Game::Merge {
 
+class CurrencyCanvas;
 class CurrencyField;
 class SoftCurrencyCounterUI;
 
@@ -33,9 +35,10 @@ public:
 
     static FlyingObjectsManager* Instance();
     // The scene's manager, made when there is none: on its own screen canvas
-    // drawn over every menu (sorting order kSortingOrder), together with the
-    // scene's coin and gem counters (CurrencyCanvas), its targets.
+    // drawn over every menu (sorting order kSortingOrder).
     static FlyingObjectsManager& Ensure(eng::World& world);
+    // Takes the counters' icons as the coin and gem targets.
+    void AimAt(const CurrencyCanvas& counters);
     static constexpr int kSortingOrder = 40;
     static eng::Image* TargetSoftCurrency();
     static eng::Image* TargetHardCurrency();
@@ -106,7 +109,9 @@ private:
     eng::Image& TakeCoin();
 
     std::vector<eng::Handle<eng::Image>> m_coins;
-    std::vector<bool> m_flying;
+    // Its own stream: a burst during a level leaves the level's random
+    // stream alone.
+    eng::RandomGenerator m_random{20};
     bool m_playFieldAnimation = false;
     int m_coinsCount = 0;
     unsigned m_burst = 0;
@@ -120,8 +125,9 @@ public:
     // Drawn under the menus' popups (which carry their own counters).
     static constexpr int kSortingOrder = 5;
     static CurrencyCanvas* Instance();
-    // The HUD's coin and gem counters at the top right, below the top bar;
-    // coin bursts fly in burstParent (over the menus).
+    // Coin and gem counters at the top right, below the top bar; coin bursts
+    // fly in burstParent (over the menus). The scene's flying-objects
+    // manager takes them as its targets.
     static CurrencyCanvas& Build(eng::World& world, eng::SceneObject& burstParent);
     void Awake() override;
     void OnDestroy() override;

@@ -45,6 +45,8 @@ public:
     // Sets the deal blocks up from the saved deals (drawn again when their
     // time is over); hides the deals window below dailyDealsFromLevel.
     void SetupDailyDeals();
+    // Sets the deals up the first time the page is shown.
+    void EnsureDailyDeals();
     // Each opening: the free-coins item shows only in the greenhouse.
     void OnTransition();
     void Update() override;
@@ -61,6 +63,7 @@ public:
 
 private:
     int m_shownSeconds = -1;
+    bool m_dealsSetUp = false;
 };
 
 // "HardShopLayout": the older shop window, with its coin and gem counters
