@@ -231,6 +231,8 @@ TEST_F(HardShopLayoutTest, TheDailyDealsShowTheirDrawAndTheTimeToTheNext)
     clock.Set(eng::FromUnixSeconds(1941873600));
     eng::Clock::SetCurrent(&clock);
     Start();
+    // Building the menu draws nothing (a draw takes from the level's random stream).
+    EXPECT_FALSE(eng::SettingsStore::Main().HasKey("DailyDeals"));
     HardShopLayout::Show("GalleryCounter", "currency", "hard", false);
     Frames(20);
     const std::string deals = std::string(kWindow) + "CurrencyPage/DailyDeals/";
