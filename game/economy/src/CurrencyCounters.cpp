@@ -1,13 +1,20 @@
 #include "game/economy/CurrencyCounters.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/LumenoConfig.h"
+#include "game/economy/CurrencyShopLayout.h"
+#include "game/economy/HardShopLayout.h"
+#include "game/economy/PackBlocks.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/core/Modules.h"
 #include "game/core/NumberParsing.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SoundModule.h"
 
 #include "eng/routine/WaitSeconds.h"
+#include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
+#include "eng/ui/Button.h"
 #include "eng/ui/Text.h"
 
 namespace Game::Merge {
@@ -95,6 +102,79 @@ void SoftCurrencyCounterUI::Show(double amount)
 void SoftCurrencyCounterUI::RemapReferences(const eng::ReferenceMap& map)
 {
     map.Remap(softCurrencyText);
+}
+
+// --- HardCurrencyCounterUI -----------------------------------------------------
+
+namespace {
+
+bool HardShopReached()
+{
+    return MainMenu::LevelFlow::UserLevel() + 1 >= Config::LumenoConfig::Current().hardShopShowFromLevel;
+}
+
+}  // namespace
+
+void HardCurrencyCounterUI::ControllerInit()
+{
+    ControllerDestroy();
+    eng::Handle<HardCurrencyCounterUI> self = this;
+    m_subscription.id = Data::PlayerData::Events().hardCurrencyAmountUpdated.Subscribe([self] {
+        if (HardCurrencyCounterUI* counter = self.Get()) {
+            counter->UpdateUI();
+        }
+    });
+    if (eng::Button* button = addButton.Get()) {
+        m_subscription.click = button->onClick().Subscribe([self] {
+            if (HardCurrencyCounterUI* counter = self.Get()) {
+                counter->OpenHardShop();
+            }
+        });
+    }
+    if (eng::SceneObject* plus = plusIcon.Get()) {
+        plus->SetActive(HardShopReached());
+    }
+    UpdateUI();
+}
+
+void HardCurrencyCounterUI::ControllerDestroy()
+{
+    if (m_subscription.id != 0) {
+        Data::PlayerData::Events().hardCurrencyAmountUpdated.Unsubscribe(m_subscription.id);
+        m_subscription.id = 0;
+    }
+    if (eng::Button* button = addButton.Get(); button != nullptr && m_subscription.click != 0) {
+        button->onClick().Unsubscribe(m_subscription.click);
+    }
+    m_subscription.click = 0;
+}
+
+void HardCurrencyCounterUI::UpdateUI()
+{
+    const Data::PlayerData* profile = Profile();
+    if (eng::Text* text = hardCurrencyText.Get()) {
+        text->text = CurrencyCounterText(profile != nullptr ? profile->HardCurrency() : 0);
+    }
+}
+
+void HardCurrencyCounterUI::OpenHardShop()
+{
+    if (auto* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayClick();
+    }
+    if (Config::LumenoConfig::Current().newHardShopEnabled) {
+        Greenhouse::Menu::CurrencyShopLayout::Show(Greenhouse::Menu::ShopLook::InGameplay() ? "GameplayCounter"
+                                                                                            : "GalleryCounter");
+    } else if (HardShopReached()) {
+        Greenhouse::Menu::HardShopLayout::Show("GalleryCounter", "currency", "hard", false);
+    }
+}
+
+void HardCurrencyCounterUI::RemapReferences(const eng::ReferenceMap& map)
+{
+    map.Remap(hardCurrencyText);
+    map.Remap(addButton);
+    map.Remap(plusIcon);
 }
 
 // --- CurrencyField --------------------------------------------------------------

@@ -428,7 +428,9 @@ GalleryShopLayout& GalleryShopLayout::Create(eng::SceneObject& container)
 
 void GalleryShopLayout::LayoutInit()
 {
-    SetUpDailyDeals();
+    // The daily deals are drawn when the shop first opens, not when the
+    // scene is built: a draw takes random numbers, and the greenhouse's build
+    // must leave the game's random stream as it found it.
     SetUpBoostPlantsBlocks();
     UpdateCounters();
     FreeCoinsController::Shared();
@@ -488,6 +490,7 @@ void GalleryShopLayout::ControllerDestroy()
 void GalleryShopLayout::OnTransitionIn()
 {
     BaseLayout::OnTransitionIn();
+    SetUpDailyDeals();
     UpdateCounters();
     // The blocks that run on their own look again at each opening.
     for (eng::SceneObject* block : {noAdsBlock.Get() != nullptr ? &noAdsBlock.Get()->gameObject() : nullptr,

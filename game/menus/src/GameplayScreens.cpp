@@ -836,12 +836,16 @@ void GameActiveHudLayout::HideDebug()
 
 void GameActiveHudLayout::PinAndBallShopButtonClick()
 {
-    // The skin and hard-currency shops belong to the economy; their screens
-    // open by name.
-    LayoutEvents::SendSetLayoutActiveEvent(Config::LumenoConfig::Current().newHardShopEnabled
-                                               ? LayoutNames::SKIN_SHOP_LAYOUT
-                                               : LayoutNames::HARD_SHOP_LAYOUT,
-                                           true);
+    // The skin and hard-currency shops belong to the economy, which opens
+    // them on the balls; without it their screens open by name.
+    if (const auto& open = MenuServiceHooks::Current().openSkinShop) {
+        open(false);
+    } else {
+        LayoutEvents::SendSetLayoutActiveEvent(Config::LumenoConfig::Current().newHardShopEnabled
+                                                   ? LayoutNames::SKIN_SHOP_LAYOUT
+                                                   : LayoutNames::HARD_SHOP_LAYOUT,
+                                               true);
+    }
     MenuSounds::Click();
 }
 

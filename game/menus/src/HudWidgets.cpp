@@ -1,6 +1,7 @@
 #include "game/menus/HudWidgets.h"
 
 #include "game/menus/ScreenBuilder.h"
+#include "game/menus/SettingsLayout.h"
 
 #include "MenuSounds.h"
 
@@ -151,7 +152,12 @@ HudEventWidget& HudEventWidget::Create(eng::SceneObject& parent, HudWidgetKind k
     eng::Handle<HudEventWidget> self = &widget;
     widget.m_click = b.onClick().Subscribe([self] {
         if (HudEventWidget* w = self.Get()) {
-            LayoutEvents::SendSetLayoutActiveEvent(ScreenOf(w->kind), true);
+            const auto& openSkinShop = MenuServiceHooks::Current().openSkinShop;
+            if (w->kind == HudWidgetKind::BallEffect && openSkinShop) {
+                openSkinShop(true);
+            } else {
+                LayoutEvents::SendSetLayoutActiveEvent(ScreenOf(w->kind), true);
+            }
             MenuSounds::Click();
         }
     });

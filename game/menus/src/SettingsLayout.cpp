@@ -285,6 +285,9 @@ void SocialButton::OnFollowClick()
         if (eng::SceneObject* badge = rewardGroup.Get()) {
             badge->SetActive(false);
         }
+        if (const auto& burst = MenuServiceHooks::Current().coinBurst) {
+            burst(transform().position());
+        }
         if (Data::DataModule* data = Core::Modules::DataModule()) {
             data->PlayerData().AddSoftCurrency(RewardAmount(),
                                                instagram ? Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_INST
@@ -314,6 +317,12 @@ bool Purchased()
     }
     // The no-ads record's stored flag.
     return eng::SettingsStore::Main().GetInt(Core::Save::SaveStrings::NO_ADS_PURCHASED, 0) > 0;
+}
+
+eng::Signal<>& Changed()
+{
+    static eng::Signal<> changed;
+    return changed;
 }
 
 int LevelToShowFirstOne()
@@ -466,6 +475,12 @@ void SettingsLayout::LayoutInit()
             s->Init();
         }
     }
+    // A no-ads purchase while the popup is open hides the row at once.
+    m_noAdsChanged = NoAdsState::Changed().Connect([self] {
+        if (SettingsLayout* layout = self.Get(); layout != nullptr && layout->IsLayoutActive()) {
+            layout->LayoutElementsSetUp();
+        }
+    });
 }
 
 void SettingsLayout::OnTransitionIn()
@@ -500,8 +515,14 @@ void SettingsLayout::Close()
     LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::SETTINGS_LAYOUT, false);
 }
 
+void SettingsLayout::OnDestroy()
+{
+    m_noAdsChanged.Reset();
+}
+
 void SettingsLayout::ControllerDestroy()
 {
+    m_noAdsChanged.Reset();
     BaseLayout::ControllerDestroy();
     for (auto& [button, id] : m_clicks) {
         if (eng::Button* b = button.Get()) {

@@ -638,6 +638,28 @@ TEST_F(ScreensTest, TheNoAdsRowFollowsTheStoredFlagAndTheOffersFirstLevel)
     }
 }
 
+// A no-ads purchase made while the popup is open (from its own no-ads row)
+// hides the row at once; the panel shrinks by the row.
+TEST_F(ScreensTest, TheNoAdsRowLeavesTheOpenPopupWhenNoAdsIsBought)
+{
+    MainMenuModule::BuildScreens(eng::World::Main());
+    BuildScreenOfLaterArea("NoAdsQuestionLayout");
+    module = std::make_unique<MainMenuModule>();
+    module->ModuleInit();
+    player().SetUserLevel(4);
+    config->noAdsOfferConfig.value = nlohmann::json::parse(R"({"levelToShowFirstOne": 4})");
+    const std::string row = "MainMenu/SettingsLayout/Window/NoAdsButton";
+    LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", true);
+    Frames(20);
+    ASSERT_TRUE(Shown(row));
+    const float tall = eng::UiInspector::Find("MainMenu/SettingsLayout/Window")->sizeDelta.y;
+    eng::SettingsStore::Main().SetInt("NoAdsPurchased", 1);
+    NoAdsState::Changed().Send();
+    Frames(2);
+    EXPECT_FALSE(Shown(row));
+    EXPECT_LT(eng::UiInspector::Find("MainMenu/SettingsLayout/Window")->sizeDelta.y, tall);
+}
+
 // The settings' rows into other areas' screens (no ads, change name) stay
 // away while those screens are only names.
 TEST_F(ScreensTest, TheSettingsRowsIntoScreensNotBuiltYetStayAway)

@@ -1,4 +1,9 @@
 #include "game/merge/MergeArea.h"
+#include "game/merge/NavigationLayout.h"
+
+#include "game/economy/CurrencyFly.h"
+#include "game/economy/GalleryShopLayout.h"
+#include "game/economy/HardShopLayout.h"
 
 #include "game/merge/Greenhouse.h"
 #include "game/merge/GreenhouseRooms.h"
@@ -45,6 +50,14 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
     });
     areas.SetRecord(DataModule::Record::RewardedPlantData,
                     [](const DataModule&) { return std::make_unique<RewardedPlantData>(); });
+    // The shop tab's pages (the new shop, or the hard-currency shop while it
+    // is off); the economy builds both.
+    GreenhousePageMakers::Current().Set(std::string(Offers::GalleryShopLayout::kLayoutName),
+                                        [](eng::SceneObject& container) { Offers::GalleryShopLayout::Create(container); });
+    GreenhousePageMakers::Current().Set(std::string(Greenhouse::Menu::HardShopLayout::kLayoutName), [](eng::SceneObject& container) {
+        FlyingObjectsManager::Ensure(container.world());
+        Greenhouse::Menu::HardShopLayout::Create(container);
+    });
 }
 
 }  // namespace Game::Merge

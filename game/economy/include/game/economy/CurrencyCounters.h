@@ -9,6 +9,8 @@
 #include <string>
 
 namespace eng {
+class Button;
+class SceneObject;
 class Text;
 }
 
@@ -58,6 +60,36 @@ private:
     };
 
     eng::RoutineSlot m_count;
+    Subscription m_subscription;
+};
+
+// The gem counter of a HUD or a shop: shows the gems whenever they change;
+// its button opens the gem shop (the currency shop when the newer shops are
+// on, else the hard-currency shop's gem packs from hardShopShowFromLevel on,
+// which is also when its "+" shows).
+class HardCurrencyCounterUI : public eng::Component {
+public:
+    ENG_COMPONENT(HardCurrencyCounterUI)
+
+    void ControllerInit();
+    void ControllerDestroy();
+    void UpdateUI();
+    void OpenHardShop();
+    void OnDestroy() override { ControllerDestroy(); }
+    void RemapReferences(const eng::ReferenceMap& map) override;
+
+    eng::Handle<eng::Text> hardCurrencyText;
+    eng::Handle<eng::Button> addButton;
+    eng::Handle<eng::SceneObject> plusIcon;
+
+private:
+    struct Subscription {
+        Subscription() = default;
+        Subscription(const Subscription&) {}
+        Subscription& operator=(const Subscription&) = delete;
+        std::uint64_t id = 0;
+        std::uint64_t click = 0;
+    };
     Subscription m_subscription;
 };
 

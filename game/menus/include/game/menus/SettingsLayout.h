@@ -4,10 +4,12 @@
 #include "game/core/ConfigLinks.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/routine/RoutineSlot.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +42,12 @@ struct MenuServiceHooks {
     std::function<bool()> noAdsPurchased;
     // No-ads offer's first player level; unset: NoAdsState's default.
     std::function<int()> noAdsLevelToShowFirstOne;
+    // A social reward's coin burst from that point of the screen into the
+    // scene's coin counter; unset: none.
+    std::function<void(glm::vec3 from)> coinBurst;
+    // The HUD's ways into the skin shop: the shop button (effects false) and
+    // the ball effect widget (true); unset: the screen opens by name.
+    std::function<void(bool effects)> openSkinShop;
     // The notification schedule: plan the reminders again / cancel every one.
     std::function<void()> planNotifications;
     std::function<void()> cancelNotifications;
@@ -58,6 +66,9 @@ namespace NoAdsState {
 inline constexpr int kDefaultLevelToShowFirstOne = 9999999;
 bool Purchased();
 int LevelToShowFirstOne();
+// Raised by the no-ads area when the no-ads state changes (a purchase), so an
+// open settings popup hides its no-ads row at once.
+eng::Signal<>& Changed();
 }  // namespace NoAdsState
 
 // Links from the configuration are opened only when they are https:// on a
@@ -199,8 +210,11 @@ public:
     // The panel's height as laid out, read at initialisation.
     float initialHeight = 0.0f;
 
+    void OnDestroy() override;
+
 private:
     std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    eng::Subscription m_noAdsChanged;
 };
 
 // The rate screen: five stars, submit opens the store page from the
