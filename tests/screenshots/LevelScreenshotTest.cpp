@@ -685,9 +685,9 @@ TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
         bool studs;
         bool spikes;
     };
-    const Case cases[] = {{"Level_66", true, false, false},
+    const Case cases[] = {{"Level_66", true, false, true},
                           {"Level_67", false, false, false},
-                          {"Level_68", false, true, false},
+                          {"Level_68", false, true, true},
                           {"Level_69", true, true, true},
                           {"Level_70", true, true, true}};
     for (const Case& c : cases) {
