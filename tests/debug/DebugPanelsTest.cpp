@@ -7,7 +7,9 @@
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/DateTime.h"
 #include "game/core/FeatureRecords.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
@@ -24,9 +26,12 @@
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/merge/Greenhouse.h"
+#include "game/merge/MergeBoard.h"
 #include "game/rooms/PuzzleCollectionData.h"
 
 #include "eng/app/AppEvents.h"
+#include "eng/core/Clock.h"
 #include "eng/render/TrailRenderer.h"
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
@@ -611,4 +616,73 @@ TEST_F(DebugPanelsTest, TheMediationDebuggerWritesTheNetworksState)
     ASSERT_TRUE(pressed);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.front().starts_with("Mediation debugger: simulated network, consent ")) << lines.front();
+}
+
+TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
+{
+    // A player past the greenhouse's start, on a set clock with today's bonus taken.
+    eng::ManualClock clock(eng::FromUnixSeconds(1'767'225'600));
+    eng::Clock::SetCurrent(&clock);
+    struct ClockReset {
+        ~ClockReset() { eng::Clock::SetCurrent(nullptr); }
+    } clockReset;
+    pbtest::GameBootScenario::Options options;
+    options.dataFolder = dir.Path();
+    options.beforeBoot = [] {
+        eng::SettingsStore::Main().SetInt("UserLevel", 25);
+        eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
+        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+        eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+    };
+    game = std::make_unique<pbtest::GameBootScenario>(options);
+    ASSERT_TRUE(game->Start());
+    for (int frame = 0; frame < 1800 && Game::Merge::MergeModule::Instance() == nullptr; ++frame) {
+        game->RunFrames(1);
+    }
+    ASSERT_NE(Game::Merge::MergeModule::Instance(), nullptr) << "the greenhouse did not open";
+    using Game::Debug::GalleryDebugPanelInitializer;
+    GalleryDebugPanelInitializer* live = GalleryDebugPanelInitializer::Instance();
+    if (live == nullptr) {
+        live = &eng::World::Main().CreateObject("GalleryDebugPanel").AddComponent<GalleryDebugPanelInitializer>();
+        live->Init();
+    }
+    DebugPanelView& panel = live->panel();
+    const auto stored = [] {
+        const auto list =
+            nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
+        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"] : nlohmann::json::array();
+    };
+    const auto owns = [&stored](int kind, int stage) {
+        for (const auto& plant : stored()) {
+            if (plant.value("plantType", -1) == kind && plant.value("currentStage", -1) == stage) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The sunflower (kind 4) from stage 1 up: a new player owns only the stage-1 one.
+    const std::size_t before = stored().size();
+    ASSERT_TRUE(owns(4, 1)) << stored().dump();
+    ASSERT_FALSE(owns(4, 2));
+    ASSERT_TRUE(panel.Press("Plants/Get new plant"));
+    EXPECT_TRUE(owns(4, 2)) << "the lowest missing stage";
+    EXPECT_EQ(stored().size(), before + 1);
+    ASSERT_TRUE(panel.Press("Plants/Get same plant"));
+    EXPECT_EQ(stored().size(), before + 2) << "a copy of the lowest-stage plant";
+    int sunflowersAtOne = 0;
+    for (const auto& plant : stored()) {
+        sunflowersAtOne += plant.value("plantType", -1) == 4 && plant.value("currentStage", -1) == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(sunflowersAtOne, 2);
+    ASSERT_TRUE(panel.Press("Plants/Get booster plant"));
+    EXPECT_EQ(stored().size(), before + 3);
+    // Filling gives at most a plant per free cell, and the board takes them.
+    const int free = Game::Merge::MergeModule::Instance()->Board()->GetNumberOfFreeCells();
+    const int given = GalleryDebugPanelInitializer::FillEntireGrid();
+    EXPECT_GT(given, 0);
+    EXPECT_LE(given, free);
+    EXPECT_EQ(stored().size(), before + 3 + static_cast<std::size_t>(given));
+    game->RunFrames(60 * 60);  // the plants fly in one after another
+    EXPECT_LE(Game::Merge::MergeModule::Instance()->Board()->GetNumberOfFreeCells(), free - given + 3)
+        << "the given plants took cells";
 }

@@ -9,13 +9,17 @@
 #include "game/core/GameAreas.h"
 #include "game/level/ColorSchemeSwitcher.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
+#include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 #include "game/sdk/Lumeno.h"
 
 #include "eng/core/Log.h"
 #include "eng/render/DebugGui.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Text.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,6 +40,30 @@ eng::SceneBuilder EarlierBuilder(const Core::Startup::GameAreas& areas, std::str
         }
     }
     return {};
+}
+
+// The greenhouse main screen's debug button, in its top bar: it opens the
+// greenhouse panel.
+void AddGreenhouseDebugButton(eng::World& world)
+{
+    eng::SceneObject* screen = world.Find("GreenhouseMainLayout");
+    eng::Transform* top = screen != nullptr ? screen->transform().Find("TopBar") : nullptr;
+    if (top == nullptr) {
+        eng::LogWarning(kChannel, "the greenhouse has no main screen top bar: its debug panel has no button");
+        return;
+    }
+    eng::Button& button = MainMenu::ScreenBuilder::Button(top->gameObject(), std::string(DebugArea::kGreenhouseDebugButton), "",
+                                                          MainMenu::ButtonStyle::Quiet, 150.0f, 100.0f);
+    if (eng::Transform* label = button.transform().Find("Label")) {
+        if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
+            text->text = "Debug";
+        }
+    }
+    button.onClick().Subscribe([] {
+        if (GalleryDebugPanelInitializer* panel = GalleryDebugPanelInitializer::Instance()) {
+            panel->Show();
+        }
+    });
 }
 
 }  // namespace
@@ -116,6 +144,7 @@ void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
                               }
                               eng::SceneObject& host = world.CreateObject("GalleryDebugPanel");
                               host.AddComponent<GalleryDebugPanelInitializer>().Init();
+                              AddGreenhouseDebugButton(world);
                               eng::DebugGui::SetEnabled(true);
                           });
 }

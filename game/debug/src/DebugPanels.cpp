@@ -35,6 +35,10 @@
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/merge/Greenhouse.h"
+#include "game/merge/MergeBoard.h"
+#include "game/merge/PlantTypes.h"
+#include "game/merge/PlantsData.h"
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/menus/SettingsLayout.h"
@@ -692,8 +696,126 @@ void GalleryDebugPanelInitializer::Init()
     DebugPanelView& root = panel();
     CommonDebugMenus::AddStatusTexts(root);
     CommonDebugMenus::AddUiToggles(root.AddSubMenu("UI"));
+    DebugPanelView& plants = root.AddSubMenu("Plants");
+    plants.AddButton("Fill entire grid", [] { FillEntireGrid(); });
+    plants.AddButton("Get new plant", [] { GetNewPlant(); });
+    plants.AddButton("Get same plant", [] { GetSamePlant(); });
+    plants.AddButton("Get booster plant", [] { GetBoosterPlant(); });
+    plants.AddButton("Get bubble plant", [] { GetBubblePlant(); });
+    plants.AddButton("Get plant for room", [] { GetPlantForRoom(); });
     CommonDebugMenus::CreateGameDataMenu(root);
     CommonDebugMenus::AddAdsAndOffersToggles(root.AddSubMenu("Other"));
+}
+
+namespace {
+
+Merge::PlantsData* PlantRecord()
+{
+    return RecordFor<Merge::PlantsData>(Data::DataModule::Record::PlantsData, "Plants");
+}
+
+// The open greenhouse places the plants just given.
+int Placed(int given)
+{
+    if (given > 0) {
+        if (auto* fromLevels = RecordFor<Merge::PlantsFromGameplayData>(
+                Data::DataModule::Record::PlantsFromGameplayData, "Plants")) {
+            fromLevels->OnPlantsGiven().Send();
+        }
+    }
+    return given;
+}
+
+// Gives the lowest missing stage of the sunflower, then of the pansy; false
+// when the player owns every stage of both.
+bool GiveLowestMissingStage(Merge::PlantsData& plants)
+{
+    for (const int kind : {static_cast<int>(Merge::PlantTypes::PLANT_SUNFLOWER),
+                           static_cast<int>(Merge::PlantTypes::PLANT_PANSY)}) {
+        const std::optional<Config::PlantData> data = plants.GetPlantDataOfType(kind);
+        const int stages = data ? data->stagesCount : 0;
+        for (int stage = 1; stage <= stages; ++stage) {
+            const auto& owned = plants.GetUserPlantsData();
+            const bool has = std::any_of(owned.begin(), owned.end(), [&](const Merge::UserPlantData& plant) {
+                return plant.plantType == kind && plant.currentStage == stage;
+            });
+            if (!has) {
+                plants.CreateAndGivePlant(kind, stage, 0, "debug");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int GalleryDebugPanelInitializer::GetNewPlant()
+{
+    Merge::PlantsData* plants = PlantRecord();
+    return plants != nullptr ? Placed(GiveLowestMissingStage(*plants) ? 1 : 0) : 0;
+}
+
+int GalleryDebugPanelInitializer::FillEntireGrid()
+{
+    Merge::PlantsData* plants = PlantRecord();
+    Merge::MergeModule* module = Merge::MergeModule::Instance();
+    Merge::MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (plants == nullptr || board == nullptr) {
+        return 0;
+    }
+    // The plants fly in one after another, so the cells free at the press
+    // bound the passes.
+    int given = 0;
+    for (int free = board->GetNumberOfFreeCells(); given < free && GiveLowestMissingStage(*plants);) {
+        ++given;
+    }
+    return Placed(given);
+}
+
+int GalleryDebugPanelInitializer::GetSamePlant()
+{
+    Merge::PlantsData* plants = PlantRecord();
+    if (plants == nullptr || plants->GetUserPlantsData().empty()) {
+        return 0;
+    }
+    const auto& owned = plants->GetUserPlantsData();
+    const auto lowest = std::min_element(owned.begin(), owned.end(), [](const auto& a, const auto& b) {
+        return a.currentStage != b.currentStage ? a.currentStage < b.currentStage : a.plantType < b.plantType;
+    });
+    const Merge::UserPlantData copy = *lowest;
+    plants->CreateAndGivePlant(copy.plantType, copy.currentStage, copy.addedUiStage, "debug");
+    return Placed(1);
+}
+
+int GalleryDebugPanelInitializer::GetBoosterPlant()
+{
+    Merge::PlantsData* plants = PlantRecord();
+    if (plants == nullptr) {
+        return 0;
+    }
+    plants->CreateAndGiveBoosterPlant("");
+    return Placed(1);
+}
+
+int GalleryDebugPanelInitializer::GetBubblePlant()
+{
+    Merge::MergeModule* module = Merge::MergeModule::Instance();
+    Merge::MergeBoard* board = module != nullptr ? module->Board() : nullptr;
+    if (board == nullptr || board->GetFirstFreeCell() < 0) {
+        return 0;
+    }
+    return module->SpawnBubble(board->GetFirstFreeCell()) ? 1 : 0;
+}
+
+int GalleryDebugPanelInitializer::GetPlantForRoom()
+{
+    auto* fromLevels = RecordFor<Merge::PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData,
+                                                                "Get plant for room");
+    if (fromLevels == nullptr || !fromLevels->InstantlyGivePlantForNextRoomSpot()) {
+        return 0;
+    }
+    return Placed(1);
 }
 
 void GalleryDebugPanelInitializer::Show()

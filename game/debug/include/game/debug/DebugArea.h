@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace Core::Startup {
 class GameAreas;
 }
@@ -15,6 +17,8 @@ namespace Game::Debug {
 // Registered last, so that its scene builders wrap the ones registered
 // before it.
 struct DebugArea {
+    // The greenhouse main screen's button that opens the greenhouse panel.
+    static constexpr std::string_view kGreenhouseDebugButton = "GreenhouseDebugButton";
     struct Options {
         // The developer's local switch (--debug-tools, PINBLOOM_DEBUG_TOOLS=1).
         bool localSwitch = false;

@@ -129,6 +129,21 @@ public:
     static bool IsDebugPanelOpen();
     static void SetDebugText(std::string_view key, std::string_view value);
 
+    // The "Plants" actions. Each gives new plants (source "debug"), which the
+    // open greenhouse places: on free cells, or waiting for one. Each returns
+    // how many plants it gave.
+    // The lowest stage of the sunflower, then of the pansy, the player owns no plant of.
+    static int GetNewPlant();
+    // "Get new plant" once for each cell free at the press, until a pass gives none.
+    static int FillEntireGrid();
+    // A copy of the player's lowest-stage plant (by stage, then kind).
+    static int GetSamePlant();
+    static int GetBoosterPlant();
+    // The bubble plant offered at once (on the first free cell).
+    static int GetBubblePlant();
+    // The plant of the next room spot.
+    static int GetPlantForRoom();
+
 protected:
     const char* WindowId() const override { return "Gallery###GalleryDebugPanel"; }
 
