@@ -11,7 +11,12 @@
 #include "game/core/DebugVariables.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugPanels.h"
+#include "game/debug/DebugArea.h"
 #include "game/debug/HandLayout.h"
+#include "game/core/DateTime.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
+#include "game/merge/Greenhouse.h"
+#include "eng/store/SettingsStore.h"
 #include "game/core/GlobalManager.h"
 #include "game/level/CameraModule.h"
 #include "eng/scene/Transform.h"
@@ -77,11 +82,28 @@ protected:
         boot.screen = &window;
         boot.debugToolsSwitch = true;
         boot.beforeFrame = [this] { pointer->Advance(); };
+        if (InGreenhouse()) {
+            // A player past the greenhouse's start, today's bonus taken.
+            boot.beforeBoot = [] {
+                eng::SettingsStore::Main().SetInt("UserLevel", 25);
+                eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
+                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+                eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+            };
+        }
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
-        ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        if (InGreenhouse()) {
+            for (int frame = 0; frame < 1800 && Game::Merge::MergeModule::Instance() == nullptr; ++frame) {
+                game->RunFrames(1);
+            }
+            ASSERT_NE(Game::Merge::MergeModule::Instance(), nullptr) << "the greenhouse did not open";
+        } else {
+            ASSERT_NE(pbtest::WaitForLevelSetUp(*game, nullptr, 1800), nullptr);
+        }
         game->RunFrames(90);  // the HUD has come in
     }
+    virtual bool InGreenhouse() const { return false; }
     void TearDown() override
     {
         if (game) {
@@ -210,6 +232,39 @@ TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
     ASSERT_NE(hand->handImage.Get(), nullptr);
     EXPECT_LT(hand->handImage.Get()->color.a, 0.01f) << "released, the hand has faded out";
 }
+
+// The greenhouse's panel, opened by its button on the main screen.
+class GreenhouseDebugPanelScreenshotTest : public DebugPanelScreenshotTest {
+protected:
+    bool InGreenhouse() const override { return true; }
+};
+
+TEST_P(GreenhouseDebugPanelScreenshotTest, TheMainScreensDebugButtonOpensThePlantsPanel)
+{
+    using Game::Debug::GalleryDebugPanelInitializer;
+    const auto before = Shoot("greenhouse_closed", 1);
+    ASSERT_FALSE(GalleryDebugPanelInitializer::IsDebugPanelOpen());
+    eng::RectTransform* button = eng::UiInspector::Find(std::string(Game::Debug::DebugArea::kGreenhouseDebugButton));
+    ASSERT_NE(button, nullptr) << "the greenhouse main screen has no debug button";
+    const eng::Rect rect = eng::UiInspector::Inspect(*button).screenRect;
+    pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
+    while (!pointer->idle()) {
+        game->RunFrames(1);
+    }
+    ASSERT_TRUE(GalleryDebugPanelInitializer::IsDebugPanelOpen()) << "the button's click opens the panel";
+    const auto open = Shoot("gallery", 30);  // past the 0.3 s fade
+    EXPECT_GT(ChangedShare(before, open), 0.3) << "no panel drawn where it opens";
+    GalleryDebugPanelInitializer* panel = GalleryDebugPanelInitializer::Instance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->panel().Press("Plants"));
+    const auto plants = Shoot("gallery_plants", 30);
+    EXPECT_EQ(panel->panel().Shown()->title(), "Gallery->Plants");
+    EXPECT_GT(ChangedShare(open, plants), 0.02) << "the sub-menu shows other controls";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseDebugPanelScreenshotTest,
+                         ::testing::Values(WindowSize{540, 960, "portrait"}, WindowSize{1280, 720, "wide"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, DebugPanelScreenshotTest,
                          ::testing::Values(WindowSize{540, 960, "portrait"}, WindowSize{1280, 720, "wide"}),
