@@ -10,7 +10,7 @@
 #   an unreadable one is kept aside and never written over.
 # - Damaged installs (the catalogue missing or refused, every level gone, the
 #   decor missing or refused, a sound file empty or cut short): a headless run
-#   says so and exits non-zero within 10 s; in a window (under Xvfb, when it is
+#   says so and exits non-zero within 20 s on a loaded machine; in a window (under Xvfb, when it is
 #   there) the error screen is drawn.
 #   install_trouble_test.sh PINBLOOM ASSETS
 set -uo pipefail
@@ -148,7 +148,10 @@ for case in missing bad-json empty version wrong-type folder array assets-null n
     code=$?
     took=$(( ($(date +%s%N) - start) / 1000000 ))
     [[ "$code" != 0 && "$code" != 124 ]] || failed "exit $code"
-    (( took < 10000 )) || failed "took $took ms"
+    # The game says so at once; the bound leaves room for a loaded machine
+    # (the suite runs many programs beside this one, under the sanitizers
+    # too), while the 30 s timeout above catches a start that hangs.
+    (( took < 20000 )) || failed "took $took ms"
     grep -q "pinbloom: the game's files are damaged (.*); reinstall the game" "$base/o-$case.txt" ||
         { failed "no message saying the install is damaged"; tail -n 5 "$base/o-$case.txt"; }
 done
