@@ -24,6 +24,9 @@
 // is recorded level by level: every listed level is heard (not silence), and
 // with PINBLOOM_SCREENSHOT_DIR set each recording is kept as road_level<N>.wav.
 #include "GameBootScenario.h"
+#include "game/merge/Greenhouse.h"
+#include "game/merge/MergeBoard.h"
+#include "eng/render/Camera.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
 
@@ -153,6 +156,61 @@ protected:
             game->RunFrames(1);
         }
         return false;
+    }
+    // The first greenhouse of the run: the earned plant flies in, the daily
+    // bonus opens (the player takes today's prize) and the tutorial asks for
+    // a merge before the play button shows: the player drags one of two
+    // equal plants onto the other and closes the level-up window.
+    void PlayTheGreenhouseOpening()
+    {
+        auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
+        for (int frame = 0; frame < 900 && grid != nullptr && grid->RunningFlights() > 0; ++frame) {
+            game->RunFrames(1);
+        }
+        game->RunFrames(60);
+        if (eng::RectTransform* claim = eng::UiInspector::Find("MergeMenus/DailyBonusLayout/Window/ClaimButton")) {
+            Tap(*claim);
+            game->RunFrames(120);
+        }
+        Game::Merge::MergeModule* module = Game::Merge::MergeModule::Instance();
+        if (eng::UiInspector::Find("GoToGameButton") != nullptr || module == nullptr || module->Board() == nullptr ||
+            grid == nullptr) {
+            return;
+        }
+        Game::Merge::MergeBoard& board = *module->Board();
+        const std::vector<int> cells = board.PlantCells();
+        for (std::size_t a = 0; a < cells.size(); ++a) {
+            for (std::size_t b = a + 1; b < cells.size(); ++b) {
+                const auto* first = board.PlantAt(cells[a]);
+                const auto* second = board.PlantAt(cells[b]);
+                if (first == nullptr || second == nullptr || first->plantType != second->plantType ||
+                    first->currentStage != second->currentStage) {
+                    continue;
+                }
+                eng::SceneObject* dragged = grid->PlantObject(first->plantId);
+                eng::SceneObject* target = grid->PlantObject(second->plantId);
+                if (dragged == nullptr || target == nullptr) {
+                    continue;
+                }
+                const auto onScreen = [](const eng::SceneObject& plant) {
+                    const glm::vec3 p = eng::Camera::main()->WorldToScreenPoint(plant.transform().position() +
+                                                                               glm::vec3(0.0f, 0.35f, 0.0f));
+                    return glm::vec2(p.x, p.y);
+                };
+                opened.clear();
+                pointer->Drag(onScreen(*dragged), onScreen(*target), 30);
+                while (!pointer->idle()) {
+                    game->RunFrames(1);
+                }
+                if (RunUntilOpened("MergeLevelUpLayout", 180)) {
+                    if (eng::RectTransform* close = WaitForElement("CloseButton")) {
+                        Tap(*close);
+                    }
+                }
+                opened.push_back("GreenhouseMainLayout");
+                return;
+            }
+        }
     }
     // Waits (at most 10 s) for the named screen element to show and take
     // presses, then for its fade-in; null when it never does.
@@ -483,13 +541,9 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         // A level that earns a plant leads on to the greenhouse; its play button leads back.
         for (int frame = 0; frame < 1800; ++frame) {
             if (std::find(opened.begin(), opened.end(), "GreenhouseMainLayout") != opened.end()) {
+                PlayTheGreenhouseOpening();
                 eng::RectTransform* play = WaitForElement("GoToGameButton");
                 ASSERT_NE(play, nullptr) << "in the greenhouse after " << name;
-                // The first greenhouse of the run opens the daily bonus; the player takes today's prize.
-                if (eng::RectTransform* claim = eng::UiInspector::Find("MergeMenus/DailyBonusLayout/Window/ClaimButton")) {
-                    Tap(*claim);
-                    game->RunFrames(120);
-                }
                 Tap(*play);
                 break;
             }
