@@ -8,6 +8,7 @@
 #include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
 #include "game/level/ColorSchemeSwitcher.h"
+#include "game/merge/Greenhouse.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
@@ -46,7 +47,8 @@ eng::SceneBuilder EarlierBuilder(const Core::Startup::GameAreas& areas, std::str
 // greenhouse panel.
 void AddGreenhouseDebugButton(eng::World& world)
 {
-    eng::SceneObject* screen = world.Find("GreenhouseMainLayout");
+    // The screens are built hidden: look among inactive objects too.
+    auto* screen = world.FindObjectOfType<Merge::GreenhouseMainLayout>(true);
     eng::Transform* top = screen != nullptr ? screen->transform().Find("TopBar") : nullptr;
     if (top == nullptr) {
         eng::LogWarning(kChannel, "the greenhouse has no main screen top bar: its debug panel has no button");

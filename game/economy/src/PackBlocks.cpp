@@ -414,9 +414,8 @@ void HardShopBoosterIconController::BuyForAds()
         return;
     }
     Click();
-    eng::Handle<HardShopBoosterIconController> self = this;
     const int count = plantsCount;
-    ad->ShowRewarded([self, count] {
+    ad->ShowRewarded([count] {
         auto* plants = RecordAs<Offers::IPlantRewards>(Data::DataModule::Record::PlantsFromGameplayData);
         if (plants == nullptr || count <= 0) {
             eng::LogError(kChannel, "Booster plants for an advertisement could not be given");
