@@ -57,7 +57,9 @@ HandChoice HelperHandRules::Choose(const MergeBoard& board, const std::vector<st
 {
     HandChoice choice;
     const UserPlantData* lowest = nullptr;
-    for (const auto& [cell, id] : boxes) {
+    for (const auto& [cell, boxedId] : boxes) {
+        // A plain reference to the binding: clang 14 cannot capture structured bindings in lambdas.
+        const std::string& id = boxedId;
         const auto& list = board.Plants().GetUserPlantsData();
         const auto found = std::find_if(list.begin(), list.end(), [&id](const UserPlantData& p) { return p.plantId == id; });
         const UserPlantData* plant = found != list.end() ? &*found : nullptr;
