@@ -79,8 +79,8 @@ int RunLevelCheck(eng::Application& app, LevelCheck check, const GameHooks& game
 {
     app.AttachScreen(nullptr);
     game.boot();
-    eng::SceneObject& host = eng::World::Main().CreateObject(check == LevelCheck::Levels ? "LevelsTester"
-                                                                                          : "ChunksLoaderTest");
+    eng::SceneObject& host =
+        eng::World::Main().CreateObject(check == LevelCheck::Levels ? "LevelsTester" : "ChunksLoaderTest");
     if (check == LevelCheck::Levels) {
         host.AddComponent<Game::Debug::LevelsTester>();
     } else {
@@ -317,9 +317,12 @@ int main(int argc, char** argv)
     if (*framesOpt) {
         options.frames = frames;
     }
-    LevelCheck check = levelsTester ? LevelCheck::Levels : chunksLoaderTest ? LevelCheck::Chunks : LevelCheck::None;
+    LevelCheck check = levelsTester       ? LevelCheck::Levels
+                       : chunksLoaderTest ? LevelCheck::Chunks
+                                          : LevelCheck::None;
     if (check != LevelCheck::None && (!options.headless || (levelsTester && chunksLoaderTest))) {
-        std::fprintf(stderr, "pinbloom: --levels-tester or --chunks-loader-test runs one check, with --headless\n");
+        std::fprintf(stderr,
+                     "pinbloom: --levels-tester or --chunks-loader-test runs one check, with --headless\n");
         return 2;
     }
     if (*dataOpt) {

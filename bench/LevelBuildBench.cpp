@@ -96,7 +96,8 @@ int PlayFirstLevel()
             }
         }
         bool over = false;
-        const auto id = Events::GameplayEvents::GameplayEvents::OnCompleteAnimationOver().Subscribe([&] { over = true; });
+        const auto id =
+            Events::GameplayEvents::GameplayEvents::OnCompleteAnimationOver().Subscribe([&] { over = true; });
         Events::GameplayEvents::GameplayEvents::SendOnPlayerInput();
         int frames = 0;
         const auto start = Clock::now();
@@ -111,8 +112,9 @@ int PlayFirstLevel()
             result = 1;
         } else {
             const double gameSeconds = frames / 60.0;
-            std::printf("first level played:     %9.2f s of game time in %.3f s (%.0f times real time; aim: 200)\n",
-                        gameSeconds, wall, gameSeconds / wall);
+            std::printf(
+                "first level played:     %9.2f s of game time in %.3f s (%.0f times real time; aim: 200)\n",
+                gameSeconds, wall, gameSeconds / wall);
         }
         game.Stop();
     }

@@ -51,7 +51,8 @@ void BM_LevelPlay(benchmark::State& state)
 {
     eng::Log::SetStderrEnabled(false);
     std::string error;
-    const auto replay = pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR) + "/" + g_level + ".json", error);
+    const auto replay =
+        pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR) + "/" + g_level + ".json", error);
     if (!replay) {
         state.SkipWithError(("no replay: " + error).c_str());
         return;
@@ -114,7 +115,8 @@ void BM_LevelPlay(benchmark::State& state)
         state.SkipWithError(("the replay did not play: " + result.outcome).c_str());
         return;
     }
-    const auto outcome = std::min(frames.size(), static_cast<std::size_t>(std::lround(result.seconds * kFramesPerSecond)));
+    const auto outcome =
+        std::min(frames.size(), static_cast<std::size_t>(std::lround(result.seconds * kFramesPerSecond)));
     long allocations = 0;
     long mallocFamily = 0;
     long allocatingFrames = 0;
@@ -145,17 +147,21 @@ void BM_LevelPlay(benchmark::State& state)
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["frame_ms_median"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;
     state.counters["frame_ms_p95"] = times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3;
-    std::printf("%s%s: frame median %.2f ms, p95 %.2f ms (goal in the window: median < 8 ms, p95 < 16 ms at 4 threads)\n",
-                g_level.c_str(), g_window ? " in the window" : " headless",
-                times.empty() ? 0.0 : times[times.size() / 2] * 1e3,
-                times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3);
-    std::printf("%s: longest frame %.2f ms (frame %zu; the outcome at frame %zu; goal in the window: 33 ms)\n",
-                g_level.c_str(), longest * 1e3, longestFrame, outcome);
-    std::printf("%s: %.3f allocations per steady frame (goal 0; %.3f through the C functions%s), "
-                "%ld of %zu frames allocate\n",
-                g_level.c_str(), static_cast<double>(allocations) / steady,
-                static_cast<double>(mallocFamily) / steady,
-                pbtest::MallocFamilyCounted() ? "" : ", not counted in this build", allocatingFrames, times.size());
+    std::printf(
+        "%s%s: frame median %.2f ms, p95 %.2f ms (goal in the window: median < 8 ms, p95 < 16 ms at 4 "
+        "threads)\n",
+        g_level.c_str(), g_window ? " in the window" : " headless",
+        times.empty() ? 0.0 : times[times.size() / 2] * 1e3,
+        times.empty() ? 0.0 : times[times.size() * 95 / 100] * 1e3);
+    std::printf(
+        "%s: longest frame %.2f ms (frame %zu; the outcome at frame %zu; goal in the window: 33 ms)\n",
+        g_level.c_str(), longest * 1e3, longestFrame, outcome);
+    std::printf(
+        "%s: %.3f allocations per steady frame (goal 0; %.3f through the C functions%s), "
+        "%ld of %zu frames allocate\n",
+        g_level.c_str(), static_cast<double>(allocations) / steady,
+        static_cast<double>(mallocFamily) / steady,
+        pbtest::MallocFamilyCounted() ? "" : ", not counted in this build", allocatingFrames, times.size());
     if (g_trace) {
         pbtest::PrintAllocationTraces(400, static_cast<long>(outcome));
     }

@@ -239,7 +239,8 @@ struct Ours {
                 bomb.transform().SetPosition({p.x, p.y, 0});
                 bomb.AddComponent<eng::Rigidbody2D>();
                 bomb.AddComponent<eng::CircleCollider2D>().SetRadius(kBombRadius);
-                bomb.AddComponent<Game::Mechanisms::Bomb>().triggerMask = eng::LayerBit(Layers::ActiveBallLayer);
+                bomb.AddComponent<Game::Mechanisms::Bomb>().triggerMask =
+                    eng::LayerBit(Layers::ActiveBallLayer);
             }
         }
     }
@@ -666,8 +667,9 @@ int main(int argc, char** argv)
         Report("tilting bowl, stay handlers on every ball as well (goal: ratio 1.30 or less)",
                Scene::TiltingBowl, true, repetitions);
     }
-    Report("mechanism level: 150 balls, 120 water drops lifting them, 4 armed bombs; enter and exit handlers "
-           "(goal: ratio 1.10 or less)",
-           Scene::LiquidLevel, false, repetitions);
+    Report(
+        "mechanism level: 150 balls, 120 water drops lifting them, 4 armed bombs; enter and exit handlers "
+        "(goal: ratio 1.10 or less)",
+        Scene::LiquidLevel, false, repetitions);
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include "game/economy/BallTrail.h"
 #include "game/level/PictureMarker.h"
-#include "game/menus/LevelGuides.h"
-#include "game/menus/NotEnoughInfoController.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/BallFabricModule.h"
@@ -14,6 +12,7 @@
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
 #include "game/mechanisms/PlatformObjectResizer.h"
+#include "game/mechanisms/bombs/Bombs.h"
 #include "game/mechanisms/bonus/BallsPot.h"
 #include "game/mechanisms/bonus/BonusLevelSphere.h"
 #include "game/mechanisms/bonus/OneTimeFakeSlopes.h"
@@ -21,10 +20,20 @@
 #include "game/mechanisms/bowls/BowlCounterObject.h"
 #include "game/mechanisms/bowls/BowlObject.h"
 #include "game/mechanisms/bowls/BowlRotateButtonObject.h"
+#include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/buttons/LightBulb.h"
 #include "game/mechanisms/buttons/LightBulbPlankGlow.h"
 #include "game/mechanisms/buttons/MechanicButton.h"
 #include "game/mechanisms/buttons/Mechanic_TimeLapse.h"
+#include "game/mechanisms/cannons/Cannons.h"
+#include "game/mechanisms/gates/Chain.h"
+#include "game/mechanisms/gates/MathGates.h"
+#include "game/mechanisms/hose/Hose.h"
+#include "game/mechanisms/ice/Ice.h"
+#include "game/mechanisms/liquids/Liquids.h"
+#include "game/mechanisms/magnets/MagneticPlatform.h"
+#include "game/mechanisms/movers/Movers.h"
+#include "game/mechanisms/movers/Rotators.h"
 #include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/mechanisms/obstacles/PushPinObject.h"
 #include "game/mechanisms/obstacles/PushpinHoneycombs.h"
@@ -35,20 +44,11 @@
 #include "game/mechanisms/pins/PinObjectResizer.h"
 #include "game/mechanisms/pins/SliderObject.h"
 #include "game/mechanisms/pins/SliderPinObject.h"
-#include "game/mechanisms/bombs/Bombs.h"
-#include "game/mechanisms/bumpers/PinballBumper.h"
-#include "game/mechanisms/cannons/Cannons.h"
-#include "game/mechanisms/gates/MathGates.h"
-#include "game/mechanisms/gates/Chain.h"
-#include "game/mechanisms/ice/Ice.h"
-#include "game/mechanisms/magnets/MagneticPlatform.h"
-#include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/ropes/Ropes.h"
-#include "game/mechanisms/liquids/Liquids.h"
-#include "game/mechanisms/movers/Movers.h"
-#include "game/mechanisms/movers/Rotators.h"
 #include "game/mechanisms/roulette/RouletteObject.h"
 #include "game/mechanisms/transport/Portals.h"
+#include "game/menus/LevelGuides.h"
+#include "game/menus/NotEnoughInfoController.h"
 
 #include "eng/anim/Animator.h"
 #include "eng/audio/AudioSource.h"
@@ -73,20 +73,20 @@
 #include "eng/render/TrailRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Spline.h"
-#include "game/level/AnimatedMaterials.h"
-#include "game/level/CameraEffects.h"
-#include "game/level/StartPinChooser.h"
-#include "game/level/CompletePointView.h"
-#include "game/level/FinishPresentation.h"
-#include "game/level/LevelComponents.h"
-#include "game/level/LevelObjects.h"
-#include "game/level/LevelHints.h"
-#include "game/rooms/PuzzlePieceLevelObject.h"
-#include "game/mechanisms/LayersController.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/TextRenderer.h"
+#include "game/level/AnimatedMaterials.h"
+#include "game/level/CameraEffects.h"
+#include "game/level/CompletePointView.h"
+#include "game/level/FinishPresentation.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/LevelHints.h"
+#include "game/level/LevelObjects.h"
+#include "game/level/StartPinChooser.h"
+#include "game/mechanisms/LayersController.h"
+#include "game/rooms/PuzzlePieceLevelObject.h"
 
 void RegisterEngineComponentTypes(eng::ComponentRegistry& registry)
 {
@@ -279,10 +279,11 @@ void RegisterGameComponentTypes(eng::ComponentRegistry& registry)
     // and within a frame's physics budget.
     registry.LimitPerFile("balls", 150, {"BallObject", "BigBall"});
     registry.LimitPerFile("physics bodies", 400, {"Rigidbody2D"});
-    registry.LimitPerFile("2D colliders", 1000,
-                          {"CircleCollider2D", "BoxCollider2D", "CapsuleCollider2D", "EdgeCollider2D",
-                           "PolygonCollider2D"});
-    registry.LimitPerFile("joints", 200, {"DistanceJoint2D", "FixedJoint2D", "HingeJoint2D", "SpringJoint2D"});
+    registry.LimitPerFile(
+        "2D colliders", 1000,
+        {"CircleCollider2D", "BoxCollider2D", "CapsuleCollider2D", "EdgeCollider2D", "PolygonCollider2D"});
+    registry.LimitPerFile("joints", 200,
+                          {"DistanceJoint2D", "FixedJoint2D", "HingeJoint2D", "SpringJoint2D"});
 }
 
 void InstallGameLayerNames(eng::World& world)

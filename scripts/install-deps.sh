@@ -10,7 +10,7 @@ packages=(
   libcpp-httplib-dev libsdl2-dev libepoxy-dev libbox2d-dev libsdl2-ttf-dev
   libgl1-mesa-dri libegl1 xvfb xauth libimgui-dev zlib1g-dev
   fonts-dejavu-core fonts-noto-core fonts-droid-fallback
-  ca-certificates faketime python3 sqlite3
+  ca-certificates faketime python3 sqlite3 clang-format-14
 )
 
 missing=()

@@ -36,7 +36,8 @@ std::string WorkedExample(const std::string& doc, const std::string& marker, con
     }
     const std::string open = "```" + fence + "\n";
     const std::size_t from = doc.find(open, at);
-    const std::size_t close = from == std::string::npos ? std::string::npos : doc.find("\n```", from + open.size());
+    const std::size_t close =
+        from == std::string::npos ? std::string::npos : doc.find("\n```", from + open.size());
     return close == std::string::npos ? "" : doc.substr(from + open.size(), close - from - open.size() + 1);
 }
 
@@ -48,7 +49,8 @@ TEST(LevelFormatDoc, WorkedExampleIsTheShippedLevelAndLoads)
     const std::string source = WorkedExample(doc, "tools/levelgen/levels/Level_1.lvl", "text");
     ASSERT_FALSE(source.empty());
     EXPECT_EQ(source, ReadText(PINBLOOM_DOCS_DIR "/../tools/levelgen/levels/Level_1.lvl"));
-    const nlohmann::json excerpt = nlohmann::json::parse(WorkedExample(doc, "levels/Level_1.json", "json"), nullptr, false);
+    const nlohmann::json excerpt =
+        nlohmann::json::parse(WorkedExample(doc, "levels/Level_1.json", "json"), nullptr, false);
     const std::string shippedText = ReadText(PINBLOOM_ASSETS_DIR "/levels/Level_1.json");
     const nlohmann::json shipped = nlohmann::json::parse(shippedText, nullptr, false);
     ASSERT_TRUE(excerpt.is_object());

@@ -51,8 +51,8 @@ protected:
             return nullptr;
         }
         std::string error;
-        auto prefab = eng::Prefab::Load(ReadText(std::string(PINBLOOM_ASSETS_DIR) + "/" + entry->file), entry->file,
-                                        world, registry, &error);
+        auto prefab = eng::Prefab::Load(ReadText(std::string(PINBLOOM_ASSETS_DIR) + "/" + entry->file),
+                                        entry->file, world, registry, &error);
         EXPECT_TRUE(prefab && prefab->root() != nullptr) << key << ": " << error;
         return prefab;
     }

@@ -8,14 +8,14 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/DateTime.h"
-#include "game/core/FeatureRecords.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/core/DebugVariables.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugOverlays.h"
 #include "game/debug/DebugPanels.h"
@@ -32,8 +32,8 @@
 
 #include "eng/app/AppEvents.h"
 #include "eng/core/Clock.h"
-#include "eng/render/TrailRenderer.h"
 #include "eng/core/Log.h"
+#include "eng/render/TrailRenderer.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
@@ -44,10 +44,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <set>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,7 +109,8 @@ protected:
     {
         GameDebugPanelInitializer* live = GameDebugPanelInitializer::Instance();
         if (live == nullptr) {
-            live = &eng::World::Main().CreateObject("GameDebugPanel").AddComponent<GameDebugPanelInitializer>();
+            live =
+                &eng::World::Main().CreateObject("GameDebugPanel").AddComponent<GameDebugPanelInitializer>();
             live->Init();
         }
         return live->panel();
@@ -126,8 +127,9 @@ protected:
     {
         using Core::GlobalManager::GlobalManager;
         auto* menus = GlobalManager::GetModule<Game::MainMenu::MainMenuModule>();
-        auto* hud = menus != nullptr ? dynamic_cast<Game::MainMenu::MainMenuLayout*>(menus->GetLayout("MainMenuLayout"))
-                                     : nullptr;
+        auto* hud = menus != nullptr
+                        ? dynamic_cast<Game::MainMenu::MainMenuLayout*>(menus->GetLayout("MainMenuLayout"))
+                        : nullptr;
         return hud != nullptr && hud->levelText ? &hud->levelText->gameObject() : nullptr;
     }
     static Game::Data::PlayerData& Profile() { return Core::Modules::DataModule()->PlayerData(); }
@@ -243,7 +245,8 @@ TEST_F(DebugPanelsTest, SkipToBonusJumpsToTheLevelBeforeTheNextBonusLevel)
     // Past the listed bonus levels with an interval of 0 there is none to
     // find, and with bonus levels off the button does nothing: the player
     // stays on the level, which is not built again.
-    const auto packaged = std::make_shared<const Game::Config::LumenoConfig>(Game::Config::LumenoConfig::Current());
+    const auto packaged =
+        std::make_shared<const Game::Config::LumenoConfig>(Game::Config::LumenoConfig::Current());
     struct Case {
         int enabled;
         int interval;
@@ -299,11 +302,13 @@ TEST_F(DebugPanelsTest, GameDataSetsTheBalancesWithoutReportingDebugCoins)
     EXPECT_DOUBLE_EQ(Profile().SoftCurrency(), coins + 10000.0);
     ASSERT_TRUE(Panel().Press("Game data/+100 gems"));
     EXPECT_EQ(Profile().HardCurrency(), gems + 100);
-    for (const auto& [text, expected] : {std::pair{"1234", 1234.0}, {"abc", 1234.0}, {"0", 0.0}, {"-5", 0.0}}) {
+    for (const auto& [text, expected] :
+         {std::pair{"1234", 1234.0}, {"abc", 1234.0}, {"0", 0.0}, {"-5", 0.0}}) {
         ASSERT_TRUE(Panel().Enter("Game data/Set coins amount", text));
         EXPECT_DOUBLE_EQ(Profile().SoftCurrency(), expected) << "\"" << text << "\"";
     }
-    EXPECT_EQ(std::stod(eng::SettingsStore::Main().GetString("ProfileSoftCurrency", "-1")), 0.0) << "saved at once";
+    EXPECT_EQ(std::stod(eng::SettingsStore::Main().GetString("ProfileSoftCurrency", "-1")), 0.0)
+        << "saved at once";
 
     const bool noAds = eng::SettingsStore::Main().GetInt("NoAdsPurchased", 0) > 0;
     ASSERT_TRUE(Panel().Press("Game data/Toggle NoAds"));
@@ -510,7 +515,8 @@ TEST_F(DebugPanelsTest, GameDataUnlocksEverySkinAndGivesAPuzzlePieceAndStars)
         ids.insert(opened.substr(at, comma - at));
         at = comma + 1;
     }
-    EXPECT_EQ(std::count(opened.begin(), opened.end(), ',') + 1, 47) << "the plain ball and the 46 skins: " << opened;
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), ',') + 1, 47)
+        << "the plain ball and the 46 skins: " << opened;
     EXPECT_EQ(ids.size(), 47u) << "each once: " << opened;
     ASSERT_TRUE(Panel().Press("Game data/Unlock all pins"));
     const auto pins = nlohmann::json::parse(store.GetString("UserPins", "{}"), nullptr, false);
@@ -587,8 +593,10 @@ TEST_F(DebugPanelsTest, WinAndGetPlantGivesThePlantOfTheNextLevels)
     map = WaitForLevel(map);
     ASSERT_NE(map, nullptr);
     const auto storedPlants = [] {
-        const auto list = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
-        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"].size() : std::size_t{0};
+        const auto list =
+            nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
+        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"].size()
+                                                                   : std::size_t{0};
     };
     const std::size_t before = storedPlants();
     ASSERT_TRUE(Panel().Press("Level/Win & get plant"));
@@ -605,17 +613,19 @@ TEST_F(DebugPanelsTest, TheMediationDebuggerWritesTheNetworksState)
     Boot();
     ASSERT_NE(WaitForLevel(), nullptr);
     std::vector<std::string> lines;
-    const std::uint64_t listener = eng::Log::Subscribe([&lines](eng::LogKind, std::string_view, std::string_view text) {
-        if (text.starts_with("Mediation debugger: ")) {
-            lines.emplace_back(text);
-        }
-    });
-    const bool pressed =
-        Panel().Press(std::string("Game data/") + std::string(Game::Debug::CommonDebugMenus::kMediationDebuggerLabel));
+    const std::uint64_t listener =
+        eng::Log::Subscribe([&lines](eng::LogKind, std::string_view, std::string_view text) {
+            if (text.starts_with("Mediation debugger: ")) {
+                lines.emplace_back(text);
+            }
+        });
+    const bool pressed = Panel().Press(std::string("Game data/") +
+                                       std::string(Game::Debug::CommonDebugMenus::kMediationDebuggerLabel));
     eng::Log::Unsubscribe(listener);
     ASSERT_TRUE(pressed);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.front().starts_with("Mediation debugger: simulated network, consent ")) << lines.front();
+    EXPECT_TRUE(lines.front().starts_with("Mediation debugger: simulated network, consent "))
+        << lines.front();
 }
 
 TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
@@ -643,14 +653,17 @@ TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
     using Game::Debug::GalleryDebugPanelInitializer;
     GalleryDebugPanelInitializer* live = GalleryDebugPanelInitializer::Instance();
     if (live == nullptr) {
-        live = &eng::World::Main().CreateObject("GalleryDebugPanel").AddComponent<GalleryDebugPanelInitializer>();
+        live = &eng::World::Main()
+                    .CreateObject("GalleryDebugPanel")
+                    .AddComponent<GalleryDebugPanelInitializer>();
         live->Init();
     }
     DebugPanelView& panel = live->panel();
     const auto stored = [] {
         const auto list =
             nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
-        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"] : nlohmann::json::array();
+        return list.is_object() && list.contains("userPlantsData") ? list["userPlantsData"]
+                                                                   : nlohmann::json::array();
     };
     const auto owns = [&stored](int kind, int stage) {
         for (const auto& plant : stored()) {

@@ -37,9 +37,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -116,7 +116,10 @@ public:
         MapModule* map = Level();
         return map != nullptr ? map->TryGetLoadedLevelName() : std::string();
     }
-    bool WaitForLevel() { return RunUntil([this] { return Level() != nullptr; }); }
+    bool WaitForLevel()
+    {
+        return RunUntil([this] { return Level() != nullptr; });
+    }
     // The screen of that name is shown (being shown or fully in).
     static bool Shown(std::string_view name)
     {
@@ -256,7 +259,8 @@ const BackCase kCases[] = {
              game.RunFrames(10);
          }
          // The next in the queue: the bonus level that follows level 1.
-         ASSERT_TRUE(game.RunUntil([&] { return !game.LevelName().empty() && game.LevelName() != "Level_1"; }));
+         ASSERT_TRUE(
+             game.RunUntil([&] { return !game.LevelName().empty() && game.LevelName() != "Level_1"; }));
          EXPECT_EQ(std::count(game.states.begin(), game.states.end(), "next"), 1);
          EXPECT_EQ(std::count(game.states.begin(), game.states.end(), "replay"), 0);
          EXPECT_DOUBLE_EQ(BackKeyGame::Coins() - before, std::stod(shown.substr(digit))) << shown;

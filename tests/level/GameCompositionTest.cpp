@@ -21,14 +21,14 @@
 #include "game/level/CameraModule.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/GameProcessModule.h"
-#include "game/level/MapModule.h"
 #include "game/level/LevelCameraView.h"
+#include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallFabricModule.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/bombs/Bombs.h"
-#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 
 #include "eng/audio/AudioClip.h"
@@ -40,11 +40,11 @@
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
-#include "eng/store/SettingsStore.h"
 #include "eng/physics/CameraView.h"
 #include "eng/scene/SceneObject.h"
-#include "eng/ui/RectTransform.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
+#include "eng/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,8 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     audio.OpenCapture(48000);
     pbtest::TempDir dir;
     std::vector<std::string> started;
-    const std::uint64_t voices = audio.OnVoiceStarted().Subscribe(
-        [&started](const eng::AudioClip& clip, float gain, float) {
+    const std::uint64_t voices =
+        audio.OnVoiceStarted().Subscribe([&started](const eng::AudioClip& clip, float gain, float) {
             if (gain > 0.0f) {
                 started.push_back(clip.name());
             }
@@ -194,8 +194,8 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     float plateScaleAtEnd = -1.0f;
     auto watch = [&](int frame) {
         // What the pot's counter shows, reading by reading.
-        if (const auto* pot =
-                dynamic_cast<const Game::LevelComplete::CompletePointView*>(Game::Map::MapTools::CompletePoint.Get())) {
+        if (const auto* pot = dynamic_cast<const Game::LevelComplete::CompletePointView*>(
+                Game::Map::MapTools::CompletePoint.Get())) {
             const eng::TextRenderer* text = pot->ballsCounterText.Get();
             const eng::SceneObject* plate = pot->ballsCounterBack.Get();
             if (text != nullptr && plate != nullptr && plate->activeInHierarchy() &&
@@ -272,7 +272,8 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
         ++heard[name];
     }
     auto heardAny = [&heard](std::initializer_list<const char*> names) {
-        return std::any_of(names.begin(), names.end(), [&heard](const char* n) { return heard.count(n) > 0; });
+        return std::any_of(names.begin(), names.end(),
+                           [&heard](const char* n) { return heard.count(n) > 0; });
     };
     std::string all;
     for (const auto& [name, count] : heard) {
@@ -281,7 +282,8 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
     EXPECT_TRUE(heardAny({"sfx_pin_pull"})) << all;
     EXPECT_TRUE(heardAny({"sfx_finish_enter_1", "sfx_finish_enter_2"})) << all;
     EXPECT_TRUE(heardAny({"sfx_camera_close"})) << all;
-    EXPECT_TRUE(heardAny({"sfx_star_1", "sfx_star_2", "sfx_star_3", "sfx_win_coins", "sfx_level_complete"})) << all;
+    EXPECT_TRUE(heardAny({"sfx_star_1", "sfx_star_2", "sfx_star_3", "sfx_win_coins", "sfx_level_complete"}))
+        << all;
 
     // The pot counted up from 0% to full, and its plate shrank away once full.
     ASSERT_GE(counterReadings.size(), 3u);
@@ -311,7 +313,8 @@ TEST(GameCompositionTest, APlayedLevelIsHeardAndItsGateBallsComeFromThePool)
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::ifstream in(wav, std::ios::binary);
-    const std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     const auto clip = eng::AudioClip::LoadWav(back.data(), back.size(), "recorded");
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(static_cast<double>(clip->frames()) / 48000.0, result.seconds);
@@ -362,7 +365,8 @@ namespace {
 pbtest::ReplayResult PlayRecorded(const std::string& level, bool& coverUp)
 {
     std::string error;
-    const auto replay = pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR) + "/" + level + ".json", error);
+    const auto replay =
+        pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR) + "/" + level + ".json", error);
     EXPECT_TRUE(replay.has_value()) << error;
     pbtest::TempDir dir;
     pbtest::PlayOptions options;
@@ -428,15 +432,18 @@ TEST(GameCompositionTest, TheCoversHandAndLabelFollowTheStartPin)
         ASSERT_TRUE(hand->gameObject().activeInHierarchy());
         const glm::vec3 pin = map->StartPin()->transform().position();
         const glm::vec3 pinUp = map->StartPin()->transform().TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f));
-        const glm::vec3 aim = pin + pinUp * layout->offsetHand.x + glm::vec3(0.0f, layout->offsetHand.y, 0.0f);
+        const glm::vec3 aim =
+            pin + pinUp * layout->offsetHand.x + glm::vec3(0.0f, layout->offsetHand.y, 0.0f);
         const glm::vec2 aimOnScreen(view->WorldToScreenPoint(aim));
         // The hand's pivot (its fingertip) stands on the aim.
         const auto corners = hand->WorldCorners();
-        const glm::vec2 fingertip = glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * hand->pivot;
+        const glm::vec2 fingertip =
+            glm::vec2(corners[0]) + (glm::vec2(corners[2]) - glm::vec2(corners[0])) * hand->pivot;
         worstHand = std::max(worstHand, glm::length(fingertip - aimOnScreen));
         const float labelY = label->WorldRect().center().y;
-        worstLabel = std::max(worstLabel, std::abs(labelY - (view->WorldToScreenPoint(pin).y +
-                                                              layout->offsetTapToStartObject.y)));
+        worstLabel =
+            std::max(worstLabel,
+                     std::abs(labelY - (view->WorldToScreenPoint(pin).y + layout->offsetTapToStartObject.y)));
         ++checked;
     };
     const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);

@@ -7,8 +7,8 @@
 #include "game/core/DateTime.h"
 #include "game/core/PlayerPrefsDatetimeValue.h"
 
-#include "eng/core/Clock.h"
 #include "TempDir.h"
+#include "eng/core/Clock.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/Modules.h"
@@ -88,7 +88,8 @@ TEST(GreenhouseRoomsTest, APlantSentFromTheGreenhouseLandsInTheRoomsSavedPlants)
     for (int frame = 0; frame < 1800 && grid == nullptr; ++frame) {
         game.RunFrames(1);
         const eng::Scene* scene = eng::World::Main().activeScene();
-        if (scene != nullptr && scene->name() == "Gallery" && Game::Merge::MergeModule::Instance() != nullptr) {
+        if (scene != nullptr && scene->name() == "Gallery" &&
+            Game::Merge::MergeModule::Instance() != nullptr) {
             grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
         }
     }
@@ -160,7 +161,8 @@ protected:
         RoomEntry::Find()->ShowRoom(true);
         for (int frame = 0; frame < 120; ++frame) {
             game->RunFrames(1);
-            if (RoomSceneManager* manager = RoomSceneManager::Instance(); manager != nullptr && manager->IsShown()) {
+            if (RoomSceneManager* manager = RoomSceneManager::Instance();
+                manager != nullptr && manager->IsShown()) {
                 game->RunFrames(2);
                 return manager;
             }
@@ -181,7 +183,8 @@ protected:
     }
     static nlohmann::json SavedPlaces()
     {
-        const nlohmann::json saved = nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"));
+        const nlohmann::json saved =
+            nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"));
         nlohmann::json places = nlohmann::json::array();
         for (const auto& p : saved.at("plants")) {
             places.push_back(p.at("PlaceIndex"));
@@ -209,7 +212,8 @@ TEST_F(RoomSceneTest, TheLoaderLoadsEachRoomOnceAndOnlyRoomsItKnows)
     ASSERT_NE(loader, nullptr);
     std::vector<std::string> seen;
     const auto start = loader->OnLoadStart().Subscribe([&seen] { seen.emplace_back("start"); });
-    const auto done = loader->OnLoadComplete().Subscribe([&seen](const std::string& id) { seen.push_back(id); });
+    const auto done =
+        loader->OnLoadComplete().Subscribe([&seen](const std::string& id) { seen.push_back(id); });
     ASSERT_NE(ShowRoom(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "room1"}));
     seen.clear();
@@ -256,8 +260,8 @@ TEST_F(RoomSceneTest, PlacedPlantsSwapAndTheFullRoomIsReportedOnce)
 
     // The tulip arrives from the greenhouse while the room is shown: it
     // replaces its locked plant in the stash and is not spawned twice.
-    auto* rooms = Core::Modules::DataModule()->GetAs<Game::Data::RoomsData>(
-        Game::Data::DataModule::Record::RoomsData);
+    auto* rooms =
+        Core::Modules::DataModule()->GetAs<Game::Data::RoomsData>(Game::Data::DataModule::Record::RoomsData);
     ASSERT_NE(rooms, nullptr);
     ASSERT_TRUE(rooms->AddPlantToRoom(Game::Data::RoomPlantData(7, 2, 0)));
     manager->SpawnNewPlants();
@@ -332,7 +336,8 @@ TEST_F(RoomSceneTest, DecorIsBoughtOnlyWithEnoughCoinsOrGemsAndOwnedLooksAreFree
     EXPECT_EQ(popup->Selected(), -1) << "no look chosen yet";
     popup->ConfirmClicked();
     EXPECT_FALSE(popup->IsOpen());
-    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), -1) << "nothing chosen, nothing bought";
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), -1)
+        << "nothing chosen, nothing bought";
 
     sofa->ShowPopupForDecor();
     popup->VariantClicked(2);

@@ -7,10 +7,14 @@
 #include "GameBootScenario.h"
 #include "TempDir.h"
 
-
+#include "eng/render/Camera.h"
+#include "eng/scene/Scene.h"
+#include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
@@ -20,19 +24,14 @@
 #include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelBackground.h"
-#include "game/core/GlobalManager.h"
-#include "eng/render/Camera.h"
+#include "game/level/LevelLook.h"
 #include "game/level/LevelTools.h"
 #include "game/level/MapModule.h"
-#include "game/merge/Greenhouse.h"
-#include "game/level/LevelLook.h"
 #include "game/level/MapTools.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/pins/PinObject.h"
-#include "eng/scene/Scene.h"
-#include "eng/scene/World.h"
-#include "eng/store/SettingsStore.h"
+#include "game/merge/Greenhouse.h"
 
 #include "eng/app/DamagedInstall.h"
 #include "eng/assets/AssetCatalogue.h"
@@ -48,9 +47,9 @@
 #include <vector>
 
 using Events::GameplayEvents::GameplayEvents;
+using Game::LevelModule::Data::LevelType;
 using Game::Map::MapModule;
 using Game::Map::MapTools;
-using Game::LevelModule::Data::LevelType;
 
 namespace {
 
@@ -150,7 +149,8 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1");
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "TapToStartLayout"), 1);
     // The camera module drives the scene's camera, which took the scheme's background.
-    const auto* cameraModule = Core::GlobalManager::GlobalManager::GetModule<Core::MainCamera::CameraModule>();
+    const auto* cameraModule =
+        Core::GlobalManager::GlobalManager::GetModule<Core::MainCamera::CameraModule>();
     ASSERT_NE(cameraModule, nullptr);
     ASSERT_NE(cameraModule->camera(), nullptr);
     ASSERT_TRUE(Game::Map::ColorSchemeSwitcher::BackgroundColor().has_value());
@@ -191,14 +191,18 @@ TEST_F(LevelFlowTest, CompleteWithThreeStarsThenTheBonusLevelThenTheNextLevel)
     EXPECT_LT(platform->plantPlatform.Get()->transform().localPosition().y, -0.85f);
     // The flow's plant holder rides the platform; the close-up ended at its plant camera,
     // in front of the level's gradient backdrop.
-    const auto* pot = dynamic_cast<const Game::LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
+    const auto* pot =
+        dynamic_cast<const Game::LevelComplete::CompletePointView*>(MapTools::CompletePoint.Get());
     ASSERT_NE(pot, nullptr);
     ASSERT_NE(pot->PlantHolder(), nullptr);
     EXPECT_EQ(pot->PlantHolder()->transform().parent(), &platform->plantPlatform.Get()->transform());
     const eng::Camera* plantCamera = pot->PlantHolder()->PlantCamera();
     ASSERT_NE(plantCamera, nullptr);
-    EXPECT_LT(glm::length(cameraModule->camera()->transform().position() - plantCamera->transform().position()), 1e-3f);
-    EXPECT_NE(cameraModule->camera()->gameObject().GetComponentInChildren<Game::Map::LevelBackdrop>(), nullptr);
+    EXPECT_LT(
+        glm::length(cameraModule->camera()->transform().position() - plantCamera->transform().position()),
+        1e-3f);
+    EXPECT_NE(cameraModule->camera()->gameObject().GetComponentInChildren<Game::Map::LevelBackdrop>(),
+              nullptr);
 
     // The next level in the queue is the bonus level (player level 1 plays a = 2); it starts at once.
     CollectAndPlayNext();
@@ -314,7 +318,8 @@ TEST(GreenhouseWayTest, AStartFromLevelTwentyFiveAndTheHomeButtonBothEndInTheGre
         for (int frame = 0; frame < 1800; ++frame) {
             game.RunFrames(1);
             const eng::Scene* scene = eng::World::Main().activeScene();
-            if (scene != nullptr && scene->name() == name && Game::Merge::MergeModule::Instance() != nullptr) {
+            if (scene != nullptr && scene->name() == name &&
+                Game::Merge::MergeModule::Instance() != nullptr) {
                 return true;
             }
         }

@@ -83,7 +83,8 @@ struct ShownNumbers {
     std::vector<std::string> wrong;
     int frames = 0;
 
-    void Watch(const eng::TextRenderer* (*labelOf)(const Mechanism&), std::string (*expected)(const Mechanism&))
+    void Watch(const eng::TextRenderer* (*labelOf)(const Mechanism&),
+               std::string (*expected)(const Mechanism&))
     {
         Game::Map::MapModule* map = Game::Map::MapModule::Instance();
         eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
@@ -199,9 +200,11 @@ TEST(LevelPlayTest, ThePathHandShowsOnceABallPassesItsTopAndGoesOnceOnePassesIts
     options.onFrame = [&](int frame) {
         Game::Map::MapModule* map = Game::Map::MapModule::Instance();
         eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
-        TutorHandObject* guide = root != nullptr ? root->GetComponentInChildren<TutorHandObject>(true) : nullptr;
+        TutorHandObject* guide =
+            root != nullptr ? root->GetComponentInChildren<TutorHandObject>(true) : nullptr;
         float lowest = 0.0f;
-        if (guide == nullptr || !guide->_topPoint || !guide->_bottomPoint || !TutorHandObject::lowestBallY(lowest)) {
+        if (guide == nullptr || !guide->_topPoint || !guide->_bottomPoint ||
+            !TutorHandObject::lowestBallY(lowest)) {
             return;
         }
         if (belowTop < 0 && lowest < guide->_topPoint->transform().position().y) {
@@ -269,12 +272,13 @@ TEST(LevelPlayTest, TheHintsOfALevelShowUntilThePlayerBringsTheirMechanismsToThe
         }
         for (auto* hint : root->GetComponentsInChildren<MechanismTutorialController>(true)) {
             const TutorialView* view = manager->ViewOf(hint->gameObject());
-            seen[std::string(hint->hintType)].push_back(view != nullptr && view->gameObject().activeInHierarchy() &&
-                                                        view->visible());
+            seen[std::string(hint->hintType)].push_back(
+                view != nullptr && view->gameObject().activeInHierarchy() && view->visible());
             if (view != nullptr) {
-                viewsTakeNoTouch = viewsTakeNoTouch &&
-                                   view->gameObject().GetComponentsInChildren<eng::Collider3D>(true).empty() &&
-                                   view->gameObject().GetComponentsInChildren<eng::Collider2D>(true).empty();
+                viewsTakeNoTouch =
+                    viewsTakeNoTouch &&
+                    view->gameObject().GetComponentsInChildren<eng::Collider3D>(true).empty() &&
+                    view->gameObject().GetComponentsInChildren<eng::Collider2D>(true).empty();
             }
             eng::SettingsStore::Main().GetStringInto(TutorialDataController::ConstructKey(hint->hintType),
                                                      stored[std::string(hint->hintType)]);
@@ -304,7 +308,8 @@ TEST(LevelPlayTest, TheFirstHintOfLevel17PointsAtItsFirstStep)
     pbtest::TempDir dir;
     pbtest::PlayOptions options;
     options.dataFolder = dir.Path();
-    // What the hints point at, at 0.5 s (before any input) and at 2 s (the button pressed at 1 s, the pane whole).
+    // What the hints point at, at 0.5 s (before any input) and at 2 s (the button pressed at 1 s, the pane
+    // whole).
     std::map<int, std::vector<std::string>> pointedAt;
     options.onFrame = [&](int frame) {
         if (frame != 30 && frame != 120) {

@@ -2,10 +2,9 @@
 // them, on the whole game with the shipped assets.
 #include "GameBootScenario.h"
 #include "TempDir.h"
-#include "game/core/GameStateEvents.h"
-#include "game/merge/Greenhouse.h"
 #include "game/core/DataEvents.h"
 #include "game/core/DataModule.h"
+#include "game/core/GameStateEvents.h"
 #include "game/core/Modules.h"
 #include "game/economy/BallsData.h"
 #include "game/economy/PinsData.h"
@@ -13,6 +12,7 @@
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/pins/PinObject.h"
+#include "game/merge/Greenhouse.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
@@ -63,7 +63,8 @@ eng::Color PartColor(const PinObject& pin, const std::string& part)
         const eng::SceneObject& child = t.GetChild(i)->gameObject();
         if (child.name() == part) {
             const auto* renderer = child.GetComponent<eng::MeshRenderer>();
-            if (renderer != nullptr && !renderer->sharedMaterials().empty() && renderer->sharedMaterials().front()) {
+            if (renderer != nullptr && !renderer->sharedMaterials().empty() &&
+                renderer->sharedMaterials().front()) {
                 return renderer->sharedMaterials().front()->color();
             }
         }
@@ -148,8 +149,10 @@ TEST_F(SkinsInLevelTest, TheLevelShowsTheChosenSkinsAndTheRunningEffectAndAPinGr
     const std::vector<PinObject*> pins = LevelPins(*map);
     ASSERT_FALSE(pins.empty());
     for (const PinObject* pin : pins) {
-        ExpectColor(PartColor(*pin, "Shaft"), ShippedColor("MATERIAL_PINSKIN_SUSHI_SHAFT"), pin->gameObject().name());
-        ExpectColor(PartColor(*pin, "Ring"), ShippedColor("MATERIAL_PINSKIN_SUSHI_RING"), pin->gameObject().name());
+        ExpectColor(PartColor(*pin, "Shaft"), ShippedColor("MATERIAL_PINSKIN_SUSHI_SHAFT"),
+                    pin->gameObject().name());
+        ExpectColor(PartColor(*pin, "Ring"), ShippedColor("MATERIAL_PINSKIN_SUSHI_RING"),
+                    pin->gameObject().name());
     }
 
     int skinned = 0;
@@ -164,8 +167,10 @@ TEST_F(SkinsInLevelTest, TheLevelShowsTheChosenSkinsAndTheRunningEffectAndAPinGr
         ExpectColor(renderer->sharedMaterials().front()->color(), ShippedColor("MATERIAL_BALLSKIN_DISCO"),
                     ball->gameObject().name());
         ++skinned;
-        const auto* effect = ball->EffectController() != nullptr ? ball->EffectController()->EffectObject() : nullptr;
-        if (effect != nullptr && effect->activeInHierarchy() && effect->GetComponent<eng::ParticleSystem>() != nullptr) {
+        const auto* effect =
+            ball->EffectController() != nullptr ? ball->EffectController()->EffectObject() : nullptr;
+        if (effect != nullptr && effect->activeInHierarchy() &&
+            effect->GetComponent<eng::ParticleSystem>() != nullptr) {
             ++withEffect;
         }
     }
@@ -178,7 +183,8 @@ TEST_F(SkinsInLevelTest, TheLevelShowsTheChosenSkinsAndTheRunningEffectAndAPinGr
     ASSERT_NE(pinsRecord, nullptr);
     pinsRecord->UnlockPin(Game::Skins::PinData{Game::Skins::PinTypes::PIN_FISH});
     for (const PinObject* pin : LevelPins(*map)) {
-        ExpectColor(PartColor(*pin, "Shaft"), ShippedColor("MATERIAL_PINSKIN_FISH_SHAFT"), pin->gameObject().name());
+        ExpectColor(PartColor(*pin, "Shaft"), ShippedColor("MATERIAL_PINSKIN_FISH_SHAFT"),
+                    pin->gameObject().name());
     }
     // Back to the plain pin: the parts take the level's pin materials again.
     pinsRecord->ActivatePin(Game::Skins::PinData{Game::Skins::PinTypes::PIN_DEFAULT});
@@ -201,7 +207,8 @@ TEST_F(SkinsInLevelTest, AFreshInstallPlaysWithThePlainLookAndNoEffect)
         if (ball == nullptr || !ball->ballIsActive) {
             continue;
         }
-        const auto* effect = ball->EffectController() != nullptr ? ball->EffectController()->EffectObject() : nullptr;
+        const auto* effect =
+            ball->EffectController() != nullptr ? ball->EffectController()->EffectObject() : nullptr;
         EXPECT_TRUE(effect == nullptr || !effect->activeInHierarchy());
     }
     // The plain pin keeps the level's own pin materials (those the colour scheme recolours).
@@ -210,7 +217,8 @@ TEST_F(SkinsInLevelTest, AFreshInstallPlaysWithThePlainLookAndNoEffect)
         const eng::Color shaft = PartColor(*pin, "Shaft");
         for (const char* skin : {"MATERIAL_PINSKIN_SUSHI_SHAFT", "MATERIAL_PINSKIN_FISH_SHAFT"}) {
             const eng::Color other = ShippedColor(skin);
-            EXPECT_GT(std::abs(shaft.r - other.r) + std::abs(shaft.g - other.g) + std::abs(shaft.b - other.b), 1e-3);
+            EXPECT_GT(std::abs(shaft.r - other.r) + std::abs(shaft.g - other.g) + std::abs(shaft.b - other.b),
+                      1e-3);
         }
     }
 }

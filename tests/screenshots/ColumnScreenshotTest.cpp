@@ -92,7 +92,8 @@ protected:
     // Pixels from the lower-left corner.
     static glm::ivec4 At(const std::vector<std::uint8_t>& rgba, int x, int y)
     {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(W()) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(W()) + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     static bool Near(const glm::ivec4& c, unsigned int hex)

@@ -8,18 +8,18 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include "eng/scene/Transform.h"
+#include "eng/store/SettingsStore.h"
+#include "game/core/DateTime.h"
 #include "game/core/DebugVariables.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
+#include "game/debug/DebugArea.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugPanels.h"
-#include "game/debug/DebugArea.h"
 #include "game/debug/HandLayout.h"
-#include "game/core/DateTime.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
-#include "game/merge/Greenhouse.h"
-#include "eng/store/SettingsStore.h"
-#include "game/core/GlobalManager.h"
 #include "game/level/CameraModule.h"
-#include "eng/scene/Transform.h"
+#include "game/merge/Greenhouse.h"
 
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
@@ -35,8 +35,8 @@
 
 #include "ShotWindow.h"
 
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <glm/glm.hpp>
 
@@ -87,7 +87,8 @@ protected:
             boot.beforeBoot = [] {
                 eng::SettingsStore::Main().SetInt("UserLevel", 25);
                 eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed",
+                                                                      Core::DateTime::UtcNow());
                 eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
             };
         }
@@ -139,7 +140,8 @@ protected:
         for (int y = height - 400; y < height - 140; y += 2) {
             for (int x = 30; x < 370; x += 2) {
                 const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
-                const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+                const int d =
+                    std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
                 changed += d > 30 ? 1 : 0;
                 ++all;
             }
@@ -189,7 +191,8 @@ TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
     ASSERT_NE(hand, nullptr) << "the hand's screen is built on a debug device";
     const auto before = Shoot("no_hand", 1);
     // A press held for a second on the right half, below the panels.
-    const glm::vec2 at(static_cast<float>(GetParam().width) * 0.75f, static_cast<float>(GetParam().height) * 0.45f);
+    const glm::vec2 at(static_cast<float>(GetParam().width) * 0.75f,
+                       static_cast<float>(GetParam().height) * 0.45f);
     pointer->Tap(at, 60);
     const auto held = Shoot("hand", 40);
     EXPECT_LT(glm::length(hand->holderScreenPosition() - at), 2.0f) << "the hand stands at the press";
@@ -198,7 +201,8 @@ TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
     int all = 0;
     for (int y = static_cast<int>(at.y) - 60; y < static_cast<int>(at.y) - 5; y += 2) {
         for (int x = static_cast<int>(at.x) - 25; x < static_cast<int>(at.x) + 25; x += 2) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + x) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + x) * 4;
             const int d = std::abs(before[i] - held[i]) + std::abs(before[i + 1] - held[i + 1]) +
                           std::abs(before[i + 2] - held[i + 2]);
             changed += d > 30 ? 1 : 0;
@@ -244,7 +248,8 @@ TEST_P(GreenhouseDebugPanelScreenshotTest, TheMainScreensDebugButtonOpensThePlan
     using Game::Debug::GalleryDebugPanelInitializer;
     const auto before = Shoot("greenhouse_closed", 1);
     ASSERT_FALSE(GalleryDebugPanelInitializer::IsDebugPanelOpen());
-    eng::RectTransform* button = eng::UiInspector::Find(std::string(Game::Debug::DebugArea::kGreenhouseDebugButton));
+    eng::RectTransform* button =
+        eng::UiInspector::Find(std::string(Game::Debug::DebugArea::kGreenhouseDebugButton));
     ASSERT_NE(button, nullptr) << "the greenhouse main screen has no debug button";
     const eng::Rect rect = eng::UiInspector::Inspect(*button).screenRect;
     pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));

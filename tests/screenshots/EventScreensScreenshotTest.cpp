@@ -41,8 +41,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -145,8 +145,9 @@ protected:
     {
         const int x = static_cast<int>(r.x + r.width * 0.22f);
         const int y = static_cast<int>(r.y + r.height * 0.5f);
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     static eng::Rect RectOf(std::string_view path)
@@ -213,7 +214,8 @@ TEST_P(EventScreensScreenshotTest, ABrokenStreakAsksBeforeTheFailedScreen)
 
     Tap(screen + "LoseStreakPanel/LooseStreak");
     Shoot("win_streak_let_go", 0.5);
-    EXPECT_EQ(eng::UiInspector::Find("MainMenu/LevelFailedLayoutNew/Window"), nullptr) << "the chain falls first";
+    EXPECT_EQ(eng::UiInspector::Find("MainMenu/LevelFailedLayoutNew/Window"), nullptr)
+        << "the chain falls first";
     game->RunFrames(120);
     EXPECT_EQ(eng::UiInspector::Find(screen + "LoseStreakPanel/SaveStreak"), nullptr);
     EXPECT_NE(eng::UiInspector::Find("MainMenu/LevelFailedLayoutNew"), nullptr);
@@ -232,7 +234,8 @@ TEST_P(EventScreensScreenshotTest, TheLuckyBoxAfterTheFifthLevelOpensAndPays)
     Game::Map::MapTools::StarsAmount = 3;
     Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
     const std::string screen = "MainMenu/BonusChestLayout/Window/";
-    for (int frame = 0; frame < 900 && eng::UiInspector::Find(screen + "OpenChestButton") == nullptr; ++frame) {
+    for (int frame = 0; frame < 900 && eng::UiInspector::Find(screen + "OpenChestButton") == nullptr;
+         ++frame) {
         game->RunFrames(1);
     }
     const auto closed = Shoot("lucky_box", 0.6);
@@ -323,7 +326,8 @@ TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedBy
     for (int frame = 0; frame < 1800; ++frame) {
         game->RunFrames(1);
         level = Game::Map::MapModule::Instance();
-        if (level != nullptr && level->CurrentLevelType() == Game::LevelModule::Data::LevelType::DailyChallenge) {
+        if (level != nullptr &&
+            level->CurrentLevelType() == Game::LevelModule::Data::LevelType::DailyChallenge) {
             break;
         }
     }
@@ -337,7 +341,8 @@ TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedBy
     Shoot("daily_challenge_win", 1.0);
     ExpectInWindow(RectOf("MainMenu/DailyChallengeWinLayout/Window"));
     EXPECT_EQ(eng::UiInspector::Find("MainMenu/LevelCompleteLayout/Window"), nullptr);
-    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text, "JUNE 01");
+    EXPECT_EQ(eng::UiInspector::Find(panel + "LevelText")->gameObject().GetComponent<eng::Text>()->text,
+              "JUNE 01");
     EXPECT_FALSE(eng::SettingsStore::Main().HasKey("DayCompleted6-1"));
     Tap(panel + "NextButton");
     ASSERT_TRUE(WaitFor(calendar + "PageCurrent/CalendarGrid/Day1", 1800));
@@ -345,9 +350,11 @@ TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedBy
     const auto greeted = Shoot("daily_challenge_greeted", 3.0);
     // Today stays selected (no other day is open) and wears the won mark.
     const eng::Rect mark = RectOf(calendar + "PageCurrent/CalendarGrid/Day1/CompletedImage");
-    const glm::ivec4 won = At(greeted, eng::Rect{mark.x + mark.width * 0.28f, mark.y, mark.width, mark.height});
+    const glm::ivec4 won =
+        At(greeted, eng::Rect{mark.x + mark.width * 0.28f, mark.y, mark.width, mark.height});
     EXPECT_GT(won.g, won.r + 30) << "today wears the green mark";
-    EXPECT_EQ(eng::UiInspector::Find(calendar + "Buttons/PlayButton"), nullptr) << "a won day is not played again";
+    EXPECT_EQ(eng::UiInspector::Find(calendar + "Buttons/PlayButton"), nullptr)
+        << "a won day is not played again";
 }
 
 // A player of level 21 who claimed three days of the week, the last one

@@ -124,7 +124,8 @@ protected:
         Game::Offers::BindNoAdsGrants(*purchases);
         Game::Offers::BindTemporaryOfferGrants(*purchases);
         purchases->Start();
-        auto& rotation = Core::Save::SaveDataContainer::Instance().GetData<Game::Offers::TemporaryOfferSaveData>();
+        auto& rotation =
+            Core::Save::SaveDataContainer::Instance().GetData<Game::Offers::TemporaryOfferSaveData>();
         rotation.SetActiveOffer("");
         rotation.SetExpireTime(*Core::DateTime::TryFromUnixSeconds(kNow - 1));
 
@@ -145,10 +146,11 @@ protected:
         Game::Offers::TemporaryOfferRotationController::Build(column);
         auto& slot = column.AddComponent<Game::Offers::OfferGroupController>();
         slot.buttonControllers.emplace_back(&Game::Offers::FreeCoinsButtonController::Build(column));
-        eng::Button& shopTab = Game::MainMenu::ScreenBuilder::Button(column, "ShopTab", "rotating_offer_button");
+        eng::Button& shopTab =
+            Game::MainMenu::ScreenBuilder::Button(column, "ShopTab", "rotating_offer_button");
         shopTab.onClick().Subscribe([] {
-            Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Game::Offers::GalleryShopLayout::kLayoutName,
-                                                                         true);
+            Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(
+                Game::Offers::GalleryShopLayout::kLayoutName, true);
         });
         main.SetActive(true);
         Game::Offers::RotatingOffersLayout::Create(canvas);
@@ -159,7 +161,8 @@ protected:
         layouts->ControllerInit();
         layouts->CreateLayout<Game::Offers::RotatingOffersLayout>(canvas.transform(), "RotatingOfferLayout");
         layouts->CreateLayout<Game::Offers::NoAdsQuestionLayout>(canvas.transform(), "NoAdsQuestionLayout");
-        layouts->CreateLayout<Game::Offers::NoAdsWithRewardsLayout>(canvas.transform(), "NoAdsWithRewardsLayout");
+        layouts->CreateLayout<Game::Offers::NoAdsWithRewardsLayout>(canvas.transform(),
+                                                                    "NoAdsWithRewardsLayout");
         layouts->CreateLayout<Game::Offers::GalleryShopLayout>(canvas.transform(), "GalleryShopLayout");
         engine.RunFrames(2, 1.0 / 30.0);
         slot.Init();

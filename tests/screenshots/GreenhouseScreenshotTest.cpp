@@ -40,18 +40,18 @@
 
 #include "ShotWindow.h"
 
-#include <ostream>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,10 +129,11 @@ protected:
                 eng::SettingsStore::Main().SetInt("LastBonusLevel", m_fromLevel);
                 eng::SettingsStore::Main().SetInt("ProfileHardCurrency", 50);
                 eng::SettingsStore::Main().SetString(
-                    "UserPlants", R"({"userPlantsData":[)"
-                                  R"({"plantId":"a","currentStage":1,"addedUiStage":0,"unlocked":true,"index":0,"plantType":0,"queueDemonstrated":true},)"
-                                  R"({"plantId":"b","currentStage":1,"addedUiStage":0,"unlocked":true,"index":1,"plantType":0,"queueDemonstrated":true},)"
-                                  R"({"plantId":"c","currentStage":2,"addedUiStage":0,"unlocked":true,"index":5,"plantType":7,"queueDemonstrated":true}]})");
+                    "UserPlants",
+                    R"({"userPlantsData":[)"
+                    R"({"plantId":"a","currentStage":1,"addedUiStage":0,"unlocked":true,"index":0,"plantType":0,"queueDemonstrated":true},)"
+                    R"({"plantId":"b","currentStage":1,"addedUiStage":0,"unlocked":true,"index":1,"plantType":0,"queueDemonstrated":true},)"
+                    R"({"plantId":"c","currentStage":2,"addedUiStage":0,"unlocked":true,"index":5,"plantType":7,"queueDemonstrated":true}]})");
                 eng::SettingsStore::Main().SetInt("MaxStage0", 3);
                 // Today's daily bonus (the clock stands on 1 June 2026) is already
                 // taken, so its screen leaves the board free.
@@ -202,14 +203,16 @@ protected:
         EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
         EXPECT_EQ(w, GetParam().width);
         EXPECT_EQ(h, GetParam().height);
-        pbshot::KeepPicture("greenhouse_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w, h);
+        pbshot::KeepPicture("greenhouse_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w,
+                            h);
         return rgba;
     }
     // Where the plant's pot is drawn, in pixels from the lower-left corner.
     glm::vec2 OnScreen(const eng::SceneObject& plant) const
     {
         const eng::Camera* camera = eng::Camera::main();
-        const glm::vec3 p = camera->WorldToScreenPoint(plant.transform().position() + glm::vec3(0.0f, 0.35f, 0.0f));
+        const glm::vec3 p =
+            camera->WorldToScreenPoint(plant.transform().position() + glm::vec3(0.0f, 0.35f, 0.0f));
         return {p.x, p.y};
     }
     void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
@@ -377,7 +380,8 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     ASSERT_NE(grown, nullptr);
     const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
     const eng::Camera* camera = eng::Camera::main();
-    const glm::vec3 binAt = camera->WorldToScreenPoint(bin->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    const glm::vec3 binAt =
+        camera->WorldToScreenPoint(bin->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
     pointer->Drag(OnScreen(*grown), {binAt.x, binAt.y}, 30);
     RunUntilIdle();
     game->RunFrames(60);
@@ -419,7 +423,8 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
     eng::SceneObject* bubble = eng::World::Main().Find("RewardedPlant");
     ASSERT_NE(bubble, nullptr);
     const eng::Camera* camera = eng::Camera::main();
-    const glm::vec3 at = camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    const glm::vec3 at =
+        camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
     pointer->Tap({at.x, at.y});
     RunUntilIdle();
     ASSERT_TRUE(RunUntilOpened("RewardedPlantLayout", 120));
@@ -439,19 +444,22 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
-                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseTabBarScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
-                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
-                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 }  // namespace

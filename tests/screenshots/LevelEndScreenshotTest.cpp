@@ -8,9 +8,9 @@
 #include "TempDir.h"
 
 #include "game/core/DebugVariables.h"
-#include "game/core/LumenoConfig.h"
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LumenoConfig.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
 
@@ -35,9 +35,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 namespace {
 
@@ -110,8 +110,9 @@ protected:
     }
     glm::ivec4 At(const std::vector<std::uint8_t>& rgba, int x, int y) const
     {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     // The element's rectangle in pixels from the lower-left corner.
@@ -173,7 +174,8 @@ TEST_P(LevelEndScreenshotTest, TheFailedWindowShowsThePotPictureAndNoEmptyWhite)
     // Its corners are rounded off: the corner pixel is the window's white,
     // the middle of its left side is the picture.
     EXPECT_TRUE(IsWhite(At(shown, static_cast<int>(frame.x) + 1, static_cast<int>(frame.y) + 1)));
-    EXPECT_FALSE(IsWhite(At(shown, static_cast<int>(frame.x) + 2, static_cast<int>(frame.y + frame.height * 0.5f))));
+    EXPECT_FALSE(
+        IsWhite(At(shown, static_cast<int>(frame.x) + 2, static_cast<int>(frame.y + frame.height * 0.5f))));
 
     const auto done = Shoot("failed", 3.0);
     const eng::Rect header = RectOf("MainMenu/LevelFailedLayoutNew/Window/Title/Header");
@@ -222,11 +224,13 @@ TEST_P(LevelEndScreenshotTest, WithoutCoinsTheWayOnTakesTheMultiplyButtonsPlace)
     Shoot("complete_multiply", 9.0);
     const std::string panel = "MainMenu/LevelCompleteLayout/Window";
     ASSERT_NE(eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton"), nullptr);
-    ASSERT_TRUE(eng::UiInspector::Inspect(*eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton")).active);
+    ASSERT_TRUE(
+        eng::UiInspector::Inspect(*eng::UiInspector::Find(panel + "/Buttons/MultiplyRewardButton")).active);
     const eng::Rect multiply = RectOf(panel + "/Buttons/MultiplyRewardButton");
     const eng::Rect paying = RectOf(panel);
     const eng::Rect nextWhenPaying = RectOf(panel + "/Buttons/NextButton");
-    EXPECT_LT(nextWhenPaying.y + nextWhenPaying.height, multiply.y + 1.0f) << "the way on stands below the multiply button";
+    EXPECT_LT(nextWhenPaying.y + nextWhenPaying.height, multiply.y + 1.0f)
+        << "the way on stands below the multiply button";
 
     // Replayed by the restart button, then won without coins.
     eng::RectTransform* restart = eng::UiInspector::Find("RestartButton");

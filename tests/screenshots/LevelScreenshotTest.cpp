@@ -8,14 +8,14 @@
 #include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
-#include "game/level/LevelCamera.h"
 #include "game/level/LevelBackground.h"
+#include "game/level/LevelCamera.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelHints.h"
 #include "game/level/LevelLook.h"
 #include "game/level/StartPinChooser.h"
-#include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/BallObject.h"
+#include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/gates/MathGates.h"
@@ -38,8 +38,8 @@
 #include "eng/render/ParticleSystem.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/RenderSystem.h"
-#include "eng/render/Window.h"
 #include "eng/render/SpriteRenderer.h"
+#include "eng/render/Window.h"
 #include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
@@ -57,10 +57,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
-#include <ostream>
 
 namespace {
 
@@ -129,8 +129,9 @@ protected:
         Game::Map::ColorSchemeSwitcher& switcher = Game::Map::ColorSchemeSwitcher::Shared();
         switcher.Attach(catalogue);
         bool done = false;
-        switcher.SetupColorScheme({type, userLevel, Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig())},
-                                  [&done] { done = true; });
+        switcher.SetupColorScheme(
+            {type, userLevel, Game::Map::ColorSchemeRules::FromConfig(Game::Config::LumenoConfig())},
+            [&done] { done = true; });
         for (int i = 0; i < 5000 && !done; ++i) {
             eng::MainThreadQueue::Main().Drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -183,7 +184,8 @@ protected:
     float FittedFov() const
     {
         const float aspect = static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
-        return CameraConstantWidth::FittedFov(26.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+        return CameraConstantWidth::FittedFov(26.0f, aspect,
+                                              CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
     }
     // A shipped level on the decor in a fresh gameplay scene, framed as it
     // starts (the camera on its balls; with allBalls on every ball, as a
@@ -204,7 +206,8 @@ protected:
         if (prepare) {
             prepare(*level);
         }
-        LevelCamera(*level, allBalls).backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
+        LevelCamera(*level, allBalls).backgroundColor =
+            eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
         Sun();
         return Draw("level_" + name, width, height);
     }
@@ -331,8 +334,8 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
     Game::Map::FinishConfetti::BallColors() = nullptr;
     // A sun drop on its way into the pot.
     ASSERT_NE(pot->sunDrop.Get(), nullptr);
-    eng::SceneObject& drop = world.Instantiate(*pot->sunDrop.Get(), potPosition + glm::vec3(-1.8f, 2.4f, -0.5f),
-                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    eng::SceneObject& drop = world.Instantiate(
+        *pot->sunDrop.Get(), potPosition + glm::vec3(-1.8f, 2.4f, -0.5f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     drop.SetActive(true);
     Game::Map::LevelLook::Resolve(drop, catalogue);
 
@@ -341,7 +344,8 @@ TEST_P(LevelScreenshotTest, TheFinishPresentationShowsThePlantConfettiInTheBallC
     framing.lastPosY = potPosition.y + 2.0f;
     framing.zDistance = -22.0f;
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing), LevelCameraMath::Rotation());
+    cameraObject.transform().SetPositionAndRotation(LevelCameraMath::CameraPosition(framing),
+                                                    LevelCameraMath::Rotation());
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
     camera.fieldOfView = FittedFov();
@@ -403,7 +407,9 @@ TEST_P(LevelScreenshotTest, ADailyChallengeStandsOnItsSparkledBackground)
     const glm::vec3 row = RowAverage(rgba, width, height - 3);
     for (int y = height - 40; y < height - 2; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             darker += rgba[i + 1] + 12 < row.g ? 1 : 0;
             ++total;
         }
@@ -454,9 +460,11 @@ TEST_P(LevelScreenshotTest, TheStartPinShowsAboveTheTapToStartCover)
     int height = 0;
     const std::vector<std::uint8_t> rgba = Draw("level_start_pin", width, height);
     // The pin's metal shows undimmed; the level behind the cover is dim (no full-bright pot).
-    const glm::vec3 shown = camera.WorldToScreenPoint(ring.transform().position() + glm::vec3(0.0f, 0.36f, 0.0f));
-    const std::size_t i =
-        (static_cast<std::size_t>(shown.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(shown.x)) * 4;
+    const glm::vec3 shown =
+        camera.WorldToScreenPoint(ring.transform().position() + glm::vec3(0.0f, 0.36f, 0.0f));
+    const std::size_t i = (static_cast<std::size_t>(shown.y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(shown.x)) *
+                          4;
     ASSERT_LT(i + 2, rgba.size());
     EXPECT_GT(rgba[i + 2], 120) << "ring pixel " << shown.x << "," << shown.y;
     EXPECT_LT(CountNear(rgba, 0xC8, 0x69, 0x3E, 20), width * height / 2000);
@@ -491,8 +499,8 @@ TEST_P(LevelScreenshotTest, TheFinishSeenThroughThePlantHoldersCamera)
     const std::vector<std::uint8_t> rgba = Draw("level_finish_plant_camera", width, height);
     const int pixels = width * height;
     EXPECT_GT(CountNear(rgba, 0x5F, 0xAF, 0x4E, 50), pixels / 1000);  // the sunflower
-    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 100);  // in its pot
-    EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 24), pixels / 20);   // on the mint gradient
+    EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 100);   // in its pot
+    EXPECT_GT(CountNear(rgba, 0xDF, 0xF3, 0xE4, 24), pixels / 20);    // on the mint gradient
 }
 
 // The set-up's own assets in a row: the puzzle piece, the plain and the coin
@@ -559,7 +567,8 @@ TEST_P(LevelScreenshotTest, ThePuzzlePieceTheSkinsAndTheGreyBallsInTheLooksColou
     cameraObject.transform().SetPosition({0.0f, 0.0f, aspect < 1.0f ? -18.0f : -12.0f});
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.backgroundColor = eng::Color(0xDF / 255.0f, 0xF3 / 255.0f, 0xE4 / 255.0f);
-    camera.fieldOfView = CameraConstantWidth::FittedFov(40.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
+    camera.fieldOfView = CameraConstantWidth::FittedFov(
+        40.0f, aspect, CameraConstantWidth::WorkingMode::KeepConstantWidth, 1.0f);
     Sun();
 
     int width = 0;
@@ -580,7 +589,7 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
         bool pins;
         bool spikes;
     };
-    const Case cases[] = {{"Level_2", true, false},  {"Level_9", true, false},  {"Level_10", true, true},
+    const Case cases[] = {{"Level_2", true, false},   {"Level_9", true, false},  {"Level_10", true, true},
                           {"Level_14", false, false}, {"Level_16", true, false}, {"Level_18", true, false},
                           {"Level_20", true, false},  {"Level_22", true, false}, {"Level_24", true, false},
                           {"Level_26", true, true}};
@@ -608,21 +617,23 @@ TEST_P(LevelScreenshotTest, LaterLevelsShowTheirBallsAndMechanismsAtTheStart)
 {
     // The levels that bring the hose back, the counter bowl and the coin pot in, framed as they
     // start (the camera on the balls: the pot of a tall level is below the picture).
-    const char* const levels[] = {"Level_61", "Level_62", "Level_63", "Level_64", "Level_65", "Bonus_Level_7", "Bonus_Level_8"};
+    const char* const levels[] = {"Level_61", "Level_62",      "Level_63",     "Level_64",
+                                  "Level_65", "Bonus_Level_7", "Bonus_Level_8"};
     for (const char* name : levels) {
         SCOPED_TRACE(name);
         const bool bonus = std::string_view(name).starts_with("Bonus");
         int width = 0;
         int height = 0;
         // A hose draws its tube along its curve once it is set up.
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(name, width, height, bonus, [](eng::SceneObject& level) {
-            std::vector<Game::Mechanisms::HoseController*> hoses;
-            level.GetComponentsInChildren(hoses, true);
-            for (Game::Mechanisms::HoseController* hose : hoses) {
-                hose->SetUp();
-                hose->FixedUpdate();
-            }
-        });
+        const std::vector<std::uint8_t> rgba =
+            LevelStartPicture(name, width, height, bonus, [](eng::SceneObject& level) {
+                std::vector<Game::Mechanisms::HoseController*> hoses;
+                level.GetComponentsInChildren(hoses, true);
+                for (Game::Mechanisms::HoseController* hose : hoses) {
+                    hose->SetUp();
+                    hose->FixedUpdate();
+                }
+            });
         if (rgba.empty()) {
             continue;
         }
@@ -647,8 +658,11 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
         bool pot;
         bool water;
     };
-    const Case cases[] = {{"Level_71", true, false}, {"Level_72", true, false}, {"Level_73", true, false},
-                          {"Level_74", true, true},  {"Level_75", false, false}};
+    const Case cases[] = {{"Level_71", true, false},
+                          {"Level_72", true, false},
+                          {"Level_73", true, false},
+                          {"Level_74", true, true},
+                          {"Level_75", false, false}};
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -734,20 +748,21 @@ TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredO
         eng::Transform* mechanism = nullptr;
         int width = 0;
         int height = 0;
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
-            if (auto* gate = level.GetComponentInChildren<ComponentMultiplier>(true)) {
-                number = gate->label.Get();
-                mechanism = &gate->transform();
-            } else if (auto* chain = level.GetComponentInChildren<Chain>(true)) {
-                chain->RefreshLabel();
-                number = chain->amountLabel.Get();
-                mechanism = &chain->transform();
-            } else if (auto* bumper = level.GetComponentInChildren<PinballBumper>(true)) {
-                bumper->view->SetMathText(bumper->math, bumper->mathValue);  // as the bumper starts
-                number = bumper->view->multiplierText.Get();
-                mechanism = &bumper->transform();
-            }
-        });
+        const std::vector<std::uint8_t> rgba =
+            LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
+                if (auto* gate = level.GetComponentInChildren<ComponentMultiplier>(true)) {
+                    number = gate->label.Get();
+                    mechanism = &gate->transform();
+                } else if (auto* chain = level.GetComponentInChildren<Chain>(true)) {
+                    chain->RefreshLabel();
+                    number = chain->amountLabel.Get();
+                    mechanism = &chain->transform();
+                } else if (auto* bumper = level.GetComponentInChildren<PinballBumper>(true)) {
+                    bumper->view->SetMathText(bumper->math, bumper->mathValue);  // as the bumper starts
+                    number = bumper->view->multiplierText.Get();
+                    mechanism = &bumper->transform();
+                }
+            });
         ASSERT_NE(number, nullptr);
         ASSERT_FALSE(rgba.empty());
         EXPECT_EQ(number->text, c.shown);
@@ -760,13 +775,18 @@ TEST_P(MechanismNumbersScreenshotTest, AGatesChainsAndBumpersNumberReadsCentredO
         int white = 0;
         int dark = 0;
         double whiteX = 0.0;
-        for (int y = std::max(0, static_cast<int>(low.y) - 2); y < std::min(height, static_cast<int>(high.y) + 2); ++y) {
-            for (int x = std::max(0, static_cast<int>(low.x) - 2); x < std::min(width, static_cast<int>(high.x) + 2); ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        for (int y = std::max(0, static_cast<int>(low.y) - 2);
+             y < std::min(height, static_cast<int>(high.y) + 2); ++y) {
+            for (int x = std::max(0, static_cast<int>(low.x) - 2);
+                 x < std::min(width, static_cast<int>(high.x) + 2); ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                      4;
                 if (rgba[i] > 235 && rgba[i + 1] > 235 && rgba[i + 2] > 235) {
                     ++white;
                     whiteX += x;
-                } else if (std::abs(rgba[i] - 0x2E) < 24 && std::abs(rgba[i + 1] - 0x34) < 24 && std::abs(rgba[i + 2] - 0x40) < 24) {
+                } else if (std::abs(rgba[i] - 0x2E) < 24 && std::abs(rgba[i + 1] - 0x34) < 24 &&
+                           std::abs(rgba[i + 2] - 0x40) < 24) {
                     ++dark;
                 }
             }
@@ -807,32 +827,35 @@ TEST_P(MechanismHintsScreenshotTest, TheFirstLevelsOfEachTappableMechanismShowTh
         int height = 0;
         const std::vector<std::uint8_t> plain = LevelStartPicture(c.level, width, height);
         int shown = 0;
-        const std::vector<std::uint8_t> hinted = LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
-            eng::SceneObject& map = world.CreateObject("MapModule");
-            auto& manager = map.AddComponent<TutorialViewsManager>();
-            manager.tutorialViewPrefab = &TutorialView::CreateTemplate(map);
-            manager.Init();
-            TutorialViewsManager::currentLevelName = [&c] { return std::string(c.level); };
-            for (auto* hint : level.GetComponentsInChildren<MechanismTutorialController>(true)) {
-                hint->Start();
-                if (TutorialView* view = manager.ViewOf(hint->gameObject())) {
-                    // Fully in, a moment after a tap: the ring a third of its way out.
-                    eng::Time::unscaledDeltaTime = 1.0f / 60.0f;
-                    for (int frame = 0; frame < 24; ++frame) {
-                        view->Update();
+        const std::vector<std::uint8_t> hinted =
+            LevelStartPicture(c.level, width, height, false, [&](eng::SceneObject& level) {
+                eng::SceneObject& map = world.CreateObject("MapModule");
+                auto& manager = map.AddComponent<TutorialViewsManager>();
+                manager.tutorialViewPrefab = &TutorialView::CreateTemplate(map);
+                manager.Init();
+                TutorialViewsManager::currentLevelName = [&c] { return std::string(c.level); };
+                for (auto* hint : level.GetComponentsInChildren<MechanismTutorialController>(true)) {
+                    hint->Start();
+                    if (TutorialView* view = manager.ViewOf(hint->gameObject())) {
+                        // Fully in, a moment after a tap: the ring a third of its way out.
+                        eng::Time::unscaledDeltaTime = 1.0f / 60.0f;
+                        for (int frame = 0; frame < 24; ++frame) {
+                            view->Update();
+                        }
+                        shown += view->visible() ? 1 : 0;
                     }
-                    shown += view->visible() ? 1 : 0;
                 }
-            }
-        });
+            });
         TutorialViewsManager::currentLevelName = nullptr;
         if (plain.empty() || hinted.empty()) {
             continue;
         }
         EXPECT_EQ(shown, c.hints);
         const int pixels = width * height;
-        EXPECT_GT(CountNear(hinted, 0xFF, 0xFF, 0xFF, 6), CountNear(plain, 0xFF, 0xFF, 0xFF, 6) + pixels / 2000);
-        EXPECT_GT(CountNear(hinted, 0x2E, 0x34, 0x40, 20), CountNear(plain, 0x2E, 0x34, 0x40, 20) + pixels / 4000);
+        EXPECT_GT(CountNear(hinted, 0xFF, 0xFF, 0xFF, 6),
+                  CountNear(plain, 0xFF, 0xFF, 0xFF, 6) + pixels / 2000);
+        EXPECT_GT(CountNear(hinted, 0x2E, 0x34, 0x40, 20),
+                  CountNear(plain, 0x2E, 0x34, 0x40, 20) + pixels / 4000);
         EXPECT_GT(CountNear(hinted, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls still show
     }
     Game::Config::LumenoConfig::SetCurrent(std::make_shared<Game::Config::LumenoConfig>());
@@ -841,15 +864,18 @@ TEST_P(MechanismHintsScreenshotTest, TheFirstLevelsOfEachTappableMechanismShowTh
 
 INSTANTIATE_TEST_SUITE_P(Windows, MechanismHintsScreenshotTest,
                          ::testing::Values(Shape{"portrait", 540, 960}, Shape{"wide", 1280, 720}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, MechanismNumbersScreenshotTest,
                          ::testing::Values(Shape{"portrait", 540, 960}, Shape{"landscape", 960, 540}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 // The guide's pictures are looked at the size the window opens at.
-class LevelGuideScreenshotTest : public LevelScreenshotTest {
-};
+class LevelGuideScreenshotTest : public LevelScreenshotTest {};
 
 // The first pin level as the hand shows the lower pin's pull: the start pin
 // is out and the balls wait on the lower pin; the hand, half way along its
@@ -865,22 +891,24 @@ TEST_P(LevelGuideScreenshotTest, TheHandShowsThePullAlongTheLowerPin)
     TutorHandObject* guide = nullptr;
     int width = 0;
     int height = 0;
-    const std::vector<std::uint8_t> rgba = LevelStartPicture("Level_3", width, height, false, [&](eng::SceneObject& level) {
-        for (eng::Transform* child : level.transform().children()) {
-            if (child->gameObject().name() == "Pin1") {
-                child->gameObject().SetActive(false);
-            } else if (child->gameObject().name().starts_with("Ball")) {
-                child->SetPosition(child->position() - glm::vec3(0.0f, 2.6f, 0.0f));
+    const std::vector<std::uint8_t> rgba =
+        LevelStartPicture("Level_3", width, height, false, [&](eng::SceneObject& level) {
+            for (eng::Transform* child : level.transform().children()) {
+                if (child->gameObject().name() == "Pin1") {
+                    child->gameObject().SetActive(false);
+                } else if (child->gameObject().name().starts_with("Ball")) {
+                    child->SetPosition(child->position() - glm::vec3(0.0f, 2.6f, 0.0f));
+                }
             }
-        }
-        guide = level.GetComponentInChildren<TutorHandObject>(true);
-        if (guide == nullptr) {
-            return;
-        }
-        // Only the guide's own routine and frames: half a cycle of 1 s after it showed.
-        eng::Engine engine(world, eng::RoutineScheduler::Main(), eng::TweenManager::Main(), eng::MainThreadQueue::Main());
-        engine.RunFrames(31, 1.0 / 60.0);
-    });
+            guide = level.GetComponentInChildren<TutorHandObject>(true);
+            if (guide == nullptr) {
+                return;
+            }
+            // Only the guide's own routine and frames: half a cycle of 1 s after it showed.
+            eng::Engine engine(world, eng::RoutineScheduler::Main(), eng::TweenManager::Main(),
+                               eng::MainThreadQueue::Main());
+            engine.RunFrames(31, 1.0 / 60.0);
+        });
     TutorHandObject::lowestBallY = saved;
     ASSERT_NE(guide, nullptr);
     ASSERT_FALSE(rgba.empty());
@@ -892,8 +920,12 @@ TEST_P(LevelGuideScreenshotTest, TheHandShowsThePullAlongTheLowerPin)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelGuideScreenshotTest,
                          ::testing::Values(Shape{"phone", 540, 960}, Shape{"wide", 960, 540}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelScreenshotTest,
                          ::testing::Values(Shape{"phone", 270, 480}, Shape{"wide", 480, 270}),
-                         [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::string(shape.param.name);
+                         });

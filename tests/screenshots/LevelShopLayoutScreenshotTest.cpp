@@ -111,8 +111,9 @@ protected:
     {
         const int x = static_cast<int>(r.x + r.width * 0.5f);
         const int y = static_cast<int>(r.y + r.height * 0.5f);
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     void Tap(std::string_view path)
@@ -163,7 +164,8 @@ TEST_P(LevelShopLayoutScreenshotTest, TheShopAfterALevelSellsItsCardsAndClosesTo
     EXPECT_GT(gem.r, gem.g + 80) << "the gem card shows a magenta gem";
     const eng::Color ball = Game::Offers::RewardLook::BallColor(3);
     const glm::ivec4 skin = At(opened, RectOf(Card(2) + "Item/Icon"));
-    EXPECT_LT(std::abs(skin.r - static_cast<int>(ball.r * 255.0f)), 40) << "the ball card shows ball 3's colour";
+    EXPECT_LT(std::abs(skin.r - static_cast<int>(ball.r * 255.0f)), 40)
+        << "the ball card shows ball 3's colour";
     EXPECT_LT(std::abs(skin.b - static_cast<int>(ball.b * 255.0f)), 40);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("LevelShopShowed", 0), 1);
 

@@ -1,12 +1,12 @@
+#include "game/level/MapTools.h"
+#include "game/level/WaterController.h"
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallParticlesController.h"
-#include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/hose/Hose.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/obstacles/GlassBlock.h"
-#include "game/level/MapTools.h"
-#include "game/level/WaterController.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
@@ -92,8 +92,9 @@ protected:
         m->SetColor(eng::Color::White());
         return m;
     }
-    eng::SceneObject& Shape(const std::string& name, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> m,
-                            glm::vec3 position, glm::vec3 scale, float angle = 0.0f, eng::Transform* parent = nullptr)
+    eng::SceneObject& Shape(const std::string& name, std::shared_ptr<eng::Mesh> mesh,
+                            std::shared_ptr<eng::Material> m, glm::vec3 position, glm::vec3 scale,
+                            float angle = 0.0f, eng::Transform* parent = nullptr)
     {
         eng::SceneObject& o = world.CreateObject(name, parent);
         o.transform().SetLocalPosition(position);
@@ -105,8 +106,8 @@ protected:
     // A wall: warm cream with its darker edge around it.
     void Wall(glm::vec2 c, glm::vec2 size, float angle = 0.0f)
     {
-        Shape("WallEdge", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xD9C7B0, 0xC4B096), {c, 0.8f},
-              {size + glm::vec2(0.22f), 1.0f}, angle);
+        Shape("WallEdge", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xD9C7B0, 0xC4B096),
+              {c, 0.8f}, {size + glm::vec2(0.22f), 1.0f}, angle);
         Shape("Wall", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.25f), Lit(0xF5EBDD, 0xE3D5C3), {c, 0.5f},
               {size, 1.0f}, angle);
     }
@@ -114,14 +115,14 @@ protected:
     // a small soft highlight towards the light.
     BallObject& Ball(glm::vec2 c, unsigned color, float size = 0.9f)
     {
-        eng::SceneObject& o = Shape("Ball", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0xFFFFFF, 0x808080), {c, 0.0f},
-                                    glm::vec3(size));
+        eng::SceneObject& o = Shape("Ball", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0xFFFFFF, 0x808080),
+                                    {c, 0.0f}, glm::vec3(size));
         auto& ball = o.AddComponent<BallObject>();
         colors.ColorizeBall(ball, eng::Color::FromHex(color));
         auto shine = eng::Material::Create("Unlit/Transparent");
         shine->SetColor(eng::Color(1, 1, 1, 0.75f));
-        Shape("Highlight", eng::PrimitiveMeshes::Circle(24), shine, {-0.18f, 0.2f, -0.55f}, glm::vec3(0.22f), 0.0f,
-              &o.transform());
+        Shape("Highlight", eng::PrimitiveMeshes::Circle(24), shine, {-0.18f, 0.2f, -0.55f}, glm::vec3(0.22f),
+              0.0f, &o.transform());
         return ball;
     }
     // A pull-pin lying along x from `from` to the right, its ring handle at the pulled end.
@@ -135,7 +136,8 @@ protected:
     }
 
     // Draws, keeps the picture and returns its pixel at x, y (from the bottom left).
-    glm::ivec4 DrawAndSample(const std::string& name, std::vector<glm::ivec2> points, std::vector<glm::ivec4>& out)
+    glm::ivec4 DrawAndSample(const std::string& name, std::vector<glm::ivec2> points,
+                             std::vector<glm::ivec4>& out)
     {
         render->RenderFrame(world);
         std::vector<std::uint8_t> rgba;
@@ -150,7 +152,10 @@ protected:
         return out.empty() ? glm::ivec4(0) : out.front();
     }
     // Screen pixel of a world point (10 world units per half height, 24 pixels per unit).
-    static glm::ivec2 Px(float x, float y) { return {static_cast<int>(135 + x * 24), static_cast<int>(240 + y * 24)}; }
+    static glm::ivec2 Px(float x, float y)
+    {
+        return {static_cast<int>(135 + x * 24), static_cast<int>(240 + y * 24)};
+    }
 
     eng::Window window;
     eng::World world;
@@ -180,11 +185,12 @@ TEST_F(MechanismsScreenshotTest, BallsRestOnAPullPinInACreamFunnel)
         Ball({-1.5f + static_cast<float>(i), 3.4f}, BallColorsController::kGrey);
     }
     std::vector<glm::ivec4> px;
-    DrawAndSample("mechanisms_balls_and_pin", {Px(-2.5f, -0.35f), Px(0.0f, 6.0f), Px(-1.5f, 3.4f), Px(1.0f, -1.0f)}, px);
-    EXPECT_GT(px[0].r, px[0].g + 40);  // a red ball
-    EXPECT_GT(px[1].g, 200);           // the mint background
-    EXPECT_NEAR(px[2].r, px[2].b, 30); // a grey ball is grey
-    EXPECT_GT(px[3].b, 120);           // the pin's metal is light grey
+    DrawAndSample("mechanisms_balls_and_pin",
+                  {Px(-2.5f, -0.35f), Px(0.0f, 6.0f), Px(-1.5f, 3.4f), Px(1.0f, -1.0f)}, px);
+    EXPECT_GT(px[0].r, px[0].g + 40);   // a red ball
+    EXPECT_GT(px[1].g, 200);            // the mint background
+    EXPECT_NEAR(px[2].r, px[2].b, 30);  // a grey ball is grey
+    EXPECT_GT(px[3].b, 120);            // the pin's metal is light grey
     EXPECT_NEAR(px[3].r, px[3].b, 40);
 }
 
@@ -193,7 +199,8 @@ TEST_F(MechanismsScreenshotTest, PushPinsSpikesAndGlass)
     // A row of push pins: red heads on short grey stems, seen end on.
     for (int i = 0; i < 5; ++i) {
         const float x = -3.0f + static_cast<float>(i) * 1.5f;
-        Shape("PushStem", eng::PrimitiveMeshes::Circle(24), Lit(0xC9CED6, 0x8E96A1), {x, 5.0f, -0.1f}, glm::vec3(0.7f));
+        Shape("PushStem", eng::PrimitiveMeshes::Circle(24), Lit(0xC9CED6, 0x8E96A1), {x, 5.0f, -0.1f},
+              glm::vec3(0.7f));
         Shape("PushHead", eng::PrimitiveMeshes::Sphere(24, 16), Lit(0xE8483B, 0x8C2A22), {x, 5.0f, -0.4f},
               glm::vec3(0.5f));
     }
@@ -212,7 +219,8 @@ TEST_F(MechanismsScreenshotTest, PushPinsSpikesAndGlass)
     Shape("Glass", eng::PrimitiveMeshes::Quad(), glass, {0.0f, -5.8f, -0.2f}, {6.0f, 3.0f, 1.0f});
     Ball({0.0f, -2.9f}, 0xF7C531);
     std::vector<glm::ivec4> px;
-    DrawAndSample("mechanisms_pushpins_spikes_glass", {Px(0.0f, 5.0f), Px(-3.0f + 0.85f * 3, 1.1f), Px(0.0f, -6.5f)}, px);
+    DrawAndSample("mechanisms_pushpins_spikes_glass",
+                  {Px(0.0f, 5.0f), Px(-3.0f + 0.85f * 3, 1.1f), Px(0.0f, -6.5f)}, px);
     EXPECT_GT(px[0].r, px[0].b + 60);  // a push pin's red head
     EXPECT_LT(px[1].r, 140);           // a dark spike
     EXPECT_GT(px[2].b, px[2].r);       // glass tints the background towards cyan
@@ -228,7 +236,8 @@ TEST_F(MechanismsScreenshotTest, AGlassPaneShowsItsCracksBetweenTheTaps)
     block.AddComponent<eng::BoxCollider2D>().SetSize({6.0f, 3.0f});
     auto pane = eng::Material::Create("Unlit/Transparent");
     pane->SetColor(eng::Color(0.81f, 0.94f, 1.0f, 0.55f));
-    Shape("Pane", eng::PrimitiveMeshes::Cube(), pane, {0.0f, 0.0f, 0.0f}, {6.0f, 3.0f, 0.3f}, 0.0f, &block.transform());
+    Shape("Pane", eng::PrimitiveMeshes::Cube(), pane, {0.0f, 0.0f, 0.0f}, {6.0f, 3.0f, 0.3f}, 0.0f,
+          &block.transform());
     auto& glass = block.AddComponent<Game::Mechanisms::GlassBlock>();
     glass.ClicksToBreak = 4;
     // The crack lines' pixels inside the pane.
@@ -274,17 +283,21 @@ TEST_F(MechanismsScreenshotTest, ABowlAButtonAndATimeLapseClock)
     Ball({-1.5f, 4.3f}, 0x4CBF5C);
     // A mechanic button: a grey pad with a coloured cap, wired to a pin.
     Wall({2.0f, -1.0f}, {2.4f, 0.5f});
-    Shape("ButtonCap", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0xFF3B82, 0xA3224F), {2.0f, -0.55f, 0.2f},
-          {1.4f, 0.4f, 0.8f});
+    Shape("ButtonCap", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0xFF3B82, 0xA3224F),
+          {2.0f, -0.55f, 0.2f}, {1.4f, 0.4f, 0.8f});
     Pin({-3.0f, -4.0f}, 3.0f);
     // A time-lapse clock: a white face with two dark hands.
-    Shape("ClockFace", eng::PrimitiveMeshes::Circle(48), Lit(0xFFFFFF, 0xD9DEE5), {1.5f, 4.5f, 0.0f}, glm::vec3(2.6f));
+    Shape("ClockFace", eng::PrimitiveMeshes::Circle(48), Lit(0xFFFFFF, 0xD9DEE5), {1.5f, 4.5f, 0.0f},
+          glm::vec3(2.6f));
     Shape("ClockRim", eng::PrimitiveMeshes::Ring(0.85f, 48), Lit(0x3C8DE0, 0x1F4F86), {1.5f, 4.5f, -0.05f},
           glm::vec3(2.8f));
-    Shape("MinuteHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.5f, 5.0f, -0.1f}, {0.12f, 1.0f, 1.0f});
-    Shape("HourHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.8f, 4.5f, -0.1f}, {0.6f, 0.14f, 1.0f});
+    Shape("MinuteHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.5f, 5.0f, -0.1f},
+          {0.12f, 1.0f, 1.0f});
+    Shape("HourHand", eng::PrimitiveMeshes::Quad(), Lit(0x2E3440, 0x2E3440), {1.8f, 4.5f, -0.1f},
+          {0.6f, 0.14f, 1.0f});
     std::vector<glm::ivec4> px;
-    DrawAndSample("mechanisms_bowl_button_timelapse", {Px(2.0f, -0.55f), Px(1.0f, 4.0f), Px(-1.5f, 3.4f)}, px);
+    DrawAndSample("mechanisms_bowl_button_timelapse", {Px(2.0f, -0.55f), Px(1.0f, 4.0f), Px(-1.5f, 3.4f)},
+                  px);
     EXPECT_GT(px[0].r, px[0].g + 60);  // the button's cap
     EXPECT_GT(px[1].g, 200);           // the clock face is white
     EXPECT_GT(px[2].b, px[2].r + 40);  // a blue ball in the bowl
@@ -307,18 +320,22 @@ TEST_F(MechanismsScreenshotTest, LavaWaterIceAndElectricity)
     }
     auto water = eng::Material::Create("Unlit/Transparent");
     water->SetColor(eng::Color(0x4F / 255.0f, 0xB3 / 255.0f, 0xE8 / 255.0f, 0.7f));
-    Shape("Water", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), water, {2.0f, -4.9f, -0.1f}, {3.2f, 1.4f, 0.1f});
+    Shape("Water", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), water, {2.0f, -4.9f, -0.1f},
+          {3.2f, 1.4f, 0.1f});
     Ball({2.0f, -4.6f}, 0x4CBF5C, 0.8f);  // floating in the water
     // A ball in a pale cyan ice coat, under an ice zone.
     auto ice = eng::Material::Create("Unlit/Transparent");
     ice->SetColor(eng::Color(0xCF / 255.0f, 0xEF / 255.0f, 1.0f, 0.6f));
-    Shape("IceZone", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), ice, {-1.5f, 4.5f, 0.4f}, {3.5f, 1.6f, 0.1f});
+    Shape("IceZone", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), ice, {-1.5f, 4.5f, 0.4f},
+          {3.5f, 1.6f, 0.1f});
     Ball({1.5f, 4.5f}, 0x3C8DE0, 0.8f);
     Shape("Coat", eng::PrimitiveMeshes::Circle(32), ice, {1.5f, 4.5f, -0.6f}, glm::vec3(1.15f));
     // An electric discharger: two emitters and a bright beam between them.
     auto metal = Lit(0x5B6270, 0x2E3440);
-    Shape("EmitterL", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {-3.0f, 0.5f, 0.2f}, {0.6f, 0.9f, 0.5f});
-    Shape("EmitterR", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {3.0f, 0.5f, 0.2f}, {0.6f, 0.9f, 0.5f});
+    Shape("EmitterL", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {-3.0f, 0.5f, 0.2f},
+          {0.6f, 0.9f, 0.5f});
+    Shape("EmitterR", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.2f), metal, {3.0f, 0.5f, 0.2f},
+          {0.6f, 0.9f, 0.5f});
     auto spark = eng::Material::Create("Unlit");
     spark->SetColor(eng::Color::FromHex(0x7DF9FF));
     Shape("Beam", eng::PrimitiveMeshes::Quad(), spark, {0.0f, 0.5f, 0.1f}, {5.4f, 0.16f, 1.0f});
@@ -347,7 +364,8 @@ TEST_F(MechanismsScreenshotTest, BumpersBombsPortalsAndAGate)
               glm::vec3(1.3f));
     }
     // A bomb: a dark glossy sphere with a short fuse.
-    Shape("Bomb", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0x3B3F4A, 0x16181D), {-2.0f, 1.5f, 0.0f}, glm::vec3(1.4f));
+    Shape("Bomb", eng::PrimitiveMeshes::Sphere(32, 20), Lit(0x3B3F4A, 0x16181D), {-2.0f, 1.5f, 0.0f},
+          glm::vec3(1.4f));
     Shape("Fuse", eng::PrimitiveMeshes::Cylinder(12), Lit(0xC8693E, 0x8A4526), {-1.6f, 2.35f, -0.1f},
           {0.14f, 0.25f, 0.14f}, -30.0f);
     // A portal pair: violet rings, the exit turned.
@@ -429,7 +447,8 @@ TEST_F(MechanismsScreenshotTest, LiquidDrawnThroughTheWaterCamera)
     render->RenderFrame(world);  // the liquid texture fills on the first frame it exists
     std::vector<glm::ivec4> px;
     DrawAndSample("mechanisms_liquid_rendered",
-                  {Px(-3.0f, -5.4f), Px(1.0f, -5.4f), Px(-2.45f, -5.2f), Px(0.0f, 3.0f), Px(2.0f, -3.6f)}, px);
+                  {Px(-3.0f, -5.4f), Px(1.0f, -5.4f), Px(-2.45f, -5.2f), Px(0.0f, 3.0f), Px(2.0f, -3.6f)},
+                  px);
     EXPECT_GT(px[0].b, px[0].r + 40);  // water tints blue
     EXPECT_GT(px[1].r, 220);           // lava glows orange-red
     EXPECT_LT(px[1].b, 100);
@@ -480,11 +499,11 @@ TEST_F(MechanismsScreenshotTest, RotatorsACannonAndAnAirFan)
     DrawAndSample("mechanisms_rotators_cannon_fan",
                   {Px(-2.0f, 5.0f), Px(-1.75f, -0.35f), Px(3.0f, -3.6f), Px(0.0f, 7.5f), Px(2.2f, 4.9f)}, px);
     EXPECT_GT(px[0].r, px[0].g + 60);  // the red ball inside the tube
-    EXPECT_GT(px[1].b, px[1].r + 60);   // the cannon's blue barrel
-    EXPECT_GT(px[2].r, 225);            // the fan's air lightens the mint
+    EXPECT_GT(px[1].b, px[1].r + 60);  // the cannon's blue barrel
+    EXPECT_GT(px[2].r, 225);           // the fan's air lightens the mint
     EXPECT_GT(px[2].b, 225);
-    EXPECT_GT(px[3].g, 200);            // the background
-    EXPECT_GT(px[4].b, 150);            // the mill's metal hub
+    EXPECT_GT(px[3].g, 200);  // the background
+    EXPECT_GT(px[4].b, 150);  // the mill's metal hub
 }
 
 TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
@@ -493,7 +512,8 @@ TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
     // The roulette: a cream wheel with a white face, two open gate leaves at its notch and a red arrow.
     Shape("WheelRim", eng::PrimitiveMeshes::Circle(48), Lit(0xD9C7B0, 0xC4B096), {0.0f, 5.0f, 0.3f},
           glm::vec3(4.4f));
-    Shape("Wheel", eng::PrimitiveMeshes::Circle(48), Lit(0xF5EBDD, 0xE3D5C3), {0.0f, 5.0f, 0.2f}, glm::vec3(4.0f));
+    Shape("Wheel", eng::PrimitiveMeshes::Circle(48), Lit(0xF5EBDD, 0xE3D5C3), {0.0f, 5.0f, 0.2f},
+          glm::vec3(4.0f));
     const unsigned slots[] = {0xE8483B, 0xF7C531, 0x3C8DE0, 0x4CBF5C};
     for (int i = 0; i < 4; ++i) {
         const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
@@ -503,8 +523,8 @@ TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
     Shape("WheelHub", eng::PrimitiveMeshes::Circle(32), metal, {0.0f, 5.0f, 0.0f}, glm::vec3(0.7f));
     Wall({-0.55f, 2.55f}, {0.9f, 0.22f}, -20.0f);
     Wall({0.55f, 2.55f}, {0.9f, 0.22f}, 20.0f);
-    Shape("Arrow", eng::PrimitiveMeshes::Cube(), Lit(0xE8483B, 0x8C2A22), {0.0f, 7.45f, -0.2f}, {0.45f, 0.45f, 0.2f},
-          45.0f);
+    Shape("Arrow", eng::PrimitiveMeshes::Cube(), Lit(0xE8483B, 0x8C2A22), {0.0f, 7.45f, -0.2f},
+          {0.45f, 0.45f, 0.2f}, 45.0f);
     // A rope: tan segments sagging between two ring handles, a ball lying in it.
     const glm::vec2 a(-3.2f, 0.4f);
     const glm::vec2 b(3.2f, 0.4f);
@@ -521,10 +541,12 @@ TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
               {glm::length(d) + 0.12f, 0.26f, 0.3f}, glm::degrees(std::atan2(d.y, d.x)));
     }
     for (const glm::vec2& h : {a, b}) {
-        Shape("Handle", eng::PrimitiveMeshes::Ring(0.5f, 40), Lit(0xB8BEC8, 0x6F7885), {h, -0.3f}, glm::vec3(0.8f));
+        Shape("Handle", eng::PrimitiveMeshes::Ring(0.5f, 40), Lit(0xB8BEC8, 0x6F7885), {h, -0.3f},
+              glm::vec3(0.8f));
     }
     Ball({0.0f, -0.75f}, 0x9B5DE5, 0.75f);
-    // A magnet: a bar whose attracting face glows blue, a round grey handle, blue field arrows and a ball pulled in.
+    // A magnet: a bar whose attracting face glows blue, a round grey handle, blue field arrows and a ball
+    // pulled in.
     Shape("MagnetBar", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0xE8483B, 0x8C2A22),
           {-3.0f, -5.0f, 0.2f}, {0.5f, 3.0f, 0.6f});
     Shape("MagnetFace", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), Lit(0x3C8DE0, 0x1F4F86),
@@ -532,14 +554,15 @@ TEST_F(MechanismsScreenshotTest, TheRouletteARopeAndAMagnet)
     Shape("MagnetHandle", eng::PrimitiveMeshes::Circle(32), metal, {-3.6f, -5.0f, -0.3f}, glm::vec3(0.75f));
     auto field = eng::Material::Create("Unlit/Transparent");
     field->SetColor(eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f, 0.15f));
-    Shape("Field", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), field, {-0.4f, -5.0f, 0.4f}, {4.2f, 3.0f, 0.1f});
+    Shape("Field", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.3f), field, {-0.4f, -5.0f, 0.4f},
+          {4.2f, 3.0f, 0.1f});
     auto arrow = eng::Material::Create("Unlit/Transparent");
     arrow->SetColor(eng::Color(0x3C / 255.0f, 0x8D / 255.0f, 0xE0 / 255.0f, 0.7f));
     for (int row = 0; row < 3; ++row) {
         for (int i = 0; i < 3; ++i) {
             const glm::vec2 c(-1.6f + 1.1f * static_cast<float>(i), -6.0f + 1.0f * static_cast<float>(row));
-            Shape("ArrowUp", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.4f), arrow, {c + glm::vec2(0.0f, 0.13f), 0.3f},
-                  {0.5f, 0.12f, 0.1f}, 35.0f);
+            Shape("ArrowUp", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.4f), arrow,
+                  {c + glm::vec2(0.0f, 0.13f), 0.3f}, {0.5f, 0.12f, 0.1f}, 35.0f);
             Shape("ArrowDown", eng::PrimitiveMeshes::RoundedBox({1, 1, 1}, 0.4f), arrow,
                   {c - glm::vec2(0.0f, 0.13f), 0.3f}, {0.5f, 0.12f, 0.1f}, -35.0f);
         }
@@ -563,7 +586,8 @@ TEST_F(MechanismsScreenshotTest, BallsInTheLevelsColoursAndADeathBurst)
 {
     // The level's colour template: one child per ball colour.
     eng::SceneObject& palette = world.CreateObject("BallColors");
-    const std::pair<unsigned, unsigned> colours[] = {{0xE8483B, 0x8C2A22}, {0x3C8DE0, 0x24548A}, {0x4CBF5C, 0x2D7337}};
+    const std::pair<unsigned, unsigned> colours[] = {
+        {0xE8483B, 0x8C2A22}, {0x3C8DE0, 0x24548A}, {0x4CBF5C, 0x2D7337}};
     for (const auto& [light, shadow] : colours) {
         eng::SceneObject& c = world.CreateObject("Colour", &palette.transform());
         c.AddComponent<eng::MeshRenderer>().SetSharedMaterial(Lit(light, shadow));

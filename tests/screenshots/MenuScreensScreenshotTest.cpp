@@ -48,9 +48,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 // The level-end screens drawn with OpenGL in a portrait and a wide window:
 // the panel stays whole and centred, the main button is green. With
@@ -226,7 +226,8 @@ TEST_P(MenuScreensScreenshotTest, LevelCompleteStarsAndCoinsInFlight)
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
     // The first star has landed and bursts; the second is on its way.
     Shoot("level_complete_stars", 3.65);
-    auto* layout = dynamic_cast<Game::MainMenu::LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
+    auto* layout =
+        dynamic_cast<Game::MainMenu::LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
     ASSERT_NE(layout, nullptr);
     Shoot("level_complete_stars_done", 5.5);
     layout->OnPlayNextButtonClick();
@@ -265,7 +266,8 @@ TEST_P(MenuScreensScreenshotTest, TheConsentFormIsWholeInTheGamesLook)
 TEST_P(MenuScreensScreenshotTest, TheSandboxStoresPurchaseDialogShowsTheProductAndBuysByItsButton)
 {
     std::vector<std::function<void()>> posted;
-    Platform::Store::SandboxStore store({}, [&](std::function<void()> action) { posted.push_back(std::move(action)); });
+    Platform::Store::SandboxStore store(
+        {}, [&](std::function<void()> action) { posted.push_back(std::move(action)); });
     store.SetProducts({{"GemPack3", "840 gems", "$9.99"}});
     std::vector<std::string> events;
     store.SetDeliveryHandler([&](const Platform::Store::Transaction& t) {
@@ -289,7 +291,10 @@ TEST_P(MenuScreensScreenshotTest, TheSandboxStoresPurchaseDialogShowsTheProductA
             EXPECT_GE(r.x, 0.0f) << path;
             EXPECT_LE(r.x + r.width, static_cast<float>(GetParam().width)) << path;
         }
-        EXPECT_EQ(eng::UiInspector::Find("PurchaseDialog/Panel/Price")->gameObject().GetComponent<eng::Text>()->text,
+        EXPECT_EQ(eng::UiInspector::Find("PurchaseDialog/Panel/Price")
+                      ->gameObject()
+                      .GetComponent<eng::Text>()
+                      ->text,
                   "$9.99");
         EXPECT_TRUE(events.empty()) << "nothing before the player's answer";
         // The player's finger on the real pointer path.
@@ -399,7 +404,8 @@ TEST_P(MenuScreensScreenshotTest, TheOldFlowsWindowWithTheRouletteAndOnABonusLev
         Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayoutOld", true);
         const auto rgba = Shoot(shot.name, 6.0);
         EXPECT_TRUE(AnyRowIsGreen(rgba));  // the rewarded multiply, or next
-        eng::RectTransform* background = eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/WindowBackground");
+        eng::RectTransform* background =
+            eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/WindowBackground");
         ASSERT_NE(background, nullptr);
         const eng::Rect r = eng::UiInspector::Inspect(*background).screenRect;
         EXPECT_GE(r.y, 0.0f);
@@ -440,7 +446,8 @@ TEST_P(MenuScreensScreenshotTest, HudWithKeysAndEventWidgets)
         for (int x = 0; x < GetParam().width; x += 2) {
             const glm::ivec4 c = At(rgba, x, y);
             gold += std::abs(c.r - 0xF6) < 30 && std::abs(c.g - 0xC3) < 40 && c.b < 0x90 ? 1 : 0;
-            blue += std::abs(c.r - 0x3C) < 20 && std::abs(c.g - 0x8D) < 20 && std::abs(c.b - 0xE0) < 20 ? 1 : 0;
+            blue +=
+                std::abs(c.r - 0x3C) < 20 && std::abs(c.g - 0x8D) < 20 && std::abs(c.b - 0xE0) < 20 ? 1 : 0;
         }
     }
     EXPECT_GT(gold, 100);
@@ -470,8 +477,8 @@ TEST_P(MenuScreensScreenshotTest, TheHudAndTapToStartKeepOutOfTheBannersBand)
     const eng::Rect band = eng::UiInspector::Inspect(*strip).screenRect;
     EXPECT_GT(band.height, 20.0f);
     EXPECT_NEAR(band.width, static_cast<float>(GetParam().width), 1.0f);
-    for (const char* path : {"MainMenu/TapToStartLayout/LabelBar/TapToStartText", "MainMenu/MainMenuLayout/BottomBar",
-                             "MainMenu/GameActiveHudLayout/ShopStrip",
+    for (const char* path : {"MainMenu/TapToStartLayout/LabelBar/TapToStartText",
+                             "MainMenu/MainMenuLayout/BottomBar", "MainMenu/GameActiveHudLayout/ShopStrip",
                              "MainMenu/GameActiveHudLayout/WidgetStrip/DailyChallengeWidget"}) {
         eng::RectTransform* element = eng::UiInspector::Find(path);
         ASSERT_NE(element, nullptr) << path;
@@ -479,9 +486,9 @@ TEST_P(MenuScreensScreenshotTest, TheHudAndTapToStartKeepOutOfTheBannersBand)
         EXPECT_GE(r.y, band.y + band.height) << path << " reaches into the banner's band";
     }
     // The label's white letters, drawn above the strip.
-    const eng::Rect label =
-        eng::UiInspector::Inspect(*eng::UiInspector::Find("MainMenu/TapToStartLayout/LabelBar/TapToStartText"))
-            .screenRect;
+    const eng::Rect label = eng::UiInspector::Inspect(
+                                *eng::UiInspector::Find("MainMenu/TapToStartLayout/LabelBar/TapToStartText"))
+                                .screenRect;
     int white = 0;
     for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x) {
         const glm::ivec4 c = At(rgba, x, static_cast<int>(label.y + label.height * 0.5f));

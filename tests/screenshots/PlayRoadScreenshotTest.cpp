@@ -24,11 +24,11 @@
 // is recorded level by level: every listed level is heard (not silence), and
 // with PINBLOOM_SCREENSHOT_DIR set each recording is kept as road_level<N>.wav.
 #include "GameBootScenario.h"
-#include "game/merge/Greenhouse.h"
-#include "game/merge/MergeBoard.h"
-#include "eng/render/Camera.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
+#include "eng/render/Camera.h"
+#include "game/merge/Greenhouse.h"
+#include "game/merge/MergeBoard.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LayoutEvents.h"
@@ -168,13 +168,14 @@ protected:
             game->RunFrames(1);
         }
         game->RunFrames(60);
-        if (eng::RectTransform* claim = eng::UiInspector::Find("MergeMenus/DailyBonusLayout/Window/ClaimButton")) {
+        if (eng::RectTransform* claim =
+                eng::UiInspector::Find("MergeMenus/DailyBonusLayout/Window/ClaimButton")) {
             Tap(*claim);
             game->RunFrames(120);
         }
         Game::Merge::MergeModule* module = Game::Merge::MergeModule::Instance();
-        if (eng::UiInspector::Find("GoToGameButton") != nullptr || module == nullptr || module->Board() == nullptr ||
-            grid == nullptr) {
+        if (eng::UiInspector::Find("GoToGameButton") != nullptr || module == nullptr ||
+            module->Board() == nullptr || grid == nullptr) {
             return;
         }
         Game::Merge::MergeBoard& board = *module->Board();
@@ -194,7 +195,7 @@ protected:
                 }
                 const auto onScreen = [](const eng::SceneObject& plant) {
                     const glm::vec3 p = eng::Camera::main()->WorldToScreenPoint(plant.transform().position() +
-                                                                               glm::vec3(0.0f, 0.35f, 0.0f));
+                                                                                glm::vec3(0.0f, 0.35f, 0.0f));
                     return glm::vec2(p.x, p.y);
                 };
                 opened.clear();
@@ -278,7 +279,8 @@ protected:
         EXPECT_EQ(h, kHeight);
         std::vector<std::uint32_t> colours;
         for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 97) {
-            colours.push_back((std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2]);
+            colours.push_back((std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) |
+                              rgba[i + 2]);
         }
         std::sort(colours.begin(), colours.end());
         colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
@@ -379,7 +381,8 @@ protected:
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                               static_cast<std::size_t>(x)) * 4];
+                                               static_cast<std::size_t>(x)) *
+                                              4];
                 if (p[0] > 220 && p[1] < 40 && p[2] > 220) {
                     sumX += x;
                     sumY += y;
@@ -409,7 +412,8 @@ protected:
         if (const char* keep = std::getenv("PINBLOOM_SCREENSHOT_DIR"); keep != nullptr && !samples.empty()) {
             const std::vector<std::uint8_t> bytes = eng::EncodeWav16(samples, 2, 48000);
             std::ofstream out(std::filesystem::path(keep) / (name + ".wav"), std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         }
         audio.OpenCapture(48000);
     }
@@ -464,7 +468,8 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
     const std::vector<std::string> listed = pbtest::ListedLevels();
     // PINBLOOM_ROAD_LEVELS plays a longer road by hand (say 30); the suite plays 20.
     std::size_t wanted = 20;
-    if (const char* levels = std::getenv("PINBLOOM_ROAD_LEVELS"); levels != nullptr && std::atoi(levels) > 0) {
+    if (const char* levels = std::getenv("PINBLOOM_ROAD_LEVELS");
+        levels != nullptr && std::atoi(levels) > 0) {
         wanted = static_cast<std::size_t>(std::atoi(levels));
     }
     const std::size_t count = std::min<std::size_t>(wanted, listed.size());
@@ -493,7 +498,8 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
         const std::string name = map->TryGetLoadedLevelName();
         opened.clear();
         const bool bonus = map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Bonus;
-        const std::filesystem::path replayFile = std::filesystem::path(PINBLOOM_REPLAYS_DIR) / (name + ".json");
+        const std::filesystem::path replayFile =
+            std::filesystem::path(PINBLOOM_REPLAYS_DIR) / (name + ".json");
         if (bonus && !std::filesystem::exists(replayFile)) {
             // A bonus level without a replay fills the pot without the player.
             ASSERT_LT(++bonusLevels, 10) << "bonus level after bonus level";
@@ -503,9 +509,9 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             std::string error;
             const auto replay = pbtest::Replay::Load(replayFile, error);
             ASSERT_TRUE(replay.has_value()) << error;
-            const pbtest::ReplayResult result = pbtest::PlayOnLevel(
-                *game, *pointer, *map, *replay, 30.0, false, closeScreens,
-                [this](eng::SceneObject& shown) { return SeenAt(shown); });
+            const pbtest::ReplayResult result =
+                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, closeScreens,
+                                    [this](eng::SceneObject& shown) { return SeenAt(shown); });
             ASSERT_TRUE(result.Meets(*replay)) << name << ": " << result.outcome;
         } else {
             ASSERT_EQ(name, listed[played]) << "the queue left the list";
@@ -513,8 +519,9 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
             const auto replay = pbtest::Replay::Load(replayFile, error);
             ASSERT_TRUE(replay.has_value()) << error;
             const int levelNumber = static_cast<int>(played) + 1;
-            const pbtest::ReplayResult result =
-                pbtest::PlayOnLevel(*game, *pointer, *map, *replay, 30.0, false, [&](int frame) {
+            const pbtest::ReplayResult result = pbtest::PlayOnLevel(
+                *game, *pointer, *map, *replay, 30.0, false,
+                [&](int frame) {
                     closeScreens(frame);
                     // The level drawn as the player first sees it.
                     if (frame == 30) {
@@ -523,7 +530,8 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
                     // And as the player sees it at each of the replay's gestures.
                     for (std::size_t i = 0; i < replay->inputs.size(); ++i) {
                         if (keepAll && frame == static_cast<int>(std::lround(replay->inputs[i].at * 60.0))) {
-                            Keep("road_level" + std::to_string(levelNumber) + "_input" + std::to_string(i + 1));
+                            Keep("road_level" + std::to_string(levelNumber) + "_input" +
+                                 std::to_string(i + 1));
                         }
                     }
                 },

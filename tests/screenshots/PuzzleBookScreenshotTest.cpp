@@ -39,8 +39,8 @@
 
 #include "ShotWindow.h"
 
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 

@@ -15,8 +15,6 @@
 
 #include "eng/application/Application.h"
 #include "eng/core/Clock.h"
-#include "game/core/DateTime.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
@@ -31,6 +29,8 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
+#include "game/core/DateTime.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
 
 #include "ShotWindow.h"
 
@@ -94,7 +94,8 @@ protected:
             eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
             eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
             // Today's daily bonus is already taken, so its screen leaves the board free.
-            Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
+            Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed",
+                                                                  Core::DateTime::UtcNow());
             eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -214,8 +215,8 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     eng::RectTransform* roomButton = WaitForElement("RoomButton");
     ASSERT_NE(roomButton, nullptr) << "the greenhouse shows no room button";
     Tap(*roomButton);
-    for (int frame = 0; frame < 600 && (RoomSceneManager::Instance() == nullptr ||
-                                        !RoomSceneManager::Instance()->IsShown());
+    for (int frame = 0;
+         frame < 600 && (RoomSceneManager::Instance() == nullptr || !RoomSceneManager::Instance()->IsShown());
          ++frame) {
         game->RunFrames(1);
     }
@@ -325,7 +326,8 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
 INSTANTIATE_TEST_SUITE_P(Windows, RoomSceneScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
-                             return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 }  // namespace

@@ -215,7 +215,10 @@ protected:
         }
         return n;
     }
-    static eng::RectTransform* Find(const std::string& path) { return eng::UiInspector::Find("MainMenu/" + path); }
+    static eng::RectTransform* Find(const std::string& path)
+    {
+        return eng::UiInspector::Find("MainMenu/" + path);
+    }
     static std::string TextOf(const std::string& path)
     {
         const eng::RectTransform* element = Find(path);

@@ -104,7 +104,8 @@ protected:
         Game::Skins::SkinsArea::Register(Core::Startup::GameAreas::Current());
         data.ModuleInit();
         Core::Modules::SetDataModule(&data);
-        data.GetAs<Game::Skins::BallEffectsData>(Game::Data::DataModule::Record::BallEffectsData)->AddEffect(2, 90);
+        data.GetAs<Game::Skins::BallEffectsData>(Game::Data::DataModule::Record::BallEffectsData)
+            ->AddEffect(2, 90);
 
         eng::SceneObject& camera = eng::World::Main().CreateObject("Main Camera");
         camera.transform().SetPosition({0, 0, -10});
@@ -226,7 +227,9 @@ TEST_P(SkinPagesScreenshotTest, ThePinTabShowsThePinsAndBuyingOneTakesTheShownPr
 
     ASSERT_TRUE(Press("PinsPage/Offer/Buy"));
     EXPECT_DOUBLE_EQ(data.PlayerData().SoftCurrency(), 2000);
-    EXPECT_EQ(data.GetAs<Game::Skins::PinsData>(Game::Data::DataModule::Record::PinsData)->GetOpenedPins().size(), 3u);
+    EXPECT_EQ(
+        data.GetAs<Game::Skins::PinsData>(Game::Data::DataModule::Record::PinsData)->GetOpenedPins().size(),
+        3u);
     Shoot("skins_pins_new");
     EXPECT_NE(Find("NewSkinPopup"), nullptr);
 }

@@ -53,7 +53,8 @@ thread_local bool t_inTrace = false;
 void Count()
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_tracing.load(std::memory_order_relaxed) && !t_inTrace && std::this_thread::get_id() == g_tracingThread) {
+    if (g_tracing.load(std::memory_order_relaxed) && !t_inTrace &&
+        std::this_thread::get_id() == g_tracingThread) {
         const int slot = g_traceCount.fetch_add(1, std::memory_order_relaxed);
         if (slot < kTraceCapacity) {
             t_inTrace = true;

@@ -31,8 +31,8 @@
 #include "eng/render/Renderer.h"
 #include "eng/scene/Scene.h"
 #include "eng/scene/SceneObject.h"
-#include "eng/scene/World.h"
 #include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
@@ -41,8 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace pbtest {
@@ -64,8 +64,9 @@ struct KindName {
     const char* key;
 };
 constexpr KindName kKinds[] = {
-    {ReplayInput::Kind::Pull, "pull"},   {ReplayInput::Kind::Press, "press"}, {ReplayInput::Kind::Drag, "drag"},
-    {ReplayInput::Kind::TapUi, "tapUi"}, {ReplayInput::Kind::Tap, "tap"},
+    {ReplayInput::Kind::Pull, "pull"}, {ReplayInput::Kind::Press, "press"},
+    {ReplayInput::Kind::Drag, "drag"}, {ReplayInput::Kind::TapUi, "tapUi"},
+    {ReplayInput::Kind::Tap, "tap"},
 };
 
 bool ReadVec2(const json& value, glm::vec2& out)
@@ -86,8 +87,8 @@ std::optional<ReplayInput> ReadInput(const json& entry, std::size_t index, std::
     }
     ReplayInput input;
     const auto at = entry.find("at");
-    if (at == entry.end() || !at->is_number() || !std::isfinite(at->get<double>()) || at->get<double>() < 0.0 ||
-        at->get<double>() > 600.0) {
+    if (at == entry.end() || !at->is_number() || !std::isfinite(at->get<double>()) ||
+        at->get<double>() < 0.0 || at->get<double>() > 600.0) {
         error = where + ".at must be a number of seconds from 0 to 600";
         return std::nullopt;
     }
@@ -172,7 +173,8 @@ eng::SceneObject* ShownPart(eng::SceneObject& target, bool pull)
     eng::SceneObject* nearest = &target;
     float best = std::numeric_limits<float>::max();
     for (eng::Transform* sibling : parent->children()) {
-        if (sibling == &target.transform() || sibling->gameObject().GetComponent<eng::Renderer>() == nullptr) {
+        if (sibling == &target.transform() ||
+            sibling->gameObject().GetComponent<eng::Renderer>() == nullptr) {
             continue;
         }
         const glm::vec3 d = sibling->position() - touch;
@@ -224,8 +226,8 @@ std::vector<std::string> PickMismatches(eng::SceneObject& root, const eng::Camer
         const glm::vec3 screen = drawing.WorldToScreenPoint(ring->position());
         const eng::SceneObject* hit = eng::PointerSystem::Main().PickWorld(glm::vec2(screen.x, screen.y));
         if (hit != &touch->gameObject()) {
-            mismatches.push_back(pin->gameObject().name() + "'s ring drawn at (" + std::to_string(screen.x) + ", " +
-                                 std::to_string(screen.y) + ") picks " +
+            mismatches.push_back(pin->gameObject().name() + "'s ring drawn at (" + std::to_string(screen.x) +
+                                 ", " + std::to_string(screen.y) + ") picks " +
                                  (hit != nullptr ? hit->name() : std::string("nothing")));
         }
     }
@@ -440,8 +442,8 @@ std::optional<PlayerPlace> PlaceOf(const std::string& level)
     return std::nullopt;
 }
 
-Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous, int maxFrames,
-                                        bool playFromGreenhouse)
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous,
+                                        int maxFrames, bool playFromGreenhouse)
 {
     bool playPressed = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
@@ -505,7 +507,8 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
         if (onFrame) {
             onFrame(frame);
         }
-        while (next < replay.inputs.size() && std::lround(replay.inputs[next].at * kFramesPerSecond) <= frame) {
+        while (next < replay.inputs.size() &&
+               std::lround(replay.inputs[next].at * kFramesPerSecond) <= frame) {
             const ReplayInput& input = replay.inputs[next++];
             const eng::CameraView* camera = Game::Map::LevelCameraView::Current();
             switch (input.kind) {
@@ -522,7 +525,8 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                     const eng::UiElementState state = eng::UiInspector::Inspect(*element);
                     const eng::Rect rect = state.screenRect;
                     eng::LogInfo("replay", eng::Str("at ", input.at, " s: screen element ", input.target,
-                                                    state.interactable ? " (takes presses)" : " (takes no presses yet)"));
+                                                    state.interactable ? " (takes presses)"
+                                                                       : " (takes no presses yet)"));
                     pointer.Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
                     break;
                 }
@@ -531,8 +535,8 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                 case ReplayInput::Kind::Drag: {
                     eng::SceneObject* target = FindTarget(*root, input.target);
                     if (target == nullptr || camera == nullptr) {
-                        result.problems.push_back("no object " + input.target + " at " + std::to_string(input.at) +
-                                                  " s");
+                        result.problems.push_back("no object " + input.target + " at " +
+                                                  std::to_string(input.at) + " s");
                         break;
                     }
                     const glm::vec3 from = TouchPoint(*target);
@@ -545,8 +549,8 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                                                       std::to_string(input.at) + " s");
                             break;
                         }
-                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " seen at (", seen->x,
-                                                        ", ", seen->y, ")"));
+                        eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " seen at (",
+                                                        seen->x, ", ", seen->y, ")"));
                         if (input.kind == ReplayInput::Kind::Drag) {
                             const glm::vec3 a = camera->WorldToScreenPoint(from);
                             const glm::vec3 b = camera->WorldToScreenPoint(from + glm::vec3(input.by, 0.0f));
@@ -557,9 +561,10 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
                         break;
                     }
                     const glm::vec3 screen = camera->WorldToScreenPoint(from);
-                    const eng::SceneObject* hit = eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
-                    eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (", screen.x,
-                                                    ", ", screen.y, ") under the pointer: ",
+                    const eng::SceneObject* hit =
+                        eng::PointerSystem::Main().Pick(glm::vec2(screen.x, screen.y));
+                    eng::LogInfo("replay", eng::Str("at ", input.at, " s: ", input.target, " at screen (",
+                                                    screen.x, ", ", screen.y, ") under the pointer: ",
                                                     hit != nullptr ? hit->name() : std::string("nothing")));
                     if (input.kind == ReplayInput::Kind::Drag) {
                         pointer.DragWorld(*camera, from, from + glm::vec3(input.by, 0.0f), input.frames);
@@ -603,7 +608,8 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     eng::Time::Reset();
     const std::optional<PlayerPlace> place = PlaceOf(replay.level);
     if (!place) {
-        result.problems.push_back(replay.level + " is neither in the built-in level list nor in the bonus list");
+        result.problems.push_back(replay.level +
+                                  " is neither in the built-in level list nor in the bonus list");
         return result;
     }
     const int userLevel = place->userLevel;
@@ -635,7 +641,8 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
     } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
-        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, options.onFrame);
+        result =
+            PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, options.onFrame);
     } else {
         result.problems.emplace_back("no level was set up within 60 s");
     }

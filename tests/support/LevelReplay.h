@@ -13,7 +13,7 @@ namespace eng {
 class ScriptedPointer;
 class SceneObject;
 class Window;
-}
+}  // namespace eng
 namespace Game::Map {
 class MapModule;
 }
@@ -86,8 +86,8 @@ struct ReplayResult {
     std::string builtLevel;        // what it set up instead, when it did not
     std::string outcome = "none";  // the first of "complete", "failed", "notEnough"; "none" when none came
     int stars = 0;
-    double seconds = 0.0;          // game time from the set-up to the outcome (or to the end)
-    bool tapToStart = false;       // the level waited behind the tap-to-start cover
+    double seconds = 0.0;               // game time from the set-up to the outcome (or to the end)
+    bool tapToStart = false;            // the level waited behind the tap-to-start cover
     std::vector<std::string> problems;  // inputs that found no target, and the like
     // Pins whose ring, at the level's first frame, was drawn at a screen point
     // that does not pick the pin (a touch would miss what the player sees).
@@ -96,7 +96,10 @@ struct ReplayResult {
     ReplayDigest digest;                // where the play ended
 
     // The replay stores no digest, or this play's is the stored one.
-    bool MatchesDigest(const Replay& replay) const { return !replay.expectDigest || *replay.expectDigest == digest; }
+    bool MatchesDigest(const Replay& replay) const
+    {
+        return !replay.expectDigest || *replay.expectDigest == digest;
+    }
 
     // The replay's expectation holds (for "complete": at least the stars) and
     // every pin's ring picks its pin where it is drawn.
@@ -119,11 +122,10 @@ struct PlayOptions {
 };
 
 // Boots the whole game headless on the recording stand-ins (GameBootScenario)
-// as a player who meets the level next (PlaceOf), with the advertisement and offer debug switches on so that no
-// interstitial or offer screen comes between the player and the level, waits
-// for the level to be set up through the real level flow, and feeds the
-// inputs as mouse gestures through the real pointer path on the fixed-step
-// clock. The game boots once per process: call it once.
+// as a player who meets the level next (PlaceOf), with the advertisement and offer debug switches on so that
+// no interstitial or offer screen comes between the player and the level, waits for the level to be set up
+// through the real level flow, and feeds the inputs as mouse gestures through the real pointer path on the
+// fixed-step clock. The game boots once per process: call it once.
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options);
 
 // Runs frames of a booted game until a level other than `previous` is set

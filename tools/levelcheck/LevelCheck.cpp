@@ -40,7 +40,8 @@ void WarnTextsOutsideCanvas(const eng::Transform& at, bool underCanvas, const st
     }
     const std::vector<eng::Transform*>& children = at.children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        WarnTextsOutsideCanvas(*children[i], underCanvas, pointer + "/children/" + std::to_string(i), file, report);
+        WarnTextsOutsideCanvas(*children[i], underCanvas, pointer + "/children/" + std::to_string(i), file,
+                               report);
     }
 }
 
@@ -190,7 +191,8 @@ Report CheckLevelFiles(const std::filesystem::path& assetsRoot)
             continue;
         }
         std::string error;
-        const std::unique_ptr<eng::Prefab> prefab = eng::Prefab::Load(*text, entry.file, world, registry, &error);
+        const std::unique_ptr<eng::Prefab> prefab =
+            eng::Prefab::Load(*text, entry.file, world, registry, &error);
         if (!prefab) {
             report.errors.push_back(error);
         } else if (const eng::SceneObject* root = prefab->root()) {

@@ -64,9 +64,9 @@ TEST(LevelCheck, WarnsAboutScreenTextsWithNoCanvasAbove)
         {"key": "Numbers", "type": "prefab", "labels": ["levelLabel"], "file": "levels/Numbers.json"}]})");
     const levelcheck::Report report = levelcheck::CheckLevelFiles(dir.Path());
     EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
-    EXPECT_EQ(report.warnings,
-              std::vector<std::string>{"levels/Numbers.json#/root/children/0/children/0: the screen-space text "
-                                       "\"Number\" has no Canvas above it, so it is never drawn"});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{
+                                   "levels/Numbers.json#/root/children/0/children/0: the screen-space text "
+                                   "\"Number\" has no Canvas above it, so it is never drawn"});
 }
 
 // A level of n objects, each with a ball's three components.
@@ -74,8 +74,9 @@ std::string LevelOfBalls(int n)
 {
     std::string children;
     for (int i = 0; i < n; ++i) {
-        children += std::string(i == 0 ? "" : ",") +
-                    R"({"components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}, {"type": "BallObject"}]})";
+        children +=
+            std::string(i == 0 ? "" : ",") +
+            R"({"components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}, {"type": "BallObject"}]})";
     }
     return R"({"version": 2, "root": {"children": [)" + children + "]}}";
 }
@@ -89,12 +90,15 @@ TEST(LevelCheck, ALevelWithMoreBallsThanTheGameCanHoldIsRefused)
     };
     const Case cases[] = {
         {150, ""},
-        {151, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
-              "level may hold)"},
-        {401, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
-              "level may hold)"},
-        {19000, "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
-                "level may hold)"},
+        {151,
+         "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+         "level may hold)"},
+        {401,
+         "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+         "level may hold)"},
+        {19000,
+         "levels/Many.json#/root/children/150/components/2: more than 150 balls in one file (the most one "
+         "level may hold)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.balls);

@@ -74,7 +74,10 @@ std::uint64_t Hash(const std::string& text)
     return h;
 }
 
-double Frame(double seconds) { return std::round(seconds * kFps) / kFps; }
+double Frame(double seconds)
+{
+    return std::round(seconds * kFps) / kFps;
+}
 
 enum class Kind { Recorded, Greedy, GreedyAll, Random, Shift, Sweep, Prefix };
 
@@ -116,7 +119,10 @@ struct Level {
     bool Note(const char* word) const { return notes.find(word) != std::string::npos; }
 };
 
-bool Won(const ReplayResult& r) { return r.levelBuilt && r.outcome == "complete" && r.stars >= 1; }
+bool Won(const ReplayResult& r)
+{
+    return r.levelBuilt && r.outcome == "complete" && r.stars >= 1;
+}
 
 bool OnObject(const ReplayInput& input)
 {
@@ -194,7 +200,8 @@ const ReplayInput* RecordedDrag(const Level& level, const std::string& path)
         return nullptr;
     }
     for (const ReplayInput& input : level.recorded->inputs) {
-        if (input.kind == ReplayInput::Kind::Drag && (input.target == path || path.ends_with("/" + input.target))) {
+        if (input.kind == ReplayInput::Kind::Drag &&
+            (input.target == path || path.ends_with("/" + input.target))) {
             return &input;
         }
     }
@@ -420,8 +427,8 @@ void Judge(Level& level, const Level* previous)
     }
     // A pause the not-enough-balls rule punishes: for every level.
     for (const int k : level.pausesLost) {
-        fault("a pause before input " + std::to_string(k + 1) + " (" + Label(level.recorded->inputs[static_cast<std::size_t>(k)]) +
-              ") loses by not enough balls");
+        fault("a pause before input " + std::to_string(k + 1) + " (" +
+              Label(level.recorded->inputs[static_cast<std::size_t>(k)]) + ") loses by not enough balls");
     }
     if (level.bonus) {
         if (level.Rate() < kMinBonusRate) {
@@ -445,7 +452,8 @@ void Judge(Level& level, const Level* previous)
         for (const auto& [input, scan] : level.shifts) {
             const int t = Tolerance(scan);
             if (t < kMinToleranceFrames) {
-                fault("input " + std::to_string(input + 1) + " (" + Label(level.recorded->inputs[static_cast<std::size_t>(input)]) +
+                fault("input " + std::to_string(input + 1) + " (" +
+                      Label(level.recorded->inputs[static_cast<std::size_t>(input)]) +
                       ") wins only when moved by at most " + Seconds(t / static_cast<double>(kFps)) + " s");
             }
         }
@@ -470,8 +478,8 @@ void Judge(Level& level, const Level* previous)
         const double jump = level.Rate() - previous->Rate();
         const bool breather = level.Note("breather") && jump > 0.0;
         if (std::abs(jump) > kMaxNeighbourJump + 1e-9 && !breather) {
-            fault("random plays win " + Percent(level.Rate()) + " against " + Percent(previous->Rate()) + " on " +
-                  previous->name);
+            fault("random plays win " + Percent(level.Rate()) + " against " + Percent(previous->Rate()) +
+                  " on " + previous->name);
         }
     }
 }
@@ -482,9 +490,11 @@ void WriteTable(const std::vector<Level>& levels, const MeasureOptions& options,
     std::ofstream out(options.table);
     out << "# Level difficulty\n\n"
         << "Written by `levelsolve --measure` (docs/replays.md): " << options.randomPlays
-        << " random plays a level" << (options.quick ? ", quick timing scans" : ", timing scans frame by frame")
+        << " random plays a level"
+        << (options.quick ? ", quick timing scans" : ", timing scans frame by frame")
         << ". Do not edit by hand. The curve: [difficulty.svg](difficulty.svg).\n\n"
-        << "| # | Level | Pins / presses / drags | Greedy | Greedy-all | Random wins | Stars | Tolerance | Flips "
+        << "| # | Level | Pins / presses / drags | Greedy | Greedy-all | Random wins | Stars | Tolerance | "
+           "Flips "
            "| Rules |\n"
         << "|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Level& level : levels) {
@@ -492,10 +502,11 @@ void WriteTable(const std::vector<Level>& levels, const MeasureOptions& options,
         const int flips = level.mainInput >= 0 && level.shifts.count(level.mainInput) != 0
                               ? Flips(level.shifts.at(level.mainInput), level.recordedWin)
                               : 0;
-        out << "| " << (level.bonus ? std::string("bonus") : std::to_string(level.number)) << " | " << level.name
-            << " | " << level.pins.size() + (level.startPin ? 1 : 0) << " / " << level.presses.size() << " / "
-            << level.drags.size() << " | " << (level.greedyWin ? "wins" : "-") << " | "
-            << (level.greedyAllWin ? "wins" : "-") << " | " << Percent(level.Rate()) << " | "
+        out << "| " << (level.bonus ? std::string("bonus") : std::to_string(level.number)) << " | "
+            << level.name << " | " << level.pins.size() + (level.startPin ? 1 : 0) << " / "
+            << level.presses.size() << " / " << level.drags.size() << " | "
+            << (level.greedyWin ? "wins" : "-") << " | " << (level.greedyAllWin ? "wins" : "-") << " | "
+            << Percent(level.Rate()) << " | "
             << (level.recordedWin ? std::to_string(level.recordedStars) : std::string("lost")) << " | ±"
             << Seconds(tolerance / static_cast<double>(kFps)) << " s | " << flips << " | ";
         if (level.faults.empty()) {
@@ -525,10 +536,12 @@ void WritePlot(const std::vector<Level>& levels, const fs::path& file)
     auto x = [&](int slot) { return left + width * (slot + 0.5) / std::max(1, count); };
     auto y = [&](double rate) { return top + height * (1.0 - rate); };
     std::ofstream out(file);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"940\" height=\"360\" font-family=\"sans-serif\" "
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"940\" height=\"360\" "
+           "font-family=\"sans-serif\" "
            "font-size=\"11\">\n"
         << "<rect width=\"940\" height=\"360\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"" << left << "\" y=\"18\" font-size=\"13\">Random-play win rate by level (red: won by a "
+        << "<text x=\"" << left
+        << "\" y=\"18\" font-size=\"13\">Random-play win rate by level (red: won by a "
            "greedy play; right: bonus levels)</text>\n";
     for (int p = 0; p <= 100; p += 20) {
         out << "<line x1=\"" << left << "\" x2=\"" << left + width << "\" y1=\"" << y(p / 100.0) << "\" y2=\""
@@ -540,8 +553,10 @@ void WritePlot(const std::vector<Level>& levels, const fs::path& file)
     for (const Range& range : kRanges) {
         int from = -1, to = -1;
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->number == range.first) from = static_cast<int>(i);
-            if (listed[i]->number <= range.last) to = static_cast<int>(i);
+            if (listed[i]->number == range.first)
+                from = static_cast<int>(i);
+            if (listed[i]->number <= range.last)
+                to = static_cast<int>(i);
         }
         if (from < 0 || to < from) {
             continue;
@@ -550,8 +565,8 @@ void WritePlot(const std::vector<Level>& levels, const fs::path& file)
             if (bound <= 0.0) {
                 continue;
             }
-            out << "<line x1=\"" << x(from) << "\" x2=\"" << x(to) << "\" y1=\"" << y(bound) << "\" y2=\"" << y(bound)
-                << "\" stroke=\"#3070c0\" stroke-dasharray=\"5,3\"/>\n";
+            out << "<line x1=\"" << x(from) << "\" x2=\"" << x(to) << "\" y1=\"" << y(bound) << "\" y2=\""
+                << y(bound) << "\" stroke=\"#3070c0\" stroke-dasharray=\"5,3\"/>\n";
         }
     }
     out << "<polyline fill=\"none\" stroke=\"#208040\" stroke-width=\"1.5\" points=\"";
@@ -575,8 +590,8 @@ void WritePlot(const std::vector<Level>& levels, const fs::path& file)
     for (std::size_t i = 0; i < bonus.size(); ++i) {
         const int slot = static_cast<int>(listed.size() + 1 + i);
         dot(slot, *bonus[i]);
-        out << "<text x=\"" << x(slot) << "\" y=\"" << top + height + 16 << "\" text-anchor=\"middle\">B" << i + 1
-            << "</text>\n";
+        out << "<text x=\"" << x(slot) << "\" y=\"" << top + height + 16 << "\" text-anchor=\"middle\">B"
+            << i + 1 << "</text>\n";
     }
     out << "</svg>\n";
 }
@@ -607,7 +622,8 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
     std::vector<Level> levels;
     const std::vector<std::string> listed = pbtest::ListedLevels();
     auto wanted = [&](const std::string& name) {
-        return options.only.empty() || std::find(options.only.begin(), options.only.end(), name) != options.only.end();
+        return options.only.empty() ||
+               std::find(options.only.begin(), options.only.end(), name) != options.only.end();
     };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (wanted(listed[i])) {
@@ -715,14 +731,15 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
         const ReplayResult& r = results[p];
         const bool win = Won(r);
         if (options.verbose) {
-            static const char* const kKindNames[] = {"recorded", "greedy", "greedy-all", "random", "shift", "sweep",
-                                                     "prefix"};
+            static const char* const kKindNames[] = {"recorded", "greedy", "greedy-all", "random",
+                                                     "shift",    "sweep",  "prefix"};
             std::string inputs;
             for (const ReplayInput& input : plays[p].inputs) {
                 inputs += " " + Seconds(input.at) + ":" + Label(input);
             }
             std::printf("  %s %s:%s -> %s, %d star(s)\n", level.name.c_str(),
-                        kKindNames[static_cast<int>(refs[p].kind)], inputs.c_str(), r.outcome.c_str(), r.stars);
+                        kKindNames[static_cast<int>(refs[p].kind)], inputs.c_str(), r.outcome.c_str(),
+                        r.stars);
         }
         switch (refs[p].kind) {
             case Kind::Recorded:
@@ -743,7 +760,8 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
                 level.shifts[refs[p].input][refs[p].shift] = win;
                 break;
             case Kind::Sweep:
-                level.sweep.emplace_back(SweepTimes(options.quick)[static_cast<std::size_t>(refs[p].input)], win);
+                level.sweep.emplace_back(SweepTimes(options.quick)[static_cast<std::size_t>(refs[p].input)],
+                                         win);
                 break;
             case Kind::Prefix:
                 if (r.outcome == "notEnough") {
@@ -768,8 +786,9 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
             level.faults.push_back("the level was not set up");
             continue;
         }
-        const Level* previous =
-            li > 0 && !levels[li - 1].bonus && levels[li - 1].number == level.number - 1 ? &levels[li - 1] : nullptr;
+        const Level* previous = li > 0 && !levels[li - 1].bonus && levels[li - 1].number == level.number - 1
+                                    ? &levels[li - 1]
+                                    : nullptr;
         Judge(level, level.bonus ? nullptr : previous);
     }
 
@@ -795,27 +814,30 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
         }
         char line[240];
         if (members.empty()) {
-            std::snprintf(line, sizeof line,
-                          "levels %d-%d: mean random win rate %s over all %d level(s); none meets the other rules yet "
-                          "(wanted %s)",
-                          range.first, range.last, all > 0 ? Percent(sumAll / all).c_str() : "-", all, range.wording);
+            std::snprintf(
+                line, sizeof line,
+                "levels %d-%d: mean random win rate %s over all %d level(s); none meets the other rules yet "
+                "(wanted %s)",
+                range.first, range.last, all > 0 ? Percent(sumAll / all).c_str() : "-", all, range.wording);
             rangeLines.emplace_back(line);
             continue;
         }
         const double mean = sum / static_cast<double>(members.size());
         const bool low = mean < range.low - 1e-9;
         const bool high = mean > range.high + 1e-9;
-        std::snprintf(line, sizeof line,
-                      "levels %d-%d: mean random win rate %s over the %zu level(s) that meet the other rules, %s over "
-                      "all %d (wanted %s)%s",
-                      range.first, range.last, Percent(mean).c_str(), members.size(), Percent(sumAll / all).c_str(),
-                      all, range.wording, low || high ? ": missed" : "");
+        std::snprintf(
+            line, sizeof line,
+            "levels %d-%d: mean random win rate %s over the %zu level(s) that meet the other rules, %s over "
+            "all %d (wanted %s)%s",
+            range.first, range.last, Percent(mean).c_str(), members.size(), Percent(sumAll / all).c_str(),
+            all, range.wording, low || high ? ": missed" : "");
         rangeLines.emplace_back(line);
         for (Level* level : members) {
             if ((high && level->Rate() > range.high + 1e-9) || (low && level->Rate() < range.low - 1e-9)) {
-                level->faults.push_back("random plays win " + Percent(level->Rate()) + ", and the mean of levels " +
-                                        std::to_string(range.first) + "-" + std::to_string(range.last) + " is " +
-                                        Percent(mean) + " (wanted " + range.wording + ")");
+                level->faults.push_back("random plays win " + Percent(level->Rate()) +
+                                        ", and the mean of levels " + std::to_string(range.first) + "-" +
+                                        std::to_string(range.last) + " is " + Percent(mean) + " (wanted " +
+                                        range.wording + ")");
             }
         }
     }
@@ -854,7 +876,8 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
     }
     const std::vector<std::string> bonusLevels = pbtest::BonusLevels();
     for (const std::string& name : shortfalls) {
-        const bool known = std::any_of(levels.begin(), levels.end(), [&](const Level& l) { return l.name == name; });
+        const bool known =
+            std::any_of(levels.begin(), levels.end(), [&](const Level& l) { return l.name == name; });
         const bool exists = std::find(listed.begin(), listed.end(), name) != listed.end() ||
                             std::find(bonusLevels.begin(), bonusLevels.end(), name) != bonusLevels.end();
         if (!exists) {

@@ -71,10 +71,16 @@ json ResultJson(const ReplayResult& r)
     for (const auto& t : r.targets) {
         targets.push_back({{"path", t.path}, {"kind", t.kind}, {"presses", t.presses}});
     }
-    return {{"levelBuilt", r.levelBuilt}, {"builtLevel", r.builtLevel}, {"outcome", r.outcome},
-            {"stars", r.stars},           {"seconds", r.seconds},       {"tapToStart", r.tapToStart},
-            {"problems", r.problems},     {"pickMismatches", r.pickMismatches},
-            {"targets", targets},         {"ballsInPot", r.digest.ballsInPot},
+    return {{"levelBuilt", r.levelBuilt},
+            {"builtLevel", r.builtLevel},
+            {"outcome", r.outcome},
+            {"stars", r.stars},
+            {"seconds", r.seconds},
+            {"tapToStart", r.tapToStart},
+            {"problems", r.problems},
+            {"pickMismatches", r.pickMismatches},
+            {"targets", targets},
+            {"ballsInPot", r.digest.ballsInPot},
             {"outcomeFrame", r.digest.outcomeFrame}};
 }
 
@@ -146,8 +152,12 @@ Child StartChild(const fs::path& folder, int index, const Replay& replay, double
     child.replayFile = folder / ("candidate_" + std::to_string(index) + ".json");
     child.resultFile = folder / ("result_" + std::to_string(index) + ".json");
     std::ofstream(child.replayFile) << replay.ToJson();
-    std::vector<std::string> args = {Self(), "--play-child", child.replayFile.string(), child.resultFile.string(),
-                                     std::to_string(settleSeconds), probe ? "probe" : "-"};
+    std::vector<std::string> args = {Self(),
+                                     "--play-child",
+                                     child.replayFile.string(),
+                                     child.resultFile.string(),
+                                     std::to_string(settleSeconds),
+                                     probe ? "probe" : "-"};
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -174,7 +184,8 @@ std::optional<ReplayResult> FinishChild(const Child& child)
     const json j = json::parse(text.str(), nullptr, false);
     if (j.is_discarded()) {
         ReplayResult crashed;
-        crashed.problems.push_back("the play ended without a result (exit status " + std::to_string(status) + ")");
+        crashed.problems.push_back("the play ended without a result (exit status " + std::to_string(status) +
+                                   ")");
         return crashed;
     }
     return ResultFromJson(j);
@@ -182,7 +193,8 @@ std::optional<ReplayResult> FinishChild(const Child& child)
 
 // Plays the replays, `jobs` at a time (a new play starts as soon as one
 // ends), and returns their results in order.
-std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, double settleSeconds, bool probe)
+std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, double settleSeconds,
+                                  bool probe)
 {
     pbtest::TempDir folder;
     std::vector<ReplayResult> results(replays.size());
@@ -201,7 +213,8 @@ std::vector<ReplayResult> PlayAll(const std::vector<Replay>& replays, int jobs, 
     };
     while (next < replays.size() || !running.empty()) {
         while (next < replays.size() && running.size() < static_cast<std::size_t>(std::max(1, jobs))) {
-            Child child = StartChild(folder.Path(), static_cast<int>(next), replays[next], settleSeconds, probe);
+            Child child =
+                StartChild(folder.Path(), static_cast<int>(next), replays[next], settleSeconds, probe);
             if (child.pid < 0) {
                 finish(next, child);
             } else {
@@ -256,7 +269,8 @@ std::vector<Move> MovesOf(const pbtest::ReplayTarget& target)
     };
     if (target.kind == "drag") {
         std::vector<Move> moves;
-        for (const glm::vec2 by : {glm::vec2(0, 2.5f), glm::vec2(0, -2.5f), glm::vec2(2.5f, 0), glm::vec2(-2.5f, 0)}) {
+        for (const glm::vec2 by :
+             {glm::vec2(0, 2.5f), glm::vec2(0, -2.5f), glm::vec2(2.5f, 0), glm::vec2(-2.5f, 0)}) {
             ReplayInput drag = gesture(0.0, ReplayInput::Kind::Drag);
             drag.by = by;
             drag.frames = 20;
@@ -388,7 +402,8 @@ int Solve(const std::string& level, const fs::path& outDir, int jobs, std::size_
             }
         }
     }
-    std::printf("levelsolve: %s: no candidate won; write the replay by hand (docs/replays.md)\n", level.c_str());
+    std::printf("levelsolve: %s: no candidate won; write the replay by hand (docs/replays.md)\n",
+                level.c_str());
     return 1;
 }
 
@@ -409,7 +424,8 @@ int Check(const fs::path& dir, int jobs)
     }
     for (const std::string& level : pbtest::BonusLevels()) {
         if (!fs::exists(dir / (level + ".json"))) {
-            std::printf("FAIL %s (bonus level): no replay %s\n", level.c_str(), (dir / (level + ".json")).c_str());
+            std::printf("FAIL %s (bonus level): no replay %s\n", level.c_str(),
+                        (dir / (level + ".json")).c_str());
             ++failures;
         }
     }
@@ -417,7 +433,8 @@ int Check(const fs::path& dir, int jobs)
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ReplayResult& r = results[i];
         const bool ok = r.levelBuilt && r.outcome != "complete" && r.problems.empty();
-        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(), Describe(r).c_str());
+        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(),
+                    Describe(r).c_str());
         failures += ok ? 0 : 1;
     }
     std::printf("levelsolve: %zu listed and %zu bonus level(s), %d failure(s)\n", levels.size(),
@@ -456,7 +473,8 @@ int Usage()
                  "       levelsolve --no-input LEVEL\n"
                  "       levelsolve --check DIR [--jobs N]\n"
                  "       levelsolve --list\n"
-                 "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]... [--table FILE]\n"
+                 "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level "
+                 "NAME]... [--table FILE]\n"
                  "                            [--plot FILE] [--rules SHORTFALLS]\n");
     return 2;
 }
@@ -528,7 +546,8 @@ int main(int argc, char** argv)
         std::printf("\n");
         if (store) {
             if (!result.Meets(*replay)) {
-                std::printf("levelsolve: the play does not meet the replay's expectation; no digest stored\n");
+                std::printf(
+                    "levelsolve: the play does not meet the replay's expectation; no digest stored\n");
                 return 1;
             }
             if (!StoreDigest(args[1], result.digest)) {
@@ -548,7 +567,8 @@ int main(int argc, char** argv)
         none.level = args[1];
         const ReplayResult result = PlayAll({none}, 1, kNoInputSeconds, false).front();
         const bool ok = result.levelBuilt && result.outcome != "complete" && result.problems.empty();
-        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", args[1].c_str(), Describe(result).c_str());
+        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", args[1].c_str(),
+                    Describe(result).c_str());
         return ok ? 0 : 1;
     }
     if (mode == "--measure") {
@@ -586,10 +606,10 @@ int main(int argc, char** argv)
                 return Usage();
             }
         }
-        return levelsolve::Measure(measure, [measureJobs](const std::vector<Replay>& replays, double settle,
-                                                          bool probe) {
-            return PlayAll(replays, measureJobs, settle, probe);
-        });
+        return levelsolve::Measure(
+            measure, [measureJobs](const std::vector<Replay>& replays, double settle, bool probe) {
+                return PlayAll(replays, measureJobs, settle, probe);
+            });
     }
     int jobs = 4;
     fs::path out = fs::path(PINBLOOM_SOURCE_DIR) / "tests" / "replays";

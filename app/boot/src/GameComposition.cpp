@@ -3,6 +3,7 @@
 #include "LevelScreensConnection.h"
 #include "OfflineStandIns.h"
 
+#include "eng/store/SettingsStore.h"
 #include "game/analytics/AnalyticsMediator.h"
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/CoreGameFacts.h"
@@ -15,36 +16,34 @@
 #include "game/core/GameBoot.h"
 #include "game/core/GameStatesModule.h"
 #include "game/core/GlobalManager.h"
+#include "game/core/InnappHistoryData.h"
 #include "game/core/Localization.h"
 #include "game/core/LocalizationData.h"
 #include "game/core/Modules.h"
-#include "game/core/RewardedAdsGate.h"
 #include "game/core/PackagedLocalization.h"
 #include "game/core/PlaceholderArea.h"
-#include "game/core/StartupHooks.h"
-#include "game/core/InnappHistoryData.h"
+#include "game/core/RewardedAdsGate.h"
 #include "game/core/SaveDataContainer.h"
+#include "game/core/StartupHooks.h"
+#include "game/debug/DebugArea.h"
 #include "game/economy/CurrencyPacks.h"
 #include "game/economy/EconomyArea.h"
 #include "game/economy/NoAdsData.h"
 #include "game/economy/RotatingOffer.h"
-#include "game/economy/StorePurchases.h"
-#include "platform/store/SandboxStore.h"
-#include "eng/store/SettingsStore.h"
-#include "game/menus/GameplayScreens.h"
-#include "game/debug/DebugArea.h"
-#include "game/menus/LevelFlowHooks.h"
 #include "game/economy/SkinsArea.h"
+#include "game/economy/StorePurchases.h"
+#include "game/events/EventsArea.h"
+#include "game/level/GameProcessModule.h"
+#include "game/level/LevelArea.h"
+#include "game/level/LevelGameFacts.h"
+#include "game/level/MapModule.h"
+#include "game/menus/GameplayScreens.h"
+#include "game/menus/LevelFlowHooks.h"
 #include "game/menus/MenusArea.h"
 #include "game/menus/SettingsLayout.h"
-#include "game/level/GameProcessModule.h"
-#include "game/level/MapModule.h"
-#include "game/level/LevelArea.h"
-#include "game/events/EventsArea.h"
 #include "game/merge/Greenhouse.h"
 #include "game/merge/MergeArea.h"
 #include "game/merge/NavigationLayout.h"
-#include "game/level/LevelGameFacts.h"
 #include "game/rooms/RoomsArea.h"
 #include "game/sdk/AdsModule.h"
 #include "game/sdk/DeviceNotificationsController.h"
@@ -59,6 +58,7 @@
 #include "game/sdk/SupportDeskSettings.h"
 #include "game/sdk/UpdateRewardConfig.h"
 #include "game/sdk/UpdateRewardData.h"
+#include "platform/store/SandboxStore.h"
 
 #include "platform/ads/FakeHeaderBiddingSdk.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -77,7 +77,6 @@
 #include "eng/app/AppInfo.h"
 #include "eng/app/AppPaths.h"
 #include "eng/app/DamagedInstall.h"
-#include "eng/ui/FontLibrary.h"
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -136,8 +135,8 @@ void InitializeAssets(std::function<void()> done,
         // Every text of the game is drawn with the default font: without it
         // the screens are blank, which no retry mends.
         if (eng::FontLibrary::Main().DefaultFont() == nullptr) {
-            eng::DamagedInstall::Report(eng::Str("the game's font ", eng::FontLibrary::Main().defaultPath(),
-                                                 " cannot be opened"));
+            eng::DamagedInstall::Report(
+                eng::Str("the game's font ", eng::FontLibrary::Main().defaultPath(), " cannot be opened"));
         }
         if (catalogue.Find(kLevelDecorKey) == nullptr) {
             eng::DamagedInstall::Report(eng::Str("the asset catalogue of ", catalogue.Root(),
@@ -255,7 +254,8 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
     set.store = std::move(store);
     set.installScreens = [adScreens, consentScreen, supportScreens,
                           storeDialog](eng::World& world) -> std::shared_ptr<void> {
-        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens, storeDialog);
+        return Platform::InstallDesktopScreens(world, *adScreens, *consentScreen, *supportScreens,
+                                               storeDialog);
     };
     auto watchdog = std::make_unique<Platform::DesktopAnrWatchdog>();
     Platform::DesktopAnrWatchdog* watchdogBeats = watchdog.get();
@@ -270,11 +270,16 @@ PlatformSet GameComposition::DesktopPlatforms(const BootOptions& options, eng::E
 std::vector<Platform::Store::Product> GameComposition::SandboxCatalogue()
 {
     return {
-        {"GemPack1", "60 gems", "$0.99"},          {"GemPack2", "360 gems", "$4.99"},
-        {"GemPack3", "840 gems", "$9.99"},         {"GemPack4", "1,920 gems", "$19.99"},
-        {"GemPack5", "5,400 gems", "$49.99"},      {"GemPack6", "13,500 gems", "$99.99"},
-        {"NoAds", "No ads", "$2.99"},              {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
-        {"RotatingOffer1", "Special pack", "$4.99"}, {"RotatingOffer2", "Skins pack", "$2.99"},
+        {"GemPack1", "60 gems", "$0.99"},
+        {"GemPack2", "360 gems", "$4.99"},
+        {"GemPack3", "840 gems", "$9.99"},
+        {"GemPack4", "1,920 gems", "$19.99"},
+        {"GemPack5", "5,400 gems", "$49.99"},
+        {"GemPack6", "13,500 gems", "$99.99"},
+        {"NoAds", "No ads", "$2.99"},
+        {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
+        {"RotatingOffer1", "Special pack", "$4.99"},
+        {"RotatingOffer2", "Skins pack", "$2.99"},
     };
 }
 

@@ -164,7 +164,8 @@ void LevelScreensConnection::Install()
         }
     };
     flow.clearEventLevels = [] {
-        if (Game::BackgroundLoader::BackgroundLoaderModule* loader = Core::Modules::BackgroundLoaderModule()) {
+        if (Game::BackgroundLoader::BackgroundLoaderModule* loader =
+                Core::Modules::BackgroundLoaderModule()) {
             loader->ClearEventLevels();
         }
     };

@@ -47,8 +47,9 @@ TEST(StorePurchaseBootTest, AnApprovedGemPackIsGrantedInTheRunningGame)
     scenario.game().purchases()->Buy("GemPack3", [&](auto outcome) { outcomes.push_back(outcome); });
     scenario.RunFrames(2);
 
-    EXPECT_EQ(outcomes, (std::vector<Platform::Store::PurchaseOutcome>{Platform::Store::PurchaseOutcome::Declined,
-                                                                       Platform::Store::PurchaseOutcome::Approved}));
+    EXPECT_EQ(outcomes,
+              (std::vector<Platform::Store::PurchaseOutcome>{Platform::Store::PurchaseOutcome::Declined,
+                                                             Platform::Store::PurchaseOutcome::Approved}));
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().HardCurrency(), gems + 840);
     EXPECT_TRUE(scenario.game().purchases()->IsGranted("sandbox-1"));
     scenario.Stop();

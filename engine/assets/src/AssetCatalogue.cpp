@@ -58,17 +58,16 @@ void AssetCatalogue::InitializeAsync(const std::filesystem::path& assetsRoot, In
     m_initializing = true;
     std::weak_ptr<int> alive = m_alive;
     MainThreadQueue* queue = &m_queue;
-    m_worker->Run(
-        [alive, queue, self = this, root = m_root, generation = m_initGeneration, done = std::move(done)] {
-            std::string refusal;
-            auto entries = AssetIndexReader::Read(root, &refusal);
-            PostGuarded(*queue, alive,
-                        [self, generation, entries = std::move(entries), refusal = std::move(refusal),
-                         done]() mutable {
-                            self->CompleteAsyncInitialize(generation, std::move(entries), std::move(refusal),
-                                                          done);
-                        });
-        });
+    m_worker->Run([alive, queue, self = this, root = m_root, generation = m_initGeneration,
+                   done = std::move(done)] {
+        std::string refusal;
+        auto entries = AssetIndexReader::Read(root, &refusal);
+        PostGuarded(
+            *queue, alive,
+            [self, generation, entries = std::move(entries), refusal = std::move(refusal), done]() mutable {
+                self->CompleteAsyncInitialize(generation, std::move(entries), std::move(refusal), done);
+            });
+    });
 }
 
 bool AssetCatalogue::Initialize(const std::filesystem::path& assetsRoot)

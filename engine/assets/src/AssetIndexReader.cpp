@@ -146,7 +146,7 @@ std::optional<std::vector<AssetEntry>> AssetIndexReader::Read(const std::filesys
         }
     } catch (const Refused& refused) {
         refuse(Str("refused asset catalogue ", file, " at ",
-                     refused.pointer.empty() ? "the top level" : refused.pointer, ": ", refused.reason));
+                   refused.pointer.empty() ? "the top level" : refused.pointer, ": ", refused.reason));
         return std::nullopt;
     } catch (const Json::exception& e) {
         refuse(Str("refused asset catalogue ", file, ": ", e.what()));

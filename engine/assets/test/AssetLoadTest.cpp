@@ -290,7 +290,8 @@ TEST_F(AssetLoadTest, TheFileCheckNamesEveryDamagedFileAndOversizedFilesAreNever
     catalogue.LoadAsync("Huge", [&](const eng::AssetLoadResult& r) { huge = r; });
     ASSERT_TRUE(DrainUntil([&] { return huge.has_value(); }));
     EXPECT_FALSE(huge->Ok());
-    EXPECT_NE(huge->error.find("more than the 67108864 an asset file may have"), std::string::npos) << huge->error;
+    EXPECT_NE(huge->error.find("more than the 67108864 an asset file may have"), std::string::npos)
+        << huge->error;
 }
 
 TEST_F(AssetLoadTest, CompletionsOfADestroyedCatalogueAreDropped)

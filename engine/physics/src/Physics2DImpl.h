@@ -93,9 +93,9 @@ struct HandlerCache {
 // components a handler adds hear events from the next dispatch on.
 struct HandlerTargets {
     static constexpr std::size_t kInline = 4;
-    std::uint64_t dispatch = 0;         // Physics2DImpl::dispatchSerial of the last check
+    std::uint64_t dispatch = 0;          // Physics2DImpl::dispatchSerial of the last check
     std::uint64_t componentChanges = 0;  // World::componentChanges at the last look at the lists
-    const Rigidbody2D* body = nullptr;  // the attached body at the last check
+    const Rigidbody2D* body = nullptr;   // the attached body at the last check
     std::size_t count = 0;
     std::uint8_t wanted = 0;  // event bits some handler in the list wants
     std::array<HandlerEntry, kInline> first{};
@@ -127,7 +127,7 @@ struct ColliderState {
     // body's writtenVersion. Read and set it with SeenVersion and SetSeenVersion.
     std::uint64_t seenVersion = 0;
     std::uint64_t seenPoseWrites = 0;
-    BodyState* sharedBody = nullptr;  // the attached body's state while it shares `transform`
+    BodyState* sharedBody = nullptr;   // the attached body's state while it shares `transform`
     HandlerTargets targets;            // read for every event
     std::vector<b2Fixture*> fixtures;  // one per placed shape
     std::size_t index = kNoIndex;

@@ -13,8 +13,8 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 namespace {
 

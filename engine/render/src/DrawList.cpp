@@ -149,8 +149,8 @@ void DrawList::AddInstances(const Mesh& mesh, const Material& material, const In
         centre += glm::vec3(instances[i].model[3]);
     }
     centre /= static_cast<float>(count);
-    Item item{&mesh, &material, HasNonInstanced(block, material) ? &block->sheet() : nullptr, mainTexture, m_renderer,
-              m_instances.size(), count, material.renderQueue(), m_sortingOrder, DepthOf(centre),
+    Item item{&mesh, &material, HasNonInstanced(block, material) ? &block->sheet() : nullptr, mainTexture,
+              m_renderer, m_instances.size(), count, material.renderQueue(), m_sortingOrder, DepthOf(centre),
               // Instances of their own sizes: the full detail.
               mesh.hasScreenDetails() ? std::numeric_limits<float>::max() : 0.0f};
     m_instances.insert(m_instances.end(), instances, instances + count);

@@ -234,10 +234,14 @@ GlBackend::Program& GlBackend::GetProgram(const Shader& shader)
         int Program::*slot;
     };
     static constexpr BuiltInUniform kBuiltInUniforms[] = {
-        {"u_ViewProj", &Program::viewProj},         {"u_View", &Program::view},
-        {"u_LightDir", &Program::lightDir},         {"u_LightColor", &Program::lightColor},
-        {"u_Ambient", &Program::ambient},           {"u_ShadowsOn", &Program::shadowsOn},
-        {"u_LightViewProj", &Program::lightViewProj}, {"u_ShadowStrength", &Program::shadowStrength},
+        {"u_ViewProj", &Program::viewProj},
+        {"u_View", &Program::view},
+        {"u_LightDir", &Program::lightDir},
+        {"u_LightColor", &Program::lightColor},
+        {"u_Ambient", &Program::ambient},
+        {"u_ShadowsOn", &Program::shadowsOn},
+        {"u_LightViewProj", &Program::lightViewProj},
+        {"u_ShadowStrength", &Program::shadowStrength},
         {"u_Time", &Program::time},
     };
     int unit = 0;

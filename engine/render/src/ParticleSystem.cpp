@@ -488,7 +488,9 @@ Bounds ParticleSystem::ComputeWorldBounds() const
     for (std::size_t i = 0; trailsEnabled && i < m_trailSlots.size(); ++i) {
         const TrailSlot& slot = m_trailSlots[i];
         for (int k = 0; k < slot.count; ++k) {
-            const TrailPoint& point = m_trailPoints[i * cap + static_cast<std::size_t>((slot.head - k + m_trailCapacity) % m_trailCapacity)];
+            const TrailPoint& point =
+                m_trailPoints[i * cap +
+                              static_cast<std::size_t>((slot.head - k + m_trailCapacity) % m_trailCapacity)];
             b.Encapsulate(glm::vec3(toWorld * glm::vec4(point.position, 1.0f)));
         }
     }

@@ -34,7 +34,8 @@ std::shared_ptr<Shader> QuadShader::Create(ShaderDesc desc)
     const bool hasST = std::any_of(desc.properties.begin(), desc.properties.end(),
                                    [](const ShaderPropertyDecl& p) { return p.name == "_MainTex_ST"; });
     if (!hasST) {
-        desc.properties.push_back({"_MainTex_ST", ShaderPropertyType::Vector, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)});
+        desc.properties.push_back(
+            {"_MainTex_ST", ShaderPropertyType::Vector, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)});
     }
     return Shader::Create(std::move(desc));
 }

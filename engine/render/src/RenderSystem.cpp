@@ -223,7 +223,8 @@ void RenderSystem::RenderCamera(Camera& camera, const Light* light)
 
     im.effects.clear();
     camera.gameObject().GetComponents<ImageEffect>(im.effects);
-    std::erase_if(im.effects, [](ImageEffect* e) { return !e->isActiveAndEnabled() || !e->ChangesPicture(); });
+    std::erase_if(im.effects,
+                  [](ImageEffect* e) { return !e->isActiveAndEnabled() || !e->ChangesPicture(); });
 
     const Rect finalRect = camera.pixelRect();
     if (finalRect.width < 1.0f || finalRect.height < 1.0f) {

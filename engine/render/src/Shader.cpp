@@ -156,7 +156,8 @@ Shader::Shader(ShaderDesc desc) : m_desc(std::move(desc)), m_resourceId(GpuResou
         m_propertyIds.push_back(PropertyToID(p.name));
     }
     std::vector<std::string_view> names;
-    m_readsAnyName = !CollectUniforms(m_desc.vertexSource, names) || !CollectUniforms(m_desc.fragmentSource, names);
+    m_readsAnyName =
+        !CollectUniforms(m_desc.vertexSource, names) || !CollectUniforms(m_desc.fragmentSource, names);
     for (std::string_view name : names) {
         m_uniformIds.push_back(PropertyToID(name));
     }

@@ -44,10 +44,10 @@ void StripBuilder::Begin(Mesh& mesh)
     mesh.EditTriangles().clear();
 }
 
-void StripBuilder::Append(Mesh& mesh, const std::vector<glm::vec3>& points, const std::vector<float>& fractions,
-                          const glm::vec3& eye, const glm::vec3& viewForward, bool orthographic,
-                          const AnimationCurve& widthCurve, float widthMultiplier, const Gradient& gradient,
-                          const glm::vec4& tint)
+void StripBuilder::Append(Mesh& mesh, const std::vector<glm::vec3>& points,
+                          const std::vector<float>& fractions, const glm::vec3& eye,
+                          const glm::vec3& viewForward, bool orthographic, const AnimationCurve& widthCurve,
+                          float widthMultiplier, const Gradient& gradient, const glm::vec4& tint)
 {
     auto& v = mesh.EditVertices();
     auto& n = mesh.EditNormals();

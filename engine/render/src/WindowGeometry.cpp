@@ -28,7 +28,8 @@ bool QueryRealWindowPixels(SDL_Window* window, int& width, int& height)
     unsigned int h = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0 ||
+    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) ==
+            0 ||
         w == 0 || h == 0) {
         return false;
     }

@@ -256,7 +256,7 @@ TEST_F(ParticleTest, TrailsKeepTheirTimeAndPointCountAndMoveWithTheirParticleWhe
     Advance(ps, 2);
     ps.startLifetime = 5.0f;
     ps.startSpeed = 2.0f;
-    ps.Emit(1);  // B
+    ps.Emit(1);      // B
     Advance(ps, 3);  // 0.5 s: A's points from 0.2 s on, B's three
     ASSERT_EQ(ps.particleCount(), 2);
     EXPECT_EQ(ps.trailPointCount(0), 4);

@@ -295,7 +295,8 @@ TEST_F(GlRenderTest, FramesWithDrawingOffCountTheirDrawsAndLeaveTheScreenAlone)
     EXPECT_FALSE(render->ReadScreenPixels(pixels, w, h));
     render->SetDrawing(true);
     render->RenderFrame(world);
-    EXPECT_EQ(ScreenPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+              glm::ivec4(255, 0, 0, 255));
     EXPECT_EQ(ScreenPixel(1, 1), glm::ivec4(0, 0, 255, 255));
 }
 

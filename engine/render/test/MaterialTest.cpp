@@ -124,8 +124,8 @@ TEST(Material, ShaderKnowsTheUniformsItsSourcesDeclare)
 {
     struct Case {
         const char* fragment;
-        const char* reads;     // space separated
-        const char* ignores;   // space separated
+        const char* reads;    // space separated
+        const char* ignores;  // space separated
     };
     const Case cases[] = {
         {"uniform vec4 _Tint;\nvoid main() {}", "_Tint", "_LColor _Tint2"},
@@ -147,11 +147,13 @@ TEST(Material, ShaderKnowsTheUniformsItsSourcesDeclare)
         EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID("u_ViewProj"))) << c.fragment;
         std::istringstream reads(c.reads);
         for (std::string name; reads >> name;) {
-            EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+            EXPECT_TRUE(shader->ReadsUniform(eng::Shader::PropertyToID(name)))
+                << name << " in " << c.fragment;
         }
         std::istringstream ignores(c.ignores);
         for (std::string name; ignores >> name;) {
-            EXPECT_FALSE(shader->ReadsUniform(eng::Shader::PropertyToID(name))) << name << " in " << c.fragment;
+            EXPECT_FALSE(shader->ReadsUniform(eng::Shader::PropertyToID(name)))
+                << name << " in " << c.fragment;
         }
     }
     auto lit = eng::Shader::Find("Lit");

@@ -249,11 +249,10 @@ TEST_F(RenderSystemTest, MotionBlurAtForceZeroRendersNoOffScreenPass)
         int drawCalls;  // the mesh, plus the effect's copies
     };
     const Step steps[] = {
-        {0.0f, 1}, {0.0f, 1}, {-0.5f, 1},
-        {0.5f, 1 + 1 + 3},  // starts from its own picture, then blend, keep, show
-        {0.5f, 1 + 3},      // blends with the frame before
-        {0.0f, 1},
-        {0.7f, 1 + 1 + 3},  // the frame it sat out is not blended with
+        {0.0f, 1},     {0.0f, 1},
+        {-0.5f, 1},    {0.5f, 1 + 1 + 3},  // starts from its own picture, then blend, keep, show
+        {0.5f, 1 + 3},                     // blends with the frame before
+        {0.0f, 1},     {0.7f, 1 + 1 + 3},  // the frame it sat out is not blended with
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         motion.force = steps[i].force;

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -63,7 +63,7 @@ TEST(WindowTest, KeysFromTheWindowSystemReachOnKey)
     PushKey(SDLK_F11, true);
     window.PollEvents();
     const std::vector<SeenKey> expected = {
-        {eng::KeyCode::Escape, true, false}, {eng::KeyCode::Escape, true, true},
+        {eng::KeyCode::Escape, true, false},  {eng::KeyCode::Escape, true, true},
         {eng::KeyCode::Escape, false, false}, {eng::KeyCode::Escape, true, false},
         {eng::KeyCode::F11, true, false},
     };
@@ -86,8 +86,8 @@ public:
         if (m_pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

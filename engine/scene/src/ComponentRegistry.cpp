@@ -47,7 +47,8 @@ void ComponentRegistry::LimitPerFile(std::string what, std::size_t max,
     for (std::string_view typeName : typeNames) {
         const auto it = m_types.find(std::string(typeName));
         if (it == m_types.end()) {
-            LogWarning("scene", Str("a per-file limit names the unregistered component type '", typeName, "'"));
+            LogWarning("scene",
+                       Str("a per-file limit names the unregistered component type '", typeName, "'"));
             continue;
         }
         it->second->fileLimit = index;
@@ -99,7 +100,8 @@ nlohmann::json ComponentRegistry::Schema() const
             }
             refs.push_back(std::move(ref));
         }
-        nlohmann::json type = {{"type", info->name}, {"fields", std::move(fields)}, {"refs", std::move(refs)}};
+        nlohmann::json type = {
+            {"type", info->name}, {"fields", std::move(fields)}, {"refs", std::move(refs)}};
         if (info->fileLimit >= 0 && static_cast<std::size_t>(info->fileLimit) < m_fileLimits.size()) {
             type["fileLimit"] = m_fileLimits[static_cast<std::size_t>(info->fileLimit)].what;
         }

@@ -113,7 +113,8 @@ TEST_F(PrefabTest, RefusesBadFilesWithTheFileLocationAndFieldAndKeepsNothing)
         {R"({"version": 1, "root": {"components": [{"type": "Pin", "fields": {"label": "x", "is\u0000Start": 1}}]}})",
          "f.json#/root/components/0/fields/is\\u0000Start: unknown field of Pin"},
         {R"({"version": 1, "root": {"transform": {"position": [1e308, -1e308, 0]}}})",
-         "f.json#/root/transform/position: expected an array of 3 numbers (item 0: expected a finite number)"},
+         "f.json#/root/transform/position: expected an array of 3 numbers (item 0: expected a finite "
+         "number)"},
         {R"({"version": 3, "root": {}})", "f.json#/version: version 3 is newer than this reader"},
         {R"({"version": 1, "root": {"components": [{"type": "Nope"}]}})",
          "f.json#/root/components/0/type: unknown component type 'Nope'"},

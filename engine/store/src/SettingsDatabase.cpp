@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -394,7 +394,8 @@ bool ParseInt32(std::string_view text, std::int32_t& out)
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
-        value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
     out = static_cast<std::int32_t>(value);
@@ -415,7 +416,8 @@ bool ParseFloat(std::string_view text, float& out)
 // A real that is a whole number within 32 bits (12.0, not 12.5).
 bool WholeInt32(double value, std::int32_t& out)
 {
-    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) ||
+    if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+          value <= std::numeric_limits<std::int32_t>::max()) ||
         value != static_cast<double>(static_cast<std::int64_t>(value))) {
         return false;
     }
@@ -452,7 +454,8 @@ bool SettingsDatabase::ReadAll(const RowVisitor& visit)
                 visit(key, SettingKind::Int, static_cast<std::int32_t>(value), 0.0f, {});
                 continue;
             }
-        } else if (kind == kStoredInt && valueType == SQLITE_TEXT && ParseInt32(ColumnText(select, 2), whole)) {
+        } else if (kind == kStoredInt && valueType == SQLITE_TEXT &&
+                   ParseInt32(ColumnText(select, 2), whole)) {
             visit(key, SettingKind::Int, whole, 0.0f, {});
             convertedRow = true;
         } else if (kind == kStoredInt && valueType == SQLITE_FLOAT &&
@@ -466,7 +469,8 @@ bool SettingsDatabase::ReadAll(const RowVisitor& visit)
             // SQLite stores a NaN as NULL.
             visit(key, SettingKind::Float, 0, std::numeric_limits<float>::quiet_NaN(), {});
             continue;
-        } else if (kind == kStoredFloat && valueType == SQLITE_TEXT && ParseFloat(ColumnText(select, 2), real)) {
+        } else if (kind == kStoredFloat && valueType == SQLITE_TEXT &&
+                   ParseFloat(ColumnText(select, 2), real)) {
             visit(key, SettingKind::Float, 0, real, {});
             convertedRow = true;
         } else if (kind == kStoredString && valueType == SQLITE_TEXT) {
@@ -489,16 +493,17 @@ bool SettingsDatabase::ReadAll(const RowVisitor& visit)
         return Fail(code);
     }
     if (converted > 0) {
-        LogWarning("store", Str("Read ", converted, " setting(s) in ", m_file,
-                                " stored as another type than their kind as the value they spell (the first is \"",
-                                firstConverted, "\")"));
+        LogWarning("store",
+                   Str("Read ", converted, " setting(s) in ", m_file,
+                       " stored as another type than their kind as the value they spell (the first is \"",
+                       firstConverted, "\")"));
     }
     if (!unreadable.empty()) {
-        LogWarning("store", Str("Ignoring ", unreadable.size(), " setting(s) in ", m_file,
-                                " whose stored value does not fit its kind", " (the first is \"", unreadable.front(),
-                                "\"); they read as defaults",
-                                KeepAside(unreadable) ? " and are kept aside in the table settings_kept_aside"
-                                                      : ""));
+        LogWarning("store",
+                   Str("Ignoring ", unreadable.size(), " setting(s) in ", m_file,
+                       " whose stored value does not fit its kind", " (the first is \"", unreadable.front(),
+                       "\"); they read as defaults",
+                       KeepAside(unreadable) ? " and are kept aside in the table settings_kept_aside" : ""));
     }
     return true;
 }
@@ -514,13 +519,16 @@ bool SettingsDatabase::KeepAside(const std::vector<std::string>& keys)
     Statement remove;
     if (!Execute("CREATE TABLE IF NOT EXISTS settings_kept_aside("
                  "key TEXT NOT NULL, kind, value, kept_at TEXT NOT NULL)") ||
-        !Prepare(copy, "INSERT INTO settings_kept_aside(key, kind, value, kept_at) "
-                       "SELECT key, kind, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM settings WHERE key = ?1") ||
+        !Prepare(
+            copy,
+            "INSERT INTO settings_kept_aside(key, kind, value, kept_at) "
+            "SELECT key, kind, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM settings WHERE key = ?1") ||
         !Prepare(remove, "DELETE FROM settings WHERE key = ?1") || !Execute("BEGIN IMMEDIATE")) {
         return false;
     }
     for (const std::string& key : keys) {
-        if (!BindKey(copy.get(), key) || !Run(copy.get()) || !BindKey(remove.get(), key) || !Run(remove.get())) {
+        if (!BindKey(copy.get(), key) || !Run(copy.get()) || !BindKey(remove.get(), key) ||
+            !Run(remove.get())) {
             Rollback();
             return false;
         }

@@ -81,7 +81,8 @@ void MendCompanionModes(const fs::path& file)
             (status.permissions() & fs::perms::owner_write) != fs::perms::none) {
             continue;
         }
-        fs::permissions(companion, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        fs::permissions(companion, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                        ec);
         if (ec) {
             LogWarning("store", Str("Could not make ", companion, " writable again: ", ec.message()));
         } else {

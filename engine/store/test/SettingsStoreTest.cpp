@@ -581,9 +581,11 @@ TEST_F(SettingsStoreTest, ValuesOfAnotherTypeReadAsWhatTheySpellAndUnreadableOne
         // their kind, and values that are no number of their kind at all.
         RawConnection raw(m_file);
         raw.Exec(
-            "INSERT INTO settings VALUES('textInt', 0, ' 12 '), ('realInt', 0, 63.0), ('textFloat', 1, '2.5'), "
+            "INSERT INTO settings VALUES('textInt', 0, ' 12 '), ('realInt', 0, 63.0), ('textFloat', 1, "
+            "'2.5'), "
             "('intString', 2, 1000), ('textAsInt', 0, 'seven'), ('unknownKind', 9, 1), "
-            "('tooBig', 0, 5000000000), ('blobString', 2, x'00ff'), ('halfInt', 0, 12.5), ('nullInt', 0, NULL)");
+            "('tooBig', 0, 5000000000), ('blobString', 2, x'00ff'), ('halfInt', 0, 12.5), ('nullInt', 0, "
+            "NULL)");
     }
     {
         eng::SettingsStore store;

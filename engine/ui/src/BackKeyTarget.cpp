@@ -129,7 +129,8 @@ bool BackKeyTarget::Dispatch()
         return true;
     }
     if (!target->ClickFirstButton()) {
-        LogInfo("ui", Str("back key: ", target->screenName.empty() ? target->gameObject().name() : target->screenName,
+        LogInfo("ui", Str("back key: ",
+                          target->screenName.empty() ? target->gameObject().name() : target->screenName,
                           " offers no way back just now"));
     }
     return true;

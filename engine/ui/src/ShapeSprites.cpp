@@ -24,8 +24,10 @@ std::shared_ptr<Texture2D> DrawTexture(int size, const std::function<Color(float
             glm::vec4 sum{0.0f};
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
-                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
+                    const float u =
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
+                    const float v =
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
                     const Color c = colourAt(u, v);
                     sum += glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
                 }
@@ -119,7 +121,9 @@ Color HandColour(const glm::vec2& p, float tipY, bool ring)
 
 std::shared_ptr<Sprite> HandSprite(float tipY, bool ring)
 {
-    auto texture = DrawTexture(kHandPixels, [tipY, ring](float u, float v) { return HandColour({u, v}, tipY, ring); });
+    auto texture = DrawTexture(kHandPixels, [tipY, ring](float u, float v) {
+        return HandColour({u, v}, tipY, ring);
+    });
     const float size = static_cast<float>(kHandPixels);
     return std::make_shared<Sprite>(texture, Rect{0.0f, 0.0f, size, size}, glm::vec2(kFingerX, tipY),
                                     kHandPixelsPerUnit);

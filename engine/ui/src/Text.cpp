@@ -118,8 +118,9 @@ void Text::WarmGlyphs(std::string_view extra)
     if (f == nullptr) {
         return;
     }
-    const int size = bestFit ? m_measure.BestFitSize(text, Settings(f, fontSize), bestFitMinSize, bestFitMaxSize)
-                             : fontSize;
+    const int size = bestFit
+                         ? m_measure.BestFitSize(text, Settings(f, fontSize), bestFitMinSize, bestFitMaxSize)
+                         : fontSize;
     TextSettings settings = Settings(f, size);
     // One unwrapped line that nothing truncates: every glyph is drawn.
     settings.wrap = false;

@@ -574,7 +574,8 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& s)
     }
 }
 
-void TextGenerator::AddGlyphs(UiMesh& mesh, glm::vec2 origin, const Color& outlineColor, float outlineWidth) const
+void TextGenerator::AddGlyphs(UiMesh& mesh, glm::vec2 origin, const Color& outlineColor,
+                              float outlineWidth) const
 {
     auto emit = [&](glm::vec2 offset, const Color* override) {
         for (const TextGlyph& glyph : m_glyphs) {
@@ -584,8 +585,8 @@ void TextGenerator::AddGlyphs(UiMesh& mesh, glm::vec2 origin, const Color& outli
                 c = *override;
                 c.a *= glyph.color.a;
             }
-            mesh.AddRect({origin.x + glyph.quad.x + offset.x, origin.y + glyph.quad.y + offset.y, glyph.quad.width,
-                          glyph.quad.height},
+            mesh.AddRect({origin.x + glyph.quad.x + offset.x, origin.y + glyph.quad.y + offset.y,
+                          glyph.quad.width, glyph.quad.height},
                          glyph.uv, c);
         }
     };

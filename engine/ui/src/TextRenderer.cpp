@@ -64,7 +64,8 @@ void TextRenderer::Refresh() const
     mix(static_cast<std::uint64_t>(alignment));
     mixFloat(lineSpacing);
     mixFloat(outlineWidth);
-    for (float v : {color.r, color.g, color.b, color.a, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a}) {
+    for (float v : {color.r, color.g, color.b, color.a, outlineColor.r, outlineColor.g, outlineColor.b,
+                    outlineColor.a}) {
         mixFloat(v);
     }
     const std::uint32_t libraryVersion = FontLibrary::Main().version();

@@ -14,8 +14,9 @@ protected:
     eng::BackKeyTarget& Screen(const std::string& name, eng::SceneObject* parent = nullptr)
     {
         eng::SceneObject& screen = Element(name, {0.0f, 0.0f}, {400.0f, 400.0f}, parent).gameObject();
-        eng::Button& button =
-            Element(name + "Button", {0.0f, 0.0f}, {100.0f, 100.0f}, &screen).gameObject().AddComponent<eng::Button>();
+        eng::Button& button = Element(name + "Button", {0.0f, 0.0f}, {100.0f, 100.0f}, &screen)
+                                  .gameObject()
+                                  .AddComponent<eng::Button>();
         button.onClick().Subscribe([this, name] { clicks.push_back(name); });
         auto& target = screen.AddComponent<eng::BackKeyTarget>();
         target.buttons = {&button};
@@ -77,8 +78,9 @@ TEST_F(BackKeyTargetTest, TheFirstClickableButtonIsTheWayBack)
 {
     eng::BackKeyTarget& screen = Screen("Complete");
     eng::Button& next = ButtonOf(screen);
-    eng::Button& skip =
-        Element("Skip", {0.0f, 200.0f}, {100.0f, 100.0f}, &screen.gameObject()).gameObject().AddComponent<eng::Button>();
+    eng::Button& skip = Element("Skip", {0.0f, 200.0f}, {100.0f, 100.0f}, &screen.gameObject())
+                            .gameObject()
+                            .AddComponent<eng::Button>();
     skip.onClick().Subscribe([this] { clicks.push_back("Skip"); });
     screen.buttons.emplace_back(&skip);
     struct Case {

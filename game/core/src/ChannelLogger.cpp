@@ -86,8 +86,7 @@ void ChannelLogger::Assert(bool condition, const char* file, int line)
         return;
     }
     if (!condition) {
-        eng::Log::Write(eng::LogKind::Assert, "game",
-                        eng::Str("Assertion failed at ", file, ":", line));
+        eng::Log::Write(eng::LogKind::Assert, "game", eng::Str("Assertion failed at ", file, ":", line));
     }
 }
 

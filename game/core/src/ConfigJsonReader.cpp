@@ -111,7 +111,7 @@ void ConfigJsonReader::WrongType(std::string_view key, std::string_view expected
                                  const nlohmann::json& found) const
 {
     Refused(eng::Str(Path(key), ": expected ", expected, ", found ", found.type_name(), " ",
-                                       found.dump().substr(0, 80), "; the default is kept"));
+                     found.dump().substr(0, 80), "; the default is kept"));
 }
 
 bool ConfigJsonReader::IsArrayOf(const nlohmann::json& value, nlohmann::json::value_t type)
@@ -207,8 +207,8 @@ void ConfigJsonReader::Limited(std::string_view key, std::int32_t& field, std::i
     }
     const std::int64_t clamped = std::clamp<std::int64_t>(whole, min, max);
     if (clamped != whole) {
-        Refused(eng::Str(Path(key), ": ", value->dump(), " is outside ", min, "..", max,
-                                           "; ", clamped, " is used"));
+        Refused(eng::Str(Path(key), ": ", value->dump(), " is outside ", min, "..", max, "; ", clamped,
+                         " is used"));
     }
     field = static_cast<std::int32_t>(clamped);
 }
@@ -236,8 +236,8 @@ void ConfigJsonReader::AtLeast(std::string_view key, float& field, float min)
         return;
     }
     if (number < min) {
-        Refused(eng::Str(Path(key), ": ", value->dump(), " is below ", min, "; the default ", field,
-                                           " is kept"));
+        Refused(
+            eng::Str(Path(key), ": ", value->dump(), " is below ", min, "; the default ", field, " is kept"));
         return;
     }
     field = number;

@@ -15,7 +15,8 @@ bool IsAllowed(std::string_view url, Hosts hosts)
         return false;
     }
     std::string lower(url.substr(0, kScheme.size()));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower != kScheme) {
         return false;
     }

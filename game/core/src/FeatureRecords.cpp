@@ -102,7 +102,8 @@ const IRiddleRecord& FeatureRecords::RiddleSaveData()
 
 IPlantsFromLevelsRecord& FeatureRecords::PlantsFromGameplayData()
 {
-    return Installed<IPlantsFromLevelsRecord, DefaultPlantsFromLevels>(DataModule::Record::PlantsFromGameplayData);
+    return Installed<IPlantsFromLevelsRecord, DefaultPlantsFromLevels>(
+        DataModule::Record::PlantsFromGameplayData);
 }
 
 eng::Signal<bool>& FeatureRecords::OnWinStreakLayoutClose()

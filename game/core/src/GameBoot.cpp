@@ -13,8 +13,8 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Canvas.h"
-#include "eng/ui/PortraitColumnFit.h"
 #include "eng/ui/Image.h"
+#include "eng/ui/PortraitColumnFit.h"
 #include "eng/ui/RectTransform.h"
 
 #include <string>

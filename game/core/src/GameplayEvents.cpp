@@ -2,7 +2,7 @@
 
 namespace Events::GameplayEvents {
 
-#define PINBLOOM_GAMEPLAY_EVENT(Name)   \
+#define PINBLOOM_GAMEPLAY_EVENT(Name)     \
     eng::Signal<>& GameplayEvents::Name() \
     {                                     \
         static eng::Signal<> signal;      \

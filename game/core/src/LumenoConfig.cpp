@@ -5,8 +5,8 @@
 #include "game/core/JsonNesting.h"
 
 #include "ConfigJsonReader.h"
-#include "ConfigLinkGuard.h"
 #include "ConfigJsonWriter.h"
+#include "ConfigLinkGuard.h"
 
 #include "eng/core/Log.h"
 
@@ -52,11 +52,11 @@ void OverlayKeepingAllowedLinks(LumenoConfig& config, const std::function<void()
         std::string LumenoConfig::*field;
         ConfigLinks::Hosts hosts;
     };
-    const Link links[] = {{"androidAppURL", &LumenoConfig::androidAppURL, ConfigLinks::kStoreHosts},
-                          {"socialFacebookFollowLink", &LumenoConfig::socialFacebookFollowLink,
-                           ConfigLinks::kFacebookHosts},
-                          {"socialInstagramFollowLink", &LumenoConfig::socialInstagramFollowLink,
-                           ConfigLinks::kInstagramHosts}};
+    const Link links[] = {
+        {"androidAppURL", &LumenoConfig::androidAppURL, ConfigLinks::kStoreHosts},
+        {"socialFacebookFollowLink", &LumenoConfig::socialFacebookFollowLink, ConfigLinks::kFacebookHosts},
+        {"socialInstagramFollowLink", &LumenoConfig::socialInstagramFollowLink,
+         ConfigLinks::kInstagramHosts}};
     std::string before[std::size(links)];
     for (std::size_t i = 0; i < std::size(links); ++i) {
         before[i] = config.*links[i].field;
@@ -68,8 +68,9 @@ void OverlayKeepingAllowedLinks(LumenoConfig& config, const std::function<void()
         std::string& value = config.*links[i].field;
         if (!value.empty() && value != before[i] && !ConfigLinks::IsAllowed(value, links[i].hosts)) {
             if (ConfigRefusals::Note()) {
-                eng::LogWarning(kChannel, eng::Str("game_config.", links[i].name,
-                                                   ": not an https page of its site; the previous value is kept"));
+                eng::LogWarning(kChannel,
+                                eng::Str("game_config.", links[i].name,
+                                         ": not an https page of its site; the previous value is kept"));
             }
             value = before[i];
         }

@@ -66,17 +66,20 @@ void PlayerData::SaveInitialData()
     // A stored value no play can reach (an edited file) is brought back into
     // range, with a warning, rather than shown or spent as it is.
     if (m_userLevel < 0) {
-        eng::LogWarning(kLogChannel, eng::Str("The stored level ", m_userLevel, " is below 0; level 0 is used"));
+        eng::LogWarning(kLogChannel,
+                        eng::Str("The stored level ", m_userLevel, " is below 0; level 0 is used"));
         m_userLevel = 0;
         SaveModule::SaveInt(kUserLevelKey, m_userLevel, true);
     }
     if (!(m_softCurrency >= 0.0)) {
-        eng::LogWarning(kLogChannel, eng::Str("The stored soft currency ", m_softCurrency, " is not a balance; 0 is used"));
+        eng::LogWarning(kLogChannel, eng::Str("The stored soft currency ", m_softCurrency,
+                                              " is not a balance; 0 is used"));
         m_softCurrency = 0.0;
         SaveModule::SaveDouble(kSoftCurrencyKey, m_softCurrency, true);
     }
     if (m_hardCurrency < 0) {
-        eng::LogWarning(kLogChannel, eng::Str("The stored hard currency ", m_hardCurrency, " is below 0; 0 is used"));
+        eng::LogWarning(kLogChannel,
+                        eng::Str("The stored hard currency ", m_hardCurrency, " is below 0; 0 is used"));
         m_hardCurrency = 0;
         SaveModule::SaveInt(kHardCurrencyKey, m_hardCurrency, true);
     }

@@ -1,8 +1,8 @@
 #include "game/core/RemoteGameConfig.h"
 
 #include "ConfigJsonReader.h"
-#include "ConfigLinkGuard.h"
 #include "ConfigJsonWriter.h"
+#include "ConfigLinkGuard.h"
 
 #include "eng/core/Log.h"
 

@@ -112,8 +112,8 @@ void RewardedVideoButton::Update()
 eng::Routine RewardedVideoButton::CheckRewardedVideoReady()
 {
     for (;;) {
-        const bool ready =
-            RewardedAdsGate::IsDisableAds() || (!rewardedAdId.empty() && RewardedAdsGate::IsRewardedAdReady());
+        const bool ready = RewardedAdsGate::IsDisableAds() ||
+                           (!rewardedAdId.empty() && RewardedAdsGate::IsRewardedAdReady());
         for (const eng::Handle<eng::Animator>& handle : animators) {
             eng::Animator* animator = handle.Get();
             if (animator != nullptr && animator->GetBool("isLoad") != ready) {

@@ -225,9 +225,10 @@ TEST_F(LocalizedTextTest, EveryLanguageWithAFontOfItsOwnGetsThatFontAndTheRestTh
     manager.LoadFromLibrary(eng::FontLibrary::Main());
     ASSERT_NE(manager.defaultFont, nullptr);
     using Member = std::shared_ptr<eng::Font> FontManager::*;
-    const Member members[] = {&FontManager::fontEn, &FontManager::fontRu, &FontManager::fontDe, &FontManager::fontFr,
-                              &FontManager::fontEs, &FontManager::fontIt, &FontManager::fontPt, &FontManager::fontJa,
-                              &FontManager::fontZh, &FontManager::fontKo, &FontManager::fontAr, &FontManager::fontHi};
+    const Member members[] = {&FontManager::fontEn, &FontManager::fontRu, &FontManager::fontDe,
+                              &FontManager::fontFr, &FontManager::fontEs, &FontManager::fontIt,
+                              &FontManager::fontPt, &FontManager::fontJa, &FontManager::fontZh,
+                              &FontManager::fontKo, &FontManager::fontAr, &FontManager::fontHi};
     // A distinct font in every slot, so a language given another's font shows.
     for (const Member member : members) {
         manager.*member = eng::Font::Load(manager.defaultFont->path());
@@ -257,7 +258,8 @@ TEST_F(LocalizedTextTest, EveryLanguageWithAFontOfItsOwnGetsThatFontAndTheRestTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
-        EXPECT_EQ(manager.GetLanguageFont(c.language), c.font != nullptr ? manager.*c.font : manager.defaultFont);
+        EXPECT_EQ(manager.GetLanguageFont(c.language),
+                  c.font != nullptr ? manager.*c.font : manager.defaultFont);
     }
 }
 

@@ -97,10 +97,10 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     packaged.maxTutorialEncounters = 0;
     // The sections the defaults leave empty that the packaged copy carries,
     // so that their features run offline (their records read them).
-    for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
-                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig,
-                          &packaged.puzzleCollection, &packaged.roomsConfig, &packaged.levelShop,
-                          &packaged.noAdsOfferConfig, &packaged.temporaryOffers}) {
+    for (auto* section :
+         {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards, &packaged.dailyChallengeData,
+          &packaged.hardCurrencyShopConfig, &packaged.puzzleCollection, &packaged.roomsConfig,
+          &packaged.levelShop, &packaged.noAdsOfferConfig, &packaged.temporaryOffers}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
@@ -167,7 +167,8 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
          [](const LumenoConfig& c) { return c.yGravity == -4.9f; }, "game_config.yGravity", true},
         {"a friction of zero or more replaces the default", R"({"ballsFriction": 0.3, "waterFriction": 0})",
          [](const LumenoConfig& c) { return c.ballsFriction == 0.3f && c.waterFriction == 0.0f; }, "", false},
-        {"a negative friction keeps the default and is named", R"({"ballsFriction": -0.5, "waterFriction": -1})",
+        {"a negative friction keeps the default and is named",
+         R"({"ballsFriction": -0.5, "waterFriction": -1})",
          [](const LumenoConfig& c) { return c.ballsFriction == 0.02f && c.waterFriction == 0.0f; },
          "game_config.ballsFriction: -0.5 is below 0; the default 0.02 is kept", true},
         {"a friction that is not a number keeps the default", R"({"waterFriction": "0.1"})",
@@ -251,7 +252,8 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
     {
         ConfigRefusals::Quiet quiet;
         RemoteGameConfig scratch;
-        scratch.Overlay(nlohmann::json::parse(R"j({"startInter": "x", "androidAppURL": "javascript:alert(1)"})j"));
+        scratch.Overlay(
+            nlohmann::json::parse(R"j({"startInter": "x", "androidAppURL": "javascript:alert(1)"})j"));
         EXPECT_TRUE(scratch.androidAppURL.empty());
     }
     EXPECT_EQ(ConfigRefusals::Count() - refusalsBefore, 2u);
@@ -260,9 +262,9 @@ TEST(LumenoConfigTest, OverlayKeepsDefaultsFieldByField)
 
 TEST(LumenoConfigTest, UnreadableConfigurationChangesNothing)
 {
-    const std::string texts[] = {"{not json", R"({"localization": []})", R"({"game_config": [1, 2]})", "[]",
-                                 R"({"game_config": {"dailyBonus": )" + std::string(65, '[') +
-                                     std::string(65, ']') + "}}"};
+    const std::string texts[] = {
+        "{not json", R"({"localization": []})", R"({"game_config": [1, 2]})", "[]",
+        R"({"game_config": {"dailyBonus": )" + std::string(65, '[') + std::string(65, ']') + "}}"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         eng::LogCapture log;

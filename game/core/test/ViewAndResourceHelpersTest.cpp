@@ -1,10 +1,10 @@
+#include "game/core/BallViewDatabase.h"
 #include "game/core/BundleLoaderModule.h"
 #include "game/core/CenterAlignedImage.h"
 #include "game/core/ChannelLogger.h"
 #include "game/core/DynamicResourceProvider.h"
 #include "game/core/GlobalDatabaseHolder.h"
 #include "game/core/LoggerChannels.h"
-#include "game/core/BallViewDatabase.h"
 #include "game/core/PackagedViewDatabases.h"
 #include "game/core/PinViewDatabase.h"
 

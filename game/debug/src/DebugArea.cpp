@@ -8,10 +8,10 @@
 #include "game/core/CoreScenes.h"
 #include "game/core/GameAreas.h"
 #include "game/level/ColorSchemeSwitcher.h"
-#include "game/merge/Greenhouse.h"
 #include "game/mechanisms/magnets/MagneticPlatform.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
+#include "game/merge/Greenhouse.h"
 #include "game/sdk/Lumeno.h"
 
 #include "eng/core/Log.h"
@@ -54,8 +54,9 @@ void AddGreenhouseDebugButton(eng::World& world)
         eng::LogWarning(kChannel, "the greenhouse has no main screen top bar: its debug panel has no button");
         return;
     }
-    eng::Button& button = MainMenu::ScreenBuilder::Button(top->gameObject(), std::string(DebugArea::kGreenhouseDebugButton), "",
-                                                          MainMenu::ButtonStyle::Quiet, 150.0f, 100.0f);
+    eng::Button& button =
+        MainMenu::ScreenBuilder::Button(top->gameObject(), std::string(DebugArea::kGreenhouseDebugButton), "",
+                                        MainMenu::ButtonStyle::Quiet, 150.0f, 100.0f);
     if (eng::Transform* label = button.transform().Find("Label")) {
         if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
             text->text = "Debug";
@@ -83,7 +84,8 @@ void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
         return DebugDevice::Decide(DebugDevice::kToolsBuilt, localSwitch, Services::Lumeno::IsDebugDevice());
     };
     if (localSwitch && !DebugDevice::kToolsBuilt) {
-        eng::LogWarning(kChannel, "the debug tools are not part of this build; the debug switch does nothing");
+        eng::LogWarning(kChannel,
+                        "the debug tools are not part of this build; the debug switch does nothing");
     }
     Core::Startup::StartupHooks& hooks = areas.startup;
     hooks.isDebugDevice = isDebugDevice;
@@ -105,36 +107,38 @@ void DebugArea::Register(Core::Startup::GameAreas& areas, Options options)
     Map::ColorSchemeSwitcher::debugTextChanged = [](const std::string& text) {
         GameDebugPanelInitializer::SetDebugText("Color scheme", text);
     };
-    Map::MagneticPlatformButtonObject::isDebugPanelOpen = [] { return GameDebugPanelInitializer::IsDebugPanelOpen(); };
+    Map::MagneticPlatformButtonObject::isDebugPanelOpen = [] {
+        return GameDebugPanelInitializer::IsDebugPanelOpen();
+    };
 
     eng::SceneBuilder gameplay = EarlierBuilder(areas, Core::CoreScenes::GameplaySceneName);
-    areas.SetSceneBuilder(Core::CoreScenes::GameplaySceneName,
-                          [gameplay, isDebugDevice](eng::World& world, eng::Scene& scene) {
-                              if (gameplay) {
-                                  gameplay(world, scene);
-                              }
-                              MainMenu::MenuServiceHooks& menus = MainMenu::MenuServiceHooks::Current();
-                              if (!isDebugDevice()) {
-                                  menus.showGameDebugPanel = nullptr;
-                                  menus.setGameDebugText = nullptr;
-                                  return;
-                              }
-                              // The helper hand takes the place of the menus' stand-in screen.
-                              if (eng::SceneObject* menu = world.Find("MainMenu")) {
-                                  HandLayout::Create(*menu);
-                              }
-                              eng::SceneObject& host = world.CreateObject("GameDebugPanel");
-                              host.AddComponent<GameDebugPanelInitializer>().Init();
-                              menus.showGameDebugPanel = [] {
-                                  if (GameDebugPanelInitializer* panel = GameDebugPanelInitializer::Instance()) {
-                                      panel->Show();
-                                  }
-                              };
-                              menus.setGameDebugText = [](std::string_view key, std::string_view value) {
-                                  GameDebugPanelInitializer::SetDebugText(key, value);
-                              };
-                              eng::DebugGui::SetEnabled(true);
-                          });
+    areas.SetSceneBuilder(
+        Core::CoreScenes::GameplaySceneName, [gameplay, isDebugDevice](eng::World& world, eng::Scene& scene) {
+            if (gameplay) {
+                gameplay(world, scene);
+            }
+            MainMenu::MenuServiceHooks& menus = MainMenu::MenuServiceHooks::Current();
+            if (!isDebugDevice()) {
+                menus.showGameDebugPanel = nullptr;
+                menus.setGameDebugText = nullptr;
+                return;
+            }
+            // The helper hand takes the place of the menus' stand-in screen.
+            if (eng::SceneObject* menu = world.Find("MainMenu")) {
+                HandLayout::Create(*menu);
+            }
+            eng::SceneObject& host = world.CreateObject("GameDebugPanel");
+            host.AddComponent<GameDebugPanelInitializer>().Init();
+            menus.showGameDebugPanel = [] {
+                if (GameDebugPanelInitializer* panel = GameDebugPanelInitializer::Instance()) {
+                    panel->Show();
+                }
+            };
+            menus.setGameDebugText = [](std::string_view key, std::string_view value) {
+                GameDebugPanelInitializer::SetDebugText(key, value);
+            };
+            eng::DebugGui::SetEnabled(true);
+        });
     eng::SceneBuilder gallery = EarlierBuilder(areas, Core::CoreScenes::GallerySceneName);
     areas.SetSceneBuilder(Core::CoreScenes::GallerySceneName,
                           [gallery, isDebugDevice](eng::World& world, eng::Scene& scene) {

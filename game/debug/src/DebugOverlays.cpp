@@ -3,9 +3,9 @@
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/render/DebugGui.h"
+#include "eng/render/Screen.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
-#include "eng/render/Screen.h"
 
 #include <imgui.h>
 
@@ -94,8 +94,8 @@ void DebugErrorConsole::Init(bool debugDevice)
     LiveConsole() = eng::Handle<DebugErrorConsole>(this);
     // The log calls its subscribers under its own lock, on the writing
     // thread: the entry is only stored here, and drawn on the main thread.
-    m_logSubscription = eng::Log::Subscribe(
-        [this](eng::LogKind kind, std::string_view channel, std::string_view message) {
+    m_logSubscription =
+        eng::Log::Subscribe([this](eng::LogKind kind, std::string_view channel, std::string_view message) {
             if (kind != eng::LogKind::Error && kind != eng::LogKind::Exception) {
                 return;
             }
@@ -117,7 +117,8 @@ void DebugErrorConsole::LogMessageReceived(std::string_view text, std::string_vi
     m_infoToCopy += "\n\n";
     m_lines.push_back(std::move(line));
     if (m_lines.size() > kMaxLines) {
-        m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lines.size() - kMaxLines));
+        m_lines.erase(m_lines.begin(),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(m_lines.size() - kMaxLines));
     }
     m_visible = true;
 }

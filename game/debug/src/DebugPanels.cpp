@@ -35,13 +35,13 @@
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/menus/GameplayScreens.h"
+#include "game/menus/SettingsLayout.h"
 #include "game/merge/Greenhouse.h"
 #include "game/merge/MergeBoard.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsData.h"
 #include "game/merge/PlantsFromGameplayData.h"
 #include "game/rooms/PuzzleCollectionData.h"
-#include "game/menus/SettingsLayout.h"
 #include "game/sdk/Lumeno.h"
 #include "game/sdk/NotificationsModule.h"
 
@@ -49,8 +49,8 @@
 #include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
-#include "eng/store/SettingsStore.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,8 +136,9 @@ T* RecordFor(Data::DataModule::Record record, std::string_view action)
 MainMenu::MainMenuModule* MenuModule()
 {
     using Core::GlobalManager::GlobalManager;
-    return GlobalManager::HasModule<MainMenu::MainMenuModule>() ? GlobalManager::GetModule<MainMenu::MainMenuModule>()
-                                                                : nullptr;
+    return GlobalManager::HasModule<MainMenu::MainMenuModule>()
+               ? GlobalManager::GetModule<MainMenu::MainMenuModule>()
+               : nullptr;
 }
 
 }  // namespace
@@ -211,15 +212,17 @@ void CommonDebugMenus::CreateGameDataMenu(DebugPanelView& panel)
         eng::SettingsStore& store = eng::SettingsStore::Main();
         store.DeleteAll();
         store.Flush();
-        eng::LogWarning(kChannel, "Clear all data: every stored setting is deleted (the other files of the data "
-                                  "folder stay); the game closes, start it again");
+        eng::LogWarning(kChannel,
+                        "Clear all data: every stored setting is deleted (the other files of the data "
+                        "folder stay); the game closes, start it again");
         eng::AppEvents::NotifyQuit();
     });
     menu.AddButton(std::string(kMediationDebuggerLabel), [] { Services::Lumeno::ShowMediationDebugger(); });
     menu.AddButton("Toggle NoAds", [] {
         // Through the no-ads record, so that the ads and the screens hear of it.
         Data::DataModule* data = Core::Modules::DataModule();
-        auto* noAds = data != nullptr ? data->GetAs<Data::NoAdsData>(Data::DataModule::Record::NoAdsData) : nullptr;
+        auto* noAds =
+            data != nullptr ? data->GetAs<Data::NoAdsData>(Data::DataModule::Record::NoAdsData) : nullptr;
         if (noAds == nullptr) {
             eng::LogWarning(kChannel, "Toggle NoAds: no no-ads record yet");
             return;
@@ -257,8 +260,8 @@ void CommonDebugMenus::UnlockAllPins()
 
 void CommonDebugMenus::AddPuzzlePiece()
 {
-    auto* puzzles =
-        RecordFor<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData, "Add Puzzle Piece");
+    auto* puzzles = RecordFor<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData,
+                                                          "Add Puzzle Piece");
     if (puzzles == nullptr) {
         return;
     }
@@ -268,13 +271,14 @@ void CommonDebugMenus::AddPuzzlePiece()
 
 void CommonDebugMenus::AddLeaderboardStars(int stars)
 {
-    auto* board = RecordFor<Data::LeaderboardData>(Data::DataModule::Record::LeaderData, "Add 50 stars leaderboard");
+    auto* board =
+        RecordFor<Data::LeaderboardData>(Data::DataModule::Record::LeaderData, "Add 50 stars leaderboard");
     if (board == nullptr) {
         return;
     }
     const int score = board->UserScore();
     board->SetUserScore(score > std::numeric_limits<int>::max() - stars ? std::numeric_limits<int>::max()
-                                                                          : score + stars);
+                                                                        : score + stars);
 }
 
 bool CommonDebugMenus::FrameRatePanelOn()
@@ -302,7 +306,8 @@ void CommonDebugMenus::AddUiToggles(DebugPanelView& menu)
 void CommonDebugMenus::AddAdsAndOffersToggles(DebugPanelView& menu)
 {
     using Core::Debug::DebugVariables;
-    menu.AddToggle("Disable ads", DebugVariables::IsDisableAds, [](bool on) { DebugVariables::IsDisableAds = on; });
+    menu.AddToggle("Disable ads", DebugVariables::IsDisableAds,
+                   [](bool on) { DebugVariables::IsDisableAds = on; });
     menu.AddToggle("Disable offers", DebugVariables::IsDisableOffers,
                    [](bool on) { DebugVariables::IsDisableOffers = on; });
 }
@@ -361,8 +366,9 @@ void GameDebugPanelInitializer::Build()
     level.AddButton("Not enough balls", [] { NotEnoughBalls(); });
     level.AddButton("Next", [] { SkipLevel(); });
     level.AddButton("Win & get plant", [] { WinAndGetPlant(); });
-    level.AddInput("Go to level", [](const std::string& text) { GoToLevel(text); }, "Level num",
-                   InputContentType::IntegerNumber);
+    level.AddInput(
+        "Go to level", [](const std::string& text) { GoToLevel(text); }, "Level num",
+        InputContentType::IntegerNumber);
     level.AddButton("Skip to bonus", [] { SkipToBonus(); });
 
     DebugPanelView& ui = root.AddSubMenu("UI");
@@ -380,18 +386,18 @@ void GameDebugPanelInitializer::Build()
     });
     visuals.AddToggle("White balls", Mechanisms::BallColorsController::UseWhiteBalls,
                       [](bool on) { SetWhiteBalls(on); });
-    visuals.AddInput("Set Effect ID", [](const std::string& text) { SetEffectId(text); }, "Effect Number",
-                     InputContentType::IntegerNumber);
+    visuals.AddInput(
+        "Set Effect ID", [](const std::string& text) { SetEffectId(text); }, "Effect Number",
+        InputContentType::IntegerNumber);
     visuals.AddEmptySpace();
 
     CommonDebugMenus::CreateGameDataMenu(root);
 
     DebugPanelView& other = root.AddSubMenu("Other");
     CommonDebugMenus::AddAdsAndOffersToggles(other);
-    other.AddToggle("Free Riddle Restart",
-                    eng::SettingsStore::Main().GetInt(kRiddleFreeRestartKey, 0) > 0, [](bool on) {
-                        Core::Save::SaveModule::SaveInt(kRiddleFreeRestartKey, on ? 1 : 0, true);
-                    });
+    other.AddToggle(
+        "Free Riddle Restart", eng::SettingsStore::Main().GetInt(kRiddleFreeRestartKey, 0) > 0,
+        [](bool on) { Core::Save::SaveModule::SaveInt(kRiddleFreeRestartKey, on ? 1 : 0, true); });
     other.AddToggle("All daily challenge days", DebugVariables::IsAllDailyChallengeDaysOpen,
                     [](bool on) { DebugVariables::IsAllDailyChallengeDaysOpen = on; });
     other.AddInput(
@@ -422,7 +428,8 @@ void GameDebugPanelInitializer::WinLevel()
             }
         }
     }
-    if (const Map::MapModule* map = Map::MapModule::Instance(); map != nullptr && map->LevelRoot() != nullptr) {
+    if (const Map::MapModule* map = Map::MapModule::Instance();
+        map != nullptr && map->LevelRoot() != nullptr) {
         std::vector<Mechanisms::BigBall*> found;
         map->LevelRoot()->GetComponentsInChildren(found);
         for (Mechanisms::BigBall* big : found) {
@@ -447,8 +454,8 @@ void GameDebugPanelInitializer::WinLevel()
 
 void GameDebugPanelInitializer::WinAndGetPlant()
 {
-    if (auto* plants = RecordFor<Merge::PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData,
-                                                                "Win & get plant")) {
+    if (auto* plants = RecordFor<Merge::PlantsFromGameplayData>(
+            Data::DataModule::Record::PlantsFromGameplayData, "Win & get plant")) {
         // Each step counts one level; the count a plant takes is at most a
         // few hundred, so the bound only guards a record that never gets there.
         for (int step = 0; step < kPlantSearchLimit && !plants->IsUnlockingPlantAfterThisLevel(); ++step) {
@@ -492,7 +499,8 @@ void GameDebugPanelInitializer::GoToLevel(const std::string& text)
         return;
     }
     if (*number < 1 || *number > kMaxGoToLevel) {
-        eng::LogWarning(kChannel, eng::Str("Go to level: ", *number, " is not a level from 1 to ", kMaxGoToLevel));
+        eng::LogWarning(kChannel,
+                        eng::Str("Go to level: ", *number, " is not a level from 1 to ", kMaxGoToLevel));
         return;
     }
     JumpToLevel(*number - 1);
@@ -541,7 +549,8 @@ void GameDebugPanelInitializer::HideHud()
 void GameDebugPanelInitializer::SetWhiteBalls(bool on)
 {
     Mechanisms::BallColorsController::UseWhiteBalls = on;
-    if (Map::MapModule* map = Map::MapModule::Instance(); map != nullptr && map->BallsController() != nullptr) {
+    if (Map::MapModule* map = Map::MapModule::Instance();
+        map != nullptr && map->BallsController() != nullptr) {
         map->BallsController()->ballColorsController().ColorizeAllBalls();
     }
 }
@@ -560,7 +569,8 @@ void GameDebugPanelInitializer::SetEffectId(const std::string& text)
     if (!id) {
         return;
     }
-    auto* effects = RecordFor<Skins::BallEffectsData>(Data::DataModule::Record::BallEffectsData, "Set Effect ID");
+    auto* effects =
+        RecordFor<Skins::BallEffectsData>(Data::DataModule::Record::BallEffectsData, "Set Effect ID");
     if (effects == nullptr) {
         return;
     }
@@ -628,17 +638,19 @@ void GameDebugPanelInitializer::UpdateAddedBalls(const std::string& text)
         // The source: the highest ball this tool did not add (the last listed among equals).
         BallObject* source = nullptr;
         for (BallObject* ball : LevelBalls()) {
-            const bool added = std::any_of(addedBalls.begin(), addedBalls.end(),
-                                           [ball](const eng::Handle<BallObject>& b) { return b.Get() == ball; });
-            if (!added && (source == nullptr || ball->transform().position().y >= source->transform().position().y)) {
+            const bool added =
+                std::any_of(addedBalls.begin(), addedBalls.end(),
+                            [ball](const eng::Handle<BallObject>& b) { return b.Get() == ball; });
+            if (!added &&
+                (source == nullptr || ball->transform().position().y >= source->transform().position().y)) {
                 source = ball;
             }
         }
         if (source != nullptr) {
             Map::MapModule* map = Map::MapModule::Instance();
-            Mechanisms::BallColorsController* colors =
-                map != nullptr && map->BallsController() != nullptr ? &map->BallsController()->ballColorsController()
-                                                                     : nullptr;
+            Mechanisms::BallColorsController* colors = map != nullptr && map->BallsController() != nullptr
+                                                           ? &map->BallsController()->ballColorsController()
+                                                           : nullptr;
             const glm::vec3 from = source->transform().position();
             const eng::Handle<BallObject> sourceHandle(source);
             for (std::size_t j = addedBalls.size(); j < target; ++j) {
@@ -810,8 +822,8 @@ int GalleryDebugPanelInitializer::GetBubblePlant()
 
 int GalleryDebugPanelInitializer::GetPlantForRoom()
 {
-    auto* fromLevels = RecordFor<Merge::PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData,
-                                                                "Get plant for room");
+    auto* fromLevels = RecordFor<Merge::PlantsFromGameplayData>(
+        Data::DataModule::Record::PlantsFromGameplayData, "Get plant for room");
     if (fromLevels == nullptr || !fromLevels->InstantlyGivePlantForNextRoomSpot()) {
         return 0;
     }

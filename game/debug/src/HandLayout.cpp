@@ -1,8 +1,8 @@
 #include "game/debug/HandLayout.h"
 
 #include "game/core/CoreLoopModule.h"
-#include "game/core/InputModule.h"
 #include "game/core/GlobalManager.h"
+#include "game/core/InputModule.h"
 #include "game/core/Modules.h"
 #include "game/level/CameraModule.h"
 #include "game/level/MapModule.h"
@@ -41,7 +41,10 @@ eng::Handle<HandLayout>& LiveHand()
 }  // namespace
 
 HandLayout::HandLayout(const HandLayout& other)
-    : BaseLayout(other), IPointerListener(other), handObject(other.handObject), handHolder(other.handHolder),
+    : BaseLayout(other),
+      IPointerListener(other),
+      handObject(other.handObject),
+      handHolder(other.handHolder),
       handImage(other.handImage)
 {
 }
@@ -90,7 +93,8 @@ void HandLayout::LayoutInit()
 {
     BaseLayout::LayoutInit();
     LiveHand() = eng::Handle<HandLayout>(this);
-    if (Core::VirtualInput::InputModule* input = Core::Modules::InputModule(); input != nullptr && !m_registered) {
+    if (Core::VirtualInput::InputModule* input = Core::Modules::InputModule();
+        input != nullptr && !m_registered) {
         input->AddPointerListener(this, kListenerId);
         m_registered = true;
     }
@@ -156,31 +160,33 @@ void HandLayout::PointerDown(const glm::vec2& position)
     eng::Handle<eng::SceneObject> handHandle = hand;
     eng::Handle<HandLayout> self = this;
     eng::TweenManager& tweens = eng::TweenManager::Main();
-    m_appear = tweens.CreateSequence()
-                   .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 1.0f; },
-                                   [imageHandle](float a) {
-                                       if (imageHandle) {
-                                           imageHandle->color.a = a;
-                                       }
-                                   },
-                                   1.0f, kAnimationSeconds))
-                   .Join(tweens.To([handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
-                                   [handHandle](glm::vec3 s) {
-                                       if (handHandle) {
-                                           handHandle->transform().SetLocalScale(s);
-                                       }
-                                   },
-                                   glm::vec3(1.0f), kAnimationSeconds))
-                   .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
-                                   [self, handHandle](float angle) {
-                                       if (self && handHandle) {
-                                           self->m_angle = angle;
-                                           handHandle->transform().SetLocalRotation(
-                                               glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-                                       }
-                                   },
-                                   20.0f, kAnimationSeconds))
-                   .SetLink(hand->Id());
+    m_appear =
+        tweens.CreateSequence()
+            .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 1.0f; },
+                            [imageHandle](float a) {
+                                if (imageHandle) {
+                                    imageHandle->color.a = a;
+                                }
+                            },
+                            1.0f, kAnimationSeconds))
+            .Join(tweens.To(
+                [handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
+                [handHandle](glm::vec3 s) {
+                    if (handHandle) {
+                        handHandle->transform().SetLocalScale(s);
+                    }
+                },
+                glm::vec3(1.0f), kAnimationSeconds))
+            .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
+                            [self, handHandle](float angle) {
+                                if (self && handHandle) {
+                                    self->m_angle = angle;
+                                    handHandle->transform().SetLocalRotation(
+                                        glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
+                                }
+                            },
+                            20.0f, kAnimationSeconds))
+            .SetLink(hand->Id());
     m_followsLevel = LevelPointOnScreen(m_levelPoint);
     m_holder = position;
     PlaceHolder();
@@ -256,31 +262,33 @@ void HandLayout::StartDisappear()
     eng::Handle<eng::SceneObject> handHandle = hand;
     eng::Handle<HandLayout> self = this;
     eng::TweenManager& tweens = eng::TweenManager::Main();
-    m_disappear = tweens.CreateSequence()
-                      .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 0.0f; },
-                                      [imageHandle](float a) {
-                                          if (imageHandle) {
-                                              imageHandle->color.a = a;
-                                          }
-                                      },
-                                      0.0f, kAnimationSeconds))
-                      .Join(tweens.To([handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
-                                      [handHandle](glm::vec3 s) {
-                                          if (handHandle) {
-                                              handHandle->transform().SetLocalScale(s);
-                                          }
-                                      },
-                                      glm::vec3(1.3f), kAnimationSeconds))
-                      .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
-                                      [self, handHandle](float angle) {
-                                          if (self && handHandle) {
-                                              self->m_angle = angle;
-                                              handHandle->transform().SetLocalRotation(
-                                                  glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-                                          }
-                                      },
-                                      -10.0f, kAnimationSeconds))
-                      .SetLink(hand->Id());
+    m_disappear =
+        tweens.CreateSequence()
+            .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 0.0f; },
+                            [imageHandle](float a) {
+                                if (imageHandle) {
+                                    imageHandle->color.a = a;
+                                }
+                            },
+                            0.0f, kAnimationSeconds))
+            .Join(tweens.To(
+                [handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
+                [handHandle](glm::vec3 s) {
+                    if (handHandle) {
+                        handHandle->transform().SetLocalScale(s);
+                    }
+                },
+                glm::vec3(1.3f), kAnimationSeconds))
+            .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
+                            [self, handHandle](float angle) {
+                                if (self && handHandle) {
+                                    self->m_angle = angle;
+                                    handHandle->transform().SetLocalRotation(
+                                        glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
+                                }
+                            },
+                            -10.0f, kAnimationSeconds))
+            .SetLink(hand->Id());
 }
 
 }  // namespace Game::Debug

@@ -42,8 +42,9 @@ Data::LevelsData CurrentLevels()
 std::vector<std::string> BonusLevelNames()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    const auto* bonus =
-        data != nullptr ? data->GetAs<Data::BonusLevelsData>(Data::DataModule::Record::BonusLevelsData) : nullptr;
+    const auto* bonus = data != nullptr
+                            ? data->GetAs<Data::BonusLevelsData>(Data::DataModule::Record::BonusLevelsData)
+                            : nullptr;
     return bonus != nullptr ? bonus->GetLevels() : std::vector<std::string>{};
 }
 
@@ -71,8 +72,8 @@ bool ChunksOverlap(const eng::SceneObject& level, std::string& where)
 
 // Builds a loaded level, chunk or decor as the map builder does, logs the
 // outcome and destroys the copy again.
-void BuildOnce(const std::string& name, const std::shared_ptr<const eng::Prefab>& asset, eng::Transform& holder,
-               const eng::AssetCatalogue* catalogue, LevelCheckReport& report)
+void BuildOnce(const std::string& name, const std::shared_ptr<const eng::Prefab>& asset,
+               eng::Transform& holder, const eng::AssetCatalogue* catalogue, LevelCheckReport& report)
 {
     eng::SceneObject* built =
         asset != nullptr ? Map::Builders::MapBuilder::InstantiateLevel(*asset, &holder, catalogue) : nullptr;
@@ -147,8 +148,9 @@ void LevelsTester::LoadNext()
     }
     auto pending = std::make_shared<std::optional<std::shared_ptr<const eng::Prefab>>>();
     m_pending = pending;
-    Loaders::LevelAssetLoad::Load(Loaders::LevelAssetSource::Main(), m_names[m_next++],
-                                  [pending](std::shared_ptr<const eng::Prefab> asset) { *pending = std::move(asset); });
+    Loaders::LevelAssetLoad::Load(
+        Loaders::LevelAssetSource::Main(), m_names[m_next++],
+        [pending](std::shared_ptr<const eng::Prefab> asset) { *pending = std::move(asset); });
 }
 
 struct ChunksLoaderTest::Pending {
@@ -178,8 +180,8 @@ void ChunksLoaderTest::Update()
     if (m_pending == nullptr) {
         m_pending = std::make_shared<Pending>();
         m_pending->levels = CurrentLevels();
-        m_pending->loader =
-            std::make_unique<Loaders::ChunkLevelLoader>(Loaders::LevelAssetSource::Main(), m_pending->levels.fallbackLevels);
+        m_pending->loader = std::make_unique<Loaders::ChunkLevelLoader>(Loaders::LevelAssetSource::Main(),
+                                                                        m_pending->levels.fallbackLevels);
         LoadNext();
         return;
     }
@@ -194,19 +196,21 @@ void ChunksLoaderTest::Update()
         eng::LogInfo(kChannel, "Level was not loaded");
         eng::LogError(kChannel, "generated level " + seed + " (" + m_pending->name + ") did not load");
         ++report.failures;
-    } else if (eng::LogInfo(kChannel, "Level loaded: " + (info->IsChunked() ? m_pending->name : info->LevelName));
+    } else if (eng::LogInfo(kChannel,
+                            "Level loaded: " + (info->IsChunked() ? m_pending->name : info->LevelName));
                !info->IsChunked()) {
         eng::LogError(kChannel, "generated level " + seed + " (" + m_pending->name + ") was replaced by " +
                                     info->LevelName);
         ++report.failures;
     } else {
         const Loaders::LevelAssetSource source = Loaders::LevelAssetSource::Main();
-        eng::SceneObject* built =
-            Map::Builders::MapBuilder::StackChunks(gameObject().world(), &transform(), info->LevelChunks, source.catalogue);
+        eng::SceneObject* built = Map::Builders::MapBuilder::StackChunks(gameObject().world(), &transform(),
+                                                                         info->LevelChunks, source.catalogue);
         std::string where;
         if (built->transform().childCount() != info->LevelChunks.size() || ChunksOverlap(*built, where)) {
-            eng::LogError(kChannel, "generated level " + seed + " (" + m_pending->name +
-                                        ") does not stack: " + (where.empty() ? "a chunk was not built" : where));
+            eng::LogError(kChannel,
+                          "generated level " + seed + " (" + m_pending->name +
+                              ") does not stack: " + (where.empty() ? "a chunk was not built" : where));
             ++report.failures;
         } else {
             ++report.loaded;
@@ -232,8 +236,8 @@ void ChunksLoaderTest::LoadNext()
     m_pending->name = definition.ConstructLevelName();
     auto result = std::make_shared<std::optional<std::optional<LoadedLevelInfo>>>();
     m_pending->result = result;
-    m_pending->loader->LoadLevel(definition,
-                                 [result](std::optional<LoadedLevelInfo> loaded) { *result = std::move(loaded); });
+    m_pending->loader->LoadLevel(
+        definition, [result](std::optional<LoadedLevelInfo> loaded) { *result = std::move(loaded); });
 }
 
 }  // namespace Game::Debug

@@ -42,7 +42,8 @@ TEST(DebugPanelViewTest, ASubMenuHasNoTextLines)
     EXPECT_TRUE(sub.texts().empty());
     bool logged = false;
     for (const auto& entry : log.Entries()) {
-        logged = logged || (entry.kind == eng::LogKind::Error && entry.message == "Can't add texts to submenu");
+        logged =
+            logged || (entry.kind == eng::LogKind::Error && entry.message == "Can't add texts to submenu");
     }
     EXPECT_TRUE(logged);
 }
@@ -64,7 +65,8 @@ TEST(DebugPanelViewTest, AnInputAlwaysStartsOnAnEvenCell)
         for (int i = 0; i < c.controlsBefore; ++i) {
             panel.AddButton("b" + std::to_string(i), [] {});
         }
-        panel.AddInput("Go", [](const std::string&) {}, "Number", InputContentType::IntegerNumber);
+        panel.AddInput(
+            "Go", [](const std::string&) {}, "Number", InputContentType::IntegerNumber);
         EXPECT_EQ(Kinds(panel), c.expected) << c.controlsBefore << " controls before";
     }
     DebugPanelView panel;
@@ -77,8 +79,9 @@ TEST(DebugPanelViewTest, ControlsRunTheirActionsOnlyWhenUsed)
     DebugPanelView panel;
     std::vector<std::string> heard;
     panel.AddToggle("Disable ads", true, [&](bool on) { heard.push_back(on ? "on" : "off"); });
-    panel.AddInput("Go to level", [&](const std::string& text) { heard.push_back("go " + text); }, "Level num",
-                   InputContentType::IntegerNumber);
+    panel.AddInput(
+        "Go to level", [&](const std::string& text) { heard.push_back("go " + text); }, "Level num",
+        InputContentType::IntegerNumber);
     EXPECT_TRUE(heard.empty()) << "building a toggle or an input runs nothing";
     EXPECT_TRUE(panel.controls()[0].isOn);
 

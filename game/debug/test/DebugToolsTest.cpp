@@ -39,8 +39,10 @@ TEST(DebugDeviceTest, TheEnvironmentSwitchIsExactlyOne)
 {
     const char* name = DebugDevice::kEnvironmentSwitch.data();
     const char* before = std::getenv(name);
-    const std::optional<std::string> saved = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
-    for (const auto& [value, on] : {std::pair{"1", true}, {"0", false}, {"true", false}, {"", false}, {"11", false}}) {
+    const std::optional<std::string> saved =
+        before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+    for (const auto& [value, on] :
+         {std::pair{"1", true}, {"0", false}, {"true", false}, {"", false}, {"11", false}}) {
         ::setenv(name, value, 1);
         EXPECT_EQ(DebugDevice::EnvironmentSwitchOn(), on) << "\"" << value << "\"";
     }

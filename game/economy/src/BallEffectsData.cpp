@@ -23,13 +23,15 @@ Core::DateTime Default2000()
 
 Core::DateTime Plus(const Core::DateTime& date, double seconds)
 {
-    return Core::DateTime(date.Ticks() + std::llround(seconds * static_cast<double>(Core::DateTime::kTicksPerSecond)),
-                          Core::DateTimeKind::Utc);
+    return Core::DateTime(
+        date.Ticks() + std::llround(seconds * static_cast<double>(Core::DateTime::kTicksPerSecond)),
+        Core::DateTimeKind::Utc);
 }
 
 double SecondsBetween(const Core::DateTime& from, const Core::DateTime& to)
 {
-    return static_cast<double>(to.Ticks() - from.Ticks()) / static_cast<double>(Core::DateTime::kTicksPerSecond);
+    return static_cast<double>(to.Ticks() - from.Ticks()) /
+           static_cast<double>(Core::DateTime::kTicksPerSecond);
 }
 
 std::string Key(std::string_view prefix, std::string_view name)
@@ -56,7 +58,8 @@ BallEffectsConfig BallEffectsConfig::From(const Config::LumenoConfig& config)
     if (it != section.end()) {
         const std::int64_t minutes = it->get<std::int64_t>();
         if (minutes < 0 || minutes > 100000) {
-            eng::LogError(kChannel, eng::Str("The ball effect duration ", minutes, " is out of range; 30 minutes are used"));
+            eng::LogError(kChannel, eng::Str("The ball effect duration ", minutes,
+                                             " is out of range; 30 minutes are used"));
         } else {
             result.durationMinutes = static_cast<int>(minutes);
         }
@@ -109,7 +112,8 @@ void BallEffectSaveData::TogglePause(bool paused)
     if (paused) {
         m_pauseStartTime.SetValue(now);
     } else {
-        m_pausedTime.SetValue(static_cast<float>(m_pausedTime.GetValue() + SecondsBetween(m_pauseStartTime.GetValue(), now)));
+        m_pausedTime.SetValue(
+            static_cast<float>(m_pausedTime.GetValue() + SecondsBetween(m_pauseStartTime.GetValue(), now)));
     }
     m_isPaused.SetValue(paused);
 }
@@ -139,10 +143,12 @@ void BallEffectSaveData::End()
 
 void BallEffectsData::LoadData()
 {
-    m_activeEffectId = std::make_unique<Core::Save::PlayerPrefsIntValue>(std::string(kActiveBallEffectId), -1);
+    m_activeEffectId =
+        std::make_unique<Core::Save::PlayerPrefsIntValue>(std::string(kActiveBallEffectId), -1);
     m_effectSaves.clear();
     for (std::size_t i = 0; i < kBallEffectNames.size(); ++i) {
-        m_effectSaves.push_back(std::make_unique<BallEffectSaveData>(static_cast<int>(i), kBallEffectNames[i]));
+        m_effectSaves.push_back(
+            std::make_unique<BallEffectSaveData>(static_cast<int>(i), kBallEffectNames[i]));
     }
 }
 
@@ -203,7 +209,8 @@ void BallEffectsData::AddEffect(int id, int minutes)
         return;
     }
     if (minutes < 0) {
-        eng::LogError(kChannel, eng::Str("Ball effect ", id, " was offered ", minutes, " minutes; nothing was added"));
+        eng::LogError(kChannel,
+                      eng::Str("Ball effect ", id, " was offered ", minutes, " minutes; nothing was added"));
         return;
     }
     effect->AddTime(minutes);

@@ -49,12 +49,12 @@ std::vector<std::int64_t> ParseCommaList(std::string_view text)
 std::vector<BallData> BallsDataBuilder::BuildData()
 {
     using B = BallTypes;
-    std::vector<BallTypes> order = {B::BALL_DONUT,      B::BALL_HEART,      B::BALL_CHRISMAS13, B::BALL_CHRISMAS14,
-                                    B::BALL_ARBUZ,      B::BALL_CANDY,      B::BALL_CHRISTMAS,  B::BALL_DANDELION,
-                                    B::BALL_HEARTS,     B::BALL_TORVIN,     B::BALL_RAINBOW,    B::BALL_TASTY,
-                                    B::BALL_CHRISMAS12, B::BALL_CHRISMAS15, B::BALL_BASKETBALL, B::BALL_TENNIS,
-                                    B::BALL_STRAWBERRY, B::BALL_DISCO,      B::BALL_GRIBLE,     B::BALL_BLUEBERRY,
-                                    B::BALL_BEAR,       B::BALL_FLOWER,     B::BALL_TOMATO};
+    std::vector<BallTypes> order = {
+        B::BALL_DONUT,   B::BALL_HEART,      B::BALL_CHRISMAS13, B::BALL_CHRISMAS14, B::BALL_ARBUZ,
+        B::BALL_CANDY,   B::BALL_CHRISTMAS,  B::BALL_DANDELION,  B::BALL_HEARTS,     B::BALL_TORVIN,
+        B::BALL_RAINBOW, B::BALL_TASTY,      B::BALL_CHRISMAS12, B::BALL_CHRISMAS15, B::BALL_BASKETBALL,
+        B::BALL_TENNIS,  B::BALL_STRAWBERRY, B::BALL_DISCO,      B::BALL_GRIBLE,     B::BALL_BLUEBERRY,
+        B::BALL_BEAR,    B::BALL_FLOWER,     B::BALL_TOMATO};
     for (std::uint32_t v = 29; v <= 50; ++v) {
         order.push_back(static_cast<BallTypes>(v));
     }
@@ -85,7 +85,8 @@ void BallsData::LoadBallsData()
     if (IsDefinedBallType(active)) {
         SetActiveBall(static_cast<BallTypes>(active));
     } else {
-        eng::LogWarning(kChannel, eng::Str("The stored active ball ", active, " is no skin; the plain ball is used"));
+        eng::LogWarning(kChannel,
+                        eng::Str("The stored active ball ", active, " is no skin; the plain ball is used"));
         SetActiveBall(BallTypes::BALL_STANDARD);
     }
     m_openedBalls = SaveModule::GetString(kOpenedBalls);
@@ -147,7 +148,8 @@ int BallsData::GetNextOpenByReward() const
     const auto opened = ParseCommaList(m_openedBalls);
     std::vector<const BallData*> candidates;
     for (const BallData& ball : m_ballsData) {
-        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) == opened.end()) {
+        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) ==
+            opened.end()) {
             candidates.push_back(&ball);
         }
     }
@@ -155,7 +157,8 @@ int BallsData::GetNextOpenByReward() const
         SaveModule::SaveInt(kNextOpenByRewardBall, 0, true);
         return 0;
     }
-    const BallData* pick = candidates[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))];
+    const BallData* pick =
+        candidates[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))];
     m_nextOpenByRewardBall = static_cast<int>(pick->ballType);
     SaveModule::SaveInt(kNextOpenByRewardBall, m_nextOpenByRewardBall, true);
     return m_nextOpenByRewardBall;
@@ -180,7 +183,8 @@ const BallData* BallsData::TryGetRandomUnopenedBall() const
     const auto opened = ParseCommaList(m_openedBalls);
     std::vector<const BallData*> candidates;
     for (const BallData& ball : m_ballsData) {
-        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) == opened.end()) {
+        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) ==
+            opened.end()) {
             candidates.push_back(&ball);
         }
     }
@@ -234,7 +238,8 @@ const BallData* BallsData::GetUnlockeByLevelShop()
     const auto opened = ParseCommaList(m_openedBalls);
     std::vector<const BallData*> entries;
     for (const BallData& ball : m_ballsData) {
-        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) == opened.end()) {
+        if (std::find(opened.begin(), opened.end(), static_cast<std::int64_t>(ball.ballType)) ==
+            opened.end()) {
             entries.push_back(&ball);
         }
     }

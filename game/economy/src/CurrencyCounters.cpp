@@ -2,14 +2,14 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/LumenoConfig.h"
-#include "game/economy/CurrencyShopLayout.h"
-#include "game/economy/HardShopLayout.h"
-#include "game/economy/PackBlocks.h"
-#include "game/menus/LevelFlowHooks.h"
 #include "game/core/Modules.h"
 #include "game/core/NumberParsing.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SoundModule.h"
+#include "game/economy/CurrencyShopLayout.h"
+#include "game/economy/HardShopLayout.h"
+#include "game/economy/PackBlocks.h"
+#include "game/menus/LevelFlowHooks.h"
 
 #include "eng/routine/WaitSeconds.h"
 #include "eng/scene/SceneObject.h"
@@ -39,7 +39,7 @@ const Data::PlayerData* Profile()
 std::string CurrencyCounterText(double amount)
 {
     return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f,
-                                                     Core::NumberParsing::RoundingType::Default);
+                                                    Core::NumberParsing::RoundingType::Default);
 }
 
 // --- SoftCurrencyCounterUI ------------------------------------------------------
@@ -74,7 +74,8 @@ void SoftCurrencyCounterUI::UpdateUI()
 void SoftCurrencyCounterUI::AnimateCurrency()
 {
     const Data::PlayerData* profile = Profile();
-    m_count.Start(Id(), CurrencyUpdater(currentCurrencyAmount, profile != nullptr ? profile->SoftCurrency() : 0.0));
+    m_count.Start(Id(),
+                  CurrencyUpdater(currentCurrencyAmount, profile != nullptr ? profile->SoftCurrency() : 0.0));
 }
 
 eng::Routine SoftCurrencyCounterUI::CurrencyUpdater(double from, double to)
@@ -163,8 +164,8 @@ void HardCurrencyCounterUI::OpenHardShop()
         sound->PlayClick();
     }
     if (Config::LumenoConfig::Current().newHardShopEnabled) {
-        Greenhouse::Menu::CurrencyShopLayout::Show(Greenhouse::Menu::ShopLook::InGameplay() ? "GameplayCounter"
-                                                                                            : "GalleryCounter");
+        Greenhouse::Menu::CurrencyShopLayout::Show(
+            Greenhouse::Menu::ShopLook::InGameplay() ? "GameplayCounter" : "GalleryCounter");
     } else if (HardShopReached()) {
         Greenhouse::Menu::HardShopLayout::Show("GalleryCounter", "currency", "hard", false);
     }

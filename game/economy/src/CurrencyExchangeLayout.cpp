@@ -73,7 +73,8 @@ CurrencyExchangeLayout& CurrencyExchangeLayout::Create(eng::SceneObject& contain
     ShopLook::Gem(offer, "GemIcon", 110.0f);
     layout.HardAmount = &ScreenBuilder::Text(offer, "HardAmount", "0", Look::kTitleSize, true);
     layout.ExchangeButton = &ScreenBuilder::Button(window, "ExchangeButton", "currency_exchange_button");
-    eng::Text& notice = ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
+    eng::Text& notice =
+        ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
     layout.notice = &notice;
     notice.gameObject().SetActive(false);
     return layout;
@@ -98,7 +99,8 @@ int CurrencyExchangeLayout::softAmount()
 
 int CurrencyExchangeLayout::hardAmount()
 {
-    return Offers::CurrencySales::ExchangeHardAmount(Request().softAmount, Config::LumenoConfig::Current().coinsForGem)
+    return Offers::CurrencySales::ExchangeHardAmount(Request().softAmount,
+                                                     Config::LumenoConfig::Current().coinsForGem)
         .value_or(-1);
 }
 
@@ -168,8 +170,8 @@ void CurrencyExchangeLayout::Exchange()
         eng::LogError("economy", "The exchange has nothing to price; coinsForGem must be a positive number");
         return;
     }
-    const Offers::SaleResult result =
-        Offers::CurrencySales::Exchange(data->PlayerData(), soft, Config::LumenoConfig::Current().coinsForGem);
+    const Offers::SaleResult result = Offers::CurrencySales::Exchange(
+        data->PlayerData(), soft, Config::LumenoConfig::Current().coinsForGem);
     if (result == Offers::SaleResult::NotEnoughGems) {
         if (eng::Text* text = notice.Get()) {
             text->gameObject().SetActive(true);

@@ -13,9 +13,9 @@
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
-#include "eng/ui/Text.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 
 #include <algorithm>
 
@@ -237,8 +237,8 @@ void FlyingObjectsManager::FlyFromUiElement(eng::Image* from, eng::Image* to, st
     const glm::vec3 peak = 1.5f * glm::max(scale, targetScale);
     auto& targetRect = eng::RectTransform::Ensure(to->gameObject());
     // The target's size as it looks under the copy's canvas.
-    const glm::vec3 targetLossy = to->transform().parent() != nullptr ? to->transform().parent()->lossyScale()
-                                                                      : glm::vec3(1.0f);
+    const glm::vec3 targetLossy =
+        to->transform().parent() != nullptr ? to->transform().parent()->lossyScale() : glm::vec3(1.0f);
     const glm::vec3 ownLossy = transform().lossyScale();
     const glm::vec2 ratio{ownLossy.x != 0.0f ? targetLossy.x / ownLossy.x : 1.0f,
                           ownLossy.y != 0.0f ? targetLossy.y / ownLossy.y : 1.0f};
@@ -285,8 +285,8 @@ eng::Image& FlyingObjectsManager::TakeCopy(const eng::Image& from)
         }
     }
     if (copy == nullptr) {
-        eng::SceneObject& object = eng::CreateUiObject(gameObject().world(),
-                                                       "FlyingCopy" + std::to_string(m_copies.size()), &transform());
+        eng::SceneObject& object = eng::CreateUiObject(
+            gameObject().world(), "FlyingCopy" + std::to_string(m_copies.size()), &transform());
         copy = &object.AddComponent<eng::Image>();
         m_copies.emplace_back(copy);
     }
@@ -309,7 +309,8 @@ void FlyingObjectsManager::Return(const eng::Handle<eng::Image>& copy)
 float CurrencyFlyAnimator::AnimateCurrencyFly(glm::vec2 initialPosition, int coinsCount, float spreadDuration,
                                               float flyDuration, float delayBetweenCoinsFlight)
 {
-    const float total = spreadDuration + flyDuration + delayBetweenCoinsFlight * static_cast<float>(coinsCount);
+    const float total =
+        spreadDuration + flyDuration + delayBetweenCoinsFlight * static_cast<float>(coinsCount);
     m_coinsCount = coinsCount;
     m_playFieldAnimation = false;
     ++m_burst;
@@ -322,15 +323,16 @@ float CurrencyFlyAnimator::AnimateCurrencyFly(glm::vec2 initialPosition, int coi
     container->anchoredPosition = {0.0f, 0.0f};
     MoveWorld(containerObject, transform().position(), kDriftSeconds, eng::Ease::Linear);
 
-    const glm::vec3 landing = currencySymbol ? currencySymbol->transform().position() : transform().position();
+    const glm::vec3 landing =
+        currencySymbol ? currencySymbol->transform().position() : transform().position();
     eng::Handle<CurrencyFlyAnimator> self = this;
     const unsigned burst = m_burst;
     for (int i = 0; i < coinsCount; ++i) {
         eng::Image& coin = TakeCoin();
         eng::SceneObject& object = coin.gameObject();
         object.transform().SetPosition({initialPosition.x, initialPosition.y, 0.0f});
-        const glm::vec3 spread{m_random.Range(-kSpreadRange, kSpreadRange), m_random.Range(-kSpreadRange, kSpreadRange),
-                               0.0f};
+        const glm::vec3 spread{m_random.Range(-kSpreadRange, kSpreadRange),
+                               m_random.Range(-kSpreadRange, kSpreadRange), 0.0f};
         MoveLocal(object, spread, spreadDuration, eng::Ease::OutQuad);
         Scale(object, glm::vec3(0.0f), flyDuration + delayBetweenCoinsFlight + 0.1f, eng::Ease::InQuart)
             .SetDelay(spreadDuration);

@@ -96,7 +96,9 @@ bool HardCurrencyPurchaseHandler::OnPurchase() const
 void BindGemPackGrants(StorePurchases& purchases)
 {
     for (const auto& pack : HardShopDataBuilder::Packs()) {
-        purchases.Bind(pack.name, [id = std::string(pack.name)] { return HardCurrencyPurchaseHandler{id}.OnPurchase(); });
+        purchases.Bind(pack.name, [id = std::string(pack.name)] {
+            return HardCurrencyPurchaseHandler{id}.OnPurchase();
+        });
     }
 }
 
@@ -113,7 +115,8 @@ HardCurrencyShopConfigHolder HardCurrencyShopDataBuilder::FromJson(const nlohman
     if (section == nullptr || !section->is_object() || !section->contains("softBlocks") ||
         !(*section)["softBlocks"].is_array()) {
         if (section != nullptr) {
-            eng::LogError(kChannel, "hardCurrencyShopConfig has no list of coin packs: no coin or booster packs");
+            eng::LogError(kChannel,
+                          "hardCurrencyShopConfig has no list of coin packs: no coin or booster packs");
         }
         return GetDefaultValue();
     }
@@ -124,20 +127,26 @@ HardCurrencyShopConfigHolder HardCurrencyShopDataBuilder::FromJson(const nlohman
         if (!item.is_object() || !ReadInt(item, "softReward", block.softReward) ||
             !ReadInt(item, "hardPrice", block.hardPrice) || !ReadInt(item, "inAppId", block.inAppId) ||
             block.softReward < 1 || block.hardPrice < 1) {
-            eng::LogError(kChannel, "hardCurrencyShopConfig: a coin pack without a positive price and amount is "
-                                    "left out: " + item.dump());
+            eng::LogError(kChannel,
+                          "hardCurrencyShopConfig: a coin pack without a positive price and amount is "
+                          "left out: " +
+                              item.dump());
             continue;
         }
         holder.softBlocks.push_back(block);
     }
-    if (const auto boosters = section->find("boostPlantsBlocks"); boosters != section->end() && !boosters->is_null()) {
+    if (const auto boosters = section->find("boostPlantsBlocks");
+        boosters != section->end() && !boosters->is_null()) {
         holder.boostPlantsBlocks.clear();
         for (const auto& item : boosters->is_array() ? *boosters : nlohmann::json::array()) {
             HardCurrencyShopBoostPlantBlockConfig block;
             if (!item.is_object() || !ReadInt(item, "hardPrice", block.hardPrice) ||
-                !ReadInt(item, "plantsCount", block.plantsCount) || block.plantsCount < 1 || block.hardPrice < 0) {
-                eng::LogError(kChannel, "hardCurrencyShopConfig: a booster pack without plants or with a negative "
-                                        "price is left out: " + item.dump());
+                !ReadInt(item, "plantsCount", block.plantsCount) || block.plantsCount < 1 ||
+                block.hardPrice < 0) {
+                eng::LogError(kChannel,
+                              "hardCurrencyShopConfig: a booster pack without plants or with a negative "
+                              "price is left out: " +
+                                  item.dump());
                 continue;
             }
             holder.boostPlantsBlocks.push_back(block);
@@ -145,12 +154,14 @@ HardCurrencyShopConfigHolder HardCurrencyShopDataBuilder::FromJson(const nlohman
     }
     if (!ReadInt(*section, "dailyDealsTimeoutHours", holder.dailyDealsTimeoutHours) ||
         holder.dailyDealsTimeoutHours < 1) {
-        eng::LogError(kChannel, "hardCurrencyShopConfig.dailyDealsTimeoutHours is not a positive whole number; 12 "
-                                "is used");
+        eng::LogError(kChannel,
+                      "hardCurrencyShopConfig.dailyDealsTimeoutHours is not a positive whole number; 12 "
+                      "is used");
         holder.dailyDealsTimeoutHours = 12;
     }
     if (!ReadInt(*section, "dailyDealsFromLevel", holder.dailyDealsFromLevel)) {
-        eng::LogError(kChannel, "hardCurrencyShopConfig.dailyDealsFromLevel is not a whole number; 0 is used");
+        eng::LogError(kChannel,
+                      "hardCurrencyShopConfig.dailyDealsFromLevel is not a whole number; 0 is used");
         holder.dailyDealsFromLevel = 0;
     }
     if (const auto pool = section->find("dailyDealsPool"); pool != section->end() && !pool->is_null()) {
@@ -203,7 +214,7 @@ int CurrencySales::ExchangeSoftAmount(double softCurrencyToAdd)
     }
     const double rounded = std::ceil(softCurrencyToAdd);
     return rounded >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                            : static_cast<int>(rounded);
+                                                                           : static_cast<int>(rounded);
 }
 
 std::optional<int> CurrencySales::ExchangeHardAmount(int softAmount, float coinsForGem)
@@ -222,7 +233,8 @@ SaleResult CurrencySales::Exchange(Data::PlayerData& player, int softAmount, flo
 {
     const auto hardAmount = ExchangeHardAmount(softAmount, coinsForGem);
     if (!hardAmount || softAmount < 1) {
-        eng::LogError(kChannel, "Exchange refused: coinsForGem is not a positive number or no coins are missing");
+        eng::LogError(kChannel,
+                      "Exchange refused: coinsForGem is not a positive number or no coins are missing");
         return SaleResult::Refused;
     }
     if (player.HardCurrency() < *hardAmount) {

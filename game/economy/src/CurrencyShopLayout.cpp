@@ -40,7 +40,8 @@ CurrencyShopLayout& CurrencyShopLayout::Create(eng::SceneObject& container)
     ScreenBuilder::Label(window, "Title", "currency_shop_title", Look::kTitleSize, true);
     layout.parent = &ScreenBuilder::Column(window, "GemPacks", 16.0f);
     layout.softIconsParent = &ScreenBuilder::Row(window, "CoinPacks", 16.0f, 220.0f);
-    eng::Text& notice = ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
+    eng::Text& notice =
+        ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
     layout.notice = &notice;
     notice.gameObject().SetActive(false);
     return layout;
@@ -70,8 +71,12 @@ void CurrencyShopLayout::LayoutInit()
         hard->ControllerInit();
     }
     ShopFrame frame;
-    frame.softFlyTarget = [self]() -> eng::Image* { return self ? self->SoftCurrencyFlyTarget.Get() : nullptr; };
-    frame.hardFlyTarget = [self]() -> eng::Image* { return self ? self->HardCurrencyFlyTarget.Get() : nullptr; };
+    frame.softFlyTarget = [self]() -> eng::Image* {
+        return self ? self->SoftCurrencyFlyTarget.Get() : nullptr;
+    };
+    frame.hardFlyTarget = [self]() -> eng::Image* {
+        return self ? self->HardCurrencyFlyTarget.Get() : nullptr;
+    };
     frame.notice = [self](std::string_view key) {
         CurrencyShopLayout* layout = self.Get();
         eng::Text* text = layout != nullptr ? layout->notice.Get() : nullptr;
@@ -89,8 +94,10 @@ void CurrencyShopLayout::LayoutInit()
         for (std::size_t i = 0; i < packs.size(); ++i) {
             const std::string rowName = "Row" + std::to_string(i / 3);
             eng::Transform* row = gems->transform().Find(rowName);
-            eng::SceneObject& rowObject = row != nullptr ? row->gameObject() : ScreenBuilder::Row(*gems, rowName, 16.0f, 250.0f);
-            hardCurrencyControllers.emplace_back(&HardCurrencyIconController::Build(rowObject, packs[i], "", frame));
+            eng::SceneObject& rowObject =
+                row != nullptr ? row->gameObject() : ScreenBuilder::Row(*gems, rowName, 16.0f, 250.0f);
+            hardCurrencyControllers.emplace_back(
+                &HardCurrencyIconController::Build(rowObject, packs[i], "", frame));
         }
     }
     const auto config = Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig();

@@ -12,7 +12,8 @@
 
 namespace Game::Data {
 
-WhileAwayData::WhileAwayData() : m_freeCoinsDateClick("FreeCoinsClicked", Core::DateTime::FromCalendar(2000, 1, 1))
+WhileAwayData::WhileAwayData()
+    : m_freeCoinsDateClick("FreeCoinsClicked", Core::DateTime::FromCalendar(2000, 1, 1))
 {
 }
 
@@ -38,7 +39,8 @@ FreeCoinsController* FreeCoinsController::Shared()
 void FreeCoinsController::ControllerInit()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    m_data = data != nullptr ? data->GetAs<Data::WhileAwayData>(Data::DataModule::Record::WhileAwayData) : nullptr;
+    m_data =
+        data != nullptr ? data->GetAs<Data::WhileAwayData>(Data::DataModule::Record::WhileAwayData) : nullptr;
     if (m_data == nullptr) {
         eng::LogError("economy", "Free coins have no claim record; the cooldown starts over each run");
     }
@@ -130,7 +132,8 @@ bool FreeCoinsController::ClaimAfterAd(bool adSucceeded)
         return false;
     }
     FreeCoinsGained();
-    data->PlayerData().AddSoftCurrency(EvalFreeCoinsIncomeAmount(), Analytics::SoftIncomeType::INCOME_FREE_COINS);
+    data->PlayerData().AddSoftCurrency(EvalFreeCoinsIncomeAmount(),
+                                       Analytics::SoftIncomeType::INCOME_FREE_COINS);
     return true;
 }
 

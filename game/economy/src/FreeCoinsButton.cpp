@@ -45,7 +45,8 @@ FreeCoinsButtonController& FreeCoinsButtonController::Build(eng::SceneObject& pa
     ScreenBuilder::Coin(coins, "Coin", 56.0f);
     controller.coinText = &ScreenBuilder::Text(coins, "Text", "", 44, true);
     controller.timerText = &ScreenBuilder::Text(button.gameObject(), "Timer", "", 40, true);
-    eng::Image& spinner = ScreenBuilder::Block(button.gameObject(), "Spinner", {48.0f, 48.0f}, eng::Color(1, 1, 1, 0.6f));
+    eng::Image& spinner =
+        ScreenBuilder::Block(button.gameObject(), "Spinner", {48.0f, 48.0f}, eng::Color(1, 1, 1, 0.6f));
     spinner.sprite = ScreenBuilder::CircleSprite();
     controller.spinner = &spinner.gameObject();
     if (eng::Transform* label = button.gameObject().transform().Find("Label")) {
@@ -82,7 +83,8 @@ void FreeCoinsButtonController::Show()
 {
     gameObject().SetActive(true);
     if (eng::Text* t = coinText.Get()) {
-        t->text = Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
+        t->text =
+            Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
     }
 }
 
@@ -96,7 +98,8 @@ void FreeCoinsButtonController::Update()
     const FreeCoinsController* shared = FreeCoinsController::Shared();
     const int left = shared != nullptr ? shared->GetLeftTime() : 1;
     const bool ready = left <= 0;
-    const bool adReady = Core::Ads::RewardedAdsGate::IsDisableAds() || Core::Ads::RewardedAdsGate::IsRewardedAdReady();
+    const bool adReady =
+        Core::Ads::RewardedAdsGate::IsDisableAds() || Core::Ads::RewardedAdsGate::IsRewardedAdReady();
     if (eng::SceneObject* coins = ParentOf(coinText.Get())) {
         coins->SetActive(ready);
     }

@@ -66,7 +66,8 @@ HardShopData* Deals()
 
 std::string Short(double amount)
 {
-    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f, Core::NumberParsing::RoundingType::Default);
+    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f,
+                                                    Core::NumberParsing::RoundingType::Default);
 }
 
 eng::Text* CaptionOf(eng::Button& button)
@@ -135,17 +136,32 @@ void GalleryShopDealBlock::Init(const HardCurrencyShopDailyDealConfig& deal, int
     std::string amount;
     bool coin = false;
     switch (deal.type) {
-    case T::SoftPack: coin = true; amount = Short(deal.rewardContent); break;
-    case T::HardPack: color = RewardLook::kGem; amount = Short(deal.rewardContent); break;
-    case T::BoostPlant: color = RewardLook::kBooster; amount = "x" + std::to_string(deal.rewardContent); break;
-    case T::BallSkin: color = RewardLook::BallColor(deal.rewardContent); break;
-    case T::PinSkin: color = RewardLook::PinColor(deal.rewardContent); break;
-    default: break;
+        case T::SoftPack:
+            coin = true;
+            amount = Short(deal.rewardContent);
+            break;
+        case T::HardPack:
+            color = RewardLook::kGem;
+            amount = Short(deal.rewardContent);
+            break;
+        case T::BoostPlant:
+            color = RewardLook::kBooster;
+            amount = "x" + std::to_string(deal.rewardContent);
+            break;
+        case T::BallSkin:
+            color = RewardLook::BallColor(deal.rewardContent);
+            break;
+        case T::PinSkin:
+            color = RewardLook::PinColor(deal.rewardContent);
+            break;
+        default:
+            break;
     }
     if (eng::Image* i = icon.Get()) {
-        i->sprite = coin ? ScreenBuilder::CoinSprite()
-                         : (deal.type == T::BallSkin || deal.type == T::PinSkin ? ScreenBuilder::CircleSprite()
-                                                                                : ScreenBuilder::RoundedSprite());
+        i->sprite =
+            coin ? ScreenBuilder::CoinSprite()
+                 : (deal.type == T::BallSkin || deal.type == T::PinSkin ? ScreenBuilder::CircleSprite()
+                                                                        : ScreenBuilder::RoundedSprite());
         i->type = deal.type == T::BallSkin || deal.type == T::PinSkin || coin ? eng::Image::Type::Simple
                                                                               : eng::Image::Type::Sliced;
         i->color = coin ? eng::Color::White() : color;
@@ -158,7 +174,8 @@ void GalleryShopDealBlock::Init(const HardCurrencyShopDailyDealConfig& deal, int
         t->text = deal.currency == CurrencyType::reward ? std::string("\xE2\x96\xB6") : Short(deal.price);
     }
     // The button's colour says the currency: green for an advertisement, gold coins, magenta gems.
-    if (eng::Image* face = buyButton.Get() != nullptr ? buyButton.Get()->gameObject().GetComponent<eng::Image>() : nullptr) {
+    if (eng::Image* face =
+            buyButton.Get() != nullptr ? buyButton.Get()->gameObject().GetComponent<eng::Image>() : nullptr) {
         face->color = deal.currency == CurrencyType::soft   ? eng::Color::FromHex(0xE0A526)
                       : deal.currency == CurrencyType::hard ? RewardLook::kGem
                                                             : Look::kGreen;
@@ -391,14 +408,16 @@ GalleryShopLayout& GalleryShopLayout::Create(eng::SceneObject& container)
     gem.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
     layout.hardCounter = &ScreenBuilder::Text(top, "HardCounter", "0", Look::kBodySize, true);
     ScreenBuilder::Spacer(top);
-    layout.closeButton = &ScreenBuilder::IconButton(top, "CloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 90.0f);
+    layout.closeButton =
+        &ScreenBuilder::IconButton(top, "CloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 90.0f);
 
     eng::SceneObject& free = ScreenBuilder::Row(panel, "FreeCoins", 20.0f, 120.0f);
     layout.freeCoinsItem = &free;
     ScreenBuilder::Coin(free, "Coin", 90.0f);
     layout.freeCoinsText = &ScreenBuilder::Text(free, "Coins", "", Look::kTitleSize, true);
     layout.freeCoinsTimer = &ScreenBuilder::Text(free, "Timer", "", Look::kBodySize, true);
-    eng::Button& collect = ScreenBuilder::Button(free, "CollectButton", "", ButtonStyle::Main, 260.0f, 110.0f);
+    eng::Button& collect =
+        ScreenBuilder::Button(free, "CollectButton", "", ButtonStyle::Main, 260.0f, 110.0f);
     if (eng::Text* caption = CaptionOf(collect)) {
         caption->text = "\xE2\x96\xB6";
     }
@@ -411,7 +430,8 @@ GalleryShopLayout& GalleryShopLayout::Create(eng::SceneObject& container)
         GalleryShopDealBlock& block = GalleryShopDealBlock::Build(dealRow, "Deal" + std::to_string(i));
         layout.dailyDealBlocks.emplace_back(&block);
     }
-    layout.refreshesInText = &ScreenBuilder::Label(panel, "RefreshesIn", "gallery_shop_label_refresh", 32, false);
+    layout.refreshesInText =
+        &ScreenBuilder::Label(panel, "RefreshesIn", "gallery_shop_label_refresh", 32, false);
 
     eng::SceneObject& boosters = ScreenBuilder::Column(panel, "BoostPlants", 8.0f);
     layout.boostPlantsBlock = &boosters;
@@ -419,7 +439,8 @@ GalleryShopLayout& GalleryShopLayout::Create(eng::SceneObject& container)
 
     layout.noAdsBlock = &GalleryShopNoAdsBlock::Build(panel);
     layout.rotatingOfferBlock = &GalleryShopRotatingOfferBlock::Build(panel);
-    eng::Text& notice = ScreenBuilder::Label(panel, "Notice", "plant_shop_label_no_coins", Look::kBodySize, true);
+    eng::Text& notice =
+        ScreenBuilder::Label(panel, "Notice", "plant_shop_label_no_coins", Look::kBodySize, true);
     notice.color = eng::Color::FromHex(0xE8483B);
     notice.gameObject().SetActive(false);
     layout.notice = &notice;
@@ -435,10 +456,12 @@ void GalleryShopLayout::LayoutInit()
     UpdateCounters();
     FreeCoinsController::Shared();
     if (eng::Text* t = freeCoinsText.Get()) {
-        t->text = Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
+        t->text =
+            Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
     }
     const eng::Handle<GalleryShopLayout> self(this);
-    const auto bind = [this, self](const eng::Handle<eng::Button>& button, std::function<void(GalleryShopLayout&)> act) {
+    const auto bind = [this, self](const eng::Handle<eng::Button>& button,
+                                   std::function<void(GalleryShopLayout&)> act) {
         if (eng::Button* b = button.Get()) {
             m_clicks.emplace_back(button, b->onClick().Subscribe([self, act] {
                 if (GalleryShopLayout* l = self.Get()) {
@@ -493,9 +516,9 @@ void GalleryShopLayout::OnTransitionIn()
     SetUpDailyDeals();
     UpdateCounters();
     // The blocks that run on their own look again at each opening.
-    for (eng::SceneObject* block : {noAdsBlock.Get() != nullptr ? &noAdsBlock.Get()->gameObject() : nullptr,
-                                    rotatingOfferBlock.Get() != nullptr ? &rotatingOfferBlock.Get()->gameObject()
-                                                                        : nullptr}) {
+    for (eng::SceneObject* block :
+         {noAdsBlock.Get() != nullptr ? &noAdsBlock.Get()->gameObject() : nullptr,
+          rotatingOfferBlock.Get() != nullptr ? &rotatingOfferBlock.Get()->gameObject() : nullptr}) {
         if (block != nullptr) {
             block->SetActive(false);
             block->SetActive(true);
@@ -505,7 +528,8 @@ void GalleryShopLayout::OnTransitionIn()
         Services::Analytics::AnalyticsPlatform::Current().Analytics().TrackEvent(
             Game::Analytics::LayoutOpenedEvent("gallery_shop_opened", ""));
     } catch (const std::exception& failure) {
-        eng::LogError(kChannel, std::string("The gallery shop's opening was not reported: ") + failure.what());
+        eng::LogError(kChannel,
+                      std::string("The gallery shop's opening was not reported: ") + failure.what());
     }
 }
 
@@ -520,7 +544,8 @@ void GalleryShopLayout::SetUpDailyDeals()
 {
     HardShopData* deals = Deals();
     const Data::DataModule* data = Records();
-    const auto current = deals != nullptr ? deals->GetDailyDeals() : std::vector<HardCurrencyShopDailyDealConfig>{};
+    const auto current =
+        deals != nullptr ? deals->GetDailyDeals() : std::vector<HardCurrencyShopDailyDealConfig>{};
     const int fromLevel = HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig().dailyDealsFromLevel;
     const bool shown = data != nullptr && data->PlayerData().UserLevel() + 1 >= fromLevel && !current.empty();
     if (eng::SceneObject* window = dailyDealsWindow.Get()) {
@@ -580,7 +605,8 @@ void GalleryShopLayout::BuyBoosterPack(int index)
     }
     const auto& pack = config.boostPlantsBlocks[static_cast<std::size_t>(index)];
     auto* plants = data->GetAs<IPlantRewards>(Record::PlantsFromGameplayData);
-    const SaleResult result = CurrencySales::BuyBoosterPack(data->PlayerData(), plants, pack.plantsCount, pack.hardPrice);
+    const SaleResult result =
+        CurrencySales::BuyBoosterPack(data->PlayerData(), plants, pack.plantsCount, pack.hardPrice);
     if (result == SaleResult::NotEnoughGems) {
         ShowNotice("plant_shop_label_no_gems");
     }
@@ -600,7 +626,8 @@ void GalleryShopLayout::ClaimFreeCoins()
             layout->m_adPending = false;
         }
         FreeCoinsController* controller = FreeCoinsController::Shared();
-        if (controller != nullptr && controller->ClaimAfterAd(success) && layout != nullptr && layout->flyCoins) {
+        if (controller != nullptr && controller->ClaimAfterAd(success) && layout != nullptr &&
+            layout->flyCoins) {
             layout->flyCoins();
         }
     });

@@ -103,12 +103,15 @@ std::vector<HardCurrencyShopDailyDealConfig> DailyDealConfigHelper::PoolFromJson
     for (const auto& item : *pool) {
         auto deal = DealFromJson(item);
         const bool givesSomething =
-            deal && (deal->rewardContent > 0 || deal->type == HardCurrencyShopDailyDealType::BallSkin ||
-                     deal->type == HardCurrencyShopDailyDealType::PinSkin) &&
+            deal &&
+            (deal->rewardContent > 0 || deal->type == HardCurrencyShopDailyDealType::BallSkin ||
+             deal->type == HardCurrencyShopDailyDealType::PinSkin) &&
             deal->rewardContent >= 0;
         if (!givesSomething) {
-            eng::LogError(kChannel, "hardCurrencyShopConfig.dailyDealsPool: a deal that does not read or gives "
-                                    "nothing is left out: " + item.dump());
+            eng::LogError(kChannel,
+                          "hardCurrencyShopConfig.dailyDealsPool: a deal that does not read or gives "
+                          "nothing is left out: " +
+                              item.dump());
             continue;
         }
         deals.push_back(*deal);
@@ -124,9 +127,11 @@ std::vector<HardCurrencyShopDailyDealConfig> DailyDealConfigHelper::SelectRandom
                  [](const HardCurrencyShopDailyDealConfig& deal) { return IsDealAvailable(deal); });
     std::vector<HardCurrencyShopDailyDealConfig> picked;
     for (int i = 0; i < dealsCount && !candidates.empty(); ++i) {
-        const auto deal = candidates[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))];
+        const auto deal =
+            candidates[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))];
         picked.push_back(deal);
-        std::erase_if(candidates, [&](const HardCurrencyShopDailyDealConfig& c) { return c.type == deal.type; });
+        std::erase_if(candidates,
+                      [&](const HardCurrencyShopDailyDealConfig& c) { return c.type == deal.type; });
     }
     if (static_cast<int>(picked.size()) < dealsCount) {
         eng::LogWarning(kChannel, "Only " + std::to_string(picked.size()) + " daily deals could be drawn");
@@ -157,15 +162,13 @@ bool DailyDealConfigHelper::IsSoldInShops(HardCurrencyShopDailyDealType type)
            type != HardCurrencyShopDailyDealType::BallEffect;
 }
 
-HardShopData::HardShopData()
-    : m_lastRefreshed(kRefKey, Core::DateTime::FromCalendar(2000, 1, 1))
-{
-}
+HardShopData::HardShopData() : m_lastRefreshed(kRefKey, Core::DateTime::FromCalendar(2000, 1, 1)) {}
 
 double HardShopData::GetDailyDealRemainingTime() const
 {
     const int hours = HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig().dailyDealsTimeoutHours;
-    const std::int64_t expires = m_lastRefreshed.GetValue().ToUnixSeconds() + static_cast<std::int64_t>(hours) * 3600;
+    const std::int64_t expires =
+        m_lastRefreshed.GetValue().ToUnixSeconds() + static_cast<std::int64_t>(hours) * 3600;
     return static_cast<double>(expires - Core::DateTime::UtcNow().ToUnixSeconds());
 }
 
@@ -191,7 +194,8 @@ void HardShopData::RefreshDailyDeals()
 std::vector<HardCurrencyShopDailyDealConfig> HardShopData::StoredDeals() const
 {
     std::vector<HardCurrencyShopDailyDealConfig> deals;
-    const auto stored = nlohmann::json::parse(eng::SettingsStore::Main().GetString(kDealsKey), nullptr, false);
+    const auto stored =
+        nlohmann::json::parse(eng::SettingsStore::Main().GetString(kDealsKey), nullptr, false);
     if (stored.is_object() && stored.contains("deals") && stored["deals"].is_array()) {
         for (const auto& item : stored["deals"]) {
             if (auto deal = DealFromJson(item)) {
@@ -240,27 +244,32 @@ bool GiveDeal(const HardCurrencyShopDailyDealConfig& deal, Data::PlayerData& pla
     using Record = Data::DataModule::Record;
     using T = HardCurrencyShopDailyDealType;
     switch (deal.type) {
-    case T::SoftPack: player.AddSoftCurrency(deal.rewardContent, Analytics::SoftIncomeType::DAILY_DEAL); return true;
-    case T::HardPack: player.AddHardCurrency(deal.rewardContent, "DailyDeal"); return true;
-    case T::BoostPlant:
-        if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
-            plants->GiveBoosterPlants(deal.rewardContent);
+        case T::SoftPack:
+            player.AddSoftCurrency(deal.rewardContent, Analytics::SoftIncomeType::DAILY_DEAL);
             return true;
-        }
-        break;
-    case T::BallSkin:
-        if (auto* balls = RecordAs<IBallSkinRewards>(Record::BallsData)) {
-            balls->OpenBall(deal.rewardContent);
+        case T::HardPack:
+            player.AddHardCurrency(deal.rewardContent, "DailyDeal");
             return true;
-        }
-        break;
-    case T::PinSkin:
-        if (auto* pins = RecordAs<IPinSkinRewards>(Record::PinsData)) {
-            pins->UnlockPin(deal.rewardContent);
-            return true;
-        }
-        break;
-    default: break;
+        case T::BoostPlant:
+            if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
+                plants->GiveBoosterPlants(deal.rewardContent);
+                return true;
+            }
+            break;
+        case T::BallSkin:
+            if (auto* balls = RecordAs<IBallSkinRewards>(Record::BallsData)) {
+                balls->OpenBall(deal.rewardContent);
+                return true;
+            }
+            break;
+        case T::PinSkin:
+            if (auto* pins = RecordAs<IPinSkinRewards>(Record::PinsData)) {
+                pins->UnlockPin(deal.rewardContent);
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     eng::LogError(kChannel, "Not known blockConfig type: " + std::to_string(static_cast<int>(deal.type)));
     return false;
@@ -282,10 +291,11 @@ std::optional<HardCurrencyShopDailyDealConfig> Sellable(HardShopData& deals, int
     const auto& deal = current[static_cast<std::size_t>(place)];
     using Record = Data::DataModule::Record;
     using T = HardCurrencyShopDailyDealType;
-    const bool canGive = DailyDealConfigHelper::IsSoldInShops(deal.type) &&
-                         (deal.type != T::BoostPlant || RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) &&
-                         (deal.type != T::BallSkin || RecordAs<IBallSkinRewards>(Record::BallsData)) &&
-                         (deal.type != T::PinSkin || RecordAs<IPinSkinRewards>(Record::PinsData));
+    const bool canGive =
+        DailyDealConfigHelper::IsSoldInShops(deal.type) &&
+        (deal.type != T::BoostPlant || RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) &&
+        (deal.type != T::BallSkin || RecordAs<IBallSkinRewards>(Record::BallsData)) &&
+        (deal.type != T::PinSkin || RecordAs<IPinSkinRewards>(Record::PinsData));
     if (!canGive) {
         eng::LogError(kChannel, "Daily deal of kind " + std::to_string(static_cast<int>(deal.type)) +
                                     " refused: the shops cannot give it");
@@ -309,19 +319,20 @@ DealResult BuyDailyDeal(HardShopData& deals, int place, Data::PlayerData& player
         // The price, the goods and the sold mark reach the file together.
         eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
         switch (deal->currency) {
-        case CurrencyType::soft:
-            if (player.SoftCurrency() < price) {
-                return DealResult::NotEnoughCoins;
-            }
-            player.RemoveSoftCurrency(price, Analytics::SoftPurchaseType::DAILY_DEAL);
-            break;
-        case CurrencyType::hard:
-            if (player.HardCurrency() < price) {
-                return DealResult::NotEnoughGems;
-            }
-            player.RemoveHardCurrency(price, Analytics::HardPurchaseType::DAILY_DEAL);
-            break;
-        case CurrencyType::reward: return DealResult::Refused;  // paid by an advertisement
+            case CurrencyType::soft:
+                if (player.SoftCurrency() < price) {
+                    return DealResult::NotEnoughCoins;
+                }
+                player.RemoveSoftCurrency(price, Analytics::SoftPurchaseType::DAILY_DEAL);
+                break;
+            case CurrencyType::hard:
+                if (player.HardCurrency() < price) {
+                    return DealResult::NotEnoughGems;
+                }
+                player.RemoveHardCurrency(price, Analytics::HardPurchaseType::DAILY_DEAL);
+                break;
+            case CurrencyType::reward:
+                return DealResult::Refused;  // paid by an advertisement
         }
         GiveDeal(*deal, player);
         deals.SetDailyDealSold(place);

@@ -12,16 +12,16 @@
 #include "game/economy/CurrencyCounters.h"
 #include "game/economy/CurrencyExchangeLayout.h"
 #include "game/economy/CurrencyFly.h"
-#include "game/economy/CurrencyShopLayout.h"
-#include "game/economy/SkinShopLayout.h"
-#include "game/menus/GameplayScreens.h"
-#include "game/menus/SettingsLayout.h"
 #include "game/economy/CurrencyPacks.h"
+#include "game/economy/CurrencyShopLayout.h"
 #include "game/economy/FreeCoins.h"
 #include "game/economy/HardShopData.h"
 #include "game/economy/SkinPagesView.h"
+#include "game/economy/SkinShopLayout.h"
+#include "game/menus/GameplayScreens.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/menus/SettingsLayout.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -103,7 +103,8 @@ std::optional<Skins::SkinPagesView::Subpage> SubpageOf(std::string_view name)
 Offers::HardShopData* DealsRecord()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData) : nullptr;
+    return data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData)
+                           : nullptr;
 }
 
 }  // namespace
@@ -128,7 +129,8 @@ void RegisterShopScreens()
     // A social reward's five coins spring from its button into the coin counter.
     MainMenu::MenuServiceHooks::Current().coinBurst = [](glm::vec3 from) {
         Merge::CurrencyCanvas* canvas = Merge::CurrencyCanvas::Instance();
-        if (Merge::CurrencyFlyAnimator* animator = canvas != nullptr ? canvas->SoftFlyAnimator.Get() : nullptr) {
+        if (Merge::CurrencyFlyAnimator* animator =
+                canvas != nullptr ? canvas->SoftFlyAnimator.Get() : nullptr) {
             animator->AnimateCurrencyFly({from.x, from.y}, 5, 0.9f, 0.7f, 0.1f);
         }
     };
@@ -151,10 +153,12 @@ void HardShopIconsController::ControllerInit(const ShopFrame& frame)
         const auto& packs = Offers::HardShopDataBuilder::Packs();
         for (std::size_t i = 0; i < packs.size(); ++i) {
             eng::SceneObject& row = RowOf(*gems, static_cast<int>(i), kGemPacksPerRow, 250.0f);
-            hardCurrencyControllers.emplace_back(&HardCurrencyIconController::Build(row, packs[i], "", frame));
+            hardCurrencyControllers.emplace_back(
+                &HardCurrencyIconController::Build(row, packs[i], "", frame));
         }
     }
-    const Offers::HardCurrencyShopConfigHolder config = Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig();
+    const Offers::HardCurrencyShopConfigHolder config =
+        Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig();
     if (eng::SceneObject* coins = softIconsParent.Get()) {
         coins->SetActive(!config.softBlocks.empty());
         for (std::size_t i = 0; i < config.softBlocks.size(); ++i) {
@@ -198,8 +202,10 @@ void HardShopIconsController::SetupDailyDeals()
 {
     m_dealsSetUp = true;
     Offers::HardShopData* record = DealsRecord();
-    const auto deals = record != nullptr ? record->GetDailyDeals() : std::vector<Offers::HardCurrencyShopDailyDealConfig>{};
-    const int fromLevel = Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig().dailyDealsFromLevel;
+    const auto deals =
+        record != nullptr ? record->GetDailyDeals() : std::vector<Offers::HardCurrencyShopDailyDealConfig>{};
+    const int fromLevel =
+        Offers::HardCurrencyShopDataBuilder::GetHardCurrencyShopConfig().dailyDealsFromLevel;
     const bool shown = MainMenu::LevelFlow::UserLevel() + 1 >= fromLevel && !deals.empty();
     SetShown(dailyDealsWindow, shown);
     for (std::size_t i = 0; i < dailyDealBlocks.size(); ++i) {
@@ -217,7 +223,8 @@ void HardShopIconsController::SetupDailyDeals()
 
 void HardShopIconsController::OnTransition()
 {
-    if (ShopFreeCoinsController* item = freeCoinsController.Get(); item != nullptr && !ShopLook::InGreenhouse()) {
+    if (ShopFreeCoinsController* item = freeCoinsController.Get();
+        item != nullptr && !ShopLook::InGreenhouse()) {
         item->gameObject().SetActive(false);
     }
 }
@@ -284,8 +291,10 @@ HardShopLayout& HardShopLayout::Create(eng::SceneObject& container)
     layout.close = counters.close;
 
     eng::SceneObject& tabs = ScreenBuilder::Row(window, "Tabs", 20.0f, 100.0f);
-    layout.currencyTab = &ScreenBuilder::Button(tabs, "TabCurrency", "shop_tab_currency", ButtonStyle::Second, 420.0f, 100.0f);
-    layout.skinsTab = &ScreenBuilder::Button(tabs, "TabSkins", "shop_tab_skins", ButtonStyle::Second, 420.0f, 100.0f);
+    layout.currencyTab =
+        &ScreenBuilder::Button(tabs, "TabCurrency", "shop_tab_currency", ButtonStyle::Second, 420.0f, 100.0f);
+    layout.skinsTab =
+        &ScreenBuilder::Button(tabs, "TabSkins", "shop_tab_skins", ButtonStyle::Second, 420.0f, 100.0f);
 
     eng::SceneObject& currency = ScreenBuilder::Column(window, "CurrencyPage", 18.0f);
     layout.currencyPage = &currency;
@@ -319,7 +328,8 @@ HardShopLayout& HardShopLayout::Create(eng::SceneObject& container)
         }
     };
 
-    eng::Text& notice = ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
+    eng::Text& notice =
+        ScreenBuilder::Label(window, "Notice", "plant_shop_label_no_gems", Look::kBodySize, true);
     layout.notice = &notice;
     notice.gameObject().SetActive(false);
     return layout;
@@ -329,8 +339,12 @@ ShopFrame HardShopLayout::Frame()
 {
     eng::Handle<HardShopLayout> self = this;
     ShopFrame frame;
-    frame.softFlyTarget = [self]() -> eng::Image* { return self ? self->SoftCurrencyFlyTarget.Get() : nullptr; };
-    frame.hardFlyTarget = [self]() -> eng::Image* { return self ? self->HardCurrencyFlyTarget.Get() : nullptr; };
+    frame.softFlyTarget = [self]() -> eng::Image* {
+        return self ? self->SoftCurrencyFlyTarget.Get() : nullptr;
+    };
+    frame.hardFlyTarget = [self]() -> eng::Image* {
+        return self ? self->HardCurrencyFlyTarget.Get() : nullptr;
+    };
     frame.notice = [self](std::string_view key) {
         if (HardShopLayout* shop = self.Get()) {
             shop->ShowNotice(key);
@@ -339,8 +353,8 @@ ShopFrame HardShopLayout::Frame()
     return frame;
 }
 
-void HardShopLayout::Show(std::string_view openSource, std::string_view pageName, std::string_view subpageName,
-                          bool showOnlySkin)
+void HardShopLayout::Show(std::string_view openSource, std::string_view pageName,
+                          std::string_view subpageName, bool showOnlySkin)
 {
     OpeningRequest& request = Request();
     request.page = std::string(pageName);
@@ -396,11 +410,13 @@ void HardShopLayout::LayoutInit()
     Core::Menu::OnBackKey(*this, {close});
     // A request while the window is open (the exchange above it asking for
     // the gem packs) applies at once.
-    m_requests = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Connect([self](std::string_view name, bool state) {
-        if (HardShopLayout* shop = self.Get(); shop != nullptr && state && name == kLayoutName && shop->IsLayoutActive()) {
-            shop->ApplyRequest();
-        }
-    });
+    m_requests = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Connect(
+        [self](std::string_view name, bool state) {
+            if (HardShopLayout* shop = self.Get();
+                shop != nullptr && state && name == kLayoutName && shop->IsLayoutActive()) {
+                shop->ApplyRequest();
+            }
+        });
     SwitchToPage(kCurrencyPage, "");
     BaseLayout::LayoutInit();
 }
@@ -513,7 +529,8 @@ void HardShopLayout::SwitchToPage(std::string_view pageName, std::string_view su
     SetTabLit(skinsTab, skins);
     SetShown(currencyPage, !skins);
     SetShown(skinsPage, skins);
-    if (HardShopIconsController* icons = controller.Get(); icons != nullptr && !skins && gameObject().activeInHierarchy()) {
+    if (HardShopIconsController* icons = controller.Get();
+        icons != nullptr && !skins && gameObject().activeInHierarchy()) {
         icons->EnsureDailyDeals();
     }
     if (skins) {

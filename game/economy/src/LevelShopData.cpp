@@ -56,8 +56,8 @@ bool LevelShopShowController::NeedShowLevelShop(bool normalLevel, int userLevel,
         eng::LogWarning("LevelShop", "The level shop has no offers configured; it is not shown");
         return false;
     }
-    return Game::Config::ConfigUtils::IsTargetLevelIndexReachedOrExceededForIntervalConfig(config.levelShopFirstLevels,
-                                                                                          userLevel, data.LastSeen());
+    return Game::Config::ConfigUtils::IsTargetLevelIndexReachedOrExceededForIntervalConfig(
+        config.levelShopFirstLevels, userLevel, data.LastSeen());
 }
 
 }  // namespace Game::Skins

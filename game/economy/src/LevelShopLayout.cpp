@@ -4,6 +4,7 @@
 #include "game/analytics/LevelShopBoughtEvent.h"
 #include "game/analytics/LevelShopOpenedEvent.h"
 #include "game/core/DataModule.h"
+#include "game/core/IRewardedAdsGate.h"
 #include "game/core/InputModule.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
@@ -13,7 +14,6 @@
 #include "game/core/NumberParsing.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedAdsGate.h"
-#include "game/core/IRewardedAdsGate.h"
 #include "game/core/SoundModule.h"
 #include "game/economy/BallEffectsData.h"
 #include "game/economy/LevelShopData.h"
@@ -48,9 +48,9 @@ namespace Game::Offers {
 
 namespace {
 
+using Events::LayoutEvents::LayoutEvents;
 using Game::MainMenu::ButtonStyle;
 using Game::MainMenu::ScreenBuilder;
-using Events::LayoutEvents::LayoutEvents;
 namespace Look = Game::MainMenu::Look;
 using Record = Data::DataModule::Record;
 
@@ -106,12 +106,14 @@ void KillTweens(const eng::Handle<eng::SceneObject>& target)
 
 eng::Handle<eng::SceneObject> ObjectOf(const eng::Component* component)
 {
-    return component != nullptr ? eng::Handle<eng::SceneObject>(&component->gameObject()) : eng::Handle<eng::SceneObject>();
+    return component != nullptr ? eng::Handle<eng::SceneObject>(&component->gameObject())
+                                : eng::Handle<eng::SceneObject>();
 }
 
 std::string Short(double amount)
 {
-    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f, Core::NumberParsing::RoundingType::Default);
+    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f,
+                                                    Core::NumberParsing::RoundingType::Default);
 }
 
 void PlayClick()
@@ -160,15 +162,19 @@ std::optional<HardCurrencyShopDailyDealConfig> DealFromJson(const nlohmann::json
 bool CanGive(const LevelShopItemInfo& info)
 {
     switch (info.ItemType) {
-    case ShopItemType::soft:
-    case ShopItemType::hard: return Records() != nullptr;
-    case ShopItemType::ballSkin: return RecordAs<IBallSkinRewards>(Record::BallsData) != nullptr;
-    case ShopItemType::pin: return RecordAs<IPinSkinRewards>(Record::PinsData) != nullptr;
-    case ShopItemType::ballEffect:
-        return RecordAs<IBallEffectRewards>(Record::BallEffectsData) != nullptr && info.ballEffectType >= 0 &&
-               info.ballEffectType < 4;
-    case ShopItemType::flower:
-    case ShopItemType::boosterFlower: return RecordAs<IPlantRewards>(Record::PlantsFromGameplayData) != nullptr;
+        case ShopItemType::soft:
+        case ShopItemType::hard:
+            return Records() != nullptr;
+        case ShopItemType::ballSkin:
+            return RecordAs<IBallSkinRewards>(Record::BallsData) != nullptr;
+        case ShopItemType::pin:
+            return RecordAs<IPinSkinRewards>(Record::PinsData) != nullptr;
+        case ShopItemType::ballEffect:
+            return RecordAs<IBallEffectRewards>(Record::BallEffectsData) != nullptr &&
+                   info.ballEffectType >= 0 && info.ballEffectType < 4;
+        case ShopItemType::flower:
+        case ShopItemType::boosterFlower:
+            return RecordAs<IPlantRewards>(Record::PlantsFromGameplayData) != nullptr;
     }
     return false;
 }
@@ -176,13 +182,20 @@ bool CanGive(const LevelShopItemInfo& info)
 eng::Color IconColor(const LevelShopItemInfo& info)
 {
     switch (info.ItemType) {
-    case ShopItemType::ballSkin: return RewardLook::BallColor(info.ballType);
-    case ShopItemType::pin: return RewardLook::PinColor(info.pinType);
-    case ShopItemType::ballEffect: return RewardLook::EffectColor(info.ballEffectType);
-    case ShopItemType::flower: return RewardLook::kPlant;
-    case ShopItemType::boosterFlower: return RewardLook::kBooster;
-    case ShopItemType::hard: return RewardLook::kGem;
-    case ShopItemType::soft: return Look::kGold;
+        case ShopItemType::ballSkin:
+            return RewardLook::BallColor(info.ballType);
+        case ShopItemType::pin:
+            return RewardLook::PinColor(info.pinType);
+        case ShopItemType::ballEffect:
+            return RewardLook::EffectColor(info.ballEffectType);
+        case ShopItemType::flower:
+            return RewardLook::kPlant;
+        case ShopItemType::boosterFlower:
+            return RewardLook::kBooster;
+        case ShopItemType::hard:
+            return RewardLook::kGem;
+        case ShopItemType::soft:
+            return Look::kGold;
     }
     return RewardLook::kRandom;
 }
@@ -197,13 +210,20 @@ int EffectMinutes()
 std::string_view ShopItemTypeName(ShopItemType type)
 {
     switch (type) {
-    case ShopItemType::ballSkin: return "ballSkin";
-    case ShopItemType::flower: return "flower";
-    case ShopItemType::soft: return "soft";
-    case ShopItemType::hard: return "hard";
-    case ShopItemType::pin: return "pin";
-    case ShopItemType::ballEffect: return "ballEffect";
-    case ShopItemType::boosterFlower: return "boosterFlower";
+        case ShopItemType::ballSkin:
+            return "ballSkin";
+        case ShopItemType::flower:
+            return "flower";
+        case ShopItemType::soft:
+            return "soft";
+        case ShopItemType::hard:
+            return "hard";
+        case ShopItemType::pin:
+            return "pin";
+        case ShopItemType::ballEffect:
+            return "ballEffect";
+        case ShopItemType::boosterFlower:
+            return "boosterFlower";
     }
     return "unknown";
 }
@@ -230,7 +250,8 @@ std::vector<HardCurrencyShopDailyDealConfig> LevelShopRules::DealsFromJson(const
     return deals;
 }
 
-std::vector<HardCurrencyShopDailyDealConfig> LevelShopRules::GetItemsForShop(const nlohmann::json& section, int showQueue)
+std::vector<HardCurrencyShopDailyDealConfig> LevelShopRules::GetItemsForShop(const nlohmann::json& section,
+                                                                             int showQueue)
 {
     const auto find = [&section](const char* name) -> const nlohmann::json* {
         if (!section.is_object()) {
@@ -247,7 +268,8 @@ std::vector<HardCurrencyShopDailyDealConfig> LevelShopRules::GetItemsForShop(con
     const auto first = DealsFromJson(firstList);
     std::vector<HardCurrencyShopDailyDealConfig> deals;
     const long long from = 3LL * showQueue - 3;
-    for (long long i = std::max(0LL, from); i < from + kCards && i < static_cast<long long>(first.size()); ++i) {
+    for (long long i = std::max(0LL, from); i < from + kCards && i < static_cast<long long>(first.size());
+         ++i) {
         const auto& deal = first[static_cast<std::size_t>(i)];
         if (DailyDealConfigHelper::IsDealAvailable(deal)) {
             deals.push_back(deal);
@@ -257,7 +279,8 @@ std::vector<HardCurrencyShopDailyDealConfig> LevelShopRules::GetItemsForShop(con
         // Kinds already on a card are not drawn twice.
         std::vector<HardCurrencyShopDailyDealConfig> rest;
         for (const auto& deal : pool) {
-            if (std::none_of(deals.begin(), deals.end(), [&deal](const auto& d) { return d.type == deal.type; })) {
+            if (std::none_of(deals.begin(), deals.end(),
+                             [&deal](const auto& d) { return d.type == deal.type; })) {
                 rest.push_back(deal);
             }
         }
@@ -274,25 +297,41 @@ std::optional<LevelShopItemInfo> LevelShopRules::CardFor(const HardCurrencyShopD
     using T = HardCurrencyShopDailyDealType;
     LevelShopItemInfo info;
     switch (deal.type) {
-    case T::SoftPack: info.ItemType = ShopItemType::soft; info.softValue = deal.rewardContent; break;
-    case T::HardPack: info.ItemType = ShopItemType::hard; info.hardValue = deal.rewardContent; break;
-    case T::BallSkin: info.ItemType = ShopItemType::ballSkin; info.ballType = deal.rewardContent; break;
-    case T::PinSkin: info.ItemType = ShopItemType::pin; info.pinType = deal.rewardContent; break;
-    case T::BallEffect: info.ItemType = ShopItemType::ballEffect; info.ballEffectType = deal.rewardContent; break;
-    case T::NextGameplayPlant: {
-        info.ItemType = ShopItemType::flower;
-        if (const auto next = RewardLook::NextPlant()) {
-            info.plantType = next->plantType;
-            info.plantLevel = next->stage;
+        case T::SoftPack:
+            info.ItemType = ShopItemType::soft;
+            info.softValue = deal.rewardContent;
+            break;
+        case T::HardPack:
+            info.ItemType = ShopItemType::hard;
+            info.hardValue = deal.rewardContent;
+            break;
+        case T::BallSkin:
+            info.ItemType = ShopItemType::ballSkin;
+            info.ballType = deal.rewardContent;
+            break;
+        case T::PinSkin:
+            info.ItemType = ShopItemType::pin;
+            info.pinType = deal.rewardContent;
+            break;
+        case T::BallEffect:
+            info.ItemType = ShopItemType::ballEffect;
+            info.ballEffectType = deal.rewardContent;
+            break;
+        case T::NextGameplayPlant: {
+            info.ItemType = ShopItemType::flower;
+            if (const auto next = RewardLook::NextPlant()) {
+                info.plantType = next->plantType;
+                info.plantLevel = next->stage;
+            }
+            break;
         }
-        break;
-    }
-    case T::BoostPlant:
-        info.ItemType = ShopItemType::boosterFlower;
-        info.plantType = kBoosterPlantType;
-        info.plantLevel = 0;
-        break;
-    default: return std::nullopt;
+        case T::BoostPlant:
+            info.ItemType = ShopItemType::boosterFlower;
+            info.plantType = kBoosterPlantType;
+            info.plantLevel = 0;
+            break;
+        default:
+            return std::nullopt;
     }
     info.currency = deal.currency;
     info.CurrencyCount = DailyDealConfigHelper::GetActualPriceForDeal(deal);
@@ -312,22 +351,31 @@ int LevelShopRules::PopularIndex(const std::vector<HardCurrencyShopDailyDealConf
 std::string_view LevelShopRules::ReadinessPlacement(ShopItemType type)
 {
     switch (type) {
-    case ShopItemType::soft: return "ad_rewarded_on_lvl_coins";
-    case ShopItemType::hard: return "ad_rewarded_on_lvl_hard";
-    default: return "ad_rewarded_on_lvl_flower";
+        case ShopItemType::soft:
+            return "ad_rewarded_on_lvl_coins";
+        case ShopItemType::hard:
+            return "ad_rewarded_on_lvl_hard";
+        default:
+            return "ad_rewarded_on_lvl_flower";
     }
 }
 
 std::string_view LevelShopRules::ClaimPlacement(ShopItemType type)
 {
     switch (type) {
-    case ShopItemType::ballSkin:
-    case ShopItemType::flower: return "ad_rewarded_on_lvl_flower";
-    case ShopItemType::soft: return "ad_rewarded_on_lvl_coins";
-    case ShopItemType::hard: return "ad_rewarded_on_lvl_hard";
-    case ShopItemType::pin: return "ad_rewarded_on_lvl_pin";
-    case ShopItemType::ballEffect: return "ad_rewarded_on_ball_effect";
-    case ShopItemType::boosterFlower: return "ad_rewarded_on_booster_flower";
+        case ShopItemType::ballSkin:
+        case ShopItemType::flower:
+            return "ad_rewarded_on_lvl_flower";
+        case ShopItemType::soft:
+            return "ad_rewarded_on_lvl_coins";
+        case ShopItemType::hard:
+            return "ad_rewarded_on_lvl_hard";
+        case ShopItemType::pin:
+            return "ad_rewarded_on_lvl_pin";
+        case ShopItemType::ballEffect:
+            return "ad_rewarded_on_ball_effect";
+        case ShopItemType::boosterFlower:
+            return "ad_rewarded_on_booster_flower";
     }
     return "ad_rewarded_on_lvl_flower";
 }
@@ -338,8 +386,8 @@ bool LevelShopDue()
     const auto* shop = data != nullptr ? data->GetAs<Skins::LevelShopData>(Record::LevelShopData) : nullptr;
     return shop != nullptr && MainMenu::IsScreenBuilt(LevelShopLayout::kLayoutName) &&
            Skins::LevelShopShowController::NeedShowLevelShop(
-               MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal, data->PlayerData().UserLevel(),
-               *shop, Config::LumenoConfig::Current());
+               MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal,
+               data->PlayerData().UserLevel(), *shop, Config::LumenoConfig::Current());
 }
 
 // ------------------------------------------------------------------ popups
@@ -351,17 +399,20 @@ LevelShopNewItemView& LevelShopNewItemView::Build(eng::SceneObject& parent, std:
     view.plant = plant;
     view.group = root.GetComponent<eng::CanvasGroup>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 700.0f);
-    view.header = &ScreenBuilder::Label(panel, "Header", plant ? "levelshop_label_new_flower" : "levelshop_label_new_ball",
+    view.header = &ScreenBuilder::Label(panel, "Header",
+                                        plant ? "levelshop_label_new_flower" : "levelshop_label_new_ball",
                                         Look::kTitleSize, true);
     eng::SceneObject& stageArea = ScreenBuilder::Column(panel, "Picture", 8.0f);
-    eng::Image& rays = ScreenBuilder::Block(stageArea, "Rays", {260.0f, 260.0f}, eng::Color(1.0f, 0.86f, 0.4f, 0.55f));
+    eng::Image& rays =
+        ScreenBuilder::Block(stageArea, "Rays", {260.0f, 260.0f}, eng::Color(1.0f, 0.86f, 0.4f, 0.55f));
     view.rays = &rays.gameObject();
     eng::Image& icon = ScreenBuilder::Block(rays.gameObject(), "Icon", {180.0f, 180.0f}, RewardLook::kRandom);
     icon.sprite = ScreenBuilder::CircleSprite();
     icon.type = eng::Image::Type::Simple;
     view.icon = &icon;
     view.stage = &ScreenBuilder::Text(panel, "Stage", "", Look::kBodySize, true);
-    view.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Main, 420.0f);
+    view.closeButton =
+        &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Main, 420.0f);
     return view;
 }
 
@@ -483,7 +534,8 @@ LevelShopItem& LevelShopItem::Build(eng::SceneObject& parent, std::string name)
     item.itemIcon = &icon;
     item.itemValue = &ScreenBuilder::Text(picture, "Value", "", Look::kBodySize, true);
 
-    eng::Button& claim = ScreenBuilder::Button(card, "Claim", "", ButtonStyle::Main, kCardWidth - 30.0f, 120.0f);
+    eng::Button& claim =
+        ScreenBuilder::Button(card, "Claim", "", ButtonStyle::Main, kCardWidth - 30.0f, 120.0f);
     item.buttonClaim = &claim;
     eng::SceneObject& prices = claim.gameObject();
     eng::SceneObject& reward = ScreenBuilder::Row(prices, "Reward", 10.0f);
@@ -491,7 +543,8 @@ LevelShopItem& LevelShopItem::Build(eng::SceneObject& parent, std::string name)
     eng::Image& spinner = ScreenBuilder::Block(reward, "Spinner", {56.0f, 56.0f}, eng::Color(1, 1, 1, 0.6f));
     spinner.sprite = ScreenBuilder::CircleSprite();
     item.spinnerReward = &spinner.gameObject();
-    item.iconReward = &ScreenBuilder::Text(reward, "AdIcon", "\xE2\x96\xB6", Look::kButtonTextSize, true).gameObject();
+    item.iconReward =
+        &ScreenBuilder::Text(reward, "AdIcon", "\xE2\x96\xB6", Look::kButtonTextSize, true).gameObject();
     eng::SceneObject& soft = ScreenBuilder::Row(prices, "Soft", 8.0f);
     ScreenBuilder::Coin(soft, "Coin", 56.0f);
     item.softCurrency = &ScreenBuilder::Text(soft, "Price", "", Look::kBodySize, true);
@@ -516,7 +569,8 @@ LevelShopItem& LevelShopItem::Build(eng::SceneObject& parent, std::string name)
             t->color = eng::Color::White();
         }
     }
-    if (auto* mark = item.iconReward.Get() != nullptr ? item.iconReward.Get()->GetComponent<eng::Text>() : nullptr) {
+    if (auto* mark =
+            item.iconReward.Get() != nullptr ? item.iconReward.Get()->GetComponent<eng::Text>() : nullptr) {
         mark->color = eng::Color::White();
     }
 
@@ -560,14 +614,16 @@ void LevelShopItem::InitItem(const LevelShopItemInfo& config, bool isPopular)
     if (eng::Image* icon = itemIcon.Get()) {
         icon->color = IconColor(config);
         icon->sprite = config.ItemType == ShopItemType::soft ? ScreenBuilder::CoinSprite()
-                       : config.ItemType == ShopItemType::flower || config.ItemType == ShopItemType::boosterFlower ||
+                       : config.ItemType == ShopItemType::flower ||
+                               config.ItemType == ShopItemType::boosterFlower ||
                                config.ItemType == ShopItemType::hard
                            ? ScreenBuilder::RoundedSprite()
                            : ScreenBuilder::CircleSprite();
         if (config.ItemType == ShopItemType::soft) {
             icon->color = eng::Color::White();
         }
-        icon->type = config.ItemType == ShopItemType::flower || config.ItemType == ShopItemType::boosterFlower ||
+        icon->type = config.ItemType == ShopItemType::flower ||
+                             config.ItemType == ShopItemType::boosterFlower ||
                              config.ItemType == ShopItemType::hard
                          ? eng::Image::Type::Sliced
                          : eng::Image::Type::Simple;
@@ -578,12 +634,23 @@ void LevelShopItem::InitItem(const LevelShopItemInfo& config, bool isPopular)
     }
     std::string value;
     switch (config.ItemType) {
-    case ShopItemType::soft: value = Short(config.softValue); break;
-    case ShopItemType::hard: value = Short(config.hardValue); break;
-    case ShopItemType::ballEffect: value = std::to_string(EffectMinutes()) + "'"; break;
-    case ShopItemType::flower: value = config.plantLevel > 0 ? std::to_string(config.plantLevel) : ""; break;
-    case ShopItemType::boosterFlower: value = "+1"; break;
-    default: break;
+        case ShopItemType::soft:
+            value = Short(config.softValue);
+            break;
+        case ShopItemType::hard:
+            value = Short(config.hardValue);
+            break;
+        case ShopItemType::ballEffect:
+            value = std::to_string(EffectMinutes()) + "'";
+            break;
+        case ShopItemType::flower:
+            value = config.plantLevel > 0 ? std::to_string(config.plantLevel) : "";
+            break;
+        case ShopItemType::boosterFlower:
+            value = "+1";
+            break;
+        default:
+            break;
     }
     if (eng::Text* t = itemValue.Get()) {
         t->text = std::move(value);
@@ -632,8 +699,9 @@ void LevelShopItem::OnDestroy()
 
 void LevelShopItem::RefreshReadiness(bool first)
 {
-    const bool ready = !LevelShopRules::ReadinessPlacement(m_config.ItemType).empty() &&
-                       (Core::Ads::RewardedAdsGate::IsDisableAds() || Core::Ads::RewardedAdsGate::IsRewardedAdReady());
+    const bool ready =
+        !LevelShopRules::ReadinessPlacement(m_config.ItemType).empty() &&
+        (Core::Ads::RewardedAdsGate::IsDisableAds() || Core::Ads::RewardedAdsGate::IsRewardedAdReady());
     const eng::Handle<eng::SceneObject> spinner = spinnerReward;
     const eng::Handle<eng::SceneObject> icon = iconReward;
     if (first) {
@@ -681,74 +749,77 @@ void LevelShopItem::CheckClaim()
     Data::PlayerData& player = data->PlayerData();
     const eng::Handle<LevelShopItem> self(this);
     switch (m_config.currency) {
-    case CurrencyType::reward: {
-        if (Core::Ads::RewardedAdsGate::IsDisableAds()) {
-            ClaimItem();
-            return;
-        }
-        Core::Ads::IRewardedAdsGate* gate = Core::Ads::RewardedAdsGate::Gate();
-        if (gate == nullptr || !gate->IsRewardedAdReady()) {
-            return;
-        }
-        m_adPending = true;
-        gate->ShowRewardedAd(LevelShopRules::ClaimPlacement(m_config.ItemType), [self](bool success) {
-            LevelShopItem* item = self.Get();
-            if (item == nullptr) {
+        case CurrencyType::reward: {
+            if (Core::Ads::RewardedAdsGate::IsDisableAds()) {
+                ClaimItem();
                 return;
             }
-            item->m_adPending = false;
-            // A skipped or failed advertisement gives nothing.
-            if (success) {
-                item->ClaimItem();
+            Core::Ads::IRewardedAdsGate* gate = Core::Ads::RewardedAdsGate::Gate();
+            if (gate == nullptr || !gate->IsRewardedAdReady()) {
+                return;
             }
-        });
-        return;
-    }
-    case CurrencyType::soft: {
-        const double price = m_config.CurrencyCount;
-        if (price > player.SoftCurrency()) {
-            LevelShopLayout* shop = shopLayout.Get();
-            if (Config::LumenoConfig::Current().coinsForGemExchangeEnabled && shop != nullptr) {
-                const double missing = price - player.SoftCurrency();
-                if (shop->openExchange) {
-                    shop->openExchange(missing, "LevelShop");
-                } else if (MainMenu::IsScreenBuilt("CurrencyExchangeLayout")) {
-                    LayoutEvents::SendSetLayoutActiveEvent("CurrencyExchangeLayout", true);
+            m_adPending = true;
+            gate->ShowRewardedAd(LevelShopRules::ClaimPlacement(m_config.ItemType), [self](bool success) {
+                LevelShopItem* item = self.Get();
+                if (item == nullptr) {
+                    return;
                 }
-            }
+                item->m_adPending = false;
+                // A skipped or failed advertisement gives nothing.
+                if (success) {
+                    item->ClaimItem();
+                }
+            });
             return;
         }
-        {
-            // The price and the goods reach the stored settings together.
-            eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
-            player.RemoveSoftCurrency(price, Analytics::SoftPurchaseType::LEVEL_SHOP);
-            ClaimItem();
-        }
-        Track(Game::Analytics::LevelShopBoughtEvent("soft", std::string(ShopItemTypeName(m_config.ItemType))));
-        return;
-    }
-    case CurrencyType::hard: {
-        const int price = static_cast<int>(m_config.CurrencyCount);
-        if (price > player.HardCurrency()) {
-            if (LevelShopLayout* shop = shopLayout.Get()) {
-                const std::string_view name =
-                    Config::LumenoConfig::Current().newHardShopEnabled ? "CurrencyShopLayout" : "HardShopLayout";
-                if (shop->openGemShop) {
-                    shop->openGemShop("LevelShop");
-                } else if (MainMenu::IsScreenBuilt(name)) {
-                    LayoutEvents::SendSetLayoutActiveEvent(name, true);
+        case CurrencyType::soft: {
+            const double price = m_config.CurrencyCount;
+            if (price > player.SoftCurrency()) {
+                LevelShopLayout* shop = shopLayout.Get();
+                if (Config::LumenoConfig::Current().coinsForGemExchangeEnabled && shop != nullptr) {
+                    const double missing = price - player.SoftCurrency();
+                    if (shop->openExchange) {
+                        shop->openExchange(missing, "LevelShop");
+                    } else if (MainMenu::IsScreenBuilt("CurrencyExchangeLayout")) {
+                        LayoutEvents::SendSetLayoutActiveEvent("CurrencyExchangeLayout", true);
+                    }
                 }
+                return;
             }
+            {
+                // The price and the goods reach the stored settings together.
+                eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
+                player.RemoveSoftCurrency(price, Analytics::SoftPurchaseType::LEVEL_SHOP);
+                ClaimItem();
+            }
+            Track(Game::Analytics::LevelShopBoughtEvent("soft",
+                                                        std::string(ShopItemTypeName(m_config.ItemType))));
             return;
         }
-        {
-            eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
-            player.RemoveHardCurrency(price, Analytics::HardPurchaseType::LEVEL_SHOP);
-            ClaimItem();
+        case CurrencyType::hard: {
+            const int price = static_cast<int>(m_config.CurrencyCount);
+            if (price > player.HardCurrency()) {
+                if (LevelShopLayout* shop = shopLayout.Get()) {
+                    const std::string_view name = Config::LumenoConfig::Current().newHardShopEnabled
+                                                      ? "CurrencyShopLayout"
+                                                      : "HardShopLayout";
+                    if (shop->openGemShop) {
+                        shop->openGemShop("LevelShop");
+                    } else if (MainMenu::IsScreenBuilt(name)) {
+                        LayoutEvents::SendSetLayoutActiveEvent(name, true);
+                    }
+                }
+                return;
+            }
+            {
+                eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
+                player.RemoveHardCurrency(price, Analytics::HardPurchaseType::LEVEL_SHOP);
+                ClaimItem();
+            }
+            Track(Game::Analytics::LevelShopBoughtEvent("hard",
+                                                        std::string(ShopItemTypeName(m_config.ItemType))));
+            return;
         }
-        Track(Game::Analytics::LevelShopBoughtEvent("hard", std::string(ShopItemTypeName(m_config.ItemType))));
-        return;
-    }
     }
 }
 
@@ -779,63 +850,66 @@ void LevelShopItem::ClaimItem()
     // Flushed together with the price (the caller's hold) or at once for a rewarded claim.
     eng::SettingsStore::FlushHold hold(eng::SettingsStore::Main());
     switch (m_config.ItemType) {
-    case ShopItemType::flower:
-        if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
-            plants->GiveGameplayPlants(1);
+        case ShopItemType::flower:
+            if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
+                plants->GiveGameplayPlants(1);
+            }
+            if (shop != nullptr && shop->NewFlowerPopup() != nullptr) {
+                shop->NewFlowerPopup()->Show(
+                    "levelshop_label_new_flower", RewardLook::kPlant,
+                    m_config.plantLevel > 0 ? std::to_string(m_config.plantLevel) : "");
+            }
+            break;
+        case ShopItemType::boosterFlower:
+            if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
+                plants->GiveBoosterPlants(1);
+            }
+            if (shop != nullptr && shop->NewFlowerPopup() != nullptr) {
+                shop->NewFlowerPopup()->Show("levelshop_label_new_flower", RewardLook::kBooster);
+            }
+            break;
+        case ShopItemType::ballEffect:
+            if (auto* effects = RecordAs<IBallEffectRewards>(Record::BallEffectsData)) {
+                effects->AddEffect(m_config.ballEffectType, EffectMinutes());
+            }
+            if (shop != nullptr && shop->NewItemPopup() != nullptr) {
+                shop->NewItemPopup()->Show("levelshop_label_new_ball_effect",
+                                           RewardLook::EffectColor(m_config.ballEffectType));
+            }
+            break;
+        case ShopItemType::hard: {
+            const double before = player.HardCurrency();
+            player.AddHardCurrency(m_config.hardValue, "LEVEL_SHOP");
+            if (shop != nullptr) {
+                shop->FlyCoins(CurrencyType::hard, gameObject(), before);
+            }
+            break;
         }
-        if (shop != nullptr && shop->NewFlowerPopup() != nullptr) {
-            shop->NewFlowerPopup()->Show("levelshop_label_new_flower", RewardLook::kPlant,
-                                         m_config.plantLevel > 0 ? std::to_string(m_config.plantLevel) : "");
+        case ShopItemType::soft: {
+            const double before = player.SoftCurrency();
+            player.AddSoftCurrency(m_config.softValue, Analytics::SoftIncomeType::INCOME_ON_LEVEL_SHOP);
+            if (shop != nullptr) {
+                shop->FlyCoins(CurrencyType::soft, gameObject(), before);
+            }
+            break;
         }
-        break;
-    case ShopItemType::boosterFlower:
-        if (auto* plants = RecordAs<IPlantRewards>(Record::PlantsFromGameplayData)) {
-            plants->GiveBoosterPlants(1);
-        }
-        if (shop != nullptr && shop->NewFlowerPopup() != nullptr) {
-            shop->NewFlowerPopup()->Show("levelshop_label_new_flower", RewardLook::kBooster);
-        }
-        break;
-    case ShopItemType::ballEffect:
-        if (auto* effects = RecordAs<IBallEffectRewards>(Record::BallEffectsData)) {
-            effects->AddEffect(m_config.ballEffectType, EffectMinutes());
-        }
-        if (shop != nullptr && shop->NewItemPopup() != nullptr) {
-            shop->NewItemPopup()->Show("levelshop_label_new_ball_effect", RewardLook::EffectColor(m_config.ballEffectType));
-        }
-        break;
-    case ShopItemType::hard: {
-        const double before = player.HardCurrency();
-        player.AddHardCurrency(m_config.hardValue, "LEVEL_SHOP");
-        if (shop != nullptr) {
-            shop->FlyCoins(CurrencyType::hard, gameObject(), before);
-        }
-        break;
-    }
-    case ShopItemType::soft: {
-        const double before = player.SoftCurrency();
-        player.AddSoftCurrency(m_config.softValue, Analytics::SoftIncomeType::INCOME_ON_LEVEL_SHOP);
-        if (shop != nullptr) {
-            shop->FlyCoins(CurrencyType::soft, gameObject(), before);
-        }
-        break;
-    }
-    case ShopItemType::ballSkin:
-        if (auto* balls = RecordAs<IBallSkinRewards>(Record::BallsData)) {
-            balls->OpenBall(m_config.ballType);
-        }
-        if (shop != nullptr && shop->NewItemPopup() != nullptr) {
-            shop->NewItemPopup()->Show("levelshop_label_new_ball", RewardLook::BallColor(m_config.ballType));
-        }
-        break;
-    case ShopItemType::pin:
-        if (auto* pins = RecordAs<IPinSkinRewards>(Record::PinsData)) {
-            pins->UnlockPin(m_config.pinType);
-        }
-        if (shop != nullptr && shop->NewItemPopup() != nullptr) {
-            shop->NewItemPopup()->Show("levelshop_label_new_pin", RewardLook::PinColor(m_config.pinType));
-        }
-        break;
+        case ShopItemType::ballSkin:
+            if (auto* balls = RecordAs<IBallSkinRewards>(Record::BallsData)) {
+                balls->OpenBall(m_config.ballType);
+            }
+            if (shop != nullptr && shop->NewItemPopup() != nullptr) {
+                shop->NewItemPopup()->Show("levelshop_label_new_ball",
+                                           RewardLook::BallColor(m_config.ballType));
+            }
+            break;
+        case ShopItemType::pin:
+            if (auto* pins = RecordAs<IPinSkinRewards>(Record::PinsData)) {
+                pins->UnlockPin(m_config.pinType);
+            }
+            if (shop != nullptr && shop->NewItemPopup() != nullptr) {
+                shop->NewItemPopup()->Show("levelshop_label_new_pin", RewardLook::PinColor(m_config.pinType));
+            }
+            break;
     }
     eng::SettingsStore::Main().FlushDurable();
 }
@@ -891,7 +965,8 @@ LevelShopLayout& LevelShopLayout::Create(eng::SceneObject& container)
         layout.items[static_cast<std::size_t>(i)] = &item;
     }
 
-    eng::Button& close = ScreenBuilder::Button(panel, "CloseControl", "levelshop_button_skip", ButtonStyle::Quiet, 420.0f);
+    eng::Button& close =
+        ScreenBuilder::Button(panel, "CloseControl", "levelshop_button_skip", ButtonStyle::Quiet, 420.0f);
     layout.closeButton = &close;
     layout.closeControl = &close.gameObject();
     layout.closeGroup = &close.gameObject().AddComponent<eng::CanvasGroup>();
@@ -1052,7 +1127,8 @@ void LevelShopLayout::GenerateDataNew()
     const auto* record = data != nullptr ? data->GetAs<Skins::LevelShopData>(Record::LevelShopData) : nullptr;
     m_deals.clear();
     if (config.levelShop.HasValue()) {
-        m_deals = LevelShopRules::GetItemsForShop(*config.levelShop.value, record != nullptr ? record->ShowQueue() : 1);
+        m_deals = LevelShopRules::GetItemsForShop(*config.levelShop.value,
+                                                  record != nullptr ? record->ShowQueue() : 1);
     } else {
         eng::LogWarning(kChannel, "The level shop has no offers configured");
     }
@@ -1063,7 +1139,8 @@ void LevelShopLayout::GenerateDataNew()
     for (std::size_t j = 0; j < m_deals.size(); ++j) {
         const auto card = LevelShopRules::CardFor(m_deals[j]);
         if (!card) {
-            eng::LogError(kChannel, "Unknown shop block type: " + std::to_string(static_cast<int>(m_deals[j].type)));
+            eng::LogError(kChannel,
+                          "Unknown shop block type: " + std::to_string(static_cast<int>(m_deals[j].type)));
             break;
         }
         if (LevelShopItem* item = items[j].Get()) {
@@ -1129,7 +1206,8 @@ void LevelShopLayout::FlyCoins(CurrencyType currency, const eng::SceneObject& fr
     const glm::vec3 end = container->transform().InverseTransformPoint(target->transform().position());
     const eng::Handle<LevelShopLayout> self(this);
     for (int i = 0; i < kFlyingCopies; ++i) {
-        eng::SceneObject& coin = eng::CreateUiObject(container->world(), "Fly" + std::to_string(i), &container->transform());
+        eng::SceneObject& coin =
+            eng::CreateUiObject(container->world(), "Fly" + std::to_string(i), &container->transform());
         auto& rect = eng::RectTransform::Ensure(coin);
         rect.sizeDelta = {64.0f, 64.0f};
         eng::Image& image = coin.AddComponent<eng::Image>();

@@ -61,7 +61,8 @@ std::optional<NoAdsOfferConfig> NoAdsOfferConfig::FromCurrentConfig()
             if (it->is_number_integer()) {
                 field = it->get<int>();
             } else {
-                eng::LogError(kChannel, std::string("noAdsOfferConfig.") + key + " is not a whole number; the default is kept");
+                eng::LogError(kChannel, std::string("noAdsOfferConfig.") + key +
+                                            " is not a whole number; the default is kept");
             }
         }
     };
@@ -106,7 +107,8 @@ bool NoAdsWithRewardsData::IsOfferActive()
     if (m_timeOffered.HasValue()) {
         const std::int64_t offered = m_timeOffered.GetValue().ToUnixSeconds();
         const std::int64_t now = Core::DateTime::UtcNow().ToUnixSeconds();
-        const std::int64_t open = offered + static_cast<std::int64_t>(config->offerWithRewardsTimeHours) * 3600;
+        const std::int64_t open =
+            offered + static_cast<std::int64_t>(config->offerWithRewardsTimeHours) * 3600;
         if (now < open) {
             return !GetRewardsForOffer().empty();
         }
@@ -133,7 +135,8 @@ std::chrono::seconds NoAdsWithRewardsData::GetOfferTimeLeft() const
 {
     const auto config = NoAdsOfferConfig::FromCurrentConfig();
     const int hours = config ? config->offerWithRewardsTimeHours : 24;
-    return std::chrono::seconds(m_timeOffered.GetValue().ToUnixSeconds() + static_cast<std::int64_t>(hours) * 3600 -
+    return std::chrono::seconds(m_timeOffered.GetValue().ToUnixSeconds() +
+                                static_cast<std::int64_t>(hours) * 3600 -
                                 Core::DateTime::UtcNow().ToUnixSeconds());
 }
 
@@ -146,7 +149,8 @@ std::vector<Offers::RewardData> NoAdsWithRewardsData::GetRewardsForOffer() const
     if (first < 0 || second < 0 || first >= n || second >= n || first == second) {
         return {};
     }
-    return {config->rewards[static_cast<std::size_t>(first)], config->rewards[static_cast<std::size_t>(second)]};
+    return {config->rewards[static_cast<std::size_t>(first)],
+            config->rewards[static_cast<std::size_t>(second)]};
 }
 
 }  // namespace Game::Data
@@ -156,7 +160,8 @@ namespace Game::Offers {
 bool NoAdsOwned()
 {
     const Data::NoAdsData* noAds = Data::Record();
-    return noAds != nullptr ? noAds->NoAdsPurchased() : eng::SettingsStore::Main().GetInt("NoAdsPurchased") > 0;
+    return noAds != nullptr ? noAds->NoAdsPurchased()
+                            : eng::SettingsStore::Main().GetInt("NoAdsPurchased") > 0;
 }
 
 bool GrantNoAds()
@@ -176,8 +181,10 @@ bool GrantNoAdsWithRewards()
 {
     Data::DataModule* data = Core::Modules::DataModule();
     Data::NoAdsData* noAds = Data::Record();
-    auto* offer = data != nullptr ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
-                                  : nullptr;
+    auto* offer =
+        data != nullptr
+            ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
+            : nullptr;
     if (noAds == nullptr || offer == nullptr) {
         eng::LogError("economy", "No-ads with prizes cannot be granted before the data module is loaded");
         return false;
@@ -187,7 +194,8 @@ bool GrantNoAdsWithRewards()
     }
     const auto rewards = offer->GetRewardsForOffer();
     if (rewards.empty()) {
-        eng::LogError("economy", "The prizes on offer no longer fit the configured pool; no-ads is granted alone");
+        eng::LogError("economy",
+                      "The prizes on offer no longer fit the configured pool; no-ads is granted alone");
     }
     noAds->SetNoAdsPurchased(true);
     OfferUtility::ApplyRewards(rewards, "NoAdsWithRewards", Analytics::SoftIncomeType::NO_ADS);

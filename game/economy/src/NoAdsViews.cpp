@@ -31,8 +31,9 @@ namespace Look = Game::MainMenu::Look;
 Data::NoAdsWithRewardsData* RewardsOffer()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
-                           : nullptr;
+    return data != nullptr
+               ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
+               : nullptr;
 }
 
 bool RewardsOfferOpen()
@@ -45,7 +46,8 @@ bool RewardsOfferOpen()
 eng::Subscription HideWhenOwned(eng::Component& component)
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    auto* noAds = data != nullptr ? data->GetAs<Data::NoAdsData>(Data::DataModule::Record::NoAdsData) : nullptr;
+    auto* noAds =
+        data != nullptr ? data->GetAs<Data::NoAdsData>(Data::DataModule::Record::NoAdsData) : nullptr;
     if (noAds == nullptr) {
         return {};
     }
@@ -63,7 +65,8 @@ bool NoAdsViewsVisible()
 {
     const auto config = Data::NoAdsOfferConfig::FromCurrentConfig();
     const Data::DataModule* data = Core::Modules::DataModule();
-    return config && data != nullptr && !NoAdsOwned() && data->PlayerData().UserLevel() >= config->levelToShowFirstOne;
+    return config && data != nullptr && !NoAdsOwned() &&
+           data->PlayerData().UserLevel() >= config->levelToShowFirstOne;
 }
 
 std::string CurrentNoAdsProduct()
@@ -92,7 +95,8 @@ NoAdsOfferWidget& NoAdsOfferWidget::Build(eng::SceneObject& parent)
 {
     eng::SceneObject& root = ScreenBuilder::Column(parent, "NoAdsOfferWidget", 6.0f);
     auto& widget = root.AddComponent<NoAdsOfferWidget>();
-    eng::Button& open = ScreenBuilder::Button(root, "OpenButton", "noads_label_title", ButtonStyle::Main, 300.0f, 120.0f);
+    eng::Button& open =
+        ScreenBuilder::Button(root, "OpenButton", "noads_label_title", ButtonStyle::Main, 300.0f, 120.0f);
     widget.openButton = &open;
     eng::SceneObject& timer = ScreenBuilder::Row(root, "Timer", 6.0f, 50.0f);
     widget.offerTimer = &timer;
@@ -121,9 +125,8 @@ void NoAdsOfferWidget::Init()
 
 void NoAdsOfferWidget::Open()
 {
-    LayoutEvents::SendSetLayoutActiveEvent(RewardsOfferOpen() ? NoAdsWithRewardsLayout::kLayoutName
-                                                              : NoAdsQuestionLayout::kLayoutName,
-                                           true);
+    LayoutEvents::SendSetLayoutActiveEvent(
+        RewardsOfferOpen() ? NoAdsWithRewardsLayout::kLayoutName : NoAdsQuestionLayout::kLayoutName, true);
 }
 
 void NoAdsOfferWidget::Update()

@@ -90,8 +90,9 @@ void NoAdsSign(eng::SceneObject& parent, float size)
 Data::NoAdsWithRewardsData* RewardsOffer()
 {
     Data::DataModule* data = Core::Modules::DataModule();
-    return data != nullptr ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
-                           : nullptr;
+    return data != nullptr
+               ? data->GetAs<Data::NoAdsWithRewardsData>(Data::DataModule::Record::NoAdsWithRewardsData)
+               : nullptr;
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ void BuyProduct(std::string_view productId, std::function<void(bool approved)> d
 std::string ProductPriceText(std::string_view productId)
 {
     const StorePurchases* purchases = StorePurchases::Current();
-    const Platform::Store::Product* product = purchases != nullptr ? purchases->FindProduct(productId) : nullptr;
+    const Platform::Store::Product* product =
+        purchases != nullptr ? purchases->FindProduct(productId) : nullptr;
     return product != nullptr ? product->priceText : std::string();
 }
 
@@ -126,7 +128,8 @@ bool ShouldShowNoAdsQuestion()
 {
     const Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr && MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal &&
-           data->PlayerData().UserLevel() + 1 == Config::LumenoConfig::Current().showNoAdsQuestionAfterLevel &&
+           data->PlayerData().UserLevel() + 1 ==
+               Config::LumenoConfig::Current().showNoAdsQuestionAfterLevel &&
            !NoAdsOwned();
 }
 
@@ -142,7 +145,8 @@ NoAdsQuestionLayout& NoAdsQuestionLayout::Create(eng::SceneObject& container)
     NoAdsSign(panel, 220.0f);
     ScreenBuilder::Label(panel, "Text", "noads_label_text", Look::kBodySize);
     layout.buyButton = &BuyButton(panel, layout.priceText);
-    layout.skipButton = &ScreenBuilder::Button(panel, "SkipButton", "levelshop_button_skip", ButtonStyle::Quiet);
+    layout.skipButton =
+        &ScreenBuilder::Button(panel, "SkipButton", "levelshop_button_skip", ButtonStyle::Quiet);
     return layout;
 }
 
@@ -212,7 +216,8 @@ NoAdsWithRewardsLayout& NoAdsWithRewardsLayout::Create(eng::SceneObject& contain
     layout.rewardsGroup = &RewardsUiGroup::Build(panel, "RewardsGroup");
     layout.timerText = &ScreenBuilder::Label(panel, "Timer", "noads_label_time_left", Look::kBodySize, true);
     layout.buyButton = &BuyButton(panel, layout.priceText);
-    layout.skipButton = &ScreenBuilder::Button(panel, "SkipButton", "levelshop_button_skip", ButtonStyle::Quiet);
+    layout.skipButton =
+        &ScreenBuilder::Button(panel, "SkipButton", "levelshop_button_skip", ButtonStyle::Quiet);
     return layout;
 }
 
@@ -235,7 +240,8 @@ void NoAdsWithRewardsLayout::OnTransitionIn()
     ShowPrice(priceText, configured ? *config->offerWithRewardsProductId : std::string());
     if (RewardsUiGroup* group = rewardsGroup.Get()) {
         const Data::NoAdsWithRewardsData* offer = RewardsOffer();
-        group->SetRewards(configured && offer != nullptr ? offer->GetRewardsForOffer() : std::vector<RewardData>{});
+        group->SetRewards(configured && offer != nullptr ? offer->GetRewardsForOffer()
+                                                         : std::vector<RewardData>{});
     }
 }
 

@@ -36,13 +36,20 @@ std::string_view Trim(std::string_view text)
 std::string_view KindName(OfferRewardType kind)
 {
     switch (kind) {
-    case OfferRewardType::Coins: return "Coins";
-    case OfferRewardType::Hard: return "Hard";
-    case OfferRewardType::GameplayPlants: return "GameplayPlants";
-    case OfferRewardType::Ball: return "Ball";
-    case OfferRewardType::Pin: return "Pin";
-    case OfferRewardType::BoosterPlants: return "BoosterPlants";
-    case OfferRewardType::BallEffect: return "BallEffect";
+        case OfferRewardType::Coins:
+            return "Coins";
+        case OfferRewardType::Hard:
+            return "Hard";
+        case OfferRewardType::GameplayPlants:
+            return "GameplayPlants";
+        case OfferRewardType::Ball:
+            return "Ball";
+        case OfferRewardType::Pin:
+            return "Pin";
+        case OfferRewardType::BoosterPlants:
+            return "BoosterPlants";
+        case OfferRewardType::BallEffect:
+            return "BallEffect";
     }
     return {};
 }
@@ -110,7 +117,8 @@ bool KnownEffect(int id)
 bool NotNegative(double amount, const RewardData& reward)
 {
     if (amount < 0.0) {
-        eng::LogError(kChannel, "Reward " + KindText(reward.Key) + " with a negative amount refused: " + reward.Value);
+        eng::LogError(kChannel,
+                      "Reward " + KindText(reward.Key) + " with a negative amount refused: " + reward.Value);
         return false;
     }
     return true;
@@ -147,7 +155,8 @@ double OfferUtility::ParseCoins(std::string_view text)
         text.remove_prefix(1);
     }
     double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
         !std::isfinite(value)) {
         return 0.0;
@@ -155,88 +164,89 @@ double OfferUtility::ParseCoins(std::string_view text)
     return value;
 }
 
-void OfferUtility::ApplyReward(const RewardData& reward, std::string_view source, Analytics::SoftIncomeType type)
+void OfferUtility::ApplyReward(const RewardData& reward, std::string_view source,
+                               Analytics::SoftIncomeType type)
 {
     using Record = Data::DataModule::Record;
     switch (reward.Key) {
-    case OfferRewardType::Coins: {
-        const double amount = ParseCoins(reward.Value);
-        if (Data() != nullptr && NotNegative(amount, reward)) {
-            Data()->PlayerData().AddSoftCurrency(amount, type);
-        }
-        return;
-    }
-    case OfferRewardType::Hard: {
-        const int amount = ParseWholeNumber(reward.Value);
-        if (Data() != nullptr && NotNegative(amount, reward)) {
-            Data()->PlayerData().AddHardCurrency(amount, source);
-        }
-        return;
-    }
-    case OfferRewardType::GameplayPlants:
-    case OfferRewardType::BoosterPlants: {
-        const int count = ParseWholeNumber(reward.Value);
-        if (!NotNegative(count, reward)) {
-            return;
-        }
-        if (auto* plants = SinkOf<IPlantRewards>(Record::PlantsFromGameplayData, reward)) {
-            if (reward.Key == OfferRewardType::GameplayPlants) {
-                plants->GiveGameplayPlants(count);
-            } else {
-                plants->GiveBoosterPlants(count);
+        case OfferRewardType::Coins: {
+            const double amount = ParseCoins(reward.Value);
+            if (Data() != nullptr && NotNegative(amount, reward)) {
+                Data()->PlayerData().AddSoftCurrency(amount, type);
             }
-        }
-        return;
-    }
-    case OfferRewardType::Ball: {
-        auto* balls = SinkOf<IBallSkinRewards>(Record::BallsData, reward);
-        if (balls == nullptr) {
             return;
         }
-        int id = ParseWholeNumber(reward.Value);
-        if (id < 0) {
-            id = balls->RandomUnopenedBall();
-            if (id < 0) {
+        case OfferRewardType::Hard: {
+            const int amount = ParseWholeNumber(reward.Value);
+            if (Data() != nullptr && NotNegative(amount, reward)) {
+                Data()->PlayerData().AddHardCurrency(amount, source);
+            }
+            return;
+        }
+        case OfferRewardType::GameplayPlants:
+        case OfferRewardType::BoosterPlants: {
+            const int count = ParseWholeNumber(reward.Value);
+            if (!NotNegative(count, reward)) {
                 return;
             }
-        }
-        balls->OpenBall(id);
-        return;
-    }
-    case OfferRewardType::Pin: {
-        auto* pins = SinkOf<IPinSkinRewards>(Record::PinsData, reward);
-        if (pins == nullptr) {
+            if (auto* plants = SinkOf<IPlantRewards>(Record::PlantsFromGameplayData, reward)) {
+                if (reward.Key == OfferRewardType::GameplayPlants) {
+                    plants->GiveGameplayPlants(count);
+                } else {
+                    plants->GiveBoosterPlants(count);
+                }
+            }
             return;
         }
-        int id = ParseWholeNumber(reward.Value);
-        if (id < 0) {
-            id = pins->RandomUnopenedPin();
-            if (id < 0) {
+        case OfferRewardType::Ball: {
+            auto* balls = SinkOf<IBallSkinRewards>(Record::BallsData, reward);
+            if (balls == nullptr) {
                 return;
             }
-        }
-        pins->UnlockPin(id);
-        return;
-    }
-    case OfferRewardType::BallEffect: {
-        auto* effects = SinkOf<IBallEffectRewards>(Record::BallEffectsData, reward);
-        if (effects == nullptr) {
+            int id = ParseWholeNumber(reward.Value);
+            if (id < 0) {
+                id = balls->RandomUnopenedBall();
+                if (id < 0) {
+                    return;
+                }
+            }
+            balls->OpenBall(id);
             return;
         }
-        EffectPrize prize = ReadEffect(reward.Value);
-        if (!NotNegative(prize.minutes, reward)) {
+        case OfferRewardType::Pin: {
+            auto* pins = SinkOf<IPinSkinRewards>(Record::PinsData, reward);
+            if (pins == nullptr) {
+                return;
+            }
+            int id = ParseWholeNumber(reward.Value);
+            if (id < 0) {
+                id = pins->RandomUnopenedPin();
+                if (id < 0) {
+                    return;
+                }
+            }
+            pins->UnlockPin(id);
             return;
         }
-        if (prize.id < 0) {
-            prize.id = effects->RandomEffect();
-        }
-        if (!KnownEffect(prize.id)) {
-            eng::LogError(kChannel, "Reward BallEffect with an unknown effect refused: " + reward.Value);
+        case OfferRewardType::BallEffect: {
+            auto* effects = SinkOf<IBallEffectRewards>(Record::BallEffectsData, reward);
+            if (effects == nullptr) {
+                return;
+            }
+            EffectPrize prize = ReadEffect(reward.Value);
+            if (!NotNegative(prize.minutes, reward)) {
+                return;
+            }
+            if (prize.id < 0) {
+                prize.id = effects->RandomEffect();
+            }
+            if (!KnownEffect(prize.id)) {
+                eng::LogError(kChannel, "Reward BallEffect with an unknown effect refused: " + reward.Value);
+                return;
+            }
+            effects->AddEffect(prize.id, prize.minutes);
             return;
         }
-        effects->AddEffect(prize.id, prize.minutes);
-        return;
-    }
     }
     eng::LogError(kChannel, "Not known reward key: " + KindText(reward.Key));
 }
@@ -256,42 +266,47 @@ std::vector<RewardData> OfferUtility::VerifyRewards(std::span<const RewardData> 
     verified.reserve(rewards.size());
     for (const RewardData& reward : rewards) {
         switch (reward.Key) {
-        case OfferRewardType::Ball:
-            if (ParseWholeNumber(reward.Value) < 0) {
-                auto* balls = Data() != nullptr ? Data()->GetAs<IBallSkinRewards>(Record::BallsData) : nullptr;
-                const int next = balls != nullptr ? balls->NextOpenByReward() : 0;
-                if (next >= 1) {
-                    verified.push_back({OfferRewardType::Ball, std::to_string(next)});
+            case OfferRewardType::Ball:
+                if (ParseWholeNumber(reward.Value) < 0) {
+                    auto* balls =
+                        Data() != nullptr ? Data()->GetAs<IBallSkinRewards>(Record::BallsData) : nullptr;
+                    const int next = balls != nullptr ? balls->NextOpenByReward() : 0;
+                    if (next >= 1) {
+                        verified.push_back({OfferRewardType::Ball, std::to_string(next)});
+                    }
+                    continue;
+                }
+                break;
+            case OfferRewardType::Pin:
+                if (ParseWholeNumber(reward.Value) < 0) {
+                    auto* pins =
+                        Data() != nullptr ? Data()->GetAs<IPinSkinRewards>(Record::PinsData) : nullptr;
+                    const int pin = pins != nullptr ? pins->RandomUnopenedPin() : -1;
+                    if (pin >= 0) {
+                        verified.push_back({OfferRewardType::Pin, std::to_string(pin)});
+                    }
+                    continue;
+                }
+                break;
+            case OfferRewardType::BallEffect: {
+                EffectPrize prize = ReadEffect(reward.Value);
+                if (prize.id < 0) {
+                    auto* effects = Data() != nullptr
+                                        ? Data()->GetAs<IBallEffectRewards>(Record::BallEffectsData)
+                                        : nullptr;
+                    prize.id = effects != nullptr ? effects->RandomEffect() : -1;
+                }
+                if (KnownEffect(prize.id) && prize.minutes >= 0) {
+                    verified.push_back({OfferRewardType::BallEffect,
+                                        std::to_string(prize.id) + "," + std::to_string(prize.minutes)});
+                } else {
+                    eng::LogError(kChannel,
+                                  "Reward BallEffect " + reward.Value + " dropped: no such effect to give");
                 }
                 continue;
             }
-            break;
-        case OfferRewardType::Pin:
-            if (ParseWholeNumber(reward.Value) < 0) {
-                auto* pins = Data() != nullptr ? Data()->GetAs<IPinSkinRewards>(Record::PinsData) : nullptr;
-                const int pin = pins != nullptr ? pins->RandomUnopenedPin() : -1;
-                if (pin >= 0) {
-                    verified.push_back({OfferRewardType::Pin, std::to_string(pin)});
-                }
-                continue;
-            }
-            break;
-        case OfferRewardType::BallEffect: {
-            EffectPrize prize = ReadEffect(reward.Value);
-            if (prize.id < 0) {
-                auto* effects =
-                    Data() != nullptr ? Data()->GetAs<IBallEffectRewards>(Record::BallEffectsData) : nullptr;
-                prize.id = effects != nullptr ? effects->RandomEffect() : -1;
-            }
-            if (KnownEffect(prize.id) && prize.minutes >= 0) {
-                verified.push_back(
-                    {OfferRewardType::BallEffect, std::to_string(prize.id) + "," + std::to_string(prize.minutes)});
-            } else {
-                eng::LogError(kChannel, "Reward BallEffect " + reward.Value + " dropped: no such effect to give");
-            }
-            continue;
-        }
-        default: break;
+            default:
+                break;
         }
         verified.push_back(reward);
     }
@@ -306,13 +321,16 @@ bool OfferUtility::UnlockRuleCheck(const UnlockData& rule)
 bool OfferUtility::UnlockRuleCheck(const UnlockData& rule, const Data::InnappHistoryData& history)
 {
     switch (rule.Key) {
-    case UnlockKeyType::Level: {
-        const int level = Data() != nullptr ? Data()->PlayerData().UserLevel() : 0;
-        return level >= ParseWholeNumber(rule.Value);
-    }
-    case UnlockKeyType::Payer: return rule.Value != "true" || history.IsPayer();
-    case UnlockKeyType::InappID: return rule.Value.empty() || history.GetPurchaseData(rule.Value) != nullptr;
-    case UnlockKeyType::MergeLevel: return true;
+        case UnlockKeyType::Level: {
+            const int level = Data() != nullptr ? Data()->PlayerData().UserLevel() : 0;
+            return level >= ParseWholeNumber(rule.Value);
+        }
+        case UnlockKeyType::Payer:
+            return rule.Value != "true" || history.IsPayer();
+        case UnlockKeyType::InappID:
+            return rule.Value.empty() || history.GetPurchaseData(rule.Value) != nullptr;
+        case UnlockKeyType::MergeLevel:
+            return true;
     }
     return true;
 }
@@ -322,7 +340,8 @@ bool OfferUtility::UnlockOfferCheck(std::span<const UnlockData> unlockRules)
     return UnlockOfferCheck(unlockRules, History());
 }
 
-bool OfferUtility::UnlockOfferCheck(std::span<const UnlockData> unlockRules, const Data::InnappHistoryData& history)
+bool OfferUtility::UnlockOfferCheck(std::span<const UnlockData> unlockRules,
+                                    const Data::InnappHistoryData& history)
 {
     bool all = true;
     for (const UnlockData& rule : unlockRules) {
@@ -351,13 +370,13 @@ std::optional<TemporaryOfferSettings> OfferUtility::GetNextAvailableOffer()
     if (!config) {
         return std::nullopt;
     }
-    return GetNextAvailableOffer(*config, Core::Save::SaveDataContainer::Instance().GetData<TemporaryOfferSaveData>(),
-                                 History());
+    return GetNextAvailableOffer(
+        *config, Core::Save::SaveDataContainer::Instance().GetData<TemporaryOfferSaveData>(), History());
 }
 
-std::optional<TemporaryOfferSettings> OfferUtility::GetNextAvailableOffer(const TemporaryOfferConfig& config,
-                                                                          const TemporaryOfferSaveData& save,
-                                                                          const Data::InnappHistoryData& history)
+std::optional<TemporaryOfferSettings> OfferUtility::GetNextAvailableOffer(
+    const TemporaryOfferConfig& config, const TemporaryOfferSaveData& save,
+    const Data::InnappHistoryData& history)
 {
     if (config.offerConfigs.empty()) {
         return std::nullopt;

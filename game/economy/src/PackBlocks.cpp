@@ -89,7 +89,8 @@ void Notice(const ShopFrame& frame, std::string_view key)
 
 void Fly(eng::Image* from, eng::Image* to)
 {
-    if (auto* manager = Merge::FlyingObjectsManager::Instance(); manager != nullptr && from != nullptr && to != nullptr) {
+    if (auto* manager = Merge::FlyingObjectsManager::Instance();
+        manager != nullptr && from != nullptr && to != nullptr) {
         manager->FlyFromUiElementMultiple(kFlownCopies, from, to, nullptr);
     }
 }
@@ -104,7 +105,8 @@ T* RecordAs(Data::DataModule::Record record)
 // A rewarded button sized for a block: a smaller caption beside its mark.
 MainMenu::RewardedVideoButton& BlockRewarded(eng::SceneObject& parent, std::string name, float width)
 {
-    MainMenu::RewardedVideoButton& button = ScreenBuilder::RewardedButton(parent, std::move(name), "shop_button_free", width);
+    MainMenu::RewardedVideoButton& button =
+        ScreenBuilder::RewardedButton(parent, std::move(name), "shop_button_free", width);
     ScreenBuilder::SetPreferredSize(button.gameObject(), {width, 80.0f});
     if (eng::Transform* label = button.transform().Find("Label")) {
         if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
@@ -153,7 +155,8 @@ eng::SceneObject& Card(eng::SceneObject& parent, std::string name, float width, 
 
 std::string Amount(double amount)
 {
-    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f, Core::NumberParsing::RoundingType::Default);
+    return Core::NumberParsing::GetNumberWithSuffix(amount, 1, false, -1.0f,
+                                                    Core::NumberParsing::RoundingType::Default);
 }
 
 ShopCounters Counters(eng::SceneObject& parent)
@@ -220,7 +223,9 @@ HardCurrencyIconController& HardCurrencyIconController::Build(eng::SceneObject& 
     block.frame = std::move(frame);
     block.productName = name;
     block.quantity = pack.quantity;
-    const char* ribbon = pack.isBestOffer ? "gem_shop_best_offer" : pack.isMostPopular ? "gem_shop_most_popular" : nullptr;
+    const char* ribbon = pack.isBestOffer     ? "gem_shop_best_offer"
+                         : pack.isMostPopular ? "gem_shop_most_popular"
+                                              : nullptr;
     // The ribbon's line is kept when empty, so every pack lines up.
     eng::Text& header = ScreenBuilder::Label(card, "Ribbon", ribbon != nullptr ? ribbon : "", 30, true);
     ScreenBuilder::SetPreferredSize(header.gameObject(), {270.0f, 44.0f});
@@ -228,7 +233,8 @@ HardCurrencyIconController& HardCurrencyIconController::Build(eng::SceneObject& 
     ScreenBuilder::Text(card, "Quantity", ShopLook::Amount(pack.quantity), Look::kBodySize, true);
     // The store's price for the product when it names one.
     if (auto* purchases = Offers::StorePurchases::Current()) {
-        if (const auto* product = purchases->FindProduct(name); product != nullptr && !product->priceText.empty()) {
+        if (const auto* product = purchases->FindProduct(name);
+            product != nullptr && !product->priceText.empty()) {
             defaultPrice = product->priceText;
         }
     }
@@ -348,8 +354,8 @@ void HardShopSoftIconController::RemapReferences(const eng::ReferenceMap& map)
 
 // --- booster packs -------------------------------------------------------------------
 
-HardShopBoosterIconController& HardShopBoosterIconController::Build(eng::SceneObject& parent, std::string name,
-                                                                    ShopFrame frame)
+HardShopBoosterIconController& HardShopBoosterIconController::Build(eng::SceneObject& parent,
+                                                                    std::string name, ShopFrame frame)
 {
     eng::SceneObject& card = ShopLook::Card(parent, std::move(name), 270.0f, 220.0f);
     auto& block = card.AddComponent<HardShopBoosterIconController>();
@@ -399,7 +405,8 @@ void HardShopBoosterIconController::Buy()
         return;
     }
     auto* plants = RecordAs<Offers::IPlantRewards>(Data::DataModule::Record::PlantsFromGameplayData);
-    const Offers::SaleResult result = Offers::CurrencySales::BuyBoosterPack(*player, plants, plantsCount, hardPrice);
+    const Offers::SaleResult result =
+        Offers::CurrencySales::BuyBoosterPack(*player, plants, plantsCount, hardPrice);
     if (result == Offers::SaleResult::NotEnoughGems) {
         Notice(frame, "plant_shop_label_no_gems");
     } else if (result == Offers::SaleResult::Sold) {
@@ -442,7 +449,8 @@ void HardShopBoosterIconController::RemapReferences(const eng::ReferenceMap& map
 
 // --- daily deals ---------------------------------------------------------------------
 
-HardShopDailyDealBlock& HardShopDailyDealBlock::Build(eng::SceneObject& parent, std::string name, ShopFrame frame)
+HardShopDailyDealBlock& HardShopDailyDealBlock::Build(eng::SceneObject& parent, std::string name,
+                                                      ShopFrame frame)
 {
     eng::SceneObject& card = ShopLook::Card(parent, std::move(name), 290.0f, 270.0f);
     auto& block = card.AddComponent<HardShopDailyDealBlock>();
@@ -466,7 +474,8 @@ HardShopDailyDealBlock& HardShopDailyDealBlock::Build(eng::SceneObject& parent, 
             b->BuyForAds();
         }
     });
-    block.soldMark = &ScreenBuilder::Label(card, "Sold", "shop_label_sold", Look::kBodySize, true).gameObject();
+    block.soldMark =
+        &ScreenBuilder::Label(card, "Sold", "shop_label_sold", Look::kBodySize, true).gameObject();
     return block;
 }
 
@@ -478,23 +487,24 @@ void HardShopDailyDealBlock::Init(const Offers::HardCurrencyShopDailyDealConfig&
     eng::Color color = ShopLook::kBooster;
     std::string quantity = "x" + std::to_string(deal.rewardContent);
     switch (deal.type) {
-    case T::SoftPack:
-        color = Look::kGold;
-        quantity = ShopLook::Amount(deal.rewardContent);
-        break;
-    case T::HardPack:
-        color = ShopLook::kGem;
-        quantity = ShopLook::Amount(deal.rewardContent);
-        break;
-    case T::BallSkin:
-        color = Skins::SkinPagesView::BallColor(deal.rewardContent);
-        quantity.clear();
-        break;
-    case T::PinSkin:
-        color = Skins::SkinPagesView::PinColor(deal.rewardContent);
-        quantity.clear();
-        break;
-    default: break;
+        case T::SoftPack:
+            color = Look::kGold;
+            quantity = ShopLook::Amount(deal.rewardContent);
+            break;
+        case T::HardPack:
+            color = ShopLook::kGem;
+            quantity = ShopLook::Amount(deal.rewardContent);
+            break;
+        case T::BallSkin:
+            color = Skins::SkinPagesView::BallColor(deal.rewardContent);
+            quantity.clear();
+            break;
+        case T::PinSkin:
+            color = Skins::SkinPagesView::PinColor(deal.rewardContent);
+            quantity.clear();
+            break;
+        default:
+            break;
     }
     if (eng::Image* icon = kindIcon.Get()) {
         icon->color = color;
@@ -508,8 +518,9 @@ void HardShopDailyDealBlock::Init(const Offers::HardCurrencyShopDailyDealConfig&
     }
     bool sold = false;
     Data::DataModule* data = Core::Modules::DataModule();
-    if (auto* deals = data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData)
-                                      : nullptr) {
+    if (auto* deals = data != nullptr
+                          ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData)
+                          : nullptr) {
         sold = deals->IsDailyDealSold(place);
     }
     const bool rewarded = deal.currency == Offers::CurrencyType::reward;
@@ -537,7 +548,8 @@ void HardShopDailyDealBlock::Buy()
 {
     Click();
     Data::DataModule* data = Core::Modules::DataModule();
-    auto* deals = data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData) : nullptr;
+    auto* deals =
+        data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData) : nullptr;
     if (deals == nullptr) {
         return;
     }
@@ -555,8 +567,9 @@ void HardShopDailyDealBlock::BuyForAds()
     ad->ShowRewarded([self] {
         HardShopDailyDealBlock* block = self.Get();
         Data::DataModule* data = Core::Modules::DataModule();
-        auto* deals = data != nullptr ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData)
-                                      : nullptr;
+        auto* deals = data != nullptr
+                          ? data->GetAs<Offers::HardShopData>(Data::DataModule::Record::HardShopData)
+                          : nullptr;
         if (block == nullptr || deals == nullptr) {
             return;
         }
@@ -567,10 +580,16 @@ void HardShopDailyDealBlock::BuyForAds()
 void HardShopDailyDealBlock::Finish(Offers::DealResult result)
 {
     switch (result) {
-    case Offers::DealResult::NotEnoughCoins: Notice(frame, "plant_shop_label_no_coins"); return;
-    case Offers::DealResult::NotEnoughGems: Notice(frame, "plant_shop_label_no_gems"); return;
-    case Offers::DealResult::Sold: break;
-    default: return;
+        case Offers::DealResult::NotEnoughCoins:
+            Notice(frame, "plant_shop_label_no_coins");
+            return;
+        case Offers::DealResult::NotEnoughGems:
+            Notice(frame, "plant_shop_label_no_gems");
+            return;
+        case Offers::DealResult::Sold:
+            break;
+        default:
+            return;
     }
     Init(deal, place);
     const bool boosters = deal.type == Offers::HardCurrencyShopDailyDealType::BoostPlant;
@@ -663,7 +682,8 @@ void ShopFreeCoinsController::CountTimer()
 void ShopFreeCoinsController::UpdateCoinsAmount()
 {
     if (eng::Text* t = coinText.Get()) {
-        t->text = Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
+        t->text =
+            Core::NumberParsing::ParseNumberForCoinsAmount(FreeCoinsController::EvalFreeCoinsIncomeAmount());
     }
 }
 

@@ -62,10 +62,12 @@ void PinsData::LoadData()
         SaveData(false);
     } else {
         try {
-            m_openedPinsData = nlohmann::json::parse(m_openedPins).get<Core::Save::LocalDataHolder<PinData>>().data;
+            m_openedPinsData =
+                nlohmann::json::parse(m_openedPins).get<Core::Save::LocalDataHolder<PinData>>().data;
         } catch (const std::exception& failure) {
             // The stored text is kept as it is; the plain pin stands in until a grant rewrites it.
-            eng::LogError(kChannel, eng::Str("The owned pins are unreadable (", failure.what(), "); the plain pin is used"));
+            eng::LogError(kChannel, eng::Str("The owned pins are unreadable (", failure.what(),
+                                             "); the plain pin is used"));
             m_openedPinsData = {PinData{PinTypes::PIN_DEFAULT}};
             m_hasOwnedList = false;
             return LoadActivePin(activeText);
@@ -84,7 +86,8 @@ void PinsData::LoadActivePin(const std::string& activeText)
         try {
             m_activePinData = nlohmann::json::parse(activeText).get<PinData>();
         } catch (const std::exception& failure) {
-            eng::LogError(kChannel, eng::Str("The active pin is unreadable (", failure.what(), "); the plain pin is used"));
+            eng::LogError(kChannel, eng::Str("The active pin is unreadable (", failure.what(),
+                                             "); the plain pin is used"));
             m_activePinData.reset();
         }
     }

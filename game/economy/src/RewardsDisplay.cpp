@@ -138,7 +138,8 @@ std::optional<INextPlantPreview::Plant> RewardLook::NextPlant()
 {
     const Data::DataModule* data = Core::Modules::DataModule();
     const auto* plants =
-        data != nullptr ? data->GetAs<INextPlantPreview>(Data::DataModule::Record::PlantsFromGameplayData) : nullptr;
+        data != nullptr ? data->GetAs<INextPlantPreview>(Data::DataModule::Record::PlantsFromGameplayData)
+                        : nullptr;
     return plants != nullptr ? plants->NextUnlockingPlant() : std::nullopt;
 }
 
@@ -210,56 +211,57 @@ void RewardsUiGroup::SetOneReward(const RewardData& reward)
 void RewardsUiGroup::ShowOne(const RewardData& reward)
 {
     switch (reward.Key) {
-    case OfferRewardType::Coins:
-        SetShown(blockSoft, true);
-        SetText(softCount, Core::NumberParsing::GetNumberWithSuffix(
-                               OfferUtility::ParseCoins(reward.Value), 1, false, -1.0f,
-                               Core::NumberParsing::RoundingType::Default));
-        return;
-    case OfferRewardType::Hard:
-        SetShown(blockHard, true);
-        SetText(hardCount, std::to_string(OfferUtility::ParseWholeNumber(reward.Value)));
-        return;
-    case OfferRewardType::GameplayPlants: {
-        SetShown(blockPlant, true);
-        const auto next = RewardLook::NextPlant();
-        SetText(plantText, next ? std::to_string(next->stage) : std::string());
-        return;
-    }
-    case OfferRewardType::Ball:
-    case OfferRewardType::Pin:
-    case OfferRewardType::BoosterPlants: {
-        const auto value = StrictInt(reward.Value);
-        if (!value) {
-            eng::LogError(kChannel, "Reward " + std::to_string(static_cast<int>(reward.Key)) +
-                                        " is not a whole number: \"" + reward.Value + "\"; not shown");
+        case OfferRewardType::Coins:
+            SetShown(blockSoft, true);
+            SetText(softCount, Core::NumberParsing::GetNumberWithSuffix(
+                                   OfferUtility::ParseCoins(reward.Value), 1, false, -1.0f,
+                                   Core::NumberParsing::RoundingType::Default));
+            return;
+        case OfferRewardType::Hard:
+            SetShown(blockHard, true);
+            SetText(hardCount, std::to_string(OfferUtility::ParseWholeNumber(reward.Value)));
+            return;
+        case OfferRewardType::GameplayPlants: {
+            SetShown(blockPlant, true);
+            const auto next = RewardLook::NextPlant();
+            SetText(plantText, next ? std::to_string(next->stage) : std::string());
             return;
         }
-        if (reward.Key == OfferRewardType::Ball) {
-            SetShown(blockBall, true);
-            SetColor(ballIcon, RewardLook::BallColor(*value));
-        } else if (reward.Key == OfferRewardType::Pin) {
-            SetShown(blockPin, true);
-            SetColor(pinIcon, RewardLook::PinColor(*value));
-        } else {
-            SetShown(blockBoosterPlant, true);
-            SetText(boosterPlantText, std::to_string(*value));
-        }
-        return;
-    }
-    case OfferRewardType::BallEffect: {
-        SetShown(blockEffect, true);
-        const std::string_view value = reward.Value;
-        SetColor(effectIcon, RewardLook::EffectColor(OfferUtility::ParseWholeNumber(value.substr(0, value.find(',')))));
-        if (eng::Text* t = effectTimeText.Get()) {
-            if (auto* localized = t->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
-                localized->SetVal1(std::to_string(EffectMinutes(value)));
-            } else {
-                t->text = std::to_string(EffectMinutes(value));
+        case OfferRewardType::Ball:
+        case OfferRewardType::Pin:
+        case OfferRewardType::BoosterPlants: {
+            const auto value = StrictInt(reward.Value);
+            if (!value) {
+                eng::LogError(kChannel, "Reward " + std::to_string(static_cast<int>(reward.Key)) +
+                                            " is not a whole number: \"" + reward.Value + "\"; not shown");
+                return;
             }
+            if (reward.Key == OfferRewardType::Ball) {
+                SetShown(blockBall, true);
+                SetColor(ballIcon, RewardLook::BallColor(*value));
+            } else if (reward.Key == OfferRewardType::Pin) {
+                SetShown(blockPin, true);
+                SetColor(pinIcon, RewardLook::PinColor(*value));
+            } else {
+                SetShown(blockBoosterPlant, true);
+                SetText(boosterPlantText, std::to_string(*value));
+            }
+            return;
         }
-        return;
-    }
+        case OfferRewardType::BallEffect: {
+            SetShown(blockEffect, true);
+            const std::string_view value = reward.Value;
+            SetColor(effectIcon, RewardLook::EffectColor(
+                                     OfferUtility::ParseWholeNumber(value.substr(0, value.find(',')))));
+            if (eng::Text* t = effectTimeText.Get()) {
+                if (auto* localized = t->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+                    localized->SetVal1(std::to_string(EffectMinutes(value)));
+                } else {
+                    t->text = std::to_string(EffectMinutes(value));
+                }
+            }
+            return;
+        }
     }
     eng::LogError(kChannel, "Unknown reward type " + std::to_string(static_cast<int>(reward.Key)));
 }
@@ -316,7 +318,11 @@ void RewardsUiGroup::Hide(float duration, float delay)
     const eng::Handle<eng::SceneObject> self(&gameObject());
     auto sequence = eng::TweenManager::Main().CreateSequence();
     sequence.Append(eng::TweenManager::Main()
-                        .To([target] { return target.Get() != nullptr ? target.Get()->transform().localScale().x : 0.0f; },
+                        .To(
+                            [target] {
+                                return target.Get() != nullptr ? target.Get()->transform().localScale().x
+                                                               : 0.0f;
+                            },
                             [target](float k) {
                                 if (eng::SceneObject* t = target.Get()) {
                                     t->transform().SetLocalScale({k, k, 1.0f});
@@ -324,14 +330,14 @@ void RewardsUiGroup::Hide(float duration, float delay)
                             },
                             0.0f, half)
                         .SetEase(eng::Ease::InBack));
-    sequence.Append(eng::TweenManager::Main().To(
-        [group] { return group.Get() != nullptr ? group.Get()->alpha : 0.0f; },
-        [group](float a) {
-            if (eng::CanvasGroup* c = group.Get()) {
-                c->alpha = a;
-            }
-        },
-        0.0f, half));
+    sequence.Append(
+        eng::TweenManager::Main().To([group] { return group.Get() != nullptr ? group.Get()->alpha : 0.0f; },
+                                     [group](float a) {
+                                         if (eng::CanvasGroup* c = group.Get()) {
+                                             c->alpha = a;
+                                         }
+                                     },
+                                     0.0f, half));
     sequence.OnComplete([self] {
         if (eng::SceneObject* o = self.Get()) {
             o->SetActive(false);

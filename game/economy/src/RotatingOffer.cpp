@@ -106,33 +106,37 @@ RotatingOfferContent RotatingOfferContent::Of(std::span<const RewardData> reward
     RotatingOfferContent content;
     for (const RewardData& reward : rewards) {
         switch (reward.Key) {
-        case OfferRewardType::Hard:
-            if (!content.hard) {
-                content.hard = OfferUtility::ParseWholeNumber(reward.Value);
+            case OfferRewardType::Hard:
+                if (!content.hard) {
+                    content.hard = OfferUtility::ParseWholeNumber(reward.Value);
+                }
+                break;
+            case OfferRewardType::Coins:
+                if (!content.coins) {
+                    content.coins = OfferUtility::ParseCoins(reward.Value);
+                }
+                break;
+            case OfferRewardType::GameplayPlants: {
+                const auto next = RewardLook::NextPlant();
+                content.items.push_back(
+                    {reward.Key, RewardLook::kPlant, next ? std::to_string(next->stage) : "1"});
+                break;
             }
-            break;
-        case OfferRewardType::Coins:
-            if (!content.coins) {
-                content.coins = OfferUtility::ParseCoins(reward.Value);
-            }
-            break;
-        case OfferRewardType::GameplayPlants: {
-            const auto next = RewardLook::NextPlant();
-            content.items.push_back({reward.Key, RewardLook::kPlant, next ? std::to_string(next->stage) : "1"});
-            break;
-        }
-        case OfferRewardType::Ball:
-            content.items.push_back({reward.Key, RewardLook::BallColor(OfferUtility::ParseWholeNumber(reward.Value)), ""});
-            break;
-        case OfferRewardType::Pin:
-            content.items.push_back({reward.Key, RewardLook::PinColor(OfferUtility::ParseWholeNumber(reward.Value)), ""});
-            break;
-        case OfferRewardType::BoosterPlants:
-            for (int i = 0, n = std::min(OfferUtility::ParseWholeNumber(reward.Value), 20); i < n; ++i) {
-                content.items.push_back({reward.Key, RewardLook::kBooster, ""});
-            }
-            break;
-        case OfferRewardType::BallEffect: break;
+            case OfferRewardType::Ball:
+                content.items.push_back(
+                    {reward.Key, RewardLook::BallColor(OfferUtility::ParseWholeNumber(reward.Value)), ""});
+                break;
+            case OfferRewardType::Pin:
+                content.items.push_back(
+                    {reward.Key, RewardLook::PinColor(OfferUtility::ParseWholeNumber(reward.Value)), ""});
+                break;
+            case OfferRewardType::BoosterPlants:
+                for (int i = 0, n = std::min(OfferUtility::ParseWholeNumber(reward.Value), 20); i < n; ++i) {
+                    content.items.push_back({reward.Key, RewardLook::kBooster, ""});
+                }
+                break;
+            case OfferRewardType::BallEffect:
+                break;
         }
     }
     return content;
@@ -151,7 +155,8 @@ RotatingOfferRewardBlock& RotatingOfferRewardBlock::Build(eng::SceneObject& pare
     skin.sprite = ScreenBuilder::CircleSprite();
     skin.type = eng::Image::Type::Simple;
     block.pinBallIcon = &skin;
-    block.boosterPlantIcon = &ScreenBuilder::Block(root, "BoosterPlantIcon", {110.0f, 110.0f}, RewardLook::kBooster);
+    block.boosterPlantIcon =
+        &ScreenBuilder::Block(root, "BoosterPlantIcon", {110.0f, 110.0f}, RewardLook::kBooster);
     block.text = &ScreenBuilder::Text(root, "Text", "", Look::kBodySize, true);
     block.ResetBlock();
     return block;
@@ -186,7 +191,8 @@ void RotatingOfferRewardBlock::SetBlock(const RotatingOfferItem& item)
     show(pinBallIcon, item.kind == OfferRewardType::Ball || item.kind == OfferRewardType::Pin);
 }
 
-void FillShelves(const RotatingOfferContent& content, std::span<const eng::Handle<RotatingOfferRewardBlock>> first,
+void FillShelves(const RotatingOfferContent& content,
+                 std::span<const eng::Handle<RotatingOfferRewardBlock>> first,
                  std::span<const eng::Handle<RotatingOfferRewardBlock>> second, eng::Text* hardText,
                  eng::Text* softText)
 {
@@ -207,7 +213,8 @@ void FillShelves(const RotatingOfferContent& content, std::span<const eng::Handl
         }
     }
     const bool useFirstShelf = !content.hard && !content.coins;
-    const auto freeBlock = [](std::span<const eng::Handle<RotatingOfferRewardBlock>> shelf) -> RotatingOfferRewardBlock* {
+    const auto freeBlock =
+        [](std::span<const eng::Handle<RotatingOfferRewardBlock>> shelf) -> RotatingOfferRewardBlock* {
         for (const auto& block : shelf) {
             if (RotatingOfferRewardBlock* b = block.Get(); b != nullptr && !b->IsSet()) {
                 return b;
@@ -238,8 +245,8 @@ TemporaryOfferRotationController& TemporaryOfferRotationController::Build(eng::S
 {
     eng::SceneObject& root = ScreenBuilder::Column(parent, "RotatingOfferButton", 6.0f);
     auto& controller = root.AddComponent<TemporaryOfferRotationController>();
-    eng::Button& open = ScreenBuilder::Button(root, "OpenButton", "rotating_offer_button", ButtonStyle::Second, 300.0f,
-                                              120.0f);
+    eng::Button& open = ScreenBuilder::Button(root, "OpenButton", "rotating_offer_button",
+                                              ButtonStyle::Second, 300.0f, 120.0f);
     controller.openButton = &open;
     controller.timerText = &ScreenBuilder::Text(open.gameObject(), "Timer", "", 30, true);
     return controller;
@@ -256,7 +263,8 @@ void TemporaryOfferRotationController::Start()
 {
     m_started = true;
     if (eng::Button* b = openButton.Get()) {
-        m_click = b->onClick().Subscribe([] { LayoutEvents::SendSetLayoutActiveEvent(RotatingOffersLayout::kLayoutName, true); });
+        m_click = b->onClick().Subscribe(
+            [] { LayoutEvents::SendSetLayoutActiveEvent(RotatingOffersLayout::kLayoutName, true); });
     }
     const eng::Handle<TemporaryOfferRotationController> self(this);
     Save().OnNewPurchase = [self] {
@@ -305,7 +313,8 @@ void TemporaryOfferRotationController::TrySetNewOffer()
         activeOffer = next;
         save.SetActiveOffer(next->ProductId);
         // A duration that does not read as hours keeps the pack for no time.
-        const double hours = std::isfinite(next->Duration) ? std::clamp(next->Duration, 0.0f, 24.0f * 365.0f) : 0.0;
+        const double hours =
+            std::isfinite(next->Duration) ? std::clamp(next->Duration, 0.0f, 24.0f * 365.0f) : 0.0;
         save.SetExpireTime(Core::DateTime::TryFromUnixSeconds(now + std::llround(hours * 3600.0))
                                .value_or(Core::DateTime::UtcNow()));
         SetShown(button, true);
@@ -344,7 +353,8 @@ RotatingOffersLayout& RotatingOffersLayout::Create(eng::SceneObject& container)
     eng::Image& badge = ScreenBuilder::Block(top, "Discount", {150.0f, 90.0f}, eng::Color::FromHex(0xE8483B));
     layout.discountText = &ScreenBuilder::Text(badge.gameObject(), "Text", "", Look::kBodySize, true);
     layout.discountText.Get()->color = eng::Color::White();
-    layout.closeButton = &ScreenBuilder::IconButton(top, "CloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 100.0f);
+    layout.closeButton =
+        &ScreenBuilder::IconButton(top, "CloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 100.0f);
 
     eng::SceneObject& first = ScreenBuilder::Row(panel, "FirstShelf", 24.0f, 190.0f);
     layout.firstShelf = &first;
@@ -356,12 +366,14 @@ RotatingOffersLayout& RotatingOffersLayout::Create(eng::SceneObject& container)
     ScreenBuilder::Coin(soft, "Coin", 80.0f);
     layout.softText = &ScreenBuilder::Text(soft, "Text", "", Look::kTitleSize, true);
     for (int i = 0; i < kShelfBlocks; ++i) {
-        layout.firstShelfRewards.emplace_back(&RotatingOfferRewardBlock::Build(first, "Block" + std::to_string(i)));
+        layout.firstShelfRewards.emplace_back(
+            &RotatingOfferRewardBlock::Build(first, "Block" + std::to_string(i)));
     }
     eng::SceneObject& second = ScreenBuilder::Row(panel, "SecondShelf", 24.0f, 190.0f);
     layout.secondShelf = &second;
     for (int i = 0; i < kShelfBlocks; ++i) {
-        layout.secondShelfRewards.emplace_back(&RotatingOfferRewardBlock::Build(second, "Block" + std::to_string(i)));
+        layout.secondShelfRewards.emplace_back(
+            &RotatingOfferRewardBlock::Build(second, "Block" + std::to_string(i)));
     }
     layout.timerText = &ScreenBuilder::Text(panel, "Timer", "", Look::kBodySize, true);
     eng::Button& buy = ScreenBuilder::Button(panel, "BuyButton", "", ButtonStyle::Main);
@@ -384,7 +396,8 @@ void RotatingOffersLayout::OnTransitionIn()
     m_buying = false;
     BaseLayout::OnTransitionIn();
     const eng::Handle<RotatingOffersLayout> self(this);
-    const auto bind = [this, self](const eng::Handle<eng::Button>& button, void (RotatingOffersLayout::*action)()) {
+    const auto bind = [this, self](const eng::Handle<eng::Button>& button,
+                                   void (RotatingOffersLayout::*action)()) {
         if (eng::Button* b = button.Get()) {
             m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
                 if (RotatingOffersLayout* l = self.Get()) {
@@ -403,7 +416,8 @@ void RotatingOffersLayout::OnTransitionIn()
     offerSettings = OfferUtility::GetOfferSettings(save.ActiveOfferId());
     if (!offerSettings) {
         // The stored pack is no longer configured: nothing to sell.
-        eng::LogWarning("economy", "The timed offer \"" + save.ActiveOfferId() + "\" is not configured; closing");
+        eng::LogWarning("economy",
+                        "The timed offer \"" + save.ActiveOfferId() + "\" is not configured; closing");
         Close();
         return;
     }
@@ -417,7 +431,8 @@ void RotatingOffersLayout::OnTransitionIn()
     const auto content = RotatingOfferContent::Of(offerSettings->Rewards);
     FillShelves(content, firstShelfRewards, secondShelfRewards, hardText.Get(), softText.Get());
     const auto anySet = [](const std::vector<eng::Handle<RotatingOfferRewardBlock>>& shelf) {
-        return std::any_of(shelf.begin(), shelf.end(), [](const auto& b) { return b.Get() != nullptr && b.Get()->IsSet(); });
+        return std::any_of(shelf.begin(), shelf.end(),
+                           [](const auto& b) { return b.Get() != nullptr && b.Get()->IsSet(); });
     };
     SetShown(firstShelf.Get(), content.hard || content.coins || anySet(firstShelfRewards));
     SetShown(secondShelf.Get(), anySet(secondShelfRewards));

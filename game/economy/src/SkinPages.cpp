@@ -21,16 +21,17 @@ constexpr std::string_view kChannel = "Skins";
 
 Core::DateTime PlusMinutes(const Core::DateTime& date, int minutes)
 {
-    return Core::DateTime(date.Ticks() + static_cast<std::int64_t>(minutes) * 60 * Core::DateTime::kTicksPerSecond,
-                          Core::DateTimeKind::Utc);
+    return Core::DateTime(
+        date.Ticks() + static_cast<std::int64_t>(minutes) * 60 * Core::DateTime::kTicksPerSecond,
+        Core::DateTimeKind::Utc);
 }
 
 // Whole seconds from now to the date (negative once it has passed).
 std::int64_t SecondsUntil(const Core::DateTime& date)
 {
     const std::int64_t ticks = date.Ticks() - Core::DateTime::UtcNow().Ticks();
-    return ticks >= 0 ? ticks / Core::DateTime::kTicksPerSecond : -((-ticks + Core::DateTime::kTicksPerSecond - 1) /
-                                                                      Core::DateTime::kTicksPerSecond);
+    return ticks >= 0 ? ticks / Core::DateTime::kTicksPerSecond
+                      : -((-ticks + Core::DateTime::kTicksPerSecond - 1) / Core::DateTime::kTicksPerSecond);
 }
 
 std::string WeeksText(std::int64_t seconds)
@@ -81,13 +82,15 @@ void HardShopBallPinBlock::SetPrice(double coins, bool newHardShop)
 
 std::string HardShopBallPinBlock::PriceText() const
 {
-    return Core::NumberParsing::GetNumberWithSuffix(price, 1, false, -1.0f, Core::NumberParsing::RoundingType::Default);
+    return Core::NumberParsing::GetNumberWithSuffix(price, 1, false, -1.0f,
+                                                    Core::NumberParsing::RoundingType::Default);
 }
 
 // -------------------------------------------------------------- ball page
 
 HardShopBallPageController::HardShopBallPageController(BallsData& balls, PinAndBallsShopData& shop,
-                                                       Data::PlayerData& player, const Config::LumenoConfig& config)
+                                                       Data::PlayerData& player,
+                                                       const Config::LumenoConfig& config)
     : m_balls(balls), m_shop(shop), m_player(player), m_config(config)
 {
 }
@@ -97,7 +100,8 @@ void HardShopBallPageController::Init()
     m_blocks.clear();
     for (BallTypes ball : m_balls.GetOpenedBalls()) {
         HardShopBallPinBlock block;
-        block.Init(static_cast<int>(ball), static_cast<int>(ball) == m_balls.ActiveBall(), m_config.newHardShopEnabled);
+        block.Init(static_cast<int>(ball), static_cast<int>(ball) == m_balls.ActiveBall(),
+                   m_config.newHardShopEnabled);
         m_blocks.push_back(block);
     }
     SetNextBall();
@@ -211,7 +215,8 @@ void HardShopBallPageController::SelectBall(int id)
 // --------------------------------------------------------------- pin page
 
 HardShopPinPageController::HardShopPinPageController(PinsData& pins, PinAndBallsShopData& shop,
-                                                     Data::PlayerData& player, const Config::LumenoConfig& config)
+                                                     Data::PlayerData& player,
+                                                     const Config::LumenoConfig& config)
     : m_pins(pins), m_shop(shop), m_player(player), m_config(config)
 {
 }
@@ -356,7 +361,8 @@ void SuperBallController::OnRewardedFinished(bool completed)
     SetupItem();
 }
 
-SuperPinController::SuperPinController(PinsData& pins, PinAndBallsShopData& shop, const Config::LumenoConfig& config)
+SuperPinController::SuperPinController(PinsData& pins, PinAndBallsShopData& shop,
+                                       const Config::LumenoConfig& config)
     : m_pins(pins), m_shop(shop), m_config(config)
 {
 }
@@ -418,7 +424,8 @@ void HardShopEffectBlock::UpdateState(BallEffectsData& effects)
     const BallEffectSaveData* active = effects.GetActiveEffect();
     const bool isActive = active != nullptr && active->Id() == id;
     const std::int64_t remaining = SecondsUntil(data->ExpirationTime());
-    timerText = Core::TimeFormatUtils::FormatTwoNumbersHours(static_cast<int>(std::max<std::int64_t>(remaining, 0)));
+    timerText =
+        Core::TimeFormatUtils::FormatTwoNumbersHours(static_cast<int>(std::max<std::int64_t>(remaining, 0)));
     activateShown = remaining > 0 && (data->IsPaused() || !isActive);
     pauseShown = isActive && remaining > 0 && !data->IsPaused();
     timerShown = remaining > 0;

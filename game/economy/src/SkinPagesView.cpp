@@ -172,15 +172,19 @@ SkinPagesView& SkinPagesView::Build(eng::SceneObject& parent)
 {
     eng::SceneObject& root = ScreenBuilder::Column(parent, "SkinPages", 28.0f);
     auto& view = root.AddComponent<SkinPagesView>();
-    auto keep = [&view](const std::string& name, eng::SceneObject& o) { view.m_parts[name] = eng::Handle<eng::SceneObject>(&o); };
+    auto keep = [&view](const std::string& name, eng::SceneObject& o) {
+        view.m_parts[name] = eng::Handle<eng::SceneObject>(&o);
+    };
     const eng::Handle<SkinPagesView> self(&view);
 
     eng::SceneObject& tabs = ScreenBuilder::Row(root, "Tabs", 20.0f);
-    const std::pair<const char*, Subpage> tabList[] = {
-        {"shop_tab_balls", Subpage::Balls}, {"shop_tab_pins", Subpage::Pins}, {"shop_tab_effects", Subpage::Effects}};
+    const std::pair<const char*, Subpage> tabList[] = {{"shop_tab_balls", Subpage::Balls},
+                                                       {"shop_tab_pins", Subpage::Pins},
+                                                       {"shop_tab_effects", Subpage::Effects}};
     const char* tabNames[] = {"TabBalls", "TabPins", "TabEffects"};
     for (int i = 0; i < 3; ++i) {
-        eng::Button& tab = ScreenBuilder::Button(tabs, tabNames[i], tabList[i].first, ButtonStyle::Second, 290.0f, 110.0f);
+        eng::Button& tab =
+            ScreenBuilder::Button(tabs, tabNames[i], tabList[i].first, ButtonStyle::Second, 290.0f, 110.0f);
         keep(tabNames[i], tab.gameObject());
         const Subpage page = tabList[i].second;
         OnClick(tab, self, [page](SkinPagesView& v) { v.ShowSubpage(page); });
@@ -200,7 +204,8 @@ SkinPagesView& SkinPagesView::Build(eng::SceneObject& parent)
         OnClick(buy, self, [balls](SkinPagesView& v) {
             v.HandlePurchase(balls ? v.m_ballPage->BuyRandomBall() : v.m_pinPage->BuyRandomPin());
         });
-        eng::Text& locked = ScreenBuilder::Label(offer, "Locked", "shop_label_unlock_level", Look::kBodySize, true);
+        eng::Text& locked =
+            ScreenBuilder::Label(offer, "Locked", "shop_label_unlock_level", Look::kBodySize, true);
         keep(std::string(pageName) + "/Locked", locked.gameObject());
 
         eng::SceneObject& super = ScreenBuilder::Row(page, "Super", 24.0f);
@@ -208,36 +213,39 @@ SkinPagesView& SkinPagesView::Build(eng::SceneObject& parent)
         keep(std::string(pageName) + "/SuperIcon", Swatch(super, "Icon", kGreyColor).gameObject());
         auto& rewarded = ScreenBuilder::RewardedButton(super, "Free", "shop_button_free", 380.0f);
         keep(std::string(pageName) + "/Free", rewarded.gameObject());
-        rewarded.SetRewardedListener(std::string(balls ? SuperBallController::kPlacement : SuperPinController::kPlacement),
-                                     [self, balls] {
-                                         SkinPagesView* v = self.Get();
-                                         auto* button = v != nullptr ? v->m_parts[balls ? "BallsPage/Free" : "PinsPage/Free"]
-                                                                           .Get()
-                                                                     : nullptr;
-                                         auto* ad = button != nullptr ? button->GetComponent<Game::MainMenu::RewardedVideoButton>()
-                                                                      : nullptr;
-                                         if (ad == nullptr) {
-                                             return;
-                                         }
-                                         ad->ShowRewarded([self, balls] {
-                                             if (SkinPagesView* w = self.Get()) {
-                                                 if (balls && w->m_superBall) {
-                                                     w->m_superBall->OnRewardedFinished(true);
-                                                 } else if (!balls && w->m_superPin) {
-                                                     w->m_superPin->OnRewardedFinished(true);
-                                                 }
-                                                 w->Refresh();
-                                             }
-                                         });
-                                     });
-        keep(std::string(pageName) + "/Timer", ScreenBuilder::Text(super, "Timer", "", Look::kBodySize, true).gameObject());
+        rewarded.SetRewardedListener(
+            std::string(balls ? SuperBallController::kPlacement : SuperPinController::kPlacement),
+            [self, balls] {
+                SkinPagesView* v = self.Get();
+                auto* button =
+                    v != nullptr ? v->m_parts[balls ? "BallsPage/Free" : "PinsPage/Free"].Get() : nullptr;
+                auto* ad =
+                    button != nullptr ? button->GetComponent<Game::MainMenu::RewardedVideoButton>() : nullptr;
+                if (ad == nullptr) {
+                    return;
+                }
+                ad->ShowRewarded([self, balls] {
+                    if (SkinPagesView* w = self.Get()) {
+                        if (balls && w->m_superBall) {
+                            w->m_superBall->OnRewardedFinished(true);
+                        } else if (!balls && w->m_superPin) {
+                            w->m_superPin->OnRewardedFinished(true);
+                        }
+                        w->Refresh();
+                    }
+                });
+            });
+        keep(std::string(pageName) + "/Timer",
+             ScreenBuilder::Text(super, "Timer", "", Look::kBodySize, true).gameObject());
         keep(std::string(pageName) + "/Soon",
-             ScreenBuilder::Label(super, "ComingSoon", "shop_label_coming_soon", Look::kBodySize, true).gameObject());
+             ScreenBuilder::Label(super, "ComingSoon", "shop_label_coming_soon", Look::kBodySize, true)
+                 .gameObject());
     }
 
     eng::SceneObject& effects = ScreenBuilder::Column(root, "EffectsPage", 20.0f);
     keep("EffectsPage", effects);
-    const char* effectKeys[] = {"effect_fire", "effect_lightning", "effect_rainbow_trail", "effect_colored_trail"};
+    const char* effectKeys[] = {"effect_fire", "effect_lightning", "effect_rainbow_trail",
+                                "effect_colored_trail"};
     for (int id = 0; id < 4; ++id) {
         const std::string row = "Effect" + std::to_string(id);
         eng::SceneObject& line = ScreenBuilder::Row(effects, row, 20.0f, 150.0f);
@@ -247,9 +255,12 @@ SkinPagesView& SkinPagesView::Build(eng::SceneObject& parent)
         eng::Text& timer = ScreenBuilder::Text(line, "Timer", "", Look::kBodySize);
         ScreenBuilder::SetPreferredSize(timer.gameObject(), {190.0f, 110.0f});
         keep(row + "/Timer", timer.gameObject());
-        keep(row + "/Selected", ScreenBuilder::Text(line, "Selected", "*", Look::kTitleSize, true).gameObject());
-        eng::Button& activate = ScreenBuilder::Button(line, "Activate", "shop_button_activate", ButtonStyle::Main, 250.0f, 110.0f);
-        eng::Button& pause = ScreenBuilder::Button(line, "Pause", "shop_button_pause", ButtonStyle::Second, 250.0f, 110.0f);
+        keep(row + "/Selected",
+             ScreenBuilder::Text(line, "Selected", "*", Look::kTitleSize, true).gameObject());
+        eng::Button& activate = ScreenBuilder::Button(line, "Activate", "shop_button_activate",
+                                                      ButtonStyle::Main, 250.0f, 110.0f);
+        eng::Button& pause =
+            ScreenBuilder::Button(line, "Pause", "shop_button_pause", ButtonStyle::Second, 250.0f, 110.0f);
         keep(row + "/Activate", activate.gameObject());
         keep(row + "/Pause", pause.gameObject());
         for (eng::Button* b : {&activate, &pause}) {
@@ -262,15 +273,19 @@ SkinPagesView& SkinPagesView::Build(eng::SceneObject& parent)
              ScreenBuilder::Label(line, "Locked", "shop_label_effect_locked", Look::kBodySize).gameObject());
     }
 
-    eng::Text& notice = ScreenBuilder::Label(root, "NotEnoughCoins", "plant_shop_label_no_coins", Look::kBodySize, true);
+    eng::Text& notice =
+        ScreenBuilder::Label(root, "NotEnoughCoins", "plant_shop_label_no_coins", Look::kBodySize, true);
     keep("NotEnoughCoins", notice.gameObject());
     notice.gameObject().SetActive(false);
 
     eng::SceneObject& popup = ScreenBuilder::Panel(root, "NewSkinPopup", 700.0f);
     keep("NewSkinPopup", popup);
-    keep("NewSkinPopup/Title", ScreenBuilder::Label(popup, "Title", "levelshop_label_new_ball", Look::kTitleSize, true).gameObject());
+    keep("NewSkinPopup/Title",
+         ScreenBuilder::Label(popup, "Title", "levelshop_label_new_ball", Look::kTitleSize, true)
+             .gameObject());
     keep("NewSkinPopup/Icon", Swatch(popup, "Icon", kGreyColor, 220.0f).gameObject());
-    eng::Button& close = ScreenBuilder::Button(popup, "Close", "levelshop_button_close", ButtonStyle::Main, 420.0f);
+    eng::Button& close =
+        ScreenBuilder::Button(popup, "Close", "levelshop_button_close", ButtonStyle::Main, 420.0f);
     OnClick(close, self, [](SkinPagesView& v) {
         if (eng::SceneObject* p = v.m_parts["NewSkinPopup"].Get()) {
             p->SetActive(false);
@@ -360,7 +375,8 @@ void SkinPagesView::ShowSubpage(Subpage page)
         }
         if (eng::SceneObject* tab = m_parts[tabs[i]].Get()) {
             if (auto* image = tab->GetComponent<eng::Image>()) {
-                image->color = ScreenBuilder::StyleColor(pages[i].second == page ? ButtonStyle::Main : ButtonStyle::Second);
+                image->color = ScreenBuilder::StyleColor(pages[i].second == page ? ButtonStyle::Main
+                                                                                 : ButtonStyle::Second);
             }
         }
     }
@@ -384,9 +400,9 @@ void OwnedRows(eng::SceneObject& owned, const std::vector<HardShopBallPinBlock>&
             row = &ScreenBuilder::Row(owned, "Row" + std::to_string(i / kPerRow), 16.0f, kBlock);
         }
         const HardShopBallPinBlock& block = blocks[i];
-        eng::Button& button = ScreenBuilder::Button(*row, "Skin" + std::to_string(block.myId), "",
-                                                    block.selected ? ButtonStyle::Main : ButtonStyle::Quiet, kBlock,
-                                                    kBlock);
+        eng::Button& button =
+            ScreenBuilder::Button(*row, "Skin" + std::to_string(block.myId), "",
+                                  block.selected ? ButtonStyle::Main : ButtonStyle::Quiet, kBlock, kBlock);
         Swatch(button.gameObject(), "Icon", colorOf(block.myId));
         const int id = block.myId;
         OnClick(button, view, [select, id](SkinPagesView& v) { select(v, id); });
@@ -462,7 +478,8 @@ void SkinPagesView::RebuildPins()
     }
     if (eng::SceneObject* icon = m_parts["PinsPage/SuperIcon"].Get()) {
         const auto& pin = m_superPin->SuperPin();
-        icon->GetComponent<eng::Image>()->color = pin ? PinColor(static_cast<int>(pin->pinType)) : PinColor(0);
+        icon->GetComponent<eng::Image>()->color =
+            pin ? PinColor(static_cast<int>(pin->pinType)) : PinColor(0);
     }
     RefreshTimers();
 }
@@ -575,22 +592,22 @@ void SkinPagesView::ShowNotEnoughCoins()
 void SkinPagesView::HandlePurchase(const SkinPurchase& purchase)
 {
     switch (purchase.outcome) {
-    case SkinPurchase::Outcome::Bought:
-        RebuildBalls();
-        RebuildPins();
-        break;
-    case SkinPurchase::Outcome::NeedCoins:
-        if (openExchange) {
-            openExchange(purchase.missingCoins, purchase.exchangeSource);
-        } else {
+        case SkinPurchase::Outcome::Bought:
+            RebuildBalls();
+            RebuildPins();
+            break;
+        case SkinPurchase::Outcome::NeedCoins:
+            if (openExchange) {
+                openExchange(purchase.missingCoins, purchase.exchangeSource);
+            } else {
+                ShowNotEnoughCoins();
+            }
+            break;
+        case SkinPurchase::Outcome::NotEnoughCoins:
             ShowNotEnoughCoins();
-        }
-        break;
-    case SkinPurchase::Outcome::NotEnoughCoins:
-        ShowNotEnoughCoins();
-        break;
-    case SkinPurchase::Outcome::Unavailable:
-        break;
+            break;
+        case SkinPurchase::Outcome::Unavailable:
+            break;
     }
 }
 

@@ -14,8 +14,10 @@ namespace Game::Skins {
 void SkinsArea::Register(Core::Startup::GameAreas& areas)
 {
     using Game::Data::DataModule;
-    areas.SetRecord(DataModule::Record::BallsData, [](const DataModule&) { return std::make_unique<BallsData>(); });
-    areas.SetRecord(DataModule::Record::PinsData, [](const DataModule&) { return std::make_unique<PinsData>(); });
+    areas.SetRecord(DataModule::Record::BallsData,
+                    [](const DataModule&) { return std::make_unique<BallsData>(); });
+    areas.SetRecord(DataModule::Record::PinsData,
+                    [](const DataModule&) { return std::make_unique<PinsData>(); });
     areas.SetRecord(DataModule::Record::BallEffectsData,
                     [](const DataModule&) { return std::make_unique<BallEffectsData>(); });
     areas.SetRecord(DataModule::Record::LevelShopData,

@@ -27,7 +27,8 @@ StorePurchases::StorePurchases(Platform::Store::IStore& store, eng::SettingsStor
                                Data::InnappHistoryData& history)
     : m_store(store), m_settings(settings), m_history(history)
 {
-    const auto stored = nlohmann::json::parse(m_settings.GetString(std::string(kGrantedKey), "[]"), nullptr, false);
+    const auto stored =
+        nlohmann::json::parse(m_settings.GetString(std::string(kGrantedKey), "[]"), nullptr, false);
     if (stored.is_array()) {
         for (const auto& id : stored) {
             if (id.is_string()) {
@@ -36,8 +37,9 @@ StorePurchases::StorePurchases(Platform::Store::IStore& store, eng::SettingsStor
         }
     } else {
         // Never granted twice: without the list every delivery would look new.
-        eng::LogError(kChannel, "The granted purchases' record does not read; purchases are not taken until it is "
-                                "mended");
+        eng::LogError(kChannel,
+                      "The granted purchases' record does not read; purchases are not taken until it is "
+                      "mended");
         m_recordUnreadable = true;
     }
     if (CurrentSlot() == nullptr) {
@@ -67,7 +69,8 @@ bool StorePurchases::Bind(std::string_view productId, Grant grant)
         return false;
     }
     if (IsBound(productId)) {
-        eng::LogError(kChannel, "Product " + std::string(productId) + " already has a grant; the second is ignored");
+        eng::LogError(kChannel,
+                      "Product " + std::string(productId) + " already has a grant; the second is ignored");
         return false;
     }
     m_grants.emplace(std::string(productId), std::move(grant));
@@ -113,7 +116,8 @@ bool StorePurchases::Deliver(const Platform::Store::Transaction& transaction)
     }
     const auto grant = m_grants.find(transaction.productId);
     if (grant == m_grants.end()) {
-        eng::LogError(kChannel, "No grant for the purchased product " + transaction.productId + "; it is kept");
+        eng::LogError(kChannel,
+                      "No grant for the purchased product " + transaction.productId + "; it is kept");
         return false;
     }
     {

@@ -51,7 +51,8 @@ std::optional<Record> KeyValueFromJson(const nlohmann::json& item, std::string_v
             }
         }
     }
-    eng::LogError(kChannel, std::string(what) + ": an entry that is not {\"Key\": number, \"Value\": text} is left out");
+    eng::LogError(kChannel, std::string(what) +
+                                ": an entry that is not {\"Key\": number, \"Value\": text} is left out");
     return std::nullopt;
 }
 
@@ -90,8 +91,9 @@ std::optional<TemporaryOfferSettings> OfferFromJson(const nlohmann::json& item)
         offer.ProductId.empty() || !ReadField(item, "Priority", offer.Priority) ||
         !ReadField(item, "Duration", offer.Duration) || !ReadField(item, "Discount", offer.Discount) ||
         !std::isfinite(offer.Duration) || offer.Duration < 0.0f) {
-        eng::LogError(kChannel, "temporaryOffers: an offer without a product id or with fields of the wrong kind "
-                                "is left out");
+        eng::LogError(kChannel,
+                      "temporaryOffers: an offer without a product id or with fields of the wrong kind "
+                      "is left out");
         return std::nullopt;
     }
     const std::string what = "temporaryOffers " + offer.ProductId;

@@ -37,7 +37,10 @@ protected:
     }
 
     // Seconds from the test's start to the effect's end.
-    std::int64_t EndsAt(int id) const { return effects.GetEffect(id)->ExpirationTime().ToUnixSeconds() - kStart; }
+    std::int64_t EndsAt(int id) const
+    {
+        return effects.GetEffect(id)->ExpirationTime().ToUnixSeconds() - kStart;
+    }
     std::int64_t StartsAt(int id) const
     {
         return effects.GetEffect(id)->StartAdaptiveTime().ToUnixSeconds() - kStart;
@@ -118,7 +121,7 @@ TEST_F(BallEffectsTest, AnotherGrantPausesTheSelectedEffectAndTheFirstWaitingOne
     effects.SwitchEffect(1);
     EXPECT_EQ(effects.ActiveEffectTemplate(), "EFF_LIGHTNING");
     EXPECT_EQ(EndsAt(1), (10 + 20 + 6) * 60);  // paused from minute 10 to 16
-    EXPECT_EQ(EndsAt(3), (6 + 60) * 60);  // still paused, 50 minutes left
+    EXPECT_EQ(EndsAt(3), (6 + 60) * 60);       // still paused, 50 minutes left
 }
 
 TEST_F(BallEffectsTest, AGrantForNoKnownEffectOrForNegativeMinutesIsIgnored)
@@ -167,7 +170,8 @@ TEST_F(BallEffectsTest, TheDurationSectionIsReadOrItsDefaultKept)
         if (c.section != nullptr) {
             config.ballEffectConfig.value = nlohmann::json::parse(c.section);
         }
-        EXPECT_EQ(BallEffectsConfig::From(config).durationMinutes, c.minutes) << (c.section ? c.section : "none");
+        EXPECT_EQ(BallEffectsConfig::From(config).durationMinutes, c.minutes)
+            << (c.section ? c.section : "none");
     }
 }
 

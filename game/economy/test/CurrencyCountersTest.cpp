@@ -67,8 +67,8 @@ TEST_F(CurrencyCountersTest, TheCoinCounterShowsChangesAtOnceAndCountsUpInSixtee
     text.text = "20";
     counter.AnimateCurrency();
     const auto shown = Watch(text, 1.2);
-    EXPECT_EQ(shown, (std::vector<std::string>{"24", "28", "32", "36", "40", "44", "48", "52", "56", "60", "64",
-                                               "68", "72", "76", "80", "84"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"24", "28", "32", "36", "40", "44", "48", "52", "56", "60",
+                                               "64", "68", "72", "76", "80", "84"}));
     EXPECT_DOUBLE_EQ(counter.currentCurrencyAmount, 84);
 
     counter.ControllerDestroy();
@@ -104,8 +104,8 @@ TEST_F(CurrencyCountersTest, ACountLastsSeventeenWaitsAndANewCountStartsFromTheS
     EXPECT_DOUBLE_EQ(field.fieldCurrencyAmount, 10);
     const auto rest = Watch(text, 0.25);
     shown.insert(shown.end(), rest.begin() + 1, rest.end());
-    EXPECT_EQ(shown, (std::vector<std::string>{"15", "20", "25", "30", "35", "40", "45", "50", "55", "60", "65",
-                                               "70", "75", "80", "85", "90"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"15", "20", "25", "30", "35", "40", "45", "50", "55", "60",
+                                               "65", "70", "75", "80", "85", "90"}));
     EXPECT_DOUBLE_EQ(field.fieldCurrencyAmount, 90);
 }
 

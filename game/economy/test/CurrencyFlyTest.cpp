@@ -133,7 +133,8 @@ TEST_F(CurrencyFlyTest, ACoinBurstWaitsForTheSpreadAndTheDelayAndTheFirstCoinSta
     auto& animator = counterObject.AddComponent<CurrencyFlyAnimator>();
     eng::Image& symbol = MakeImage("Symbol", {400, 900, 0}, &counterObject.transform());
     animator.currencySymbol = &eng::RectTransform::Ensure(symbol.gameObject());
-    eng::SceneObject& container = eng::CreateUiObject(eng::World::Main(), "Coins", &counterObject.transform());
+    eng::SceneObject& container =
+        eng::CreateUiObject(eng::World::Main(), "Coins", &counterObject.transform());
     animator.currencyContainer = &eng::RectTransform::Ensure(container);
 
     EXPECT_FLOAT_EQ(animator.AnimateCurrencyFly({0, 0}, 10, 0.5f, 0.7f, 0.05f), 1.7f);

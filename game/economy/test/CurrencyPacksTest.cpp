@@ -104,8 +104,9 @@ TEST_F(CurrencyPacksTest, SalesForGemsTakeThePriceFirstAndOnlyWhenItIsThere)
         SCOPED_TRACE(c.name);
         SetBalances(100, c.gems);
         plants->boosters.clear();
-        const SaleResult result = c.booster ? CurrencySales::BuyBoosterPack(player(), plants, c.amount, c.price)
-                                            : CurrencySales::BuyCoinPack(player(), c.amount, c.price);
+        const SaleResult result = c.booster
+                                      ? CurrencySales::BuyBoosterPack(player(), plants, c.amount, c.price)
+                                      : CurrencySales::BuyCoinPack(player(), c.amount, c.price);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(player().HardCurrency(), c.gemsAfter);
         EXPECT_DOUBLE_EQ(player().SoftCurrency() - 100, c.coinsAdded);
@@ -161,7 +162,8 @@ TEST_F(CurrencyPacksTest, TheShopSectionFallsBackToNoPacksAndDropsPacksThatCanno
     ASSERT_EQ(config.softBlocks.size(), 2u);
     EXPECT_EQ(config.softBlocks[1].softReward, 30000);
     EXPECT_EQ(config.softBlocks[1].hardPrice, 200);
-    EXPECT_EQ(config.boostPlantsBlocks.size(), 3u) << "a section without boosters keeps the three default ones";
+    EXPECT_EQ(config.boostPlantsBlocks.size(), 3u)
+        << "a section without boosters keeps the three default ones";
     EXPECT_EQ(config.dailyDealsTimeoutHours, 6);
     EXPECT_EQ(errors.size(), 3u);
 

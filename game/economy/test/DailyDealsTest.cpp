@@ -33,7 +33,8 @@ protected:
     HardShopData& deals() { return *Core::Modules::DataModule()->GetAs<HardShopData>(Record::HardShopData); }
     void UsePool(const nlohmann::json& pool)
     {
-        UseConfig({{"hardCurrencyShopConfig", {{"softBlocks", nlohmann::json::array()}, {"dailyDealsPool", pool}}}});
+        UseConfig({{"hardCurrencyShopConfig",
+                    {{"softBlocks", nlohmann::json::array()}, {"dailyDealsPool", pool}}}});
     }
     void SetBalances(double coins, int gems)
     {
@@ -106,7 +107,8 @@ TEST_F(DailyDealsTest, ADrawLastsItsHoursFromTheMomentItWasMadeAndThenStartsAfre
     clock.Advance(std::chrono::hours(3));
     EXPECT_FALSE(deals().IsDailyDealSold(1));
     EXPECT_DOUBLE_EQ(deals().GetDailyDealRemainingTime(), 12 * 3600);
-    EXPECT_EQ(eng::SettingsStore::Main().GetString("DailyDealRef"), std::to_string(1932624000 + 15 * 3600 - 1));
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("DailyDealRef"),
+              std::to_string(1932624000 + 15 * 3600 - 1));
 
     // A skin deal counts as sold once the skin is owned by any means.
     UsePool({{{"type", 3}, {"rewardContent", 7}, {"currency", 1}, {"price", 100}}});
@@ -131,20 +133,69 @@ TEST_F(DailyDealsTest, ADealIsPaidBeforeItIsGivenOnlyWhenAffordableAndOnlyOnce)
         int gemsAfter;
     };
     const std::vector<Case> cases = {
-        {"coins for gems, exact gems", {{"type", 1}, {"rewardContent", 100}, {"currency", 2}, {"price", 15}},
-         0, 15, false, false, DealResult::Sold, 100, 0},
-        {"skin for coins, one coin short", {{"type", 3}, {"rewardContent", 42}, {"currency", 1}, {"price", 100}},
-         99, 0, false, false, DealResult::NotEnoughCoins, 99, 0},
-        {"gems for gems, short", {{"type", 2}, {"rewardContent", 10}, {"currency", 2}, {"price", 15}},
-         0, 14, false, false, DealResult::NotEnoughGems, 0, 14},
-        {"a rewarded deal is not bought", {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
-         0, 0, false, false, DealResult::Refused, 0, 0},
-        {"a rewarded deal after a watched ad", {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
-         0, 0, true, true, DealResult::Sold, 0, 10},
-        {"a skipped ad gives nothing", {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
-         0, 0, true, false, DealResult::Refused, 0, 0},
-        {"an effect deal is refused before payment", {{"type", 6}, {"rewardContent", 1}, {"currency", 2}, {"price", 5}},
-         0, 50, false, false, DealResult::Refused, 0, 50},
+        {"coins for gems, exact gems",
+         {{"type", 1}, {"rewardContent", 100}, {"currency", 2}, {"price", 15}},
+         0,
+         15,
+         false,
+         false,
+         DealResult::Sold,
+         100,
+         0},
+        {"skin for coins, one coin short",
+         {{"type", 3}, {"rewardContent", 42}, {"currency", 1}, {"price", 100}},
+         99,
+         0,
+         false,
+         false,
+         DealResult::NotEnoughCoins,
+         99,
+         0},
+        {"gems for gems, short",
+         {{"type", 2}, {"rewardContent", 10}, {"currency", 2}, {"price", 15}},
+         0,
+         14,
+         false,
+         false,
+         DealResult::NotEnoughGems,
+         0,
+         14},
+        {"a rewarded deal is not bought",
+         {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
+         0,
+         0,
+         false,
+         false,
+         DealResult::Refused,
+         0,
+         0},
+        {"a rewarded deal after a watched ad",
+         {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
+         0,
+         0,
+         true,
+         true,
+         DealResult::Sold,
+         0,
+         10},
+        {"a skipped ad gives nothing",
+         {{"type", 2}, {"rewardContent", 10}, {"currency", 0}, {"price", 0}},
+         0,
+         0,
+         true,
+         false,
+         DealResult::Refused,
+         0,
+         0},
+        {"an effect deal is refused before payment",
+         {{"type", 6}, {"rewardContent", 1}, {"currency", 2}, {"price", 5}},
+         0,
+         50,
+         false,
+         false,
+         DealResult::Refused,
+         0,
+         50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +211,8 @@ TEST_F(DailyDealsTest, ADealIsPaidBeforeItIsGivenOnlyWhenAffordableAndOnlyOnce)
         EXPECT_EQ(eng::SettingsStore::Main().GetInt("DailyDealSold0"), result == DealResult::Sold ? 1 : 0);
         if (result == DealResult::Sold) {
             SetBalances(1000, 1000);
-            EXPECT_EQ(c.rewarded ? GiveRewardedDeal(deals(), 0, player(), true) : BuyDailyDeal(deals(), 0, player()),
+            EXPECT_EQ(c.rewarded ? GiveRewardedDeal(deals(), 0, player(), true)
+                                 : BuyDailyDeal(deals(), 0, player()),
                       DealResult::AlreadySold);
             EXPECT_EQ(player().HardCurrency(), 1000);
         }

@@ -32,7 +32,10 @@ struct FakeBalls : Game::Data::SavedRecord, Game::Offers::IBallSkinRewards, Game
     int RandomUnopenedBall() const override { return randomUnopened; }
     int NextOpenByReward() const override { return nextByReward; }
     void OpenBall(int ballType) override { opened.push_back(ballType); }
-    bool IsSkinOwned(int skin) const override { return std::find(opened.begin(), opened.end(), skin) != opened.end(); }
+    bool IsSkinOwned(int skin) const override
+    {
+        return std::find(opened.begin(), opened.end(), skin) != opened.end();
+    }
     int randomUnopened = -1;
     int nextByReward = 0;
     std::vector<int> opened;
@@ -73,12 +76,15 @@ protected:
         eng::SettingsStore::Main().OpenInMemory();
         auto& areas = Core::Startup::GameAreas::Current();
         Game::Offers::EconomyArea::Register(areas);
-        areas.SetRecord(Record::LevelShopData, [](const auto&) { return std::make_unique<Game::Skins::LevelShopData>(); });
+        areas.SetRecord(Record::LevelShopData,
+                        [](const auto&) { return std::make_unique<Game::Skins::LevelShopData>(); });
         if (withSinks) {
             areas.SetRecord(Record::BallsData, [](const auto&) { return std::make_unique<FakeBalls>(); });
             areas.SetRecord(Record::PinsData, [](const auto&) { return std::make_unique<FakePins>(); });
-            areas.SetRecord(Record::BallEffectsData, [](const auto&) { return std::make_unique<FakeEffects>(); });
-            areas.SetRecord(Record::PlantsFromGameplayData, [](const auto&) { return std::make_unique<FakePlants>(); });
+            areas.SetRecord(Record::BallEffectsData,
+                            [](const auto&) { return std::make_unique<FakeEffects>(); });
+            areas.SetRecord(Record::PlantsFromGameplayData,
+                            [](const auto&) { return std::make_unique<FakePlants>(); });
         }
         m_data.ModuleInit();
         Core::Modules::SetDataModule(&m_data);
@@ -90,8 +96,9 @@ protected:
         m_softId = reports.softIncome.Subscribe([this](double amount, Game::Analytics::SoftIncomeType type) {
             softIncome.push_back({amount, type});
         });
-        m_hardId = reports.hardIncome.Subscribe(
-            [this](int amount, std::string_view source) { hardIncome.push_back({amount, std::string(source)}); });
+        m_hardId = reports.hardIncome.Subscribe([this](int amount, std::string_view source) {
+            hardIncome.push_back({amount, std::string(source)});
+        });
         eng::Log::SetStderrEnabled(false);
         m_logId = eng::Log::Subscribe([this](eng::LogKind kind, std::string_view, std::string_view message) {
             if (kind == eng::LogKind::Error) {

@@ -135,8 +135,9 @@ protected:
 
 TEST_F(GalleryShopLayoutTest, AtMostThreeBoosterPacksInConfigurationOrderAndNoneHidesTheirRow)
 {
-    Open({{"hardCurrencyShopConfig", {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
-                                      {"boostPlantsBlocks", Boosters(5)}}}});
+    Open({{"hardCurrencyShopConfig",
+           {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
+            {"boostPlantsBlocks", Boosters(5)}}}});
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(TextOf(std::string(kWindow) + "BoostPlants/Packs/Pack0/Count"), "x1");
     EXPECT_EQ(TextOf(std::string(kWindow) + "BoostPlants/Packs/Pack2/BuyButton/Label"), "30");
@@ -156,9 +157,10 @@ TEST_F(GalleryShopLayoutTest, AtMostThreeBoosterPacksInConfigurationOrderAndNone
 
 TEST_F(GalleryShopLayoutTest, NoBoosterEntriesHideTheRowAndEarlyLevelsHideTheDeals)
 {
-    Open({{"hardCurrencyShopConfig", {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
-                                      {"boostPlantsBlocks", nlohmann::json::array()},
-                                      {"dailyDealsFromLevel", 20}}}});
+    Open({{"hardCurrencyShopConfig",
+           {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
+            {"boostPlantsBlocks", nlohmann::json::array()},
+            {"dailyDealsFromLevel", 20}}}});
     EXPECT_FALSE(Shown(std::string(kWindow) + "BoostPlants"));
     EXPECT_FALSE(Shown(std::string(kWindow) + "DailyDeals"));
     // The refresh text counts all the same (a fresh draw lasts twelve hours).
@@ -168,15 +170,17 @@ TEST_F(GalleryShopLayoutTest, NoBoosterEntriesHideTheRowAndEarlyLevelsHideTheDea
 TEST_F(GalleryShopLayoutTest, ADealForCoinsTakesItsPriceAndShowsSold)
 {
     const nlohmann::json deal = {{"type", 1}, {"rewardContent", 300}, {"currency", 1}, {"price", 250}};
-    Open({{"hardCurrencyShopConfig", {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
-                                      {"dailyDealsPool", {deal}}}}});
+    Open({{"hardCurrencyShopConfig",
+           {{"softBlocks", {{{"softReward", 100}, {"hardPrice", 1}, {"inAppId", 0}}}},
+            {"dailyDealsPool", {deal}}}}});
     const double before = player().SoftCurrency();
     ASSERT_TRUE(Click(std::string(kWindow) + "DailyDeals/Deals/Deal0/BuyButton"));
     EXPECT_DOUBLE_EQ(player().SoftCurrency(), before - 250 + 300);
     Seconds(0.1);
     EXPECT_TRUE(Shown(std::string(kWindow) + "DailyDeals/Deals/Deal0/Sold"));
     EXPECT_FALSE(Shown(std::string(kWindow) + "DailyDeals/Deals/Deal0/BuyButton"));
-    EXPECT_FALSE(Shown(std::string(kWindow) + "DailyDeals/Deals/Deal1")) << "a pool of one kind draws one deal";
+    EXPECT_FALSE(Shown(std::string(kWindow) + "DailyDeals/Deals/Deal1"))
+        << "a pool of one kind draws one deal";
 }
 
 TEST_F(GalleryShopLayoutTest, FreeCoinsPayOncePerCooldown)
@@ -245,14 +249,14 @@ TEST_F(GalleryShopLayoutTest, TheOfferSlotShowsTheFirstOfTheMostUrgentCandidates
         std::vector<bool> supported;
         int expected;
     };
-    const Setup setups[] = {{{-1, 500, 500}, {true, true, true}, 1},
-                            {{-1, -1}, {true, true}, -1},
-                            {{900, 0}, {false, true}, 1}};
+    const Setup setups[] = {
+        {{-1, 500, 500}, {true, true, true}, 1}, {{-1, -1}, {true, true}, -1}, {{900, 0}, {false, true}, 1}};
     for (const Setup& s : setups) {
         std::vector<Candidate*> candidates;
         group.buttonControllers.clear();
         for (std::size_t i = 0; i < s.priorities.size(); ++i) {
-            auto& c = eng::CreateUiObject(eng::World::Main(), "C", &slot.transform()).AddComponent<Candidate>();
+            auto& c =
+                eng::CreateUiObject(eng::World::Main(), "C", &slot.transform()).AddComponent<Candidate>();
             c.priority = s.priorities[i];
             c.supported = s.supported[i];
             candidates.push_back(&c);

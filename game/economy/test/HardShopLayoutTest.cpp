@@ -35,10 +35,10 @@
 
 namespace {
 
+using Events::LayoutEvents::LayoutEvents;
 using Game::Greenhouse::Menu::CurrencyExchangeLayout;
 using Game::Greenhouse::Menu::HardShopLayout;
 using Game::MainMenu::MainMenuModule;
-using Events::LayoutEvents::LayoutEvents;
 
 // A shop section with five coin packs and boosters, daily deals from level 1.
 nlohmann::json ShopConfig()
@@ -51,7 +51,8 @@ nlohmann::json ShopConfig()
                 {{"softReward", 12000}, {"hardPrice", 100}},
                 {{"softReward", 30000}, {"hardPrice", 250}},
                 {{"softReward", 65000}, {"hardPrice", 500}}}},
-              {"boostPlantsBlocks", {{{"hardPrice", 20}, {"plantsCount", 3}}, {{"hardPrice", 0}, {"plantsCount", 1}}}},
+              {"boostPlantsBlocks",
+               {{{"hardPrice", 20}, {"plantsCount", 3}}, {{"hardPrice", 0}, {"plantsCount", 1}}}},
               {"dailyDealsTimeoutHours", 12},
               {"dailyDealsFromLevel", 0}}}};
 }
@@ -99,7 +100,10 @@ protected:
         eng::RectTransform* element = eng::UiInspector::Find("MainMenu/" + path);
         return element != nullptr && eng::UiInspector::Click(*element);
     }
-    static bool Shown(const std::string& path) { return eng::UiInspector::Find("MainMenu/" + path) != nullptr; }
+    static bool Shown(const std::string& path)
+    {
+        return eng::UiInspector::Find("MainMenu/" + path) != nullptr;
+    }
     static std::string TextOf(const std::string& path)
     {
         const eng::RectTransform* element = eng::UiInspector::Find("MainMenu/" + path);
@@ -117,10 +121,14 @@ protected:
         return text != nullptr ? text->Key : "(none)";
     }
     bool InputLive() const { return input.virtualPointerController()->IsActive; }
-    HardShopLayout* Shop() const { return dynamic_cast<HardShopLayout*>(module->GetLayout("HardShopLayout")); }
+    HardShopLayout* Shop() const
+    {
+        return dynamic_cast<HardShopLayout*>(module->GetLayout("HardShopLayout"));
+    }
     void SetGems(int gems)
     {
-        player().RemoveHardCurrency(player().HardCurrency(), Game::Analytics::HardPurchaseType::HARD_EXCHANGE);
+        player().RemoveHardCurrency(player().HardCurrency(),
+                                    Game::Analytics::HardPurchaseType::HARD_EXCHANGE);
         player().AddHardCurrency(gems, "test");
     }
 
@@ -142,7 +150,8 @@ TEST_F(HardShopLayoutTest, TheHudShopButtonOpensOnlyTheSkinsAndHoldsTheLevelUnti
     Frames(20);
     ASSERT_TRUE(Shown(std::string(kWindow) + "SkinsPage/SkinPages"));
     EXPECT_FALSE(Shown(std::string(kWindow) + "CurrencyPage"));
-    EXPECT_FALSE(Shown(std::string(kWindow) + "Tabs/TabCurrency")) << "a skins-only opening hides the other tab";
+    EXPECT_FALSE(Shown(std::string(kWindow) + "Tabs/TabCurrency"))
+        << "a skins-only opening hides the other tab";
     EXPECT_TRUE(Shown(std::string(kWindow) + "Tabs/TabSkins"));
     EXPECT_FALSE(InputLive());
     // The request is used up by the opening.
@@ -190,7 +199,8 @@ TEST_F(HardShopLayoutTest, TheCurrencyPageSellsEveryCoinPackAndTheBoostersForMor
     Frames(20);
     const std::string page = std::string(kWindow) + "CurrencyPage/";
     for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(Shown(page + "GemPacks/Row" + std::to_string(i / 3) + "/GemPack" + std::to_string(i + 1)));
+        EXPECT_TRUE(
+            Shown(page + "GemPacks/Row" + std::to_string(i / 3) + "/GemPack" + std::to_string(i + 1)));
     }
     EXPECT_TRUE(Shown(page + "CoinPacks/Row1/CoinPack4")) << "all five coin packs";
     EXPECT_EQ(KeyOf(page + "GemPacks/Row0/GemPack3/Ribbon"), "gem_shop_best_offer");
@@ -203,10 +213,12 @@ TEST_F(HardShopLayoutTest, TheCurrencyPageSellsEveryCoinPackAndTheBoostersForMor
     ASSERT_TRUE(Click(page + "CoinPacks/Row0/CoinPack1/BuyForHard"));
     EXPECT_EQ(player().HardCurrency(), 0);
     EXPECT_DOUBLE_EQ(player().SoftCurrency(), coins + 5500);
-    EXPECT_EQ(Game::Merge::FlyingObjectsManager::Instance()->FlyingCount(), 1) << "the first of three coins flies";
+    EXPECT_EQ(Game::Merge::FlyingObjectsManager::Instance()->FlyingCount(), 1)
+        << "the first of three coins flies";
     Frames(90);
     EXPECT_EQ(Game::Merge::FlyingObjectsManager::Instance()->FlyingCount(), 0);
-    EXPECT_EQ(TextOf(std::string(kWindow) + "Counters/Coins/Amount"), Game::Merge::CurrencyCounterText(coins + 5500));
+    EXPECT_EQ(TextOf(std::string(kWindow) + "Counters/Coins/Amount"),
+              Game::Merge::CurrencyCounterText(coins + 5500));
 
     // A booster pack refuses gems equal to its price and says so.
     SetGems(20);
@@ -265,7 +277,8 @@ TEST_F(HardShopLayoutTest, TheExchangeBuysTheMissingCoinsRoundedUpOrSendsThePlay
     Frames(20);
     EXPECT_DOUBLE_EQ(player().SoftCurrency(), coins);
     EXPECT_EQ(player().HardCurrency(), 2);
-    EXPECT_TRUE(Shown(std::string(kWindow) + "CurrencyPage/GemPacks")) << "the gem packs open over the exchange";
+    EXPECT_TRUE(Shown(std::string(kWindow) + "CurrencyPage/GemPacks"))
+        << "the gem packs open over the exchange";
     LayoutEvents::SendSetLayoutActiveEvent("HardShopLayout", false);
     Frames(20);
 
@@ -294,7 +307,8 @@ TEST_F(HardShopLayoutTest, WithTheNewerShopsTheCountersAndTheExchangeOpenTheCurr
     EXPECT_FALSE(Shown("CurrencyExchangeLayout/Window"));
     ASSERT_TRUE(Shown("CurrencyShopLayout/Window"));
     EXPECT_TRUE(Shown("CurrencyShopLayout/Window/CoinPacks/CoinPack2"));
-    EXPECT_FALSE(Shown("CurrencyShopLayout/Window/CoinPacks/CoinPack3")) << "the currency shop shows three packs";
+    EXPECT_FALSE(Shown("CurrencyShopLayout/Window/CoinPacks/CoinPack3"))
+        << "the currency shop shows three packs";
     ASSERT_TRUE(Click("CurrencyShopLayout/Window/Counters/CloseButton"));
     Frames(20);
     EXPECT_FALSE(Shown("CurrencyShopLayout/Window"));
@@ -376,7 +390,8 @@ TEST_F(HardShopLayoutTest, TheScenesCountersTakeTheFlightsAndASocialRewardBursts
 TEST_F(HardShopLayoutTest, BuyingNoAdsTellsTheSettingsPopup)
 {
     int heard = 0;
-    const eng::Subscription subscription = Game::MainMenu::NoAdsState::Changed().Connect([&heard] { ++heard; });
+    const eng::Subscription subscription =
+        Game::MainMenu::NoAdsState::Changed().Connect([&heard] { ++heard; });
     Core::Modules::DataModule()->GetAs<Game::Data::NoAdsData>(Record::NoAdsData)->SetNoAdsPurchased(true);
     EXPECT_EQ(heard, 1);
 }

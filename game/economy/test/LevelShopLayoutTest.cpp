@@ -212,8 +212,12 @@ TEST_F(LevelShopLayoutTest, CardsShowWhatTheDealGivesAndThePlacementOfItsKind)
         {{T::BallSkin, 3, CurrencyType::soft, 500}, ShopItemType::ballSkin, "ad_rewarded_on_lvl_flower"},
         {{T::PinSkin, 2, CurrencyType::soft, 400}, ShopItemType::pin, "ad_rewarded_on_lvl_pin"},
         {{T::BallEffect, 1, CurrencyType::hard, 5}, ShopItemType::ballEffect, "ad_rewarded_on_ball_effect"},
-        {{T::NextGameplayPlant, 0, CurrencyType::reward, 0}, ShopItemType::flower, "ad_rewarded_on_lvl_flower"},
-        {{T::BoostPlant, 1, CurrencyType::hard, 10}, ShopItemType::boosterFlower, "ad_rewarded_on_booster_flower"},
+        {{T::NextGameplayPlant, 0, CurrencyType::reward, 0},
+         ShopItemType::flower,
+         "ad_rewarded_on_lvl_flower"},
+        {{T::BoostPlant, 1, CurrencyType::hard, 10},
+         ShopItemType::boosterFlower,
+         "ad_rewarded_on_booster_flower"},
     };
     for (const Case& c : cases) {
         const auto card = LevelShopRules::CardFor(c.deal);
@@ -332,7 +336,8 @@ TEST_F(LevelShopLayoutTest, ARewardedCardGivesOnlyForAWatchedAdvertisementAndSta
     EXPECT_EQ(TextOf(std::string(kWindow) + "Counters/HardLabel"), std::to_string(gemsBefore));
     int flying = 0;
     for (int i = 0; i < 10; ++i) {
-        flying += eng::UiInspector::Find("MainMenu/LevelShopLayout/CoinsContainer/Fly" + std::to_string(i)) != nullptr;
+        flying += eng::UiInspector::Find("MainMenu/LevelShopLayout/CoinsContainer/Fly" + std::to_string(i)) !=
+                  nullptr;
     }
     EXPECT_EQ(flying, 10);
     Seconds(2.5);

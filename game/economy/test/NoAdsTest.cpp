@@ -28,7 +28,9 @@ protected:
                      {"offerWithRewardsProductId", "NoAdsWithRewards"},
                      {"offerWithRewardsFromLevel", 1},
                      {"rewards",
-                      {{{"Key", 0}, {"Value", "500"}}, {{"Key", 1}, {"Value", "30"}}, {{"Key", 0}, {"Value", "2000"}}}}}}});
+                      {{{"Key", 0}, {"Value", "500"}},
+                       {{"Key", 1}, {"Value", "30"}},
+                       {{"Key", 0}, {"Value", "2000"}}}}}}});
     }
     ~NoAdsTest() override { eng::Clock::SetCurrent(nullptr); }
 

@@ -64,7 +64,9 @@ protected:
                      {"offerWithRewardsFromLevel", 5},
                      {"offerWithRewardsProductId", "NoAdsWithRewards"},
                      {"rewards",
-                      {{{"Key", 0}, {"Value", "3000"}}, {{"Key", 1}, {"Value", "40"}}, {{"Key", 5}, {"Value", "2"}}}}}}});
+                      {{{"Key", 0}, {"Value", "3000"}},
+                       {{"Key", 1}, {"Value", "40"}},
+                       {{"Key", 5}, {"Value", "2"}}}}}}});
         store.SetProducts({{"NoAds", "No ads", "$2.99"}, {"NoAdsWithRewards", "No ads and gifts", "$4.99"}});
         Game::Offers::BindNoAdsGrants(purchases);
         purchases.Start();
@@ -142,13 +144,14 @@ TEST_F(NoAdsWindowTest, TheQuestionFollowsOnlyTheConfiguredNormalLevelWhileNoAds
         LevelType type;
         bool expected;
     };
-    const Case cases[] = {{7, LevelType::Normal, true},     {6, LevelType::Normal, false},
-                          {8, LevelType::Normal, false},    {7, LevelType::Bonus, false},
-                          {7, LevelType::Riddle, false},    {7, LevelType::DailyChallenge, false}};
+    const Case cases[] = {{7, LevelType::Normal, true},  {6, LevelType::Normal, false},
+                          {8, LevelType::Normal, false}, {7, LevelType::Bonus, false},
+                          {7, LevelType::Riddle, false}, {7, LevelType::DailyChallenge, false}};
     for (const Case& c : cases) {
         player().SetUserLevel(c.userLevel);
         Game::MainMenu::LevelFlowHooks::Current().currentLevelType = [type = c.type] { return type; };
-        EXPECT_EQ(Game::GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowNoAdsQuestion(), c.expected)
+        EXPECT_EQ(Game::GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowNoAdsQuestion(),
+                  c.expected)
             << c.userLevel << " " << static_cast<int>(c.type);
     }
     player().SetUserLevel(7);
@@ -179,7 +182,8 @@ TEST_F(NoAdsWindowTest, BuyingInTheQuestionGrantsOnlyAnApprovedPurchaseAndThenCl
 TEST_F(NoAdsWindowTest, TheOfferWithPrizesShowsItsDrawAndTimeAndClosesWhenItsWindowEnds)
 {
     player().SetUserLevel(4);  // the offer opens from level 5
-    auto* offer = Core::Modules::DataModule()->GetAs<Game::Data::NoAdsWithRewardsData>(Record::NoAdsWithRewardsData);
+    auto* offer =
+        Core::Modules::DataModule()->GetAs<Game::Data::NoAdsWithRewardsData>(Record::NoAdsWithRewardsData);
     ASSERT_TRUE(offer->IsOfferActive());
     const auto drawn = offer->GetRewardsForOffer();
     ASSERT_EQ(drawn.size(), 2u);
@@ -207,7 +211,8 @@ TEST_F(NoAdsWindowTest, TheOfferWithPrizesShowsItsDrawAndTimeAndClosesWhenItsWin
 
 TEST_F(NoAdsWindowTest, TheOfferWindowClosesItselfOnceItsHoursAreOver)
 {
-    auto* offer = Core::Modules::DataModule()->GetAs<Game::Data::NoAdsWithRewardsData>(Record::NoAdsWithRewardsData);
+    auto* offer =
+        Core::Modules::DataModule()->GetAs<Game::Data::NoAdsWithRewardsData>(Record::NoAdsWithRewardsData);
     ASSERT_TRUE(offer->IsOfferActive());
     Open("NoAdsWithRewardsLayout");
     clock.Advance(std::chrono::hours(23) + std::chrono::minutes(59) + std::chrono::seconds(58));

@@ -97,7 +97,8 @@ TEST_F(OfferUtilityTest, CurrenciesAreTrackedWithTheCallersSourceAndIncomeType)
         {Kind::Coins, "300"}, {Kind::Hard, "40"}, {Kind::Hard, "none"}, {Kind::Coins, "5"}};
     OfferUtility::ApplyRewards(rewards, "NoAdsWithRewards", SoftIncomeType::NO_ADS);
     using Soft = std::pair<double, SoftIncomeType>;
-    EXPECT_EQ(softIncome, (std::vector<Soft>{{300.0, SoftIncomeType::NO_ADS}, {5.0, SoftIncomeType::NO_ADS}}));
+    EXPECT_EQ(softIncome,
+              (std::vector<Soft>{{300.0, SoftIncomeType::NO_ADS}, {5.0, SoftIncomeType::NO_ADS}}));
     using Hard = std::pair<int, std::string>;
     // A gem prize that does not read still tracks its 0 gems.
     EXPECT_EQ(hardIncome, (std::vector<Hard>{{40, "NoAdsWithRewards"}, {0, "NoAdsWithRewards"}}));
@@ -141,13 +142,21 @@ TEST_F(OfferUtilityTest, VerifiedPrizesAreConcreteAndDropWhatCannotBeGiven)
         {"no designated ball drops it", 0, -1, {{Kind::Ball, "-1"}}, {}},
         {"random pin", 0, 8, {{Kind::Pin, "-1"}}, {{Kind::Pin, "8"}}},
         {"no pin left drops it", 0, -1, {{Kind::Pin, "-1"}, {Kind::Coins, "10"}}, {{Kind::Coins, "10"}}},
-        {"concrete skins stay", 0, -1, {{Kind::Ball, "3"}, {Kind::Pin, "0"}}, {{Kind::Ball, "3"}, {Kind::Pin, "0"}}},
+        {"concrete skins stay",
+         0,
+         -1,
+         {{Kind::Ball, "3"}, {Kind::Pin, "0"}},
+         {{Kind::Ball, "3"}, {Kind::Pin, "0"}}},
         {"effects carry their minutes",
          0,
          -1,
          {{Kind::BallEffect, "3"}, {Kind::BallEffect, "-1,60"}, {Kind::BallEffect, "2,x"}},
          {{Kind::BallEffect, "3,30"}, {Kind::BallEffect, "1,60"}, {Kind::BallEffect, "2,0"}}},
-        {"an unknown effect is dropped", 0, -1, {{Kind::BallEffect, "7,30"}, {Kind::Hard, "5"}}, {{Kind::Hard, "5"}}},
+        {"an unknown effect is dropped",
+         0,
+         -1,
+         {{Kind::BallEffect, "7,30"}, {Kind::Hard, "5"}},
+         {{Kind::Hard, "5"}}},
         {"other kinds unchanged, in order",
          0,
          -1,
@@ -181,8 +190,9 @@ TEST_F(OfferUtilityWithoutSkinsTest, PrizesForRecordsThatCannotTakeThemAreLogged
                                "", SoftIncomeType::INCOME_OFFER);
     EXPECT_EQ(errors.size(), 5u);
     EXPECT_DOUBLE_EQ(player().SoftCurrency() - coins, 50.0);
-    EXPECT_EQ(OfferUtility::VerifyRewards(std::vector<RewardData>{{Kind::Ball, "-1"}, {Kind::BallEffect, "-1"}}),
-              std::vector<RewardData>{});
+    EXPECT_EQ(
+        OfferUtility::VerifyRewards(std::vector<RewardData>{{Kind::Ball, "-1"}, {Kind::BallEffect, "-1"}}),
+        std::vector<RewardData>{});
 }
 
 TEST_F(OfferUtilityTest, UnlockRules)
@@ -213,7 +223,8 @@ TEST_F(OfferUtilityTest, UnlockRules)
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(static_cast<int>(c.rule.Key)) + " " + c.rule.Value);
-            EXPECT_EQ(OfferUtility::UnlockRuleCheck(c.rule, history), purchased ? c.afterPurchase : c.beforePurchase);
+            EXPECT_EQ(OfferUtility::UnlockRuleCheck(c.rule, history),
+                      purchased ? c.afterPurchase : c.beforePurchase);
         }
     }
     player().SetUserLevel(19);

@@ -64,12 +64,10 @@ protected:
 
 TEST_F(RewardsDisplayTest, EachPrizeShowsTheBlockOfItsKindWithWhatItGives)
 {
-    const std::vector<RewardData> rewards = {{OfferRewardType::Coins, "100"},
-                                             {OfferRewardType::Coins, "2500"},
-                                             {OfferRewardType::Hard, "15"},
-                                             {OfferRewardType::BoosterPlants, "2"},
-                                             {OfferRewardType::Ball, "-1"},
-                                             {OfferRewardType::BallEffect, "-1,45"}};
+    const std::vector<RewardData> rewards = {
+        {OfferRewardType::Coins, "100"}, {OfferRewardType::Coins, "2500"},
+        {OfferRewardType::Hard, "15"},   {OfferRewardType::BoosterPlants, "2"},
+        {OfferRewardType::Ball, "-1"},   {OfferRewardType::BallEffect, "-1,45"}};
     group->SetRewards(rewards);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"BlockSoft", "BlockHard", "BlockBall", "BlockBoosterPlant",
                                                  "BlockEffect"}));
@@ -89,7 +87,8 @@ TEST_F(RewardsDisplayTest, EachPrizeShowsTheBlockOfItsKindWithWhatItGives)
     EXPECT_NE(RewardLook::EffectColor(2), RewardLook::kRandom);
 
     // A skin number that is not a whole number is a configuration error: not shown.
-    group->SetRewards(std::vector<RewardData>{{OfferRewardType::Pin, "3x"}, {static_cast<OfferRewardType>(9), "1"}});
+    group->SetRewards(
+        std::vector<RewardData>{{OfferRewardType::Pin, "3x"}, {static_cast<OfferRewardType>(9), "1"}});
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(errors.size(), 2u);
     group->DisableAllRewards();

@@ -34,8 +34,8 @@ constexpr std::int64_t kNow = 1941873600;  // 2031-07-15 09:20:00 UTC
 
 nlohmann::json Pack(const std::string& id, int priority, double hours, nlohmann::json rewards)
 {
-    return {{"ProductId", id},       {"Priority", priority}, {"Duration", hours},
-            {"Discount", 40},        {"Rewards", rewards},   {"UnlockRules", nlohmann::json::array()}};
+    return {{"ProductId", id}, {"Priority", priority}, {"Duration", hours},
+            {"Discount", 40},  {"Rewards", rewards},   {"UnlockRules", nlohmann::json::array()}};
 }
 
 class RotatingOfferTest : public pbtest::EconomyTestRig {
@@ -146,8 +146,10 @@ TEST_F(RotatingOfferTest, ASwitchedOffRotationHidesItsButtonAndNeverMoves)
 
 TEST_F(RotatingOfferTest, PrizesGoToTheShelvesByKind)
 {
-    const auto mixed = RotatingOfferContent::Of(std::vector<RewardData>{
-        {OfferRewardType::Coins, "5000"}, {OfferRewardType::GameplayPlants, "3"}, {OfferRewardType::BoosterPlants, "2"}});
+    const auto mixed =
+        RotatingOfferContent::Of(std::vector<RewardData>{{OfferRewardType::Coins, "5000"},
+                                                         {OfferRewardType::GameplayPlants, "3"},
+                                                         {OfferRewardType::BoosterPlants, "2"}});
     EXPECT_FALSE(mixed.hard.has_value());
     EXPECT_EQ(mixed.coins, 5000.0);
     ASSERT_EQ(mixed.items.size(), 3u) << "one plant whatever the count, one item per booster";
@@ -163,7 +165,8 @@ TEST_F(RotatingOfferTest, PrizesGoToTheShelvesByKind)
         second.emplace_back(&Game::Offers::RotatingOfferRewardBlock::Build(*root, "S" + std::to_string(i)));
     }
     eng::SceneObject& softParent = eng::CreateUiObject(eng::World::Main(), "Soft", &root->transform());
-    eng::Text& soft = eng::CreateUiObject(eng::World::Main(), "Text", &softParent.transform()).AddComponent<eng::Text>();
+    eng::Text& soft =
+        eng::CreateUiObject(eng::World::Main(), "Text", &softParent.transform()).AddComponent<eng::Text>();
     const auto setCount = [](const auto& shelf) {
         return std::count_if(shelf.begin(), shelf.end(), [](const auto& b) { return b.Get()->IsSet(); });
     };

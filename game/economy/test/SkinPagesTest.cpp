@@ -238,9 +238,9 @@ TEST_F(SkinPagesTest, TheSuperBallWinsTheDesignatedBallAndTimesTheNextFromTheWin
 TEST_F(SkinPagesTest, AnEffectBlockShowsActivateThenPauseAndItsTimerStopsWhilePaused)
 {
     Profile(5, 0);
-    effects.AddEffect(0, 5);          // the selected one
-    effects.AddEffect(2, 90);         // selected now, fire paused
-    effects.SwitchEffect(0);          // back to fire: the rainbow trail waits with 1 h 30 min
+    effects.AddEffect(0, 5);   // the selected one
+    effects.AddEffect(2, 90);  // selected now, fire paused
+    effects.SwitchEffect(0);   // back to fire: the rainbow trail waits with 1 h 30 min
     HardShopEffectPageController page(effects);
     page.Init();
     const auto block = [&](int id) { return page.Blocks()[static_cast<std::size_t>(id)]; };

@@ -34,7 +34,8 @@ TEST_F(SkinShopRulesTest, ASkinCanBeBoughtAgainAtTheNextMultipleOfTheStepAboveTh
         Game::Config::LumenoConfig config;
         config.shopBuyPinEveryXLevel = c.every;
         config.shopBuyBallEveryXLevel = c.every;
-        EXPECT_EQ(PinsAndBallsBuyController::GetNextValidForBuyLevel(data, config), c.next) << c.boughtOnUserLevel;
+        EXPECT_EQ(PinsAndBallsBuyController::GetNextValidForBuyLevel(data, config), c.next)
+            << c.boughtOnUserLevel;
         EXPECT_EQ(PinsAndBallsBuyController::GetNextValidForBuyLevelBall(data, config), c.next);
     }
     // The level of a purchase is kept under the stored keys.
@@ -91,9 +92,9 @@ TEST_F(SkinShopRulesTest, TheLevelShopIsQueuedOncePerLevelAfterNormalLevelsWithO
         bool shown;
     };
     const Case cases[] = {
-        {&withOffers, true, 0, 0, false},      // the first level
+        {&withOffers, true, 0, 0, false},  // the first level
         {&withOffers, true, 1, 0, true},
-        {&withOffers, true, 4, 4, false},      // seen at this level already
+        {&withOffers, true, 4, 4, false},  // seen at this level already
         {&withOffers, true, 5, 4, true},
         {&withOffers, false, 5, 4, false},     // a bonus, challenge or riddle level
         {&withoutSection, true, 5, 4, false},  // nothing to offer: never queued

@@ -125,7 +125,9 @@ TEST_F(StorePurchasesTest, NothingIsGrantedBeforeApprovalAndEachApprovalGrantsOn
         const int before = run.profile.HardCurrency();
         std::vector<std::string> outcomes;
         run.store.Script(c.answer);
-        run.purchases.Buy("GemPack1", [&](PurchaseOutcome o) { outcomes.push_back(Platform::Store::PurchaseOutcomeName(o)); });
+        run.purchases.Buy("GemPack1", [&](PurchaseOutcome o) {
+            outcomes.push_back(Platform::Store::PurchaseOutcomeName(o));
+        });
         run.queue.Drain();
         if (c.settle) {
             run.store.SettlePending();

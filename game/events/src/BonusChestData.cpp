@@ -37,8 +37,8 @@ bool BonusChestData::NeedShowBonusChest(bool normalLevel, int userLevel, const L
     if (!normalLevel || userLevel == m_lastSeen) {
         return false;
     }
-    return Config::ConfigUtils::IsTargetLevelIndexReachedOrExceededForIntervalConfig(config.firstLevels, userLevel,
-                                                                                      m_lastSeen);
+    return Config::ConfigUtils::IsTargetLevelIndexReachedOrExceededForIntervalConfig(config.firstLevels,
+                                                                                     userLevel, m_lastSeen);
 }
 
 ChestGiftGenerator::ChestGiftGenerator(const LuckyBoxConfig& config, ChestGiftSources sources)
@@ -83,25 +83,26 @@ ChestGiftData ChestGiftGenerator::ReplacementGift() const
 ChestGiftData ChestGiftGenerator::FormGiftData(const ChestGift& gift, eng::RandomGenerator& random) const
 {
     switch (gift.giftType) {
-    case ChestGiftType::GIFT_INCOME:
-        return {ChestGiftType::GIFT_INCOME, gift.incomeAmount, -1};
-    case ChestGiftType::GIFT_PLANT:
-        return {ChestGiftType::GIFT_PLANT, -1.0, -1};
-    case ChestGiftType::GIFT_PIN:
-    case ChestGiftType::GIFT_BALL: {
-        const auto& source = gift.giftType == ChestGiftType::GIFT_PIN ? m_sources.lockedPin : m_sources.lockedBall;
-        const int id = source ? source(gift.id) : -1;
-        if (id < 0) {
-            return ReplacementGift();
+        case ChestGiftType::GIFT_INCOME:
+            return {ChestGiftType::GIFT_INCOME, gift.incomeAmount, -1};
+        case ChestGiftType::GIFT_PLANT:
+            return {ChestGiftType::GIFT_PLANT, -1.0, -1};
+        case ChestGiftType::GIFT_PIN:
+        case ChestGiftType::GIFT_BALL: {
+            const auto& source =
+                gift.giftType == ChestGiftType::GIFT_PIN ? m_sources.lockedPin : m_sources.lockedBall;
+            const int id = source ? source(gift.id) : -1;
+            if (id < 0) {
+                return ReplacementGift();
+            }
+            return {gift.giftType, -1.0, id};
         }
-        return {gift.giftType, -1.0, id};
-    }
-    case ChestGiftType::GIFT_HARD:
-        return {ChestGiftType::GIFT_HARD, std::trunc(gift.incomeAmount), -1};
-    case ChestGiftType::GIFT_BALLEFFECT: {
-        const int id = gift.id >= 0 ? gift.id : random.Range(0, std::max(1, m_sources.ballEffectCount));
-        return {ChestGiftType::GIFT_BALLEFFECT, std::trunc(gift.incomeAmount), id};
-    }
+        case ChestGiftType::GIFT_HARD:
+            return {ChestGiftType::GIFT_HARD, std::trunc(gift.incomeAmount), -1};
+        case ChestGiftType::GIFT_BALLEFFECT: {
+            const int id = gift.id >= 0 ? gift.id : random.Range(0, std::max(1, m_sources.ballEffectCount));
+            return {ChestGiftType::GIFT_BALLEFFECT, std::trunc(gift.incomeAmount), id};
+        }
     }
     eng::LogError("events", "Unknown gift type: " + std::to_string(static_cast<int>(gift.giftType)));
     return ReplacementGift();
@@ -112,31 +113,35 @@ void ChestGiftGenerator::Grant(const ChestGiftData& gift, const RewardApplier& a
     if (!apply) {
         return;
     }
-    const auto amount = [](double value) { return std::to_string(static_cast<long long>(std::max(0.0, value))); };
+    const auto amount = [](double value) {
+        return std::to_string(static_cast<long long>(std::max(0.0, value)));
+    };
     switch (gift.giftType) {
-    case ChestGiftType::GIFT_INCOME:
-        apply({{Offers::OfferRewardType::Coins, amount(gift.incomeAmount)}}, "LUCKY_BOX",
-              Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
-    case ChestGiftType::GIFT_HARD:
-        apply({{Offers::OfferRewardType::Hard, amount(gift.incomeAmount)}}, "LUCKY_BOX",
-              Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
-    case ChestGiftType::GIFT_PLANT:
-        apply({{Offers::OfferRewardType::GameplayPlants, "1"}}, "LUCKY_BOX", Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
-    case ChestGiftType::GIFT_PIN:
-        apply({{Offers::OfferRewardType::Pin, std::to_string(gift.id)}}, "LUCKY_BOX",
-              Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
-    case ChestGiftType::GIFT_BALL:
-        apply({{Offers::OfferRewardType::Ball, std::to_string(gift.id)}}, "LUCKY_BOX",
-              Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
-    case ChestGiftType::GIFT_BALLEFFECT:
-        apply({{Offers::OfferRewardType::BallEffect, std::to_string(gift.id) + "," + amount(gift.incomeAmount)}},
-              "LUCKY_BOX", Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
-        break;
+        case ChestGiftType::GIFT_INCOME:
+            apply({{Offers::OfferRewardType::Coins, amount(gift.incomeAmount)}}, "LUCKY_BOX",
+                  Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
+        case ChestGiftType::GIFT_HARD:
+            apply({{Offers::OfferRewardType::Hard, amount(gift.incomeAmount)}}, "LUCKY_BOX",
+                  Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
+        case ChestGiftType::GIFT_PLANT:
+            apply({{Offers::OfferRewardType::GameplayPlants, "1"}}, "LUCKY_BOX",
+                  Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
+        case ChestGiftType::GIFT_PIN:
+            apply({{Offers::OfferRewardType::Pin, std::to_string(gift.id)}}, "LUCKY_BOX",
+                  Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
+        case ChestGiftType::GIFT_BALL:
+            apply({{Offers::OfferRewardType::Ball, std::to_string(gift.id)}}, "LUCKY_BOX",
+                  Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
+        case ChestGiftType::GIFT_BALLEFFECT:
+            apply({{Offers::OfferRewardType::BallEffect,
+                    std::to_string(gift.id) + "," + amount(gift.incomeAmount)}},
+                  "LUCKY_BOX", Analytics::SoftIncomeType::INCOME_LUCKY_BOX);
+            break;
     }
 }
 

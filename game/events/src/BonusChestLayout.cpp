@@ -53,14 +53,18 @@ ChestGiftSources SkinSources()
     ChestGiftSources sources;
     sources.lockedPin = [](int) {
         const DataModule* data = Core::Modules::DataModule();
-        const auto* pins = data != nullptr ? dynamic_cast<const Offers::IPinSkinRewards*>(&data->Get(DataModule::Record::PinsData))
-                                           : nullptr;
+        const auto* pins =
+            data != nullptr
+                ? dynamic_cast<const Offers::IPinSkinRewards*>(&data->Get(DataModule::Record::PinsData))
+                : nullptr;
         return pins != nullptr ? pins->RandomUnopenedPin() : -1;
     };
     sources.lockedBall = [](int) {
         const DataModule* data = Core::Modules::DataModule();
-        const auto* balls = data != nullptr ? dynamic_cast<const Offers::IBallSkinRewards*>(&data->Get(DataModule::Record::BallsData))
-                                            : nullptr;
+        const auto* balls =
+            data != nullptr
+                ? dynamic_cast<const Offers::IBallSkinRewards*>(&data->Get(DataModule::Record::BallsData))
+                : nullptr;
         return balls != nullptr ? balls->RandomUnopenedBall() : -1;
     };
     return sources;
@@ -81,7 +85,8 @@ BonusChestLayout& BonusChestLayout::Create(eng::SceneObject& container)
     layout.prize = &prize;
     prize.SetActive(false);
     layout.openChestButton = &ScreenBuilder::RewardedButton(panel, "OpenChestButton", "lucky_box_open");
-    layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip", ButtonStyle::Quiet);
+    layout.noThanksButton =
+        &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip", ButtonStyle::Quiet);
     layout.claimButton = &ScreenBuilder::Button(panel, "ClaimButton", "events_button_claim");
     layout.claimButton->gameObject().SetActive(false);
     return layout;
@@ -205,7 +210,8 @@ void BonusChestLayout::ShowPrize(const ChestGiftData& gift)
     Show(prize, true);
     eng::Image* icon = prizeIcon.Get();
     eng::Text* amount = amountText.Get();
-    const bool currency = gift.giftType == ChestGiftType::GIFT_INCOME || gift.giftType == ChestGiftType::GIFT_HARD;
+    const bool currency =
+        gift.giftType == ChestGiftType::GIFT_INCOME || gift.giftType == ChestGiftType::GIFT_HARD;
     if (amount != nullptr) {
         amount->text = currency ? "+" + std::to_string(static_cast<long long>(gift.incomeAmount))
                        : gift.giftType == ChestGiftType::GIFT_BALLEFFECT
@@ -218,7 +224,7 @@ void BonusChestLayout::ShowPrize(const ChestGiftData& gift)
             icon->color = eng::Color::White();
         } else {
             icon->sprite = ScreenBuilder::RoundedSprite();
-            icon->color = gift.giftType == ChestGiftType::GIFT_HARD ? kGem
+            icon->color = gift.giftType == ChestGiftType::GIFT_HARD    ? kGem
                           : gift.giftType == ChestGiftType::GIFT_PLANT ? Look::kGreen
                                                                        : Look::kBlue;
         }
@@ -234,7 +240,8 @@ void BonusChestLayout::OnClaimClicked()
     if (eng::Button* claim = claimButton.Get()) {
         claim->interactable = false;
     }
-    const bool currency = m_gift->giftType == ChestGiftType::GIFT_INCOME || m_gift->giftType == ChestGiftType::GIFT_HARD;
+    const bool currency =
+        m_gift->giftType == ChestGiftType::GIFT_INCOME || m_gift->giftType == ChestGiftType::GIFT_HARD;
     StartRoutine(CloseAfter(currency ? 2.8f : 1.0f));
 }
 

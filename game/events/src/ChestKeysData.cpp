@@ -2,7 +2,6 @@
 
 #include "game/core/SaveModule.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +88,9 @@ double ChestRoomVisit::GenerateGemsGift(bool superPrize)
         return values[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(values.size())))];
     };
     if (superPrize) {
-        return m_config.superPrizes.empty() ? 0.0 : std::ceil(kSoftLevelRewardBase * static_cast<double>(pick(m_config.superPrizes)));
+        return m_config.superPrizes.empty()
+                   ? 0.0
+                   : std::ceil(kSoftLevelRewardBase * static_cast<double>(pick(m_config.superPrizes)));
     }
     if (m_chestsSeen >= 0 && m_chestsSeen < static_cast<int>(m_config.softCurrencyFirstPrizes.size())) {
         const auto& values = m_config.softCurrencyFirstPrizes[static_cast<std::size_t>(m_chestsSeen)];
@@ -97,7 +98,9 @@ double ChestRoomVisit::GenerateGemsGift(bool superPrize)
             return std::ceil(static_cast<double>(pick(values)));
         }
     }
-    return m_config.commonPrizes.empty() ? 0.0 : std::ceil(kSoftLevelRewardBase * static_cast<double>(pick(m_config.commonPrizes)));
+    return m_config.commonPrizes.empty()
+               ? 0.0
+               : std::ceil(kSoftLevelRewardBase * static_cast<double>(pick(m_config.commonPrizes)));
 }
 
 }  // namespace Game::Data

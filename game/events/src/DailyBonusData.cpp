@@ -45,7 +45,8 @@ DailyBonusData::DailyBonusData(std::optional<DailyBonusConfig> config, std::func
 
 int DailyBonusData::DaysSinceLastClaim() const
 {
-    return EventDates::DaysBetween(EventDates::DateOf(m_lastClaimedDate.GetValue()), EventDates::DateOf(m_todayLocked));
+    return EventDates::DaysBetween(EventDates::DateOf(m_lastClaimedDate.GetValue()),
+                                   EventDates::DateOf(m_todayLocked));
 }
 
 bool DailyBonusData::IsTodayClaimed() const
@@ -55,7 +56,8 @@ bool DailyBonusData::IsTodayClaimed() const
 
 bool DailyBonusData::IsDailyBonusEnabled() const
 {
-    return m_config && !m_config->weeks.empty() && (!m_userLevel || m_userLevel() + 1 >= m_config->startsFromLevel);
+    return m_config && !m_config->weeks.empty() &&
+           (!m_userLevel || m_userLevel() + 1 >= m_config->startsFromLevel);
 }
 
 int DailyBonusData::GetTodayIndex() const
@@ -122,20 +124,21 @@ bool DailyBonusData::ClaimWithMissedDay(const RewardApplier& apply)
 std::string DailyBonusData::AmountText(const Offers::RewardData& reward, int defaultEffectMinutes)
 {
     switch (reward.Key) {
-    case Offers::OfferRewardType::Coins:
-    case Offers::OfferRewardType::Hard:
-        return reward.Value;
-    case Offers::OfferRewardType::BoosterPlants:
-        return {};
-    case Offers::OfferRewardType::BallEffect: {
-        const auto comma = reward.Value.find(',');
-        std::string minutes =
-            comma == std::string::npos ? std::to_string(defaultEffectMinutes) : reward.Value.substr(comma + 1);
-        return "+" + minutes + " mins";
-    }
-    default:
-        eng::LogError("events", "Unknown reward type for DailyBonus: " + std::to_string(static_cast<int>(reward.Key)));
-        return reward.Value;
+        case Offers::OfferRewardType::Coins:
+        case Offers::OfferRewardType::Hard:
+            return reward.Value;
+        case Offers::OfferRewardType::BoosterPlants:
+            return {};
+        case Offers::OfferRewardType::BallEffect: {
+            const auto comma = reward.Value.find(',');
+            std::string minutes = comma == std::string::npos ? std::to_string(defaultEffectMinutes)
+                                                             : reward.Value.substr(comma + 1);
+            return "+" + minutes + " mins";
+        }
+        default:
+            eng::LogError("events", "Unknown reward type for DailyBonus: " +
+                                        std::to_string(static_cast<int>(reward.Key)));
+            return reward.Value;
     }
 }
 

@@ -184,8 +184,9 @@ int DailyChallengeData::GetLevelIndexForAnalytics(bool currentMonth, int day)
 std::optional<std::string> DailyChallengeData::GetDayLevel(bool currentMonth, int day)
 {
     const int monthNumber = MonthNumber(currentMonth);
-    const auto it = std::find_if(m_config.months.begin(), m_config.months.end(),
-                                 [monthNumber](const DailyChallengeMonthData& m) { return m.monthNumber == monthNumber; });
+    const auto it = std::find_if(
+        m_config.months.begin(), m_config.months.end(),
+        [monthNumber](const DailyChallengeMonthData& m) { return m.monthNumber == monthNumber; });
     if (it == m_config.months.end() || it->dayLevels.empty()) {
         return std::nullopt;
     }
@@ -199,7 +200,8 @@ int DailyChallengeData::GeneratedLevelSeed(bool currentMonth, int day)
     const year_month_day today = EventDates::LocalToday();
     const year_month_day month = currentMonth ? today : OneMonthBefore(today);
     const int index = GetLevelIndexForAnalytics(currentMonth, day);
-    return static_cast<int>(month.year()) * 10000 + static_cast<int>(static_cast<unsigned>(month.month())) * 100 + index;
+    return static_cast<int>(month.year()) * 10000 +
+           static_cast<int>(static_cast<unsigned>(month.month())) * 100 + index;
 }
 
 int DailyChallengeData::GetCompletedDaysCount(bool currentMonth) const
@@ -251,7 +253,8 @@ bool DailyChallengeData::ClaimReward(bool currentMonth, int chestIndex, const Re
     const std::vector<DailyChallengeChest> chests = GetRewards(currentMonth);
     if (chestIndex < 0 || chestIndex >= static_cast<int>(chests.size()) ||
         chests[static_cast<std::size_t>(chestIndex)].Status != DailyChallengeRewardStatus::Available) {
-        eng::LogWarning("events", "challenge chest " + std::to_string(chestIndex) + " is not available; nothing paid");
+        eng::LogWarning("events",
+                        "challenge chest " + std::to_string(chestIndex) + " is not available; nothing paid");
         return false;
     }
     // Recorded before paying, so a fault while paying cannot pay twice.

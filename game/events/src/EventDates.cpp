@@ -18,9 +18,9 @@ year_month_day EventDates::UtcToday()
 
 Core::DateTime EventDates::AsUtcMidnight(year_month_day date)
 {
-    return Core::DateTime::FromCalendar(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                                        static_cast<int>(static_cast<unsigned>(date.day())), 0, 0, 0,
-                                        Core::DateTimeKind::Utc);
+    return Core::DateTime::FromCalendar(
+        static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+        static_cast<int>(static_cast<unsigned>(date.day())), 0, 0, 0, Core::DateTimeKind::Utc);
 }
 
 year_month_day EventDates::DateOf(const Core::DateTime& date)

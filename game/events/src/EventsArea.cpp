@@ -32,7 +32,9 @@ using Record = DataModule::Record;
 RewardApplier EventsArea::DefaultApplier()
 {
     return [](const std::vector<Offers::RewardData>& rewards, std::string_view source,
-              Analytics::SoftIncomeType incomeType) { Offers::OfferUtility::ApplyRewards(rewards, source, incomeType); };
+              Analytics::SoftIncomeType incomeType) {
+        Offers::OfferUtility::ApplyRewards(rewards, source, incomeType);
+    };
 }
 
 void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier)
@@ -50,24 +52,24 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
         return record;
     });
     areas.SetRecord(Record::DailyBonusData, [userLevelOf, pay](const DataModule& module) {
-        auto record = std::make_unique<DailyBonusData>(DailyBonusConfig::From(Config::LumenoConfig::Current()),
-                                                       userLevelOf(module));
+        auto record = std::make_unique<DailyBonusData>(
+            DailyBonusConfig::From(Config::LumenoConfig::Current()), userLevelOf(module));
         record->pay = *pay;
         return record;
     });
     areas.SetRecord(Record::WinStreakData, [userLevelOf, pay](const DataModule& module) {
-        auto record = std::make_unique<WinStreakData>(WinStreakConfig::From(Config::LumenoConfig::Current()),
-                                               userLevelOf(module), [] {
-                                                   // The running level as the level flow reports it.
-                                                   return MainMenu::LevelFlow::CurrentLevelType() ==
-                                                              MainMenu::LevelType::Normal &&
-                                                          !Map::MapTools::Skipped;
-                                               });
+        auto record = std::make_unique<WinStreakData>(
+            WinStreakConfig::From(Config::LumenoConfig::Current()), userLevelOf(module), [] {
+                // The running level as the level flow reports it.
+                return MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal &&
+                       !Map::MapTools::Skipped;
+            });
         record->pay = *pay;
         return record;
     });
     areas.SetRecord(Record::LeaderData, [pay](const DataModule&) {
-        auto record = std::make_unique<LeaderboardData>(LeaderboardConfigData::From(Config::LumenoConfig::Current()));
+        auto record =
+            std::make_unique<LeaderboardData>(LeaderboardConfigData::From(Config::LumenoConfig::Current()));
         record->pay = *pay;
         return record;
     });
@@ -78,24 +80,28 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     // The leaderboard's intro, board and results, and its HUD button.
     RegisterLeaderboardScreens();
     // The screens in the gameplay scene and the level-end queue's question.
-    MainMenu::GameplayScreenMakers::Current().Set(std::string(WinStreakLayout::kLayoutName),
-                                                  [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
-    MainMenu::GameplayScreenMakers::Current().Set(std::string(BonusChestLayout::kLayoutName),
-                                                  [](eng::SceneObject& container) { BonusChestLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(WinStreakLayout::kLayoutName),
+        [](eng::SceneObject& container) { WinStreakLayout::Create(container); });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(BonusChestLayout::kLayoutName),
+        [](eng::SceneObject& container) { BonusChestLayout::Create(container); });
     GameProcess::RewardedLayoutsQueue::CurrentTests().needShowBonusChest = [] {
         const DataModule* data = Core::Modules::DataModule();
-        const BonusChestData* chest = data != nullptr ? data->GetAs<BonusChestData>(Record::BonusChestData) : nullptr;
+        const BonusChestData* chest =
+            data != nullptr ? data->GetAs<BonusChestData>(Record::BonusChestData) : nullptr;
         return chest != nullptr &&
-               chest->NeedShowBonusChest(MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal,
-                                         data->PlayerData().UserLevel(),
-                                         LuckyBoxConfig::From(Config::LumenoConfig::Current()));
+               chest->NeedShowBonusChest(
+                   MainMenu::LevelFlow::CurrentLevelType() == MainMenu::LevelType::Normal,
+                   data->PlayerData().UserLevel(), LuckyBoxConfig::From(Config::LumenoConfig::Current()));
     };
     GameProcess::RewardedLayoutsQueue::CurrentTests().shouldShowWinStreak = [] {
         const DataModule* data = Core::Modules::DataModule();
         WinStreakData* streak = data != nullptr ? data->GetAs<WinStreakData>(Record::WinStreakData) : nullptr;
         return streak != nullptr && streak->ShouldShowWinStreakWindow();
     };
-    areas.SetRecord(Record::ChestKeysData, [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
+    areas.SetRecord(Record::ChestKeysData,
+                    [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
     areas.SetRecord(Record::BonusChestData, [pay](const DataModule&) {
         auto record = std::make_unique<BonusChestData>();
         record->pay = *pay;

@@ -41,7 +41,8 @@ int IntOr(const Json& object, const char* name, int fallback)
     if (value->is_number_float()) {
         const double v = value->get<double>();
         if (std::isfinite(v)) {
-            return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+            return static_cast<int>(
+                std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
         }
     }
     eng::LogWarning(kChannel, std::string("configuration: \"") + name + "\" is not a number; default kept");
@@ -71,7 +72,8 @@ double DoubleOr(const Json& object, const char* name, double fallback)
         return value->get<double>();
     }
     if (value != nullptr) {
-        eng::LogWarning(kChannel, std::string("configuration: \"") + name + "\" is not a finite number; default kept");
+        eng::LogWarning(kChannel,
+                        std::string("configuration: \"") + name + "\" is not a finite number; default kept");
     }
     return fallback;
 }
@@ -81,7 +83,8 @@ const Json* Section(const Config::ConfigSectionPlaceholder& placeholder)
     return placeholder.HasValue() && !placeholder.value->is_null() ? &*placeholder.value : nullptr;
 }
 
-std::vector<std::vector<Offers::RewardData>> ReadPrizeSets(const Json& section, const char* name, const char* member)
+std::vector<std::vector<Offers::RewardData>> ReadPrizeSets(const Json& section, const char* name,
+                                                           const char* member)
 {
     std::vector<std::vector<Offers::RewardData>> sets;
     const Json* list = Member(section, name);
@@ -95,7 +98,8 @@ std::vector<std::vector<Offers::RewardData>> ReadPrizeSets(const Json& section, 
     for (std::size_t i = 0; i < list->size(); ++i) {
         const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
         const Json* rewards = Member((*list)[i], member);
-        std::vector<Offers::RewardData> set = rewards != nullptr ? ReadRewards(*rewards, where) : std::vector<Offers::RewardData>{};
+        std::vector<Offers::RewardData> set =
+            rewards != nullptr ? ReadRewards(*rewards, where) : std::vector<Offers::RewardData>{};
         if (set.empty()) {
             eng::LogWarning(kChannel, "configuration: " + where + " holds no usable reward; dropped");
             continue;
@@ -120,7 +124,8 @@ std::vector<float> FloatList(const Json& object, const char* name, std::vector<f
         }
     }
     if (values.empty()) {
-        eng::LogWarning(kChannel, std::string("configuration: \"") + name + "\" has no usable value; defaults kept");
+        eng::LogWarning(kChannel,
+                        std::string("configuration: \"") + name + "\" has no usable value; defaults kept");
         return fallback;
     }
     return values;
@@ -171,7 +176,8 @@ std::vector<DailyChallengeMonthData> DailyChallengeConfig::ReadMonths(const Json
         DailyChallengeMonthData month;
         month.monthNumber = IntOr(entry, "monthNumber", 0);
         if (month.monthNumber < 1 || month.monthNumber > 12) {
-            eng::LogWarning(kChannel, "configuration: " + where + " has no month number from 1 to 12; dropped");
+            eng::LogWarning(kChannel,
+                            "configuration: " + where + " has no month number from 1 to 12; dropped");
             continue;
         }
         if (const Json* levels = Member(entry, "dayLevels"); levels != nullptr && levels->is_array()) {
@@ -179,10 +185,11 @@ std::vector<DailyChallengeMonthData> DailyChallengeConfig::ReadMonths(const Json
                 if (level.is_string() && LevelModule::LevelKeys::IsValidLevelName(level.get<std::string>())) {
                     month.dayLevels.push_back(level.get<std::string>());
                 } else {
-                    eng::LogWarning(kChannel, "configuration: " + where + " refused level name \"" +
-                                                  LevelModule::LevelKeys::ForLog(level.is_string() ? level.get<std::string>()
-                                                                                                   : level.dump()) +
-                                                  "\"");
+                    eng::LogWarning(kChannel,
+                                    "configuration: " + where + " refused level name \"" +
+                                        LevelModule::LevelKeys::ForLog(
+                                            level.is_string() ? level.get<std::string>() : level.dump()) +
+                                        "\"");
                 }
             }
         }
@@ -191,7 +198,8 @@ std::vector<DailyChallengeMonthData> DailyChallengeConfig::ReadMonths(const Json
                 DailyChallengeRewardData reward;
                 reward.daysToGet = IntOr(chest, "daysToGet", 0);
                 if (reward.daysToGet < 1 || reward.daysToGet > 31) {
-                    eng::LogWarning(kChannel, "configuration: " + where + " has a chest without 1 to 31 days; dropped");
+                    eng::LogWarning(kChannel,
+                                    "configuration: " + where + " has a chest without 1 to 31 days; dropped");
                     continue;
                 }
                 if (const Json* rewards = Member(chest, "rewards")) {
@@ -233,7 +241,8 @@ std::optional<DailyBonusConfig> DailyBonusConfig::Read(const Json& section)
     for (std::size_t i = 0; i < weeks->size(); ++i) {
         const std::string where = "dailyBonus.weeks[" + std::to_string(i) + "]";
         const Json* rewards = Member((*weeks)[i], "rewards");
-        std::vector<Offers::RewardData> week = rewards != nullptr ? ReadRewards(*rewards, where) : std::vector<Offers::RewardData>{};
+        std::vector<Offers::RewardData> week =
+            rewards != nullptr ? ReadRewards(*rewards, where) : std::vector<Offers::RewardData>{};
         if (week.size() != 7) {
             eng::LogWarning(kChannel, "configuration: " + where + " does not hold seven rewards; dropped");
             continue;
@@ -280,14 +289,14 @@ const std::vector<std::vector<Offers::RewardData>>& LeaderboardConfigData::Place
 {
     static const std::vector<std::vector<Offers::RewardData>> kNone;
     switch (place) {
-    case 1:
-        return firstPlaceChests;
-    case 2:
-        return secondPlaceChests;
-    case 3:
-        return thirdPlaceChests;
-    default:
-        return kNone;
+        case 1:
+            return firstPlaceChests;
+        case 2:
+            return secondPlaceChests;
+        case 3:
+            return thirdPlaceChests;
+        default:
+            return kNone;
     }
 }
 
@@ -303,13 +312,15 @@ LeaderboardConfigData LeaderboardConfigData::Read(const Json& section)
     result.secondPlaceChests = ReadPrizeSets(section, "secondPlaceChests", "prizes");
     result.thirdPlaceChests = ReadPrizeSets(section, "thirdPlaceChests", "prizes");
     if (result.durationHours < 1 || result.durationHours > 24 * 366) {
-        eng::LogWarning(kChannel, "configuration: leaderboardConfig.durationHours is not 1 hour to a year; the "
-                                  "leaderboard is off");
+        eng::LogWarning(kChannel,
+                        "configuration: leaderboardConfig.durationHours is not 1 hour to a year; the "
+                        "leaderboard is off");
         result.isEnabled = false;
         result.durationHours = 8;
     }
     if (result.maxStarsPerCompetition < 0.0f || result.maxStarsPerCompetition > 1.0e6f) {
-        eng::LogWarning(kChannel, "configuration: leaderboardConfig.maxStarsPerCompetition out of range; 200 used");
+        eng::LogWarning(kChannel,
+                        "configuration: leaderboardConfig.maxStarsPerCompetition out of range; 200 used");
         result.maxStarsPerCompetition = 200.0f;
     }
     return result;
@@ -342,7 +353,8 @@ ChestRoomRewardsConfig ChestRoomRewardsConfig::Read(const Json& section)
                 std::vector<int> values;
                 if (const Json* list = Member(entry, "values"); list != nullptr && list->is_array()) {
                     for (const Json& v : *list) {
-                        if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= INT_MAX) {
+                        if (v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                            v.get<std::int64_t>() <= INT_MAX) {
                             values.push_back(v.get<int>());
                         }
                     }
@@ -350,7 +362,9 @@ ChestRoomRewardsConfig ChestRoomRewardsConfig::Read(const Json& section)
                 // An empty table would leave its visits without a prize: such
                 // visits use the multipliers instead, as later visits do.
                 if (values.empty()) {
-                    eng::LogWarning(kChannel, "configuration: chestRoomRewards.softCurrencyFirstPrizes ends at an empty entry");
+                    eng::LogWarning(
+                        kChannel,
+                        "configuration: chestRoomRewards.softCurrencyFirstPrizes ends at an empty entry");
                     break;
                 }
                 result.softCurrencyFirstPrizes.push_back(std::move(values));
@@ -391,7 +405,8 @@ std::optional<std::vector<ChestGift>> LuckyBoxConfig::ReadGifts(const Json& sect
 {
     const Json* list = Member(section, "chestGifts");
     if (list == nullptr || !list->is_array()) {
-        eng::LogWarning(kChannel, "configuration: " + where + " has no list of chestGifts; built-in gifts used");
+        eng::LogWarning(kChannel,
+                        "configuration: " + where + " has no list of chestGifts; built-in gifts used");
         return std::nullopt;
     }
     std::vector<ChestGift> gifts;
@@ -402,8 +417,9 @@ std::optional<std::vector<ChestGift>> LuckyBoxConfig::ReadGifts(const Json& sect
         gift.gainPercent = static_cast<float>(DoubleOr(entry, "gainPercent", 0.0));
         gift.incomeAmount = DoubleOr(entry, "incomeAmount", 0.0);
         gift.id = IntOr(entry, "id", 0);
-        if (type < 0 || type > static_cast<int>(ChestGiftType::GIFT_BALLEFFECT) || !(gift.gainPercent >= 0.0f) ||
-            !std::isfinite(gift.gainPercent) || gift.incomeAmount < -1.0 || gift.incomeAmount > 1.0e9) {
+        if (type < 0 || type > static_cast<int>(ChestGiftType::GIFT_BALLEFFECT) ||
+            !(gift.gainPercent >= 0.0f) || !std::isfinite(gift.gainPercent) || gift.incomeAmount < -1.0 ||
+            gift.incomeAmount > 1.0e9) {
             eng::LogWarning(kChannel, "configuration: " + where + " has an unusable gift; dropped");
             continue;
         }
@@ -422,10 +438,10 @@ LuckyBoxConfig LuckyBoxConfig::From(const Config::LumenoConfig& config)
 {
     LuckyBoxConfig result;
     result.firstLevels = config.luckyBoxFirstLevels;
-    result.coinsLevelRewardMultiplier =
-        std::isfinite(config.luckyBoxCoinsLevelRewardMultiplier) && config.luckyBoxCoinsLevelRewardMultiplier >= 0.0f
-            ? config.luckyBoxCoinsLevelRewardMultiplier
-            : 4.0f;
+    result.coinsLevelRewardMultiplier = std::isfinite(config.luckyBoxCoinsLevelRewardMultiplier) &&
+                                                config.luckyBoxCoinsLevelRewardMultiplier >= 0.0f
+                                            ? config.luckyBoxCoinsLevelRewardMultiplier
+                                            : 4.0f;
     result.firstGifts = BuiltInFirstGifts();
     result.gifts = BuiltInGifts();
     if (const Json* first = Section(config.luckyBoxFirstPrizes)) {

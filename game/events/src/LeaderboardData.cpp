@@ -57,12 +57,12 @@ const LeaderboardSettings& LeaderboardSettings::Default()
 {
     static const LeaderboardSettings settings{
         {
-            {{{0.0f, 0.0f}, {1.0f, 1.0f}}},                                    // steady
-            {{{0.0f, 0.0f}, {0.3f, 0.5f}, {0.7f, 0.8f}, {1.0f, 1.0f}}},        // quick start
-            {{{0.0f, 0.0f}, {0.4f, 0.15f}, {0.8f, 0.6f}, {1.0f, 1.0f}}},       // late spurt
+            {{{0.0f, 0.0f}, {1.0f, 1.0f}}},                                              // steady
+            {{{0.0f, 0.0f}, {0.3f, 0.5f}, {0.7f, 0.8f}, {1.0f, 1.0f}}},                  // quick start
+            {{{0.0f, 0.0f}, {0.4f, 0.15f}, {0.8f, 0.6f}, {1.0f, 1.0f}}},                 // late spurt
             {{{0.0f, 0.0f}, {0.25f, 0.1f}, {0.5f, 0.5f}, {0.75f, 0.9f}, {1.0f, 1.0f}}},  // middle push
-            {{{0.0f, 0.0f}, {0.1f, 0.3f}, {0.6f, 0.45f}, {1.0f, 1.0f}}},       // burst, pause, finish
-            {{{0.0f, 0.0f}, {0.5f, 0.3f}, {0.6f, 0.7f}, {1.0f, 1.0f}}},        // jump at half time
+            {{{0.0f, 0.0f}, {0.1f, 0.3f}, {0.6f, 0.45f}, {1.0f, 1.0f}}},  // burst, pause, finish
+            {{{0.0f, 0.0f}, {0.5f, 0.3f}, {0.6f, 0.7f}, {1.0f, 1.0f}}},   // jump at half time
         },
         {{{0.0f, 0.15f}, {0.5f, 0.4f}, {0.9f, 0.75f}, {1.0f, 1.0f}}},
     };
@@ -87,13 +87,17 @@ void LeaderboardData::LoadData()
     m_userSavedPlace = SaveModule::HasKey("CompPlace") ? SaveModule::GetInt("CompPlace") : -1;
     m_prizes = {-1, -1, -1};
     if (SaveModule::HasKey("CompPrizes")) {
-        const nlohmann::json stored = nlohmann::json::parse(SaveModule::GetString("CompPrizes"), nullptr, false);
-        const nlohmann::json* list = stored.is_object() && stored.contains("prizeIndexes") ? &stored["prizeIndexes"] : nullptr;
+        const nlohmann::json stored =
+            nlohmann::json::parse(SaveModule::GetString("CompPrizes"), nullptr, false);
+        const nlohmann::json* list =
+            stored.is_object() && stored.contains("prizeIndexes") ? &stored["prizeIndexes"] : nullptr;
         if (list != nullptr && list->is_array() && list->size() == 3 &&
-            std::all_of(list->begin(), list->end(), [](const nlohmann::json& v) { return v.is_number_integer(); })) {
+            std::all_of(list->begin(), list->end(),
+                        [](const nlohmann::json& v) { return v.is_number_integer(); })) {
             for (std::size_t i = 0; i < 3; ++i) {
                 const auto value = (*list)[i].get<std::int64_t>();
-                const auto count = static_cast<std::int64_t>(m_config.PlaceChests(static_cast<int>(i) + 1).size());
+                const auto count =
+                    static_cast<std::int64_t>(m_config.PlaceChests(static_cast<int>(i) + 1).size());
                 m_prizes[i] = value >= 0 && value < count ? static_cast<int>(value) : -1;
             }
         } else {
@@ -108,9 +112,16 @@ std::optional<std::string> LeaderboardData::CleanName(std::string_view typed)
     std::size_t characters = 0;
     for (std::size_t i = 0; i < typed.size() && characters < kMaxNameLength;) {
         const auto lead = static_cast<unsigned char>(typed[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         bool valid = length != 0 && i + length <= typed.size();
-        std::uint32_t codePoint = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+        std::uint32_t codePoint = length == 1   ? lead
+                                  : length == 2 ? (lead & 0x1Fu)
+                                  : length == 3 ? (lead & 0x0Fu)
+                                                : (lead & 0x07u);
         for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(typed[i + k]);
             valid = (next & 0xC0) == 0x80;
@@ -120,8 +131,9 @@ std::optional<std::string> LeaderboardData::CleanName(std::string_view typed)
             ++i;
             continue;
         }
-        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-                             codePoint == 0x2029 || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF;
+        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) ||
+                             codePoint == 0x2028 || codePoint == 0x2029 ||
+                             (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF;
         const bool overlong = (length == 2 && codePoint < 0x80) || (length == 3 && codePoint < 0x800) ||
                               (length == 4 && codePoint < 0x10000);
         if (!control && !overlong && !(clean.empty() && codePoint == ' ')) {
@@ -164,7 +176,8 @@ void LeaderboardData::SetUserSavedPlace(int place)
 
 DateTime LeaderboardData::CompetitionEnd() const
 {
-    return DateTime(m_competitionStart.GetValue().Ticks() + m_config.durationHours * kHourTicks, Core::DateTimeKind::Utc);
+    return DateTime(m_competitionStart.GetValue().Ticks() + m_config.durationHours * kHourTicks,
+                    Core::DateTimeKind::Utc);
 }
 
 bool LeaderboardData::IsCompetitonActive() const
@@ -180,9 +193,9 @@ DateTime LeaderboardData::FloorToHours(const DateTime& time)
 std::int32_t LeaderboardData::Seed(const DateTime& start, int competitionIndex)
 {
     const auto date = EventDates::DateOf(start);
-    const auto digits = static_cast<std::uint32_t>(static_cast<int>(date.year()) * 10000 +
-                                                   static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
-                                                   static_cast<int>(static_cast<unsigned>(date.day())));
+    const auto digits = static_cast<std::uint32_t>(
+        static_cast<int>(date.year()) * 10000 + static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
+        static_cast<int>(static_cast<unsigned>(date.day())));
     return static_cast<std::int32_t>(digits * static_cast<std::uint32_t>(competitionIndex + 1));
 }
 
@@ -210,21 +223,26 @@ void LeaderboardData::StartCompetition(const DateTime& start, eng::RandomGenerat
     const auto curves = static_cast<int>(m_settings.ProgressCurves.size());
     std::vector<BoardEntry> entries;
     for (int i = 0; i < PlayersCount - 1; ++i) {
-        const auto taken = [&entries](auto&& test) { return std::any_of(entries.begin(), entries.end(), test); };
+        const auto taken = [&entries](auto&& test) {
+            return std::any_of(entries.begin(), entries.end(), test);
+        };
         std::string_view name = LeaderboardNames::GetRandomName(random);
-        for (int tries = 1; tries < kMaxRedraws && taken([&](const BoardEntry& e) { return e.name == name; }); ++tries) {
+        for (int tries = 1; tries < kMaxRedraws && taken([&](const BoardEntry& e) { return e.name == name; });
+             ++tries) {
             name = LeaderboardNames::GetRandomName(random);
         }
         int curve = random.Range(0, curves);
-        for (int tries = 1; tries < kMaxRedraws && taken([&](const BoardEntry& e) { return e.progressCurveIndex == curve; });
+        for (int tries = 1;
+             tries < kMaxRedraws && taken([&](const BoardEntry& e) { return e.progressCurveIndex == curve; });
              ++tries) {
             curve = random.Range(0, curves);
         }
         const float u = random.value();
         BoardEntry entry;
         entry.name = std::string(name);
-        entry.finishScore = RoundHalfEven(static_cast<double>(m_settings.FinishScoreDistribution.Evaluate(u)) *
-                                          static_cast<double>(m_config.maxStarsPerCompetition));
+        entry.finishScore =
+            RoundHalfEven(static_cast<double>(m_settings.FinishScoreDistribution.Evaluate(u)) *
+                          static_cast<double>(m_config.maxStarsPerCompetition));
         entry.progressCurveIndex = curve;
         entries.push_back(std::move(entry));
     }
@@ -246,7 +264,8 @@ CompetitionCheck LeaderboardData::CompetitionStartEndCheck(int userLevel, eng::R
             return CompetitionCheck::ShowResults;
         }
         const DateTime now = DateTime::UtcNow();
-        const DateTime nextStart(CompetitionEnd().Ticks() + m_config.cooldownHours * kHourTicks, Core::DateTimeKind::Utc);
+        const DateTime nextStart(CompetitionEnd().Ticks() + m_config.cooldownHours * kHourTicks,
+                                 Core::DateTimeKind::Utc);
         if (!(now > nextStart)) {
             return CompetitionCheck::Idle;
         }
@@ -305,10 +324,10 @@ std::optional<std::vector<BoardEntry>> LeaderboardData::BoardFromJson(std::strin
     std::vector<BoardEntry> entries;
     int players = 0;
     for (const nlohmann::json& item : board["entries"]) {
-        if (!item.is_object() || !item.contains("name") || !item["name"].is_string() || !item.contains("finishScore") ||
-            !item["finishScore"].is_number_integer() || !item.contains("progressCurveIndex") ||
-            !item["progressCurveIndex"].is_number_integer() || !item.contains("isPlayer") ||
-            !item["isPlayer"].is_boolean()) {
+        if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
+            !item.contains("finishScore") || !item["finishScore"].is_number_integer() ||
+            !item.contains("progressCurveIndex") || !item["progressCurveIndex"].is_number_integer() ||
+            !item.contains("isPlayer") || !item["isPlayer"].is_boolean()) {
             return std::nullopt;
         }
         BoardEntry entry;
@@ -338,7 +357,8 @@ void LeaderboardData::SaveBoard()
 
 void LeaderboardData::LoadBoard()
 {
-    const std::string text = SaveModule::HasKey("CompBoard") ? SaveModule::GetString("CompBoard") : std::string();
+    const std::string text =
+        SaveModule::HasKey("CompBoard") ? SaveModule::GetString("CompBoard") : std::string();
     if (std::optional<std::vector<BoardEntry>> board = BoardFromJson(text)) {
         m_board = std::move(*board);
         return;
@@ -348,7 +368,8 @@ void LeaderboardData::LoadBoard()
         return;
     }
     // The opponents follow from the start and the number: build them again.
-    eng::LogWarning(kChannel, "stored CompBoard is missing or unreadable; the board is built again from its start");
+    eng::LogWarning(kChannel,
+                    "stored CompBoard is missing or unreadable; the board is built again from its start");
     eng::RandomGenerator random;
     StartCompetition(m_competitionStart.GetValue(), random);
 }
@@ -370,11 +391,13 @@ void LeaderboardData::UpdateCompetition()
             entry.name = m_userName;
             continue;
         }
-        const LeaderboardCurve& curve = m_settings.ProgressCurves[static_cast<std::size_t>(entry.progressCurveIndex)];
+        const LeaderboardCurve& curve =
+            m_settings.ProgressCurves[static_cast<std::size_t>(entry.progressCurveIndex)];
         entry.currentScore = RoundHalfEven(static_cast<double>(curve.Evaluate(share)) * entry.finishScore);
     }
-    std::stable_sort(m_board.begin(), m_board.end(),
-                     [](const BoardEntry& a, const BoardEntry& b) { return a.currentScore > b.currentScore; });
+    std::stable_sort(m_board.begin(), m_board.end(), [](const BoardEntry& a, const BoardEntry& b) {
+        return a.currentScore > b.currentScore;
+    });
     for (std::size_t i = 0; i < m_board.size(); ++i) {
         m_board[i].currentPlace = static_cast<int>(i) + 1;
     }

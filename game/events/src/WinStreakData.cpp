@@ -103,7 +103,8 @@ WinStreakData::WindowState WinStreakData::OpenWindow()
 
 bool WinStreakData::ClaimChest(const RewardApplier& apply)
 {
-    if (!m_window || m_window->wins < LevelsInChain - 1 || m_window->chain < 0 || m_window->chain >= ChainsCount()) {
+    if (!m_window || m_window->wins < LevelsInChain - 1 || m_window->chain < 0 ||
+        m_window->chain >= ChainsCount()) {
         return false;
     }
     const WindowState window = *m_window;

@@ -43,15 +43,15 @@ void SetScale(eng::Image* image, float scale)
 std::string RewardText(const Offers::RewardData& reward)
 {
     switch (reward.Key) {
-    case Offers::OfferRewardType::Coins:
-    case Offers::OfferRewardType::Hard:
-        return "+" + reward.Value;
-    case Offers::OfferRewardType::BallEffect: {
-        const auto comma = reward.Value.find(',');
-        return comma == std::string::npos ? "+" : "+" + reward.Value.substr(comma + 1) + " min";
-    }
-    default:
-        return "+" + (reward.Value.empty() ? std::string("1") : reward.Value);
+        case Offers::OfferRewardType::Coins:
+        case Offers::OfferRewardType::Hard:
+            return "+" + reward.Value;
+        case Offers::OfferRewardType::BallEffect: {
+            const auto comma = reward.Value.find(',');
+            return comma == std::string::npos ? "+" : "+" + reward.Value.substr(comma + 1) + " min";
+        }
+        default:
+            return "+" + (reward.Value.empty() ? std::string("1") : reward.Value);
     }
 }
 
@@ -67,10 +67,12 @@ WinStreakLayout& WinStreakLayout::Create(eng::SceneObject& container)
     layout.progressText = &ScreenBuilder::Text(panel, "ProgressText", "0/0", Look::kButtonTextSize, true);
     eng::SceneObject& liana = ScreenBuilder::Row(panel, "Liana", 28.0f, 170.0f);
     for (int i = 0; i < kPoints; ++i) {
-        eng::Image& point = ScreenBuilder::Block(liana, "Point" + std::to_string(i), {120.0f, 120.0f}, Look::kTrack);
+        eng::Image& point =
+            ScreenBuilder::Block(liana, "Point" + std::to_string(i), {120.0f, 120.0f}, Look::kTrack);
         point.sprite = ScreenBuilder::CircleSprite();
         point.type = eng::Image::Type::Simple;
-        eng::Text& label = ScreenBuilder::Text(point.gameObject(), "Label", std::to_string(i + 1), Look::kBodySize, true);
+        eng::Text& label =
+            ScreenBuilder::Text(point.gameObject(), "Label", std::to_string(i + 1), Look::kBodySize, true);
         ScreenBuilder::SetPreferredSize(label.gameObject(), {120.0f, 120.0f});
         label.color = eng::Color::White();
         layout.lianaPoints[static_cast<std::size_t>(i)] = &point;
@@ -128,9 +130,11 @@ void WinStreakLayout::LayoutInit()
         if (layout == nullptr || layout->m_closing) {
             return;
         }
-        if (const eng::SceneObject* lose = layout->loseStreakPanel.Get(); lose != nullptr && lose->activeSelf()) {
+        if (const eng::SceneObject* lose = layout->loseStreakPanel.Get();
+            lose != nullptr && lose->activeSelf()) {
             layout->LooseStreakClicked();
-        } else if (const eng::SceneObject* rewards = layout->rewardPanel.Get(); rewards != nullptr && rewards->activeSelf()) {
+        } else if (const eng::SceneObject* rewards = layout->rewardPanel.Get();
+                   rewards != nullptr && rewards->activeSelf()) {
             layout->ClaimRewards();
         } else {
             layout->Continue();
@@ -184,11 +188,13 @@ void WinStreakLayout::ShowRewards(int chain)
         if (rewards[i].Key == Offers::OfferRewardType::Coins) {
             ScreenBuilder::Coin(row, "Icon", 80.0f);
         } else {
-            eng::Image& icon = ScreenBuilder::Block(row, "Icon", {70.0f, 70.0f},
-                                                    rewards[i].Key == Offers::OfferRewardType::Hard ? kGem : Look::kBlue);
+            eng::Image& icon =
+                ScreenBuilder::Block(row, "Icon", {70.0f, 70.0f},
+                                     rewards[i].Key == Offers::OfferRewardType::Hard ? kGem : Look::kBlue);
             icon.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
         }
-        eng::Text& amount = ScreenBuilder::Text(row, "Amount", RewardText(rewards[i]), Look::kButtonTextSize, true);
+        eng::Text& amount =
+            ScreenBuilder::Text(row, "Amount", RewardText(rewards[i]), Look::kButtonTextSize, true);
         ScreenBuilder::SetPreferredSize(amount.gameObject(), {200.0f, 90.0f});
     }
 }
@@ -199,7 +205,8 @@ void WinStreakLayout::OnTransitionIn()
     m_tapToCloseAvailable = false;
     m_showBottomText = false;
     WinStreakData* record = Record();
-    const WinStreakData::WindowState window = record != nullptr ? record->OpenWindow() : WinStreakData::WindowState{};
+    const WinStreakData::WindowState window =
+        record != nullptr ? record->OpenWindow() : WinStreakData::WindowState{};
     const bool lost = record != nullptr && record->ShouldShowLooseStreakPanel();
     m_chain = std::max(0, window.chain);
     const int chains = record != nullptr ? std::max(1, record->ChainsCount()) : 1;

@@ -66,8 +66,10 @@ TEST_F(ChestsTest, ARoomVisitGivesOneSuperPrizeInItsPhase)
                     }
                     continue;
                 }
-                const auto& table = c.chestsSeen == 0 ? firstVisit : c.chestsSeen >= 3 ? laterCommon : std::set<double>{
-                    525, 650, 1525, 900, 1025, 1150, 1275, 1525, 1775};
+                const auto& table = c.chestsSeen == 0 ? firstVisit
+                                    : c.chestsSeen >= 3
+                                        ? laterCommon
+                                        : std::set<double>{525, 650, 1525, 900, 1025, 1150, 1275, 1525, 1775};
                 EXPECT_EQ(table.count(gift->gemsAmount), 1u) << gift->gemsAmount;
             }
             EXPECT_EQ(supers, 1);
@@ -111,8 +113,9 @@ TEST_F(ChestsTest, LuckyBoxComesAtItsLevelsAndMakesUpAMissedOne)
         bool shown;
     };
     // Level 4 is not a normal level: the next normal level makes it up.
-    const Step steps[] = {{3, true, false},  {4, false, false}, {5, true, true},  {6, true, false},  {10, true, false},
-                          {11, true, true},  {12, true, false}, {17, true, false}, {18, true, true}, {18, true, false}};
+    const Step steps[] = {{3, true, false},  {4, false, false}, {5, true, true},   {6, true, false},
+                          {10, true, false}, {11, true, true},  {12, true, false}, {17, true, false},
+                          {18, true, true},  {18, true, false}};
     for (const Step& step : steps) {
         const bool shown = data.NeedShowBonusChest(step.normal, step.userLevel, config);
         EXPECT_EQ(shown, step.shown) << step.userLevel;
@@ -179,10 +182,12 @@ TEST(LuckyBoxConfigTest, UnusableListsFallBackToTheBuiltInOnes)
     const char* lists[] = {R"({"chestGifts":[]})", R"({"chestGifts":[{"giftType":0,"gainPercent":0}]})",
                            R"({"chestGifts":[{"giftType":42,"gainPercent":1}]})", R"({"chestGifts":"x"})"};
     for (const char* list : lists) {
-        EXPECT_FALSE(LuckyBoxConfig::ReadGifts(nlohmann::json::parse(list), "luckyBoxPrizes").has_value()) << list;
+        EXPECT_FALSE(LuckyBoxConfig::ReadGifts(nlohmann::json::parse(list), "luckyBoxPrizes").has_value())
+            << list;
     }
     const auto gifts = LuckyBoxConfig::ReadGifts(
-        nlohmann::json::parse(R"({"chestGifts":[{"giftType":4,"gainPercent":2,"incomeAmount":5,"id":-1},{"giftType":0,"gainPercent":-1}]})"),
+        nlohmann::json::parse(
+            R"({"chestGifts":[{"giftType":4,"gainPercent":2,"incomeAmount":5,"id":-1},{"giftType":0,"gainPercent":-1}]})"),
         "luckyBoxPrizes");
     ASSERT_TRUE(gifts.has_value());
     ASSERT_EQ(gifts->size(), 1u);

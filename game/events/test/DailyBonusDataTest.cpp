@@ -34,8 +34,9 @@ protected:
     void StoreClaim(int year, unsigned month, unsigned day, int daysClaimed, int week)
     {
         Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
-            "DailyBonusClaimed", Core::DateTime::FromCalendar(year, static_cast<int>(month), static_cast<int>(day), 0, 0,
-                                                              0, Core::DateTimeKind::Utc));
+            "DailyBonusClaimed",
+            Core::DateTime::FromCalendar(year, static_cast<int>(month), static_cast<int>(day), 0, 0, 0,
+                                         Core::DateTimeKind::Utc));
         eng::SettingsStore::Main().SetInt("DailyBonusDays", daysClaimed);
         eng::SettingsStore::Main().SetInt("DailyBonusWeek", week);
     }
@@ -142,8 +143,8 @@ TEST_F(DailyBonusDataTest, OffWithoutWeeksOrBelowTheStartLevel)
     DailyBonusData off(std::nullopt, [] { return 50; });
     EXPECT_FALSE(off.IsDailyBonusEnabled());
     EXPECT_FALSE(off.CanClaimOneDay());
-    const auto shortWeek = DailyBonusConfig::Read(nlohmann::json::parse(
-        R"({"startsFromLevel":2,"weeks":[{"rewards":[{"Key":0,"Value":"1"}]}]})"));
+    const auto shortWeek = DailyBonusConfig::Read(
+        nlohmann::json::parse(R"({"startsFromLevel":2,"weeks":[{"rewards":[{"Key":0,"Value":"1"}]}]})"));
     EXPECT_FALSE(shortWeek.has_value());
 }
 

@@ -180,7 +180,7 @@ TEST_F(DailyChallengeDataTest, DaysTakeLevelsInTheOrderTheyAreFirstStarted)
         levels.push_back(record->GetDayLevel(true, day).value_or("none"));
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L0"}));
-    EXPECT_EQ(record->GetDayLevel(true, 3), "L1");  // a started day keeps its level
+    EXPECT_EQ(record->GetDayLevel(true, 3), "L1");            // a started day keeps its level
     EXPECT_FALSE(record->GetDayLevel(false, 3).has_value());  // June is not configured
 }
 

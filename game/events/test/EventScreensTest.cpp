@@ -63,7 +63,8 @@ protected:
         Core::Modules::SetDataModule(&data);
         streak = data.GetAs<WinStreakData>(DataModule::Record::WinStreakData);
         Core::Ads::RewardedAdsGate::SetDisableAdsSwitch([] { return true; });
-        m_close = FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) { closes.push_back(kept); });
+        m_close =
+            FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) { closes.push_back(kept); });
         m_layouts = LayoutEvents::OnSetLayoutActive().Subscribe([this](std::string_view name, bool active) {
             if ((name == WinStreakLayout::kLayoutName || name == BonusChestLayout::kLayoutName) && !active) {
                 ++closed;
@@ -174,7 +175,8 @@ TEST_F(EventScreensTest, ABrokenChainIsKeptForAnAdvertisementOrLetGo)
         double closesAfter;
         int winsAfter;
     };
-    const Case cases[] = {{"LoseStreakPanel/SaveStreak", true, 0.0, 2}, {"LoseStreakPanel/LooseStreak", false, 1.8, 0}};
+    const Case cases[] = {{"LoseStreakPanel/SaveStreak", true, 0.0, 2},
+                          {"LoseStreakPanel/LooseStreak", false, 1.8, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         closes.clear();

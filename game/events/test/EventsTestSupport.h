@@ -52,7 +52,9 @@ struct PaidRewards {
     RewardApplier Applier()
     {
         return [this](const std::vector<Offers::RewardData>& rewards, std::string_view source,
-                      Analytics::SoftIncomeType income) { payments.push_back({rewards, std::string(source), income}); };
+                      Analytics::SoftIncomeType income) {
+            payments.push_back({rewards, std::string(source), income});
+        };
     }
 };
 

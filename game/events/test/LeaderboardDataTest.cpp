@@ -41,8 +41,9 @@ Core::DateTime Utc(int year, int month, int day, int hour, int minute = 0, int s
 
 class LeaderboardDataTest : public EventsTest {
 protected:
-    std::unique_ptr<LeaderboardData> Load(LeaderboardConfigData config = Enabled(),
-                                          const LeaderboardSettings& settings = LeaderboardSettings::Default())
+    std::unique_ptr<LeaderboardData> Load(
+        LeaderboardConfigData config = Enabled(),
+        const LeaderboardSettings& settings = LeaderboardSettings::Default())
     {
         auto record = std::make_unique<LeaderboardData>(std::move(config), settings);
         record->LoadData();
@@ -76,11 +77,13 @@ TEST_F(LeaderboardDataTest, CompetitionCycle)
         int hour, minute, dayOffset;
         CompetitionCheck expected;
     };
-    const Step running[] = {{21, 59, 0, CompetitionCheck::Running}, {22, 0, 0, CompetitionCheck::ShowResults},
+    const Step running[] = {{21, 59, 0, CompetitionCheck::Running},
+                            {22, 0, 0, CompetitionCheck::ShowResults},
                             {9, 0, 3, CompetitionCheck::ShowResults}};
     for (const Step& step : running) {
         SetUtc(2026, 3, static_cast<unsigned>(5 + step.dayOffset), step.hour, step.minute);
-        EXPECT_EQ(board->CompetitionStartEndCheck(0, random), step.expected) << step.hour << ":" << step.minute;
+        EXPECT_EQ(board->CompetitionStartEndCheck(0, random), step.expected)
+            << step.hour << ":" << step.minute;
     }
     SetUtc(2026, 3, 5, 22, 30);
     EXPECT_TRUE(board->ApplyPrizes(paid.Applier()));
@@ -162,7 +165,8 @@ TEST_F(LeaderboardDataTest, OpponentsScoreAlongTheirCurvesWithinTheCompetition)
         auto board = Load(Enabled(), Linear());
         const auto entries = board->GetFullBoard();
         const auto find = [&entries](const std::string& name) {
-            return std::find_if(entries.begin(), entries.end(), [&](const BoardEntry& e) { return e.name == name; });
+            return std::find_if(entries.begin(), entries.end(),
+                                [&](const BoardEntry& e) { return e.name == name; });
         };
         EXPECT_EQ(find("Climber")->currentScore, c.climber) << c.hour;
         EXPECT_EQ(find("Lead")->currentScore, c.lead) << c.hour;
@@ -262,7 +266,8 @@ TEST_F(LeaderboardDataTest, SmallPrizeTablesNeitherHangNorIndexOutside)
     SaveModule::SaveString("CompPrizes", "{broken", true);
     EXPECT_EQ(Load(config)->Prizes(), (std::array<int, 3>{-1, -1, -1}));
 
-    const auto read = LeaderboardConfigData::Read(nlohmann::json::parse(R"({"isEnabled":true,"durationHours":0})"));
+    const auto read =
+        LeaderboardConfigData::Read(nlohmann::json::parse(R"({"isEnabled":true,"durationHours":0})"));
     EXPECT_FALSE(read.isEnabled);
     EXPECT_EQ(read.durationHours, 8);
 }
@@ -274,16 +279,19 @@ TEST(LeaderboardNamesTest, DistinctAlphabeticalNicknames)
     for (std::string_view name : names) {
         EXPECT_GE(name.size(), 4u);
         EXPECT_LE(name.size(), 14u);
-        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
         std::string l(name);
-        std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(l.begin(), l.end(), l.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         lower.insert(l);
     }
     EXPECT_EQ(lower.size(), names.size());
     std::vector<std::string> sorted(lower.begin(), lower.end());
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string l(names[i]);
-        std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(l.begin(), l.end(), l.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         EXPECT_EQ(l, sorted[i]);
     }
 }

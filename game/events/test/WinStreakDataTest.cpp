@@ -26,7 +26,8 @@ protected:
     }
     std::unique_ptr<WinStreakData> Make()
     {
-        return std::make_unique<WinStreakData>(ThreeChains(), [this] { return userLevel; }, [this] { return counts; });
+        return std::make_unique<WinStreakData>(
+            ThreeChains(), [this] { return userLevel; }, [this] { return counts; });
     }
     void Win(int times)
     {
@@ -152,7 +153,8 @@ TEST_F(WinStreakDataTest, OnlyCountedLevelsAboveTheStartLevelTakePartUntilTheCha
 
 TEST_F(WinStreakDataTest, OffWithoutConfiguration)
 {
-    WinStreakData off(std::nullopt, [] { return 50; }, [] { return true; });
+    WinStreakData off(
+        std::nullopt, [] { return 50; }, [] { return true; });
     off.LevelCompleted();
     EXPECT_FALSE(off.ShouldShowWinStreakWindow());
     EXPECT_FALSE(off.LevelFailed());

@@ -23,7 +23,8 @@ constexpr std::string_view kInstanceSuffix = " (Instance)";
 
 std::string_view WithoutInstanceSuffix(std::string_view name)
 {
-    if (name.size() >= kInstanceSuffix.size() && name.substr(name.size() - kInstanceSuffix.size()) == kInstanceSuffix) {
+    if (name.size() >= kInstanceSuffix.size() &&
+        name.substr(name.size() - kInstanceSuffix.size()) == kInstanceSuffix) {
         name.remove_suffix(kInstanceSuffix.size());
     }
     return name;
@@ -75,7 +76,8 @@ bool AnimatedMaterial::Record(bool animationEnabled)
     }
     timer = settings.CirlceTime;
     for (const std::shared_ptr<eng::Material>& material : renderer->materials()) {
-        if (material == nullptr || !material->HasProperty("_LightColor") || !material->HasProperty("_ShadowColor")) {
+        if (material == nullptr || !material->HasProperty("_LightColor") ||
+            !material->HasProperty("_ShadowColor")) {
             continue;
         }
         const std::string_view name = WithoutInstanceSuffix(material->name());
@@ -111,7 +113,8 @@ void AnimatedMaterial::Step(float deltaTime)
         const float f = std::clamp(settings.CurveH.Evaluate(t), 0.05f, 1.0f);
         for (const AnimatedMaterialData& data : selected) {
             data.Material->SetColor("_LightColor", eng::Color::Lerp(data.StartColor, data.OppositeColor, f));
-            data.Material->SetColor("_ShadowColor", eng::Color::Lerp(data.StartShadow, data.OppositeShadow, f));
+            data.Material->SetColor("_ShadowColor",
+                                    eng::Color::Lerp(data.StartShadow, data.OppositeShadow, f));
         }
     } else {
         const float s = std::clamp(settings.CurveS.Evaluate(t), 0.05f, 1.0f);
@@ -150,29 +153,29 @@ bool ShaderPropertyEditing::Push()
 {
     bool pushed = false;
     switch (propertyType) {
-    case PropertyType::FLOAT:
-        if (forceUpdate || floatValue != lastFloatValue) {
-            eng::Shader::SetGlobalFloat(property, floatValue);
-            lastFloatValue = floatValue;
-            pushed = true;
+        case PropertyType::FLOAT:
+            if (forceUpdate || floatValue != lastFloatValue) {
+                eng::Shader::SetGlobalFloat(property, floatValue);
+                lastFloatValue = floatValue;
+                pushed = true;
+            }
+            break;
+        case PropertyType::COLOR:
+            if (forceUpdate || colorValue != lastColorValue) {
+                eng::Shader::SetGlobalColor(property, colorValue);
+                lastColorValue = colorValue;
+                pushed = true;
+            }
+            break;
+        case PropertyType::VECTOR: {
+            const glm::vec4 d = vectorValue - lastVectorValue;
+            if (forceUpdate || glm::dot(d, d) >= 0.00001f * 0.00001f) {
+                eng::Shader::SetGlobalVector(property, vectorValue);
+                lastVectorValue = vectorValue;
+                pushed = true;
+            }
+            break;
         }
-        break;
-    case PropertyType::COLOR:
-        if (forceUpdate || colorValue != lastColorValue) {
-            eng::Shader::SetGlobalColor(property, colorValue);
-            lastColorValue = colorValue;
-            pushed = true;
-        }
-        break;
-    case PropertyType::VECTOR: {
-        const glm::vec4 d = vectorValue - lastVectorValue;
-        if (forceUpdate || glm::dot(d, d) >= 0.00001f * 0.00001f) {
-            eng::Shader::SetGlobalVector(property, vectorValue);
-            lastVectorValue = vectorValue;
-            pushed = true;
-        }
-        break;
-    }
     }
     forceUpdate = false;
     return pushed;
@@ -186,7 +189,8 @@ void ParticlesTrailsAnim::Describe(eng::TypeBuilder<ParticlesTrailsAnim>& t)
 {
     t.RefList("particles", &ParticlesTrailsAnim::particles);
     t.Field("gradientAlpha0", &ParticlesTrailsAnim::gradientAlpha0, eng::Gradient());
-    t.Field("animationAlpha", &ParticlesTrailsAnim::animationAlpha, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("animationAlpha", &ParticlesTrailsAnim::animationAlpha,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
 }
 
 void ParticlesTrailsAnim::Start()
@@ -219,6 +223,9 @@ void ParticlesTrailsAnim::Step(float deltaTime)
     }
 }
 
-void ParticlesTrailsAnim::Update() { Step(eng::Time::deltaTime); }
+void ParticlesTrailsAnim::Update()
+{
+    Step(eng::Time::deltaTime);
+}
 
 }  // namespace Game::Particles

@@ -14,9 +14,9 @@
 #include "game/core/WaiterModule.h"
 #include "game/mechanisms/LayersController.h"
 
-#include "eng/core/Random.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,7 +103,8 @@ std::string RiddleNameFromConfig(int pageIndex, int levelIndex)
 
 }  // namespace
 
-BackgroundLoaderModule::BackgroundLoaderModule() : BaseNonMonoModule("Game.BackgroundLoader.BackgroundLoaderModule")
+BackgroundLoaderModule::BackgroundLoaderModule()
+    : BaseNonMonoModule("Game.BackgroundLoader.BackgroundLoaderModule")
 {
 }
 
@@ -136,13 +137,15 @@ void BackgroundLoaderModule::ModuleInit()
         m_sources.assets = Loaders::LevelAssetSource::Main();
         // The list the profile built when it loaded, when it is the level flow's.
         const Data::PlayerData* profile = ProfileOfDataModule();
-        const auto* list = profile != nullptr ? dynamic_cast<const Data::LevelList*>(&profile->GetLevelsData()) : nullptr;
+        const auto* list =
+            profile != nullptr ? dynamic_cast<const Data::LevelList*>(&profile->GetLevelsData()) : nullptr;
         m_sources.levels = list != nullptr ? list->Data() : Data::LevelsDataBuilder::BuildLevelsData(config);
         m_sources.bonusRules = Data::BonusLevelRules::FromConfig(config);
         m_sources.bonusLevelsEnabled = config.bonusLevelsEnabled == 1;
     }
     if (!m_sources.assets.onFallbackLevel) {
-        m_sources.assets.onFallbackLevel = [](const std::string& replaced, const std::string& name, bool hard) {
+        m_sources.assets.onFallbackLevel = [](const std::string& replaced, const std::string& name,
+                                              bool hard) {
             Analytics::AnalyticsModule::LogFallbackLevelStarted(
                 hard ? Analytics::FallbackLevelType::HardFallback : Analytics::FallbackLevelType::Fallback,
                 replaced, name);
@@ -156,7 +159,8 @@ void BackgroundLoaderModule::ModuleInit()
     m_sources.assets.hasOwner = true;
     _singleLevelLoader =
         std::make_unique<Loaders::SingleLevelLoader>(m_sources.assets, m_sources.levels.fallbackLevels);
-    _chunkLevelLoader = std::make_unique<Loaders::ChunkLevelLoader>(m_sources.assets, m_sources.levels.fallbackLevels);
+    _chunkLevelLoader =
+        std::make_unique<Loaders::ChunkLevelLoader>(m_sources.assets, m_sources.levels.fallbackLevels);
     _namedLevelLoader = std::make_unique<Loaders::NamedLevelLoader>(m_sources.assets);
     Core::Modules::SetBackgroundLoaderModule(this);
 }
@@ -180,7 +184,8 @@ int BackgroundLoaderModule::UserLevel() const
     return m_sources.userLevel ? m_sources.userLevel() : 0;
 }
 
-Loaders::LevelCallback BackgroundLoaderModule::Guarded(std::function<void(std::optional<LoadedLevelInfo>)> action)
+Loaders::LevelCallback BackgroundLoaderModule::Guarded(
+    std::function<void(std::optional<LoadedLevelInfo>)> action)
 {
     std::weak_ptr<bool> alive = m_alive;
     return [alive, action = std::move(action)](std::optional<LoadedLevelInfo> info) {
@@ -216,7 +221,7 @@ void BackgroundLoaderModule::LoadLevels()
         return;
     }
     eng::LogInfo(kChannel, "_start _playerData.UserLevel= " + std::to_string(UserLevel()) +
-                           " preloadedLevelOffset = " + std::to_string(_levels.size()));
+                               " preloadedLevelOffset = " + std::to_string(_levels.size()));
     const int n = NextLevelNumber();
     const int lastPlayedBonus = m_sources.lastPlayedBonusLevel ? m_sources.lastPlayedBonusLevel() : -1;
     if (m_sources.bonusLevelsEnabled && n != _lastBonusLevelInQueueUserLevel && n != lastPlayedBonus &&
@@ -237,7 +242,8 @@ void BackgroundLoaderModule::LoadLevels()
                                          }));
             return;
         }
-        eng::LogWarning(kChannel, "no bonus level name for level " + std::to_string(n) + "; a normal level is loaded");
+        eng::LogWarning(kChannel,
+                        "no bonus level name for level " + std::to_string(n) + "; a normal level is loaded");
     }
     StartQueueLoad(LevelNameForNumber(n), n);
 }
@@ -369,7 +375,8 @@ void BackgroundLoaderModule::SetChallengeLevel(const std::string& levelName,
         return;
     }
     const std::string name =
-        levelName.empty() ? RandomMapGenerator::GenerateMap(m_sources.levels, seed).ConstructLevelName() : levelName;
+        levelName.empty() ? RandomMapGenerator::GenerateMap(m_sources.levels, seed).ConstructLevelName()
+                          : levelName;
     _challengeLevelIsLoading = true;
     LoadByName(name, Guarded([this, onLoaded = std::move(onLoaded)](std::optional<LoadedLevelInfo> info) {
                    _challengeLevelIsLoading = false;
@@ -380,7 +387,8 @@ void BackgroundLoaderModule::SetChallengeLevel(const std::string& levelName,
                    info->Type = LevelType::DailyChallenge;
                    _levels.push_front(std::move(*info));
                    _challengeLevelLoaded = true;
-                   eng::LogInfo(kChannel, "Challenge level preloaded. Levels count: " + std::to_string(_levels.size()));
+                   eng::LogInfo(kChannel,
+                                "Challenge level preloaded. Levels count: " + std::to_string(_levels.size()));
                    if (onLoaded) {
                        onLoaded(_levels.front());
                    }
@@ -395,25 +403,25 @@ void BackgroundLoaderModule::SetRiddleLevel(int index, std::function<void(const 
     }
     const std::string name = m_sources.riddleLevelName ? m_sources.riddleLevelName(index) : std::string();
     _riddleLevelIsLoading = true;
-    _namedLevelLoader->LoadLevel(name, Guarded([this, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](
-                                                   std::optional<LoadedLevelInfo> info) {
-                                     _riddleLevelIsLoading = false;
-                                     if (!info) {
-                                         eng::LogError(kChannel, "Riddle level could not be loaded");
-                                         if (onFailed) {
-                                             onFailed();
-                                         }
-                                         return;
-                                     }
-                                     info->Type = LevelType::Riddle;
-                                     _levels.push_front(std::move(*info));
-                                     _riddleLevelLoaded = true;
-                                     eng::LogInfo(kChannel, "Riddle level preloaded. Levels count: " +
-                                                            std::to_string(_levels.size()));
-                                     if (onLoaded) {
-                                         onLoaded(_levels.front());
-                                     }
-                                 }));
+    _namedLevelLoader->LoadLevel(
+        name, Guarded([this, onLoaded = std::move(onLoaded),
+                       onFailed = std::move(onFailed)](std::optional<LoadedLevelInfo> info) {
+            _riddleLevelIsLoading = false;
+            if (!info) {
+                eng::LogError(kChannel, "Riddle level could not be loaded");
+                if (onFailed) {
+                    onFailed();
+                }
+                return;
+            }
+            info->Type = LevelType::Riddle;
+            _levels.push_front(std::move(*info));
+            _riddleLevelLoaded = true;
+            eng::LogInfo(kChannel, "Riddle level preloaded. Levels count: " + std::to_string(_levels.size()));
+            if (onLoaded) {
+                onLoaded(_levels.front());
+            }
+        }));
 }
 
 void BackgroundLoaderModule::ForceReloadLevelsDebug()

@@ -86,7 +86,8 @@ std::vector<std::string>& BonusLevelsDataBuilder::levelNames()
     return names;
 }
 
-const std::vector<std::string>& BonusLevelsDataBuilder::BuildBonusLevelsData(const Config::LumenoConfig& config)
+const std::vector<std::string>& BonusLevelsDataBuilder::BuildBonusLevelsData(
+    const Config::LumenoConfig& config)
 {
     if (config.bonusLevels.has_value() && !config.bonusLevels->data.empty()) {
         std::vector<std::string> names;

@@ -25,15 +25,21 @@ eng::Handle<CameraMotionBlur>& MotionBlurInstance()
 
 CameraMotionBlur::~CameraMotionBlur() = default;
 
-CameraMotionBlur* CameraMotionBlur::Instance() { return MotionBlurInstance().Get(); }
+CameraMotionBlur* CameraMotionBlur::Instance()
+{
+    return MotionBlurInstance().Get();
+}
 
-void CameraMotionBlur::Awake() { MotionBlurInstance() = eng::Handle<CameraMotionBlur>(this); }
+void CameraMotionBlur::Awake()
+{
+    MotionBlurInstance() = eng::Handle<CameraMotionBlur>(this);
+}
 
 void CameraMotionBlur::OnEnable()
 {
     if (!m_subscription.Active()) {
-        m_subscription =
-            Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Connect([this](float progress) { force = progress; });
+        m_subscription = Mechanisms::Mechanic_TimeLapse::OnChangeTimeLapse().Connect(
+            [this](float progress) { force = progress; });
     }
 }
 
@@ -91,10 +97,11 @@ void CameraForWaterSetup::RecreateTexture()
             m_hasQuadScale = true;
             m_quadScale = quad->transform().localScale();
         }
-        const float aspect = eng::Screen::width > 0
-                                 ? static_cast<float>(eng::Screen::height) / static_cast<float>(eng::Screen::width)
-                                 : 1.0f;
-        quad->transform().SetLocalScale(glm::vec3(m_quadScale.x * 4.0f, m_quadScale.y * aspect * 4.0f, m_quadScale.z));
+        const float aspect = eng::Screen::width > 0 ? static_cast<float>(eng::Screen::height) /
+                                                          static_cast<float>(eng::Screen::width)
+                                                    : 1.0f;
+        quad->transform().SetLocalScale(
+            glm::vec3(m_quadScale.x * 4.0f, m_quadScale.y * aspect * 4.0f, m_quadScale.z));
     }
     if (eng::Camera* camera = gameObject().GetComponent<eng::Camera>()) {
         camera->SetEnabled(true);
@@ -114,7 +121,8 @@ void CameraForWaterSetup::OnRenderImage(eng::RenderTexture& source, eng::RenderT
 void CameraForWaterSetup::OnDestroy()
 {
     // The texture is made per level: it goes with the level's camera.
-    if (eng::Camera* camera = gameObject().GetComponent<eng::Camera>(); camera != nullptr && camera->targetTexture == m_texture) {
+    if (eng::Camera* camera = gameObject().GetComponent<eng::Camera>();
+        camera != nullptr && camera->targetTexture == m_texture) {
         camera->targetTexture.reset();
     }
     if (m_texture) {
@@ -125,14 +133,18 @@ void CameraForWaterSetup::OnDestroy()
 
 // --- CameraFloater ----------------------------------------------------------
 
-void CameraFloater::Awake() { initPosition = transform().position(); }
+void CameraFloater::Awake()
+{
+    initPosition = transform().position();
+}
 
 void CameraFloater::Float(double t)
 {
     const float x = static_cast<float>(t) * Speed;
     const float nx = 2.0f * eng::Noise::PerlinNoise(x, 0.0f) - 1.0f;
     const float ny = 2.0f * eng::Noise::PerlinNoise(x, 100.0f) - 1.0f;
-    const glm::vec3 offset = transform().rotation() * glm::vec3(FloatAmplitude.x * nx, FloatAmplitude.y * ny, 0.0f);
+    const glm::vec3 offset =
+        transform().rotation() * glm::vec3(FloatAmplitude.x * nx, FloatAmplitude.y * ny, 0.0f);
     transform().SetPosition(initPosition + offset);
 }
 

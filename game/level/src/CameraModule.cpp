@@ -30,7 +30,8 @@ void CameraModule::ModuleUpdate()
     if (!m_controller) {
         return;
     }
-    const glm::vec2 shake = m_controller->shakingTime() > 0.0f ? eng::Random::insideUnitCircle() : glm::vec2(0.0f);
+    const glm::vec2 shake =
+        m_controller->shakingTime() > 0.0f ? eng::Random::insideUnitCircle() : glm::vec2(0.0f);
     m_controller->Update(eng::Time::deltaTime, eng::Time::timeScale, shake);
     Apply();
 }
@@ -58,7 +59,10 @@ void CameraModule::SetZoom(float zoom)
     Apply();
 }
 
-glm::quat CameraModule::NormalRotation() { return Game::Map::LevelCameraMath::Rotation(); }
+glm::quat CameraModule::NormalRotation()
+{
+    return Game::Map::LevelCameraMath::Rotation();
+}
 
 glm::quat CameraModule::AltRotation()
 {
@@ -122,8 +126,8 @@ void CameraModule::SetCloseUpMode(const glm::vec3& target, const eng::Camera* pl
     aim.fov = 45.0f;
     Game::Map::CameraPositionController::AimSource live;
     if (plantCamera != nullptr) {
-        live = [camera = eng::Handle<eng::Camera>(const_cast<eng::Camera*>(plantCamera))]()
-            -> std::optional<Game::Map::CameraPositionController::Pose> {
+        live = [camera = eng::Handle<eng::Camera>(const_cast<eng::Camera*>(
+                    plantCamera))]() -> std::optional<Game::Map::CameraPositionController::Pose> {
             const eng::Camera* c = camera.Get();
             if (c == nullptr) {
                 return std::nullopt;

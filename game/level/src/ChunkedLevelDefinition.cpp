@@ -17,7 +17,8 @@ ChunkedLevelDefinition ChunkedLevelDefinition::CreateFromLevelName(std::string_v
         throw std::invalid_argument("Invalid chunked level format: " + std::string(name));
     }
     std::vector<std::string> chunks;
-    std::string_view rest = name.size() > Prefix.size() + 1 ? name.substr(Prefix.size() + 1) : std::string_view{};
+    std::string_view rest =
+        name.size() > Prefix.size() + 1 ? name.substr(Prefix.size() + 1) : std::string_view{};
     while (!rest.empty()) {
         const std::size_t at = rest.find(Separator);
         chunks.emplace_back(rest.substr(0, at));

@@ -48,7 +48,8 @@ int ColorSchemeRules::CalculateSchemeFromLevel(int userLevel) const
     return static_cast<int>(Div(Mod(u - count, p * n), p));
 }
 
-int ColorSchemeRules::ChooseScheme(int position, const std::vector<std::string>& available, int* currentSchemeNum) const
+int ColorSchemeRules::ChooseScheme(int position, const std::vector<std::string>& available,
+                                   int* currentSchemeNum) const
 {
     if (available.empty()) {
         return -1;
@@ -57,7 +58,8 @@ int ColorSchemeRules::ChooseScheme(int position, const std::vector<std::string>&
     if (n > 0) {
         int i = Mod(position, n);
         for (int tries = 0; tries <= 30; ++tries) {
-            const auto it = std::find(available.begin(), available.end(), schemeNames[static_cast<std::size_t>(i)]);
+            const auto it =
+                std::find(available.begin(), available.end(), schemeNames[static_cast<std::size_t>(i)]);
             if (it != available.end()) {
                 if (currentSchemeNum != nullptr) {
                     *currentSchemeNum = i;

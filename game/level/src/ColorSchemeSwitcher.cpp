@@ -43,7 +43,8 @@ std::optional<eng::Color> ReadColor(const nlohmann::json& value)
             return std::nullopt;
         }
     }
-    return eng::Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>());
+    return eng::Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                      value[3].get<float>());
 }
 
 // A role's entry: a colour (its "_Color"), or an object of colour and number
@@ -237,14 +238,16 @@ void ColorSchemeSwitcher::ColourRails()
 {
     // The slider pins' rails: the background's top colour, darker.
     if (m_railMaterial != nullptr) {
-        m_railMaterial->SetColor("_LightColor", RailColor(LevelBackground::Material()->GetColor("_MiddleColor")));
+        m_railMaterial->SetColor("_LightColor",
+                                 RailColor(LevelBackground::Material()->GetColor("_MiddleColor")));
     }
 }
 
 void ColorSchemeSwitcher::ChangeTexture()
 {
     // A daily challenge keeps its own background when there is one.
-    if (m_request.type == LevelModule::Data::LevelType::DailyChallenge && !ChallengeTextureKey(*m_catalogue).empty()) {
+    if (m_request.type == LevelModule::Data::LevelType::DailyChallenge &&
+        !ChallengeTextureKey(*m_catalogue).empty()) {
         return;
     }
     TryChangeTexture(m_request.userLevel, m_request.rules, *m_catalogue);
@@ -280,7 +283,9 @@ std::string ColorSchemeSwitcher::ChooseScheme(const Request& request, const eng:
     std::vector<std::string> riddle;
     for (const eng::AssetEntry& entry : catalogue.Entries()) {
         if (entry.type == "scheme") {
-            (entry.key.starts_with("Bonus") ? bonus : entry.key.starts_with("Riddle") ? riddle : normal)
+            (entry.key.starts_with("Bonus")    ? bonus
+             : entry.key.starts_with("Riddle") ? riddle
+                                               : normal)
                 .push_back(entry.key);
         }
     }
@@ -290,7 +295,8 @@ std::string ColorSchemeSwitcher::ChooseScheme(const Request& request, const eng:
         return riddle[static_cast<std::size_t>(((request.riddleNumber % count) + count) % count)];
     }
     if (request.type == LevelModule::Data::LevelType::Bonus && !bonus.empty()) {
-        return bonus[static_cast<std::size_t>(rules.BonusScheme(request.userLevel, static_cast<int>(bonus.size())))];
+        return bonus[static_cast<std::size_t>(
+            rules.BonusScheme(request.userLevel, static_cast<int>(bonus.size())))];
     }
     if (request.type == LevelModule::Data::LevelType::Normal) {
         const int index = rules.ChooseScheme(rules.CalculateSchemeFromLevel(request.userLevel), normal);

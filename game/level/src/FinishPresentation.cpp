@@ -9,8 +9,8 @@
 #include "eng/app/TransformTweens.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
-#include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/Material.h"
+#include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
 #include "eng/render/Renderer.h"
@@ -138,8 +138,8 @@ void TempFinishFlower::ControllerInit()
         m_shownStage = plantStage;
         SwitchStage(gameObject(), plantStage, true);
         eng::SceneObject* stage = StageObject(gameObject(), plantStage);
-        m_currentMeshRenderer =
-            eng::Handle<eng::MeshRenderer>(stage != nullptr ? stage->GetComponent<eng::MeshRenderer>() : nullptr);
+        m_currentMeshRenderer = eng::Handle<eng::MeshRenderer>(
+            stage != nullptr ? stage->GetComponent<eng::MeshRenderer>() : nullptr);
     }
 }
 
@@ -340,7 +340,8 @@ void TempFinishFlower::Disappear()
 {
     if (eng::MeshRenderer* renderer = m_currentMeshRenderer.Get()) {
         renderer->SetEnabled(false);
-    } else if (eng::SceneObject* stage = m_shownStage >= 0 ? StageObject(gameObject(), m_shownStage) : nullptr) {
+    } else if (eng::SceneObject* stage =
+                   m_shownStage >= 0 ? StageObject(gameObject(), m_shownStage) : nullptr) {
         stage->SetActive(false);  // a stage made of several meshes
     }
 }
@@ -428,7 +429,10 @@ void CompletePointView::SetPlantHolder(Game::Map::FinishPlantHolder& holder)
     plantHolder = eng::Handle<Game::Map::FinishPlantHolder>(&holder);
 }
 
-Game::Map::FinishPlantHolder* CompletePointView::PlantHolder() const { return plantHolder.Get(); }
+Game::Map::FinishPlantHolder* CompletePointView::PlantHolder() const
+{
+    return plantHolder.Get();
+}
 
 void CompletePointView::SetBonus(bool bonus)
 {
@@ -470,7 +474,10 @@ void CompletePointView::SetFinishFlower(Game::Map::TempFinishFlower* flower)
     finishFlower = eng::Handle<Game::Map::TempFinishFlower>(flower);
 }
 
-Game::Map::TempFinishFlower* CompletePointView::FinishFlower() const { return finishFlower.Get(); }
+Game::Map::TempFinishFlower* CompletePointView::FinishFlower() const
+{
+    return finishFlower.Get();
+}
 
 namespace {
 
@@ -574,8 +581,8 @@ void MovingPlatformsAnimator::SetCounter(int percent)
 
 void MovingPlatformsAnimator::Animate()
 {
-    platformCurrentPosition =
-        platformInitialPosition - glm::vec3(0.0f, YOffset * static_cast<float>(currentCounter) / 100.0f, 0.0f);
+    platformCurrentPosition = platformInitialPosition -
+                              glm::vec3(0.0f, YOffset * static_cast<float>(currentCounter) / 100.0f, 0.0f);
 }
 
 void MovingPlatformsAnimator::ForceSetFull()
@@ -612,7 +619,10 @@ void MovingPlatformsAnimator::Step(float deltaTime)
     }
 }
 
-void MovingPlatformsAnimator::Update() { Step(eng::Time::deltaTime); }
+void MovingPlatformsAnimator::Update()
+{
+    Step(eng::Time::deltaTime);
+}
 
 // --- SunDrop ----------------------------------------------------------------
 
@@ -656,7 +666,8 @@ bool SunDrop::Step(float deltaTime)
                 glm::vec3(0.0f, 0.3f, 0.0f);
             const float p2 = p * p;
             const float p4 = p2 * p2;
-            t.SetPosition(glm::vec3(glm::mix(flyOffTarget.x, goal.x, p2), glm::mix(flyOffTarget.y, goal.y, p4),
+            t.SetPosition(glm::vec3(glm::mix(flyOffTarget.x, goal.x, p2),
+                                    glm::mix(flyOffTarget.y, goal.y, p4),
                                     glm::mix(flyOffTarget.z, goal.z, p4)));
             if (progress > 1.75f) {
                 t.SetLocalScale(glm::vec3(std::max(2.0f - progress, 0.0f) * 4.0f));
@@ -673,7 +684,10 @@ bool SunDrop::Step(float deltaTime)
     return false;
 }
 
-void SunDrop::OnEnable() { Begin(eng::Random::Shared()); }
+void SunDrop::OnEnable()
+{
+    Begin(eng::Random::Shared());
+}
 
 void SunDrop::Update()
 {
@@ -694,7 +708,10 @@ std::function<std::vector<eng::Color>()>& FinishConfetti::BallColors()
     return colors;
 }
 
-void FinishConfetti::Show() { Show(BallColors() ? BallColors()() : std::vector<eng::Color>{}); }
+void FinishConfetti::Show()
+{
+    Show(BallColors() ? BallColors()() : std::vector<eng::Color>{});
+}
 
 void FinishConfetti::Show(const std::vector<eng::Color>& colors)
 {

@@ -31,14 +31,14 @@ double GameLogicUtil::EvalSoftRewardForBonusLevel(const Config::LumenoConfig& co
 double GameLogicUtil::EvalSoftRewardForLevelCompletion(const Config::LumenoConfig& config, int stars)
 {
     switch (stars) {
-    case 1:
-        return config.coinsFor1Star;
-    case 2:
-        return config.coinsFor2Star;
-    case 3:
-        return config.coinsFor3Star;
-    default:
-        return static_cast<double>(std::max(stars, 0)) * config.coinsFor1Star;
+        case 1:
+            return config.coinsFor1Star;
+        case 2:
+            return config.coinsFor2Star;
+        case 3:
+            return config.coinsFor3Star;
+        default:
+            return static_cast<double>(std::max(stars, 0)) * config.coinsFor1Star;
     }
 }
 

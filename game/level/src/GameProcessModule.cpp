@@ -20,8 +20,8 @@
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
-#include "game/core/PlayerData.h"
 #include "game/core/PerformanceController.h"
+#include "game/core/PlayerData.h"
 #include "game/core/SoundModule.h"
 #include "game/core/WaiterModule.h"
 #include "game/mechanisms/BallFabricModule.h"
@@ -138,7 +138,8 @@ void GameProcessModule::ModuleInit()
         map->CreateLevel();
     }
     // The banner shows again whenever the gameplay scene reloads.
-    m_reloadSubscription = Events::GameStateEvents::GameStateEvents::OnReloadState().Connect([] { ShowBanner(); });
+    m_reloadSubscription =
+        Events::GameStateEvents::GameStateEvents::OnReloadState().Connect([] { ShowBanner(); });
     ShowBanner();
     CheckRateUs();
     BaseNonMonoModule::ModuleInit();
@@ -149,8 +150,9 @@ void GameProcessModule::Subscribe()
     auto on = [this](eng::Signal<>& signal, std::function<void()> handler) {
         m_subscriptions.push_back(signal.Connect(std::move(handler)));
     };
-    on(GameplayEvents::OnCompleteAnimationOver(),
-       [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_COMPLETE_LAYOUT(), true); });
+    on(GameplayEvents::OnCompleteAnimationOver(), [] {
+        LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::LEVEL_COMPLETE_LAYOUT(), true);
+    });
     on(GameplayEvents::OnLevelFailed(), [this] { OnLevelFailed(); });
     on(GameplayEvents::OnNotEnoughBalls(), [this] { OnLevelFailed(); });
     on(GameplayEvents::OnAddBallsForComplete(),
@@ -232,7 +234,8 @@ void GameProcessModule::CheckRateUs()
         return;
     }
     Core::Waiter::WaiterModule::WaitSeconds(
-        [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::RATE_APP_LAYOUT, true); }, kRateUsDelay);
+        [] { LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::RATE_APP_LAYOUT, true); },
+        kRateUsDelay);
 }
 
 void GameProcessModule::OnMapLoaded()

@@ -1,5 +1,5 @@
-#include "game/level/ColorSchemeSwitcher.h"
 #include "game/level/LevelArea.h"
+#include "game/level/ColorSchemeSwitcher.h"
 
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/BonusLevels.h"
@@ -12,12 +12,12 @@
 #include "game/level/WaterController.h"
 
 #include "game/core/CoreScenes.h"
-#include "game/core/SoundModuleBuilder.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
+#include "game/core/SoundModuleBuilder.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/render/Camera.h"
@@ -43,7 +43,8 @@ void LevelArea::BuildGameplayScene(eng::World& world)
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 40.0f;
-    cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
+    cameraObject.transform().SetPosition(
+        glm::vec3(0.0f, 0.0f, Config::LumenoConfig::Current().cameraZDistance));
     // The start pin's camera rides on it, off until the tap-to-start overlay opens.
     Map::CameraStartPin::Create(camera);
     // The level's lit materials need a sun; without one they draw black.

@@ -171,7 +171,8 @@ std::vector<std::string> LevelBackground::ThemeKeys(const eng::AssetCatalogue& c
     return keys;
 }
 
-std::shared_ptr<eng::Texture2D> LevelBackground::ThemeTexture(std::string_view key, const eng::AssetCatalogue& catalogue)
+std::shared_ptr<eng::Texture2D> LevelBackground::ThemeTexture(std::string_view key,
+                                                              const eng::AssetCatalogue& catalogue)
 {
     State& state = TheState();
     if (auto it = state.themes.find(key); it != state.themes.end()) {
@@ -181,7 +182,8 @@ std::shared_ptr<eng::Texture2D> LevelBackground::ThemeTexture(std::string_view k
     int size = 64;
     int cells = 4;
     const eng::AssetEntry* entry = catalogue.Find(key);
-    const auto text = entry != nullptr && entry->type == "texture" ? catalogue.ReadBuiltIn(entry->file) : std::nullopt;
+    const auto text =
+        entry != nullptr && entry->type == "texture" ? catalogue.ReadBuiltIn(entry->file) : std::nullopt;
     const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (j.is_object() && j.value("pattern", nlohmann::json()).is_string()) {
         pattern = j["pattern"].get<std::string>();
@@ -192,7 +194,8 @@ std::shared_ptr<eng::Texture2D> LevelBackground::ThemeTexture(std::string_view k
         size = number("size", size, 8, 512);
         cells = number("cells", cells, 1, 32);
     } else {
-        eng::LogError("level", "background theme \"" + std::string(key) + "\" is not a pattern; it is drawn plain");
+        eng::LogError("level",
+                      "background theme \"" + std::string(key) + "\" is not a pattern; it is drawn plain");
     }
     auto texture = MakePattern(pattern, size, cells);
     state.themes.emplace(std::string(key), texture);
@@ -212,9 +215,10 @@ void LevelBackdrop::Fit()
     }
     const float depth = cam->farClipPlane * kDepthShare;
     const float aspect = cam->aspect() > 0.0f ? cam->aspect() : 1.0f;
-    const float height = cam->orthographic
-                             ? 2.0f * cam->orthographicSize
-                             : 2.0f * depth * std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float height =
+        cam->orthographic
+            ? 2.0f * cam->orthographicSize
+            : 2.0f * depth * std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
     // At least twice as wide as high: the plant holder's cameras share the
     // main camera's pose at the close-up's end and draw square pictures.
     const float width = height * std::max(aspect, kMinWidthPerHeight);

@@ -97,7 +97,8 @@ void LevelCompleteController::BallCounted()
                                       : std::numeric_limits<float>::infinity();
     changeAmount.Send(fraction);
     const int base = BaseCount();
-    const float starsFraction = base > 0 ? static_cast<float>(m_completeCounter) / static_cast<float>(base) : 1.0f;
+    const float starsFraction =
+        base > 0 ? static_cast<float>(m_completeCounter) / static_cast<float>(base) : 1.0f;
     const int stars = EvalStarsAmountForLevel(starsFraction, m_percents);
     m_stars = stars < 1 ? 1 : (stars > 3 ? 3 : stars);
     if (!m_firstBallEventSent) {
@@ -264,38 +265,38 @@ void LevelCompleteController::Update(float deltaTime)
         }
     }
     switch (m_presentation) {
-    case Presentation::Settling: {
-        m_presentationTime += deltaTime;
-        if (m_presentationTime + 1e-5f < m_nextSettleTest) {
+        case Presentation::Settling: {
+            m_presentationTime += deltaTime;
+            if (m_presentationTime + 1e-5f < m_nextSettleTest) {
+                break;
+            }
+            const bool settled = !m_setup.balls.activeBallsSettled || m_setup.balls.activeBallsSettled();
+            if (settled || m_settleWaited >= kSettleMaxWait - 1e-4f) {
+                Freeze();
+            } else {
+                m_settleWaited += kSettleStep;
+                m_nextSettleTest += kSettleStep;
+            }
             break;
         }
-        const bool settled = !m_setup.balls.activeBallsSettled || m_setup.balls.activeBallsSettled();
-        if (settled || m_settleWaited >= kSettleMaxWait - 1e-4f) {
-            Freeze();
-        } else {
-            m_settleWaited += kSettleStep;
-            m_nextSettleTest += kSettleStep;
-        }
-        break;
-    }
-    case Presentation::FrozenOld:
-        // Old flow: close-up 0.2 s after the freeze; the screen 3.8 s after the event.
-        m_presentationTime += deltaTime;
-        if (m_presentationTime >= kOldFlowCloseUpDelay) {
-            closeUp.Send();
-            m_presentation = Presentation::AwaitAnimationOver;
-        }
-        break;
-    case Presentation::AwaitAnimationOver:
-        m_presentationTime += deltaTime;
-        if (m_setup.newFlow ? m_presentationTime >= kAnimationOverDelayNew
-                            : m_sinceComplete >= kAnimationOverDelayOld) {
-            m_presentation = Presentation::Done;
-            completeAnimationOver.Send();
-        }
-        break;
-    default:
-        break;
+        case Presentation::FrozenOld:
+            // Old flow: close-up 0.2 s after the freeze; the screen 3.8 s after the event.
+            m_presentationTime += deltaTime;
+            if (m_presentationTime >= kOldFlowCloseUpDelay) {
+                closeUp.Send();
+                m_presentation = Presentation::AwaitAnimationOver;
+            }
+            break;
+        case Presentation::AwaitAnimationOver:
+            m_presentationTime += deltaTime;
+            if (m_setup.newFlow ? m_presentationTime >= kAnimationOverDelayNew
+                                : m_sinceComplete >= kAnimationOverDelayOld) {
+                m_presentation = Presentation::Done;
+                completeAnimationOver.Send();
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/core/SoundModule.h"
 
-
 #include "eng/core/Log.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/render/Renderer.h"
@@ -49,7 +48,8 @@ float Chunk::GetChunkSize(const eng::SceneObject& chunk, float& offsetY)
     if (!LeafBounds(chunk, bottom, top)) {
         // No measurable renderer: an authoring error. Measured as 0 so that
         // the chunks below keep finite positions.
-        eng::LogError("level", "Chunk " + chunk.name() + " has no renderer to measure; its height is taken as 0");
+        eng::LogError("level",
+                      "Chunk " + chunk.name() + " has no renderer to measure; its height is taken as 0");
         bottom = top = 0.0f;
     }
     offsetY = 0.0f;

@@ -33,7 +33,8 @@ std::vector<std::string> Split(std::string_view text)
     std::size_t start = 0;
     while (start <= text.size() && !text.empty()) {
         const std::size_t end = text.find(TutorialDataController::LevelInfoDivider, start);
-        names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        names.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             break;
         }
@@ -140,8 +141,8 @@ constexpr float kHandSize = 1.45f;
 constexpr float kHandTilt = 22.0f;
 constexpr float kPressedScale = 0.92f;
 
-eng::SpriteRenderer& SpritePart(eng::SceneObject& parent, const char* name, const std::shared_ptr<eng::Sprite>& sprite,
-                                glm::vec3 position, float size)
+eng::SpriteRenderer& SpritePart(eng::SceneObject& parent, const char* name,
+                                const std::shared_ptr<eng::Sprite>& sprite, glm::vec3 position, float size)
 {
     eng::SceneObject& part = parent.world().CreateObject(name);
     part.transform().SetParent(&parent.transform(), false);
@@ -168,9 +169,11 @@ eng::SceneObject& TutorialView::CreateTemplate(eng::SceneObject& parent)
     pivot.transform().SetParent(&root.transform(), false);
     pivot.transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
     pivot.transform().SetLocalRotation(glm::angleAxis(glm::radians(kHandTilt), glm::vec3(0.0f, 0.0f, 1.0f)));
-    view.handShadow = &SpritePart(pivot, "Shadow", eng::ShapeSprites::GuideHand(), {0.07f, -0.07f, 0.01f}, kHandSize);
+    view.handShadow =
+        &SpritePart(pivot, "Shadow", eng::ShapeSprites::GuideHand(), {0.07f, -0.07f, 0.01f}, kHandSize);
     view.handShadow->color = eng::Color(kOutline.r, kOutline.g, kOutline.b, 0.3f);
-    view.handImage = &SpritePart(pivot, "Finger", eng::ShapeSprites::GuideHand(), {0.0f, 0.0f, 0.0f}, kHandSize);
+    view.handImage =
+        &SpritePart(pivot, "Finger", eng::ShapeSprites::GuideHand(), {0.0f, 0.0f, 0.0f}, kHandSize);
     view.hand = &pivot;
     root.SetActive(false);
     return root;
@@ -217,17 +220,20 @@ void TutorialView::Apply()
 {
     // In with a little overshoot, out by shrinking; both fade.
     const float alpha = eng::Evaluate(eng::Ease::OutQuad, m_appear);
-    const float scale = 0.5f + 0.5f * eng::Evaluate(m_visible ? eng::Ease::OutBack : eng::Ease::OutQuad, m_appear);
+    const float scale =
+        0.5f + 0.5f * eng::Evaluate(m_visible ? eng::Ease::OutBack : eng::Ease::OutQuad, m_appear);
     transform().SetLocalScale(glm::vec3(scale));
     // One tap per period: the hand presses in over the first 12 %, lets go by
     // 30 %; the ring leaves the fingertip as it presses and fades as it grows.
     const float press = m_phase < 0.12f ? m_phase / 0.12f : std::max(0.0f, 1.0f - (m_phase - 0.12f) / 0.18f);
     if (eng::SceneObject* pivot = hand.Get()) {
-        pivot->transform().SetLocalScale(glm::vec3(1.0f - (1.0f - kPressedScale) * eng::Evaluate(eng::Ease::InOutSine, press)));
+        pivot->transform().SetLocalScale(
+            glm::vec3(1.0f - (1.0f - kPressedScale) * eng::Evaluate(eng::Ease::InOutSine, press)));
     }
     if (eng::SpriteRenderer* image = handImage.Get()) {
         image->color.a = alpha;
-        image->SetSprite(press > 0.5f ? eng::ShapeSprites::GuideHandPressed() : eng::ShapeSprites::GuideHand());
+        image->SetSprite(press > 0.5f ? eng::ShapeSprites::GuideHandPressed()
+                                      : eng::ShapeSprites::GuideHand());
     }
     if (eng::SpriteRenderer* shade = handShadow.Get()) {
         shade->color.a = 0.3f * alpha * (1.0f - 0.5f * press);  // the hand nears the board as it presses

@@ -53,8 +53,8 @@ void LevelAssetLoad::Load(const LevelAssetSource& source, const std::string& key
     eng::AssetCatalogue* catalogue = source.catalogue;
     eng::World* world = source.world;
     const eng::ComponentRegistry* registry = source.registry;
-    catalogue->LoadAsync(key, [source, catalogue, world, registry, key, done = std::move(done)](
-                                  const eng::AssetLoadResult& result) {
+    catalogue->LoadAsync(key, [source, catalogue, world, registry, key,
+                               done = std::move(done)](const eng::AssetLoadResult& result) {
         if (result.Ok() && source.OwnerGone()) {
             catalogue->Release(key);
             return;
@@ -82,7 +82,8 @@ void LevelAssetLoad::Load(const LevelAssetSource& source, const std::string& key
 
 // ---------------------------------------------------------------- replacement
 
-ReplacementLevelLoader::ReplacementLevelLoader(LevelAssetSource source, std::vector<std::string> replacementLevels)
+ReplacementLevelLoader::ReplacementLevelLoader(LevelAssetSource source,
+                                               std::vector<std::string> replacementLevels)
     : m_source(std::move(source)), m_replacementLevels(std::move(replacementLevels))
 {
 }
@@ -136,25 +137,27 @@ void ReplacementLevelLoader::TryFallback(std::string levelId, int start, int tri
         return;
     }
     const std::string name = m_replacementLevels[static_cast<std::size_t>((start + tried) % count)];
-    LevelAssetLoad::Load(m_source, name, [this, levelId, start, tried, name, onLoaded = std::move(onLoaded)](
-                                             std::shared_ptr<const eng::Prefab> asset) mutable {
-        if (asset == nullptr) {
-            eng::LogError(kChannel, "Fallback Level " + LevelKeys::ForLog(name) + " can't be loaded");
-            TryFallback(std::move(levelId), start, tried + 1, std::move(onLoaded));
-            return;
-        }
-        LoadedLevelInfo info;
-        info.LevelName = name;
-        info.FallbackType = Data::FallbackLevelType::Fallback;
-        info.ReplacedLevelName = levelId;
-        info.LevelChunks.push_back(std::move(asset));
-        info.UsedHandles.push_back(name);
-        LogPlayedInstead(levelId, name);
-        if (m_source.onFallbackLevel) {
-            m_source.onFallbackLevel(levelId, name, false);
-        }
-        onLoaded(std::move(info));
-    });
+    LevelAssetLoad::Load(
+        m_source, name,
+        [this, levelId, start, tried, name,
+         onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) mutable {
+            if (asset == nullptr) {
+                eng::LogError(kChannel, "Fallback Level " + LevelKeys::ForLog(name) + " can't be loaded");
+                TryFallback(std::move(levelId), start, tried + 1, std::move(onLoaded));
+                return;
+            }
+            LoadedLevelInfo info;
+            info.LevelName = name;
+            info.FallbackType = Data::FallbackLevelType::Fallback;
+            info.ReplacedLevelName = levelId;
+            info.LevelChunks.push_back(std::move(asset));
+            info.UsedHandles.push_back(name);
+            LogPlayedInstead(levelId, name);
+            if (m_source.onFallbackLevel) {
+                m_source.onFallbackLevel(levelId, name, false);
+            }
+            onLoaded(std::move(info));
+        });
 }
 
 void ReplacementLevelLoader::LoadAnyLevel(const std::string& levelId, LevelCallback onLoaded)
@@ -181,7 +184,8 @@ void ReplacementLevelLoader::TryLabelled(std::string levelId, std::vector<std::s
                          [this, levelId = std::move(levelId), keys = std::move(keys), next, key,
                           onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) mutable {
                              if (asset == nullptr) {
-                                 TryLabelled(std::move(levelId), std::move(keys), next + 1, std::move(onLoaded));
+                                 TryLabelled(std::move(levelId), std::move(keys), next + 1,
+                                             std::move(onLoaded));
                                  return;
                              }
                              LoadedLevelInfo info;
@@ -202,31 +206,34 @@ void ReplacementLevelLoader::TryLabelled(std::string levelId, std::vector<std::s
 // --------------------------------------------------------------------- single
 
 SingleLevelLoader::SingleLevelLoader(LevelAssetSource source, std::vector<std::string> replacementLevels)
-    : m_source(source), m_replacement(std::make_shared<ReplacementLevelLoader>(source, std::move(replacementLevels)))
+    : m_source(source),
+      m_replacement(std::make_shared<ReplacementLevelLoader>(source, std::move(replacementLevels)))
 {
 }
 
 void SingleLevelLoader::LoadLevel(const std::string& levelId, LevelCallback onLoaded)
 {
-    LevelAssetLoad::Load(m_source, levelId,
-                         [this, levelId, onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) {
-                             if (asset == nullptr) {
-                                 eng::LogError(kChannel, "Level " + LevelKeys::ForLog(levelId) + " can't be loaded");
-                                 m_replacement->LoadLevel(levelId, onLoaded);
-                                 return;
-                             }
-                             LoadedLevelInfo info;
-                             info.LevelName = levelId;
-                             info.LevelChunks.push_back(std::move(asset));
-                             info.UsedHandles.push_back(levelId);
-                             onLoaded(std::move(info));
-                         });
+    LevelAssetLoad::Load(
+        m_source, levelId,
+        [this, levelId, onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) {
+            if (asset == nullptr) {
+                eng::LogError(kChannel, "Level " + LevelKeys::ForLog(levelId) + " can't be loaded");
+                m_replacement->LoadLevel(levelId, onLoaded);
+                return;
+            }
+            LoadedLevelInfo info;
+            info.LevelName = levelId;
+            info.LevelChunks.push_back(std::move(asset));
+            info.UsedHandles.push_back(levelId);
+            onLoaded(std::move(info));
+        });
 }
 
 // ---------------------------------------------------------------------- chunk
 
 ChunkLevelLoader::ChunkLevelLoader(LevelAssetSource source, std::vector<std::string> replacementLevels)
-    : m_source(source), m_replacement(std::make_shared<ReplacementLevelLoader>(source, std::move(replacementLevels)))
+    : m_source(source),
+      m_replacement(std::make_shared<ReplacementLevelLoader>(source, std::move(replacementLevels)))
 {
 }
 
@@ -242,49 +249,52 @@ void ChunkLevelLoader::LoadLevel(const Data::ChunkedLevelDefinition& definition,
     LoadNext(std::move(info), definition, 0, std::move(onLoaded));
 }
 
-void ChunkLevelLoader::LoadNext(std::shared_ptr<LoadedLevelInfo> info, Data::ChunkedLevelDefinition definition,
-                                std::size_t index, LevelCallback onLoaded)
+void ChunkLevelLoader::LoadNext(std::shared_ptr<LoadedLevelInfo> info,
+                                Data::ChunkedLevelDefinition definition, std::size_t index,
+                                LevelCallback onLoaded)
 {
     if (index >= definition.GetChunkNames().size()) {
         onLoaded(std::move(*info));
         return;
     }
     const std::string name = definition.GetChunkNames()[index];
-    LevelAssetLoad::Load(m_source, name,
-                         [this, info = std::move(info), definition = std::move(definition), index, name,
-                          onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) mutable {
-                             if (asset == nullptr) {
-                                 eng::LogError(kChannel, "Chunk " + LevelKeys::ForLog(name) + " can't be loaded");
-                                 for (const std::string& key : info->UsedHandles) {
-                                     m_source.catalogue->Release(key);
-                                 }
-                                 m_replacement->LoadLevel(definition.ConstructLevelName(), std::move(onLoaded));
-                                 return;
-                             }
-                             info->LevelChunks.push_back(std::move(asset));
-                             info->UsedHandles.push_back(name);
-                             info->ChunkNames.push_back(name);
-                             LoadNext(std::move(info), std::move(definition), index + 1, std::move(onLoaded));
-                         });
+    LevelAssetLoad::Load(
+        m_source, name,
+        [this, info = std::move(info), definition = std::move(definition), index, name,
+         onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) mutable {
+            if (asset == nullptr) {
+                eng::LogError(kChannel, "Chunk " + LevelKeys::ForLog(name) + " can't be loaded");
+                for (const std::string& key : info->UsedHandles) {
+                    m_source.catalogue->Release(key);
+                }
+                m_replacement->LoadLevel(definition.ConstructLevelName(), std::move(onLoaded));
+                return;
+            }
+            info->LevelChunks.push_back(std::move(asset));
+            info->UsedHandles.push_back(name);
+            info->ChunkNames.push_back(name);
+            LoadNext(std::move(info), std::move(definition), index + 1, std::move(onLoaded));
+        });
 }
 
 // ---------------------------------------------------------------------- named
 
 void NamedLevelLoader::LoadLevel(const std::string& levelName, LevelCallback onLoaded)
 {
-    LevelAssetLoad::Load(m_source, levelName,
-                         [levelName, onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) {
-                             if (asset == nullptr) {
-                                 eng::LogError(kChannel, "Level " + LevelKeys::ForLog(levelName) + " can't be loaded");
-                                 onLoaded(std::nullopt);
-                                 return;
-                             }
-                             LoadedLevelInfo info;
-                             info.LevelName = levelName;
-                             info.LevelChunks.push_back(std::move(asset));
-                             info.UsedHandles.push_back(levelName);
-                             onLoaded(std::move(info));
-                         });
+    LevelAssetLoad::Load(
+        m_source, levelName,
+        [levelName, onLoaded = std::move(onLoaded)](std::shared_ptr<const eng::Prefab> asset) {
+            if (asset == nullptr) {
+                eng::LogError(kChannel, "Level " + LevelKeys::ForLog(levelName) + " can't be loaded");
+                onLoaded(std::nullopt);
+                return;
+            }
+            LoadedLevelInfo info;
+            info.LevelName = levelName;
+            info.LevelChunks.push_back(std::move(asset));
+            info.UsedHandles.push_back(levelName);
+            onLoaded(std::move(info));
+        });
 }
 
 }  // namespace Game::LevelModule::Loaders

@@ -94,7 +94,8 @@ std::shared_ptr<eng::Mesh> LevelLook::MeshFor(std::string_view key, const eng::A
     std::shared_ptr<eng::Mesh> mesh;
     if (auto j = ReadEntry(key, "mesh", catalogue)) {
         const auto primitive = j->find("primitive");
-        mesh = primitive != j->end() && primitive->is_string() ? Primitive(primitive->get<std::string>()) : nullptr;
+        mesh = primitive != j->end() && primitive->is_string() ? Primitive(primitive->get<std::string>())
+                                                               : nullptr;
         if (mesh == nullptr) {
             eng::LogError("level", "mesh asset \"" + std::string(key) + "\" names no known primitive");
         }
@@ -103,7 +104,8 @@ std::shared_ptr<eng::Mesh> LevelLook::MeshFor(std::string_view key, const eng::A
     return mesh;
 }
 
-std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue)
+std::shared_ptr<eng::Material> LevelLook::MaterialFor(std::string_view key,
+                                                      const eng::AssetCatalogue& catalogue)
 {
     Cache& cache = TheCache();
     if (auto it = cache.materials.find(key); it != cache.materials.end()) {
@@ -143,7 +145,8 @@ std::shared_ptr<eng::Sprite> LevelLook::SpriteFor(std::string_view key, const en
     std::shared_ptr<eng::Sprite> sprite;
     if (auto j = ReadEntry(key, "sprite", catalogue)) {
         const auto shape = j->find("shape");
-        sprite = shape != j->end() && shape->is_string() ? eng::ShapeSprites::Named(shape->get<std::string>()) : nullptr;
+        sprite = shape != j->end() && shape->is_string() ? eng::ShapeSprites::Named(shape->get<std::string>())
+                                                         : nullptr;
         if (sprite == nullptr) {
             eng::LogError("level", "sprite asset \"" + std::string(key) + "\" names no known shape");
         }
@@ -153,7 +156,7 @@ std::shared_ptr<eng::Sprite> LevelLook::SpriteFor(std::string_view key, const en
 }
 
 std::shared_ptr<const eng::AnimatorController> LevelLook::ControllerFor(std::string_view key,
-                                                                       const eng::AssetCatalogue& catalogue)
+                                                                        const eng::AssetCatalogue& catalogue)
 {
     Cache& cache = TheCache();
     if (auto it = cache.controllers.find(key); it != cache.controllers.end()) {

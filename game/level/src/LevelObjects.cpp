@@ -8,18 +8,19 @@
 #include "eng/scene/World.h"
 
 namespace eng {
-ENG_ENUM_NAMES(Game::Map::LevelFailedAdditionalConditions::ConditionElementType,
-               {"ObjectDisabled", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectDisabled},
-               {"ObjectEnabled", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectEnabled},
-               {"ObjectDestroyed", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectDestroyed},
-               {"ObjectExists", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectExists},
-               {"TriggerHasObject", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::TriggerHasObject},
-               {"TriggerHasNoObject",
-                Game::Map::LevelFailedAdditionalConditions::ConditionElementType::TriggerHasNoObject},
-               {"AllChildrenObjectsDisabled",
-                Game::Map::LevelFailedAdditionalConditions::ConditionElementType::AllChildrenObjectsDisabled},
-               {"AtLeastOneChildrenEnabled",
-                Game::Map::LevelFailedAdditionalConditions::ConditionElementType::AtLeastOneChildrenEnabled});
+ENG_ENUM_NAMES(
+    Game::Map::LevelFailedAdditionalConditions::ConditionElementType,
+    {"ObjectDisabled", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectDisabled},
+    {"ObjectEnabled", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectEnabled},
+    {"ObjectDestroyed", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectDestroyed},
+    {"ObjectExists", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::ObjectExists},
+    {"TriggerHasObject", Game::Map::LevelFailedAdditionalConditions::ConditionElementType::TriggerHasObject},
+    {"TriggerHasNoObject",
+     Game::Map::LevelFailedAdditionalConditions::ConditionElementType::TriggerHasNoObject},
+    {"AllChildrenObjectsDisabled",
+     Game::Map::LevelFailedAdditionalConditions::ConditionElementType::AllChildrenObjectsDisabled},
+    {"AtLeastOneChildrenEnabled",
+     Game::Map::LevelFailedAdditionalConditions::ConditionElementType::AtLeastOneChildrenEnabled});
 }  // namespace eng
 
 namespace Game::Map {
@@ -112,48 +113,49 @@ bool LevelFailedAdditionalConditions::ElementHolds(const ConditionElement& eleme
 {
     eng::SceneObject* target = Target(element);
     switch (element.Type) {
-    case ConditionElementType::ObjectDisabled:
-        return target != nullptr && !target->activeSelf();
-    case ConditionElementType::ObjectEnabled:
-        return target != nullptr && target->activeSelf();
-    case ConditionElementType::ObjectDestroyed:
-        return target == nullptr;
-    case ConditionElementType::ObjectExists:
-        return target != nullptr;
-    case ConditionElementType::TriggerHasObject:
-    case ConditionElementType::TriggerHasNoObject: {
-        bool found = false;
-        if (eng::Collider2D* trigger = TargetCollider(element)) {
-            m_candidates.clear();
-            gameObject().world().FindObjectsOfType<eng::Collider2D>().swap(m_candidates);
-            for (const eng::Collider2D* other : m_candidates) {
-                if (other != trigger && !other->isTrigger() &&
-                    (element.Layers & eng::LayerBit(other->gameObject().layer())) != 0 &&
-                    trigger->IsTouching(*other)) {
-                    found = true;
-                    break;
+        case ConditionElementType::ObjectDisabled:
+            return target != nullptr && !target->activeSelf();
+        case ConditionElementType::ObjectEnabled:
+            return target != nullptr && target->activeSelf();
+        case ConditionElementType::ObjectDestroyed:
+            return target == nullptr;
+        case ConditionElementType::ObjectExists:
+            return target != nullptr;
+        case ConditionElementType::TriggerHasObject:
+        case ConditionElementType::TriggerHasNoObject: {
+            bool found = false;
+            if (eng::Collider2D* trigger = TargetCollider(element)) {
+                m_candidates.clear();
+                gameObject().world().FindObjectsOfType<eng::Collider2D>().swap(m_candidates);
+                for (const eng::Collider2D* other : m_candidates) {
+                    if (other != trigger && !other->isTrigger() &&
+                        (element.Layers & eng::LayerBit(other->gameObject().layer())) != 0 &&
+                        trigger->IsTouching(*other)) {
+                        found = true;
+                        break;
+                    }
+                }
+            } else if (target != nullptr) {
+                eng::LogWarning("level",
+                                "LevelFailedAdditionalConditions: " + target->name() + " has no 2D collider");
+            }
+            return element.Type == ConditionElementType::TriggerHasObject ? found : !found;
+        }
+        case ConditionElementType::AllChildrenObjectsDisabled:
+        case ConditionElementType::AtLeastOneChildrenEnabled: {
+            bool anyEnabled = false;
+            if (target != nullptr) {
+                const eng::Transform& t = target->transform();
+                for (std::size_t i = 0; i < t.childCount() && !anyEnabled; ++i) {
+                    const eng::Transform* child = t.GetChild(i);
+                    anyEnabled = child != nullptr && child->gameObject().activeSelf();
                 }
             }
-        } else if (target != nullptr) {
-            eng::LogWarning("level", "LevelFailedAdditionalConditions: " + target->name() + " has no 2D collider");
-        }
-        return element.Type == ConditionElementType::TriggerHasObject ? found : !found;
-    }
-    case ConditionElementType::AllChildrenObjectsDisabled:
-    case ConditionElementType::AtLeastOneChildrenEnabled: {
-        bool anyEnabled = false;
-        if (target != nullptr) {
-            const eng::Transform& t = target->transform();
-            for (std::size_t i = 0; i < t.childCount() && !anyEnabled; ++i) {
-                const eng::Transform* child = t.GetChild(i);
-                anyEnabled = child != nullptr && child->gameObject().activeSelf();
+            if (element.Type == ConditionElementType::AllChildrenObjectsDisabled) {
+                return target != nullptr && !anyEnabled;
             }
+            return anyEnabled;
         }
-        if (element.Type == ConditionElementType::AllChildrenObjectsDisabled) {
-            return target != nullptr && !anyEnabled;
-        }
-        return anyEnabled;
-    }
     }
     return false;
 }

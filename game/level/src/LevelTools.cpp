@@ -32,7 +32,8 @@ void LevelTools::IncrementCurrentAndUserLevel(bool noAnalytics)
             profile->ResetLastLevelAttempts();
         } else if (type == LevelModule::Data::LevelType::DailyChallenge) {
             Data::FeatureRecords::DailyChallengeData().ChallengeDayCompleted(
-                Map::MapTools::ChallengeLevelMonth, Map::MapTools::ChallengeLevelDay, Map::MapTools::ChallengeLevelCurrentMonth);
+                Map::MapTools::ChallengeLevelMonth, Map::MapTools::ChallengeLevelDay,
+                Map::MapTools::ChallengeLevelCurrentMonth);
             profile->ResetLastChallengeLevelAttempts();
         }
     }

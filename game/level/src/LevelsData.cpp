@@ -24,7 +24,8 @@ std::optional<std::vector<std::string>> ReadNames(const nlohmann::json& record, 
     const auto it = record.find(field);
     if (it == record.end() || !it->is_array()) {
         if (it != record.end() && !it->is_null()) {
-            eng::LogWarning(kChannel, std::string("game_config.levels.") + field + " is not an array; ignored");
+            eng::LogWarning(kChannel,
+                            std::string("game_config.levels.") + field + " is not an array; ignored");
         }
         return std::nullopt;
     }

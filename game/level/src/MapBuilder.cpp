@@ -34,7 +34,8 @@ bool MapBuilder::IsChestKeyOffered(int userLevel)
     const Config::LumenoConfig& config = Config::LumenoConfig::Current();
     const Data::IChestKeysRecord& keys = Data::FeatureRecords::ChestKeysData();
     return userLevel > keys.LastLevelChestKey() &&
-           Config::ConfigUtils::IsTargetLevelIndexReachedForIntervalConfig(config.chestKeyFirstLevels, userLevel) &&
+           Config::ConfigUtils::IsTargetLevelIndexReachedForIntervalConfig(config.chestKeyFirstLevels,
+                                                                           userLevel) &&
            config.KeysEnabled() && keys.ChestKeysCount() < 3;
 }
 
@@ -44,7 +45,8 @@ void MapBuilder::LeaveOneChestKey(eng::SceneObject& levelRoot, bool offered, eng
     if (keys.empty()) {
         return;
     }
-    ChestKeyObject* kept = offered ? keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))] : nullptr;
+    ChestKeyObject* kept =
+        offered ? keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))] : nullptr;
     for (ChestKeyObject* key : keys) {
         if (key != kept) {
             key->DisableAll();
@@ -66,7 +68,8 @@ eng::SceneObject* MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(eng::SceneObjec
     for (ChestKeyObject* key : keys) {
         key->DisableAll();
     }
-    const ChestKeyObject* spot = keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))];
+    const ChestKeyObject* spot =
+        keys[static_cast<std::size_t>(random.Range(0, static_cast<int>(keys.size())))];
     return &levelRoot.world().Instantiate(pieceTemplate, spot->transform().position(), glm::quat(1, 0, 0, 0),
                                           spot->transform().parent());
 }
@@ -91,16 +94,17 @@ void MapBuilder::BuildMapDebugLevel(eng::Transform& mapHolder, const std::string
     auto loader = std::make_shared<LevelModule::Loaders::SingleLevelLoader>(m_loader.Assets(),
                                                                             std::vector<std::string>{});
     std::weak_ptr<bool> alive = m_alive;
-    loader->LoadLevel(levelName, [this, alive, loader, levelName](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
-        if (alive.expired()) {
-            return;
-        }
-        LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
-        if (!info) {
-            built.LevelName = levelName;
-        }
-        OnLevelLoaded(built);
-    });
+    loader->LoadLevel(
+        levelName, [this, alive, loader, levelName](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
+            if (alive.expired()) {
+                return;
+            }
+            LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
+            if (!info) {
+                built.LevelName = levelName;
+            }
+            OnLevelLoaded(built);
+        });
 }
 
 void MapBuilder::BuildMapChunksDebug(eng::Transform& mapHolder, const std::vector<std::string>& chunkNames)
@@ -112,19 +116,21 @@ void MapBuilder::BuildMapChunksDebug(eng::Transform& mapHolder, const std::vecto
                                                                            std::vector<std::string>{});
     std::weak_ptr<bool> alive = m_alive;
     const std::string name = definition.ConstructLevelName();
-    loader->LoadLevel(definition, [this, alive, loader, name](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
-        if (alive.expired()) {
-            return;
-        }
-        LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
-        if (!info) {
-            built.LevelName = name;
-        }
-        OnLevelLoaded(built);
-    });
+    loader->LoadLevel(
+        definition, [this, alive, loader, name](std::optional<LevelModule::Data::LoadedLevelInfo> info) {
+            if (alive.expired()) {
+                return;
+            }
+            LevelModule::Data::LoadedLevelInfo built = info ? *info : LevelModule::Data::LoadedLevelInfo{};
+            if (!info) {
+                built.LevelName = name;
+            }
+            OnLevelLoaded(built);
+        });
 }
 
-std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets)
+std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes,
+                                              const std::vector<float>& offsets)
 {
     std::vector<float> y(sizes.size(), 0.0f);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -132,14 +138,15 @@ std::vector<float> MapBuilder::StackPositions(const std::vector<float>& sizes, c
             y[0] = -sizes[0] + offsets[0] - ChunkOffset;
         } else {
             // The previous chunk's box centre is its position without its offset.
-            y[i] = (y[i - 1] - offsets[i - 1]) - sizes[i - 1] * 0.5f - sizes[i] * 0.5f - ChunkOffset + offsets[i];
+            y[i] = (y[i - 1] - offsets[i - 1]) - sizes[i - 1] * 0.5f - sizes[i] * 0.5f - ChunkOffset +
+                   offsets[i];
         }
     }
     return y;
 }
 
 eng::SceneObject* MapBuilder::InstantiateLevel(const eng::Prefab& asset, eng::Transform* holder,
-                                              const eng::AssetCatalogue* catalogue)
+                                               const eng::AssetCatalogue* catalogue)
 {
     eng::SceneObject* level = asset.Instantiate(holder);
     if (level != nullptr && catalogue != nullptr) {
@@ -157,7 +164,8 @@ eng::SceneObject* MapBuilder::StackChunks(eng::World& world, eng::Transform* hol
     std::vector<float> sizes;
     std::vector<float> offsets;
     for (const auto& asset : assets) {
-        eng::SceneObject* chunk = asset != nullptr ? InstantiateLevel(*asset, &level.transform(), catalogue) : nullptr;
+        eng::SceneObject* chunk =
+            asset != nullptr ? InstantiateLevel(*asset, &level.transform(), catalogue) : nullptr;
         if (chunk == nullptr) {
             continue;
         }
@@ -189,8 +197,9 @@ void MapBuilder::OnLevelLoaded(const LevelModule::Data::LoadedLevelInfo& levelIn
         level = ConstructChunkLevel(levelInfo);
     } else if (!levelInfo.LevelChunks.empty() && levelInfo.LevelChunks.front() != nullptr) {
         eng::SceneObject* holder = m_mapHolder.Get();
-        level = InstantiateLevel(*levelInfo.LevelChunks.front(), holder != nullptr ? &holder->transform() : nullptr,
-                                 m_loader.Assets().catalogue);
+        level =
+            InstantiateLevel(*levelInfo.LevelChunks.front(),
+                             holder != nullptr ? &holder->transform() : nullptr, m_loader.Assets().catalogue);
     }
     if (level == nullptr) {
         eng::LogError("level", "Level " + levelInfo.LevelName + " could not be built");

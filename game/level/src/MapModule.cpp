@@ -1,31 +1,33 @@
 #include "game/level/MapModule.h"
 
 #include "game/level/BackgroundLoaderModule.h"
-#include "game/level/CameraModule.h"
 #include "game/level/CameraEffects.h"
+#include "game/level/CameraModule.h"
 #include "game/level/ColorSchemeSwitcher.h"
+#include "game/level/CompletePointView.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/LevelBackground.h"
-#include "game/level/CompletePointView.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelHints.h"
+#include "game/level/LevelKeys.h"
 #include "game/level/LevelLoaders.h"
 #include "game/level/LevelLook.h"
-#include "game/level/LevelState.h"
-#include "game/level/LevelKeys.h"
 #include "game/level/LevelObjects.h"
+#include "game/level/LevelState.h"
 #include "game/level/PictureMarker.h"
 #include "game/level/StartPinChooser.h"
 #include "game/level/TemplateController.h"
 #include "game/mechanisms/bombs/Bombs.h"
-#include "game/mechanisms/ropes/Ropes.h"
 #include "game/mechanisms/bonus/BallsPot.h"
 #include "game/mechanisms/bumpers/PinballBumper.h"
 #include "game/mechanisms/gates/MathGates.h"
 #include "game/mechanisms/ice/Ice.h"
 #include "game/mechanisms/liquids/Liquids.h"
 #include "game/mechanisms/pins/PinObject.h"
+#include "game/mechanisms/ropes/Ropes.h"
 
+#include "eng/app/DamagedInstall.h"
+#include "eng/input/PointerSystem.h"
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/analytics/FirstSessionFunnel.h"
@@ -44,13 +46,11 @@
 #include "game/core/VibrationModule.h"
 #include "game/core/WaiterModule.h"
 #include "game/level/LevelCameraView.h"
-#include "eng/app/DamagedInstall.h"
-#include "eng/input/PointerSystem.h"
 #include "game/mechanisms/BallAmountModificator.h"
 #include "game/mechanisms/BallEffectController.h"
+#include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallsController.h"
 #include "game/mechanisms/BallsShakeController.h"
-#include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BigBall.h"
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/SharedFriction.h"
@@ -63,11 +63,11 @@
 #include "eng/physics/CameraView.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Physics3D.h"
+#include "eng/physics/Rigidbody2D.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/RenderSystem.h"
-#include "eng/physics/Rigidbody2D.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
 #include "eng/scene/SceneObject.h"
@@ -234,7 +234,8 @@ void MapModule::ModuleInit()
         const MapModule* map = Instance();
         return map != nullptr && map->LevelRoot() != nullptr && map->CurrentLevelType() != LevelType::Bonus;
     };
-    Mechanisms::BallEffectController::FindEffectTemplate() = [](const std::string& key) -> const eng::SceneObject* {
+    Mechanisms::BallEffectController::FindEffectTemplate() =
+        [](const std::string& key) -> const eng::SceneObject* {
         MapModule* map = Instance();
         return map != nullptr ? map->ModelTemplate(map->EffectTemplateKey(key)) : nullptr;
     };
@@ -323,11 +324,12 @@ void MapModule::Subscribe()
         AddPlayedTime(m_level);
         m_notEnoughBalls = true;
         if (m_camera != nullptr) {
-            if (const eng::SceneObject* trigger = m_trigger.Get() != nullptr ? &m_trigger->gameObject() : nullptr) {
+            if (const eng::SceneObject* trigger =
+                    m_trigger.Get() != nullptr ? &m_trigger->gameObject() : nullptr) {
                 // Back off from the pot along the view line so that it sits low on the screen.
                 const glm::vec3 forward = LevelCameraMath::Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-                m_camera->SetPosition(trigger->transform().position() + forward * (m_framing.zDistance * 0.8f),
-                                      false);
+                m_camera->SetPosition(
+                    trigger->transform().position() + forward * (m_framing.zDistance * 0.8f), false);
             }
         }
         GameplayEvents::SendNotEnoughBallsEvent();
@@ -341,7 +343,8 @@ void MapModule::Subscribe()
         if (TempFinishFlower* flower = m_finishFlower.Get(); flower != nullptr && !m_completion.NewFlow()) {
             flower->GrowFlower(1.7f);
             flower->MakeOverUI();
-            Core::Waiter::WaiterModule::WaitSeconds([] { Core::Vibration::VibrationModule::VibratePeek(); }, 0.3f);
+            Core::Waiter::WaiterModule::WaitSeconds([] { Core::Vibration::VibrationModule::VibratePeek(); },
+                                                    0.3f);
         }
         if (m_camera == nullptr) {
             return;
@@ -361,8 +364,8 @@ void MapModule::Subscribe()
     });
     on(m_completion.completeAnimationOver, [] { GameplayEvents::SendCompleteAnimationOverEvent(); });
     on(m_completion.offerOneMoreCoin, [] {
-        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(Core::Menu::LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT,
-                                                                     true);
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(
+            Core::Menu::LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT, true);
     });
     m_changeAmountSubscription = m_completion.changeAmount.Connect([this](float fraction) {
         const int counter = LevelComplete::LevelCompleteController::CounterValue(fraction);
@@ -388,8 +391,8 @@ void MapModule::Subscribe()
     });
     m_deathSubscription = Events::MapEvents::MapEvents::OnBallDeactivate().Connect(
         [this](eng::SceneObject&) { m_completion.BallDeactivated(); });
-    m_pauseSubscription =
-        Events::MapEvents::MapEvents::OnPauseCameraMove().Connect([this](bool paused) { m_cameraPaused = paused; });
+    m_pauseSubscription = Events::MapEvents::MapEvents::OnPauseCameraMove().Connect(
+        [this](bool paused) { m_cameraPaused = paused; });
     // A bomb's blast shakes the level camera for half a second.
     m_explosionSubscription = Mechanisms::Bomb::OnExplode().Connect([this](glm::vec3, float, float) {
         if (m_camera != nullptr) {
@@ -497,8 +500,9 @@ void MapModule::OnMapLoaded(const Builders::MapBuilder::LoadedLevelEntity& entit
     if (eng::SceneObject* root = m_levelRoot.Get()) {
         SetupKeysAndPieces(*root);
     }
-    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), levelDecorRef,
-                                  [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
+    LevelModule::Loaders::LevelAssetLoad::Load(
+        OwnAssets(), levelDecorRef,
+        [this](std::shared_ptr<const eng::Prefab> decor) { OnDecorLoaded(std::move(decor)); });
     LoadPlantHolder();
     RequestColorScheme();
 }
@@ -542,17 +546,18 @@ LevelModule::Loaders::LevelAssetSource MapModule::OwnAssets() const
 void MapModule::LoadPlantHolder()
 {
     // The plant holder of the completion flow in force, loaded beside the decor.
-    m_holderKey =
-        Config::LumenoConfig::Current().levelCompleteFlow.newFlow ? plantHolderTemplate : plantHolderTemplateOld;
+    m_holderKey = Config::LumenoConfig::Current().levelCompleteFlow.newFlow ? plantHolderTemplate
+                                                                            : plantHolderTemplateOld;
     m_holderArrived = m_holderKey.empty();
     if (m_holderArrived) {
         return;
     }
-    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), m_holderKey, [this](std::shared_ptr<const eng::Prefab> prefab) {
-        m_holderPrefab = std::move(prefab);
-        m_holderArrived = true;
-        ContinueWhenDecorIsComplete();
-    });
+    LevelModule::Loaders::LevelAssetLoad::Load(OwnAssets(), m_holderKey,
+                                               [this](std::shared_ptr<const eng::Prefab> prefab) {
+                                                   m_holderPrefab = std::move(prefab);
+                                                   m_holderArrived = true;
+                                                   ContinueWhenDecorIsComplete();
+                                               });
 }
 
 void MapModule::ContinueWhenDecorIsComplete()
@@ -563,17 +568,21 @@ void MapModule::ContinueWhenDecorIsComplete()
     m_decorComplete = true;
     // The holder goes on the pot (under the decor).
     eng::SceneObject* decorObject = m_decorObject.Get();
-    auto* pot = decorObject != nullptr ? decorObject->GetComponentInChildren<LevelComplete::CompletePointView>(true)
-                                       : nullptr;
+    auto* pot = decorObject != nullptr
+                    ? decorObject->GetComponentInChildren<LevelComplete::CompletePointView>(true)
+                    : nullptr;
     if (!m_holderKey.empty()) {
-        eng::SceneObject* holderObject =
-            m_holderPrefab != nullptr && pot != nullptr ? m_holderPrefab->Instantiate(&decorObject->transform()) : nullptr;
+        eng::SceneObject* holderObject = m_holderPrefab != nullptr && pot != nullptr
+                                             ? m_holderPrefab->Instantiate(&decorObject->transform())
+                                             : nullptr;
         if (holderObject == nullptr) {
-            eng::LogError(kChannel, "The plant holder " + m_holderKey + " could not be placed; the pot shows no plant");
+            eng::LogError(kChannel,
+                          "The plant holder " + m_holderKey + " could not be placed; the pot shows no plant");
         } else if (auto* holder = holderObject->GetComponent<FinishPlantHolder>()) {
             pot->SetPlantHolder(*holder);
         } else {
-            eng::LogError(kChannel, "The plant holder " + m_holderKey + " has no FinishPlantHolder on its root");
+            eng::LogError(kChannel,
+                          "The plant holder " + m_holderKey + " has no FinishPlantHolder on its root");
         }
         if (eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr) {
             if (holderObject != nullptr) {
@@ -593,7 +602,8 @@ void MapModule::OnDecorLoaded(std::shared_ptr<const eng::Prefab> decor)
     eng::SceneObject* root = m_levelRoot.Get();
     if (decor == nullptr) {
         // Every level is built into the one decor: without it none can be won.
-        eng::DamagedInstall::Report("the level decor " + levelDecorRef + " could not be loaded; no level has a pot");
+        eng::DamagedInstall::Report("the level decor " + levelDecorRef +
+                                    " could not be loaded; no level has a pot");
     } else {
         eng::AssetCatalogue* catalogue = loader != nullptr ? loader->Assets().catalogue : nullptr;
         m_decorObject = eng::Handle<eng::SceneObject>(decor->Instantiate(&transform()));
@@ -649,7 +659,8 @@ void MapModule::FinishSetup()
         m_level.FindBalls(root->transform());
         // An active ball placed in the level is in play from the start.
         for (const auto& handle : m_level.Balls()) {
-            if (BallObject* ball = handle.Get(); ball != nullptr && ball->ballType == BallObject::BallState::ACTIVE &&
+            if (BallObject* ball = handle.Get(); ball != nullptr &&
+                                                 ball->ballType == BallObject::BallState::ACTIVE &&
                                                  ball->gameObject().activeInHierarchy()) {
                 ball->ballIsActive = true;
                 ball->alreadyActivated = true;
@@ -669,7 +680,8 @@ void MapModule::FinishSetup()
     }
     m_level.timeLevelStarted = static_cast<float>(eng::Time::time);
     // A picture in the level gives the balls their colours (and keeps their sizes).
-    auto* picture = root != nullptr ? root->GetComponentInChildren<PictureController::PictureMarker>() : nullptr;
+    auto* picture =
+        root != nullptr ? root->GetComponentInChildren<PictureController::PictureMarker>() : nullptr;
     m_picture = eng::Handle<PictureController::PictureMarker>(picture);
     if (m_ballsController) {
         m_ballsController->ballModelController().bonusLevel = m_levelType == LevelType::Bonus;
@@ -727,7 +739,8 @@ void MapModule::FinishSetup()
     setup.balls.freezeActiveBalls = [this] {
         for (const auto& handle : m_level.Balls()) {
             BallObject* ball = handle.Get();
-            if (eng::Rigidbody2D* body = ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr) {
+            if (eng::Rigidbody2D* body =
+                    ball != nullptr && ball->ballIsActive ? ball->BallRigidbody() : nullptr) {
                 body->SetSimulated(false);
             }
         }
@@ -752,7 +765,8 @@ void MapModule::FinishSetup()
     m_level.starsAmount = 0;
     m_trigger = eng::Handle<eng::Component>(trigger);
     if (trigger != nullptr) {
-        m_triggerSubscription = trigger->ballEntered.Connect([this](eng::SceneObject& ball) { OnBallEntered(ball); });
+        m_triggerSubscription =
+            trigger->ballEntered.Connect([this](eng::SceneObject& ball) { OnBallEntered(ball); });
     } else {
         eng::LogError(kChannel, "The level decor has no CompleteTrigger: no ball can be counted");
     }
@@ -825,12 +839,14 @@ void MapModule::RegisterTemplates()
         TemplateController::AddTemplate(TemplateKeys::BALL_TEMPLATES, &colours);
     }
     if (catalogue->CanLocate(kInactiveBallMaterial)) {
-        TemplateController::AddTemplate(TemplateKeys::BALL_INACTIVE,
-                                        addTemplate("NonActiveBall", kInactiveBallMaterial, holder.transform()));
+        TemplateController::AddTemplate(
+            TemplateKeys::BALL_INACTIVE,
+            addTemplate("NonActiveBall", kInactiveBallMaterial, holder.transform()));
     }
     if (catalogue->CanLocate(kSimulatedBallMaterial)) {
-        TemplateController::AddTemplate(TemplateKeys::BALL_SIMULATED,
-                                        addTemplate("SimulatedBall", kSimulatedBallMaterial, holder.transform()));
+        TemplateController::AddTemplate(
+            TemplateKeys::BALL_SIMULATED,
+            addTemplate("SimulatedBall", kSimulatedBallMaterial, holder.transform()));
     }
 }
 
@@ -852,7 +868,8 @@ const eng::SceneObject* MapModule::ModelTemplate(const std::string& key)
     std::unique_ptr<eng::Prefab> prefab =
         text ? eng::Prefab::Load(*text, entry->file, gameObject().world(), *registry, &error) : nullptr;
     if (prefab == nullptr || prefab->root() == nullptr) {
-        eng::LogError(kChannel, "The model template " + LevelModule::LevelKeys::ForLog(key) + " is unreadable: " + error);
+        eng::LogError(kChannel, "The model template " + LevelModule::LevelKeys::ForLog(key) +
+                                    " is unreadable: " + error);
         return nullptr;
     }
     LevelLook::Resolve(*prefab->root(), *catalogue);
@@ -864,7 +881,8 @@ void MapModule::SetupKeysAndPieces(eng::SceneObject& root)
 {
     const Data::PlayerData* profile = Profile();
     const int userLevel = profile != nullptr ? profile->UserLevel() : 0;
-    if (m_levelType == LevelType::Normal && Data::FeatureRecords::PuzzleCollectionData().ShouldGivePuzzlePieceOnLevel()) {
+    if (m_levelType == LevelType::Normal &&
+        Data::FeatureRecords::PuzzleCollectionData().ShouldGivePuzzlePieceOnLevel()) {
         if (const eng::SceneObject* piece = ModelTemplate(puzzlePieceLevelObject)) {
             Builders::MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(root, *piece, eng::Random::Shared());
         } else {
@@ -919,11 +937,14 @@ void MapModule::WireBallController(Mechanisms::BallsController* controller)
     for (Mechanisms::BallsPot* pot : root->GetComponentsInChildren<Mechanisms::BallsPot>(true)) {
         pot->setupModel = nullptr;
         if (controller != nullptr) {
-            pot->setupModel = [controller](BallObject& ball) { controller->ballModelController().SetupModel(ball); };
+            pot->setupModel = [controller](BallObject& ball) {
+                controller->ballModelController().SetupModel(ball);
+            };
         }
     }
     if (controller != nullptr) {
-        for (Mechanisms::StandpipeObject* standpipe : root->GetComponentsInChildren<Mechanisms::StandpipeObject>(true)) {
+        for (Mechanisms::StandpipeObject* standpipe :
+             root->GetComponentsInChildren<Mechanisms::StandpipeObject>(true)) {
             m_standpipes.emplace_back(standpipe);
         }
     }
@@ -958,20 +979,26 @@ std::function<std::optional<MapModule::FinishPlantChoice>()>& MapModule::FinishP
 std::optional<MapModule::FinishPlantChoice> MapModule::ChooseFinishPlant(LevelType type)
 {
     switch (type) {
-    case LevelType::Bonus:
-        return FinishPlantChoice{TempFinishFlower::kPlantBonusPig, 0};
-    case LevelType::DailyChallenge:
-    case LevelType::Riddle:
-        return FinishPlantChoice{TempFinishFlower::kPlantBonusPot, 0};
-    case LevelType::Normal:
-        break;
+        case LevelType::Bonus:
+            return FinishPlantChoice{TempFinishFlower::kPlantBonusPig, 0};
+        case LevelType::DailyChallenge:
+        case LevelType::Riddle:
+            return FinishPlantChoice{TempFinishFlower::kPlantBonusPot, 0};
+        case LevelType::Normal:
+            break;
     }
     const auto& hook = FinishPlantHook();
     return hook ? hook() : std::nullopt;
 }
 
-TempFinishFlower* MapModule::FinishFlower() const { return m_finishFlower.Get(); }
-MovingPlatformsAnimator* MapModule::FinishPlatform() const { return m_platform.Get(); }
+TempFinishFlower* MapModule::FinishFlower() const
+{
+    return m_finishFlower.Get();
+}
+MovingPlatformsAnimator* MapModule::FinishPlatform() const
+{
+    return m_platform.Get();
+}
 
 void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
 {
@@ -1004,8 +1031,8 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
         const bool wasActive = source->activeSelf();
         source->SetActive(false);
         for (int i = 0; i < kParkedSunDrops; ++i) {
-            eng::SceneObject& drop = decor.world().Instantiate(*source, source->transform().position(),
-                                                               glm::quat(1, 0, 0, 0));
+            eng::SceneObject& drop =
+                decor.world().Instantiate(*source, source->transform().position(), glm::quat(1, 0, 0, 0));
             drop.GetComponent<SunDrop>()->recycle = true;
             m_sunDrops.emplace_back(&drop);
         }
@@ -1073,7 +1100,8 @@ void MapModule::CreateLevelCamera()
         camera->cullingMask &= ~(1u << Mechanisms::LayersController::StartPinLayer);
     }
     // The time lapse's motion blur draws in the window only.
-    if (const eng::RenderSystem* render = eng::RenderSystem::Current(); render != nullptr && !render->isHeadless()) {
+    if (const eng::RenderSystem* render = eng::RenderSystem::Current();
+        render != nullptr && !render->isHeadless()) {
         if (eng::Camera* camera = m_camera != nullptr ? m_camera->camera() : nullptr;
             camera != nullptr && camera->gameObject().GetComponent<CameraMotionBlur>() == nullptr) {
             camera->gameObject().AddComponent<CameraMotionBlur>();
@@ -1121,7 +1149,8 @@ void MapModule::UpdateCameraPos(bool force)
         }
     }
     const std::optional<float> framed = LevelCameraMath::FramedHeight(m_heights, m_group);
-    if (const eng::SceneObject* pin = m_startPin.Get(); m_tapToStartWaiting && pin != nullptr && !m_framing.target) {
+    if (const eng::SceneObject* pin = m_startPin.Get();
+        m_tapToStartWaiting && pin != nullptr && !m_framing.target) {
         // While the overlay waits, the camera looks at the start pin.
         glm::vec3 position = m_camera->GetPosition();
         position.y = pin->transform().position().y + 4.5f + 4.5f;
@@ -1178,7 +1207,8 @@ void MapModule::ModuleUpdate()
                 m_slideT = 0.0f;
             }
             if (m_slideT < 1.0f) {
-                root->transform().SetLocalPosition(m_slideFrom + glm::vec3(0.0f, 20.0f * m_slideT * m_slideT * m_slideT, 0.0f));
+                root->transform().SetLocalPosition(
+                    m_slideFrom + glm::vec3(0.0f, 20.0f * m_slideT * m_slideT * m_slideT, 0.0f));
                 m_slideT += eng::Time::deltaTime * 4.0f;
             } else {
                 m_slidingUp = false;

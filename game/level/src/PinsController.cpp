@@ -23,7 +23,8 @@ void PinsController::ControllerInit(FindTemplate findTemplate, LevelRoot levelRo
     m_findTemplate = std::move(findTemplate);
     m_levelRoot = std::move(levelRoot);
     if (!m_subscribed) {
-        m_subscription = Events::DataEvents::DataEvents::OnPinsDataChanged().Subscribe([this] { OnPinsDataChanged(); });
+        m_subscription =
+            Events::DataEvents::DataEvents::OnPinsDataChanged().Subscribe([this] { OnPinsDataChanged(); });
         m_subscribed = true;
     }
     TakeModel();
@@ -64,7 +65,8 @@ void PinsController::InitPinsModels()
     if (model == nullptr || root == nullptr) {
         return;
     }
-    for (Game::Mechanisms::PinObject* pin : root->GetComponentsInChildren<Game::Mechanisms::PinObject>(true)) {
+    for (Game::Mechanisms::PinObject* pin :
+         root->GetComponentsInChildren<Game::Mechanisms::PinObject>(true)) {
         ApplySkin(*pin, *model);
     }
 }

@@ -110,8 +110,8 @@ std::string RandomMapGenerator::PickMidChunk(const std::vector<std::string>& mid
     return Pick(midChunks, static_cast<long long>(levelNumber) * 2 + chunkIndexInLevel, 10);
 }
 
-LevelModule::Data::ChunkedLevelDefinition RandomMapGenerator::GenerateMap(const Game::Data::LevelsData& levelsData,
-                                                                          int seed)
+LevelModule::Data::ChunkedLevelDefinition RandomMapGenerator::GenerateMap(
+    const Game::Data::LevelsData& levelsData, int seed)
 {
     // A generator of its own, so that composing a level leaves the shared one alone.
     eng::RandomGenerator countRandom(static_cast<int>(static_cast<unsigned>(seed) + 1U));

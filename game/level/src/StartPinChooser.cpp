@@ -124,7 +124,8 @@ CameraStartPin* CameraStartPin::Instance()
 
 CameraStartPin& CameraStartPin::Create(eng::Camera& mainCamera)
 {
-    eng::SceneObject& object = mainCamera.gameObject().world().CreateObject("StartPinCamera", &mainCamera.transform());
+    eng::SceneObject& object =
+        mainCamera.gameObject().world().CreateObject("StartPinCamera", &mainCamera.transform());
     object.SetActive(false);
     auto& camera = object.AddComponent<eng::Camera>();
     camera.fieldOfView = mainCamera.fieldOfView;
@@ -163,11 +164,20 @@ void CameraStartPin::OnDestroy()
     m_texture.reset();
 }
 
-void CameraStartPin::Enable() { gameObject().SetActive(true); }
+void CameraStartPin::Enable()
+{
+    gameObject().SetActive(true);
+}
 
-void CameraStartPin::Disable() { gameObject().SetActive(false); }
+void CameraStartPin::Disable()
+{
+    gameObject().SetActive(false);
+}
 
-eng::Camera* CameraStartPin::Camera() const { return gameObject().GetComponent<eng::Camera>(); }
+eng::Camera* CameraStartPin::Camera() const
+{
+    return gameObject().GetComponent<eng::Camera>();
+}
 
 std::shared_ptr<eng::RenderTexture> CameraStartPin::CreateRenderTexture(int width, int height)
 {

@@ -1,11 +1,11 @@
 #include "game/level/WaterController.h"
 
-#include "game/level/CameraEffects.h"
-#include "game/level/MapTools.h"
 #include "game/core/FPSModule.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/MapEvents.h"
 #include "game/core/SoundModule.h"
+#include "game/level/CameraEffects.h"
+#include "game/level/MapTools.h"
 #include "game/mechanisms/LayersController.h"
 #include "game/mechanisms/liquids/Liquids.h"
 
@@ -78,7 +78,8 @@ void main() {
 }
 )";
 
-eng::ShaderPropertyDecl Property(const char* name, eng::ShaderPropertyType type, glm::vec4 value = glm::vec4(0.0f))
+eng::ShaderPropertyDecl Property(const char* name, eng::ShaderPropertyType type,
+                                 glm::vec4 value = glm::vec4(0.0f))
 {
     return {name, type, value};
 }
@@ -137,15 +138,17 @@ void WaterController::ControllerInit()
     }
     CreateSmokeTemplate();
     // The liquid is drawn in the window only.
-    if (const eng::RenderSystem* render = eng::RenderSystem::Current(); render != nullptr && !render->isHeadless()) {
+    if (const eng::RenderSystem* render = eng::RenderSystem::Current();
+        render != nullptr && !render->isHeadless()) {
         CreateWaterCamera();
     }
     const eng::Handle<WaterController> self(this);
-    m_lavaSubscription = Events::MapEvents::MapEvents::OnLavaDeactivate().Connect([self](eng::SceneObject& lava) {
-        if (WaterController* controller = self.Get()) {
-            controller->OnLavaDeactivate(lava);
-        }
-    });
+    m_lavaSubscription =
+        Events::MapEvents::MapEvents::OnLavaDeactivate().Connect([self](eng::SceneObject& lava) {
+            if (WaterController* controller = self.Get()) {
+                controller->OnLavaDeactivate(lava);
+            }
+        });
     m_dropSubscription = Mechanisms::WaterDropObject::FirstDropEnabled().Connect([self] {
         if (WaterController* controller = self.Get()) {
             controller->CheckWater(true);

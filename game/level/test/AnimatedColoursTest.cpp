@@ -74,8 +74,9 @@ TEST_F(AnimatedColoursTest, TheMaterialPulseRunsOnTheRenderersCopiesAndRepeatsEa
     EXPECT_NEAR(light.r, 0.6f, 1e-3f);
     EXPECT_NEAR(light.g, 0.0f, 1e-3f);
     EXPECT_NEAR(pulse->selected[0].Material->GetColor("_ShadowColor").b, 0.6f, 1e-3f);
-    EXPECT_EQ(shared->GetColor("_LightColor"), eng::Color(1.0f, 0.0f, 0.0f));  // the shared material keeps its colour
-    pulse->Step(1.0f);  // the end of the cycle starts the next
+    EXPECT_EQ(shared->GetColor("_LightColor"),
+              eng::Color(1.0f, 0.0f, 0.0f));  // the shared material keeps its colour
+    pulse->Step(1.0f);                        // the end of the cycle starts the next
     EXPECT_FLOAT_EQ(pulse->timer, 2.0f);
 
     // Towards the opposite colours: half way is the grey between red and cyan.

@@ -53,7 +53,8 @@ TEST_F(CameraEffectsTest, TheLiquidTextureIsRemadeWithoutGrowingTheQuadAndGoesWi
     eng::Screen::height = 960;
     eng::SceneObject& quadObject = world.CreateObject("LavaQuad");
     auto material = std::make_shared<eng::Material>(eng::Shader::Find("Unlit"));
-    eng::MeshRenderer& quad = quadObject.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), material);
+    eng::MeshRenderer& quad =
+        quadObject.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), material);
     quadObject.SetActive(false);
     eng::SceneObject& cameraObject = world.CreateObject("LiquidCamera");
     eng::Camera& camera = cameraObject.AddComponent<eng::Camera>();

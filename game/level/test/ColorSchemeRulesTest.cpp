@@ -24,7 +24,8 @@ namespace {
 std::string Apply(LevelType type, int userLevel, const ColorSchemeRules& rules, int riddleNumber = 1)
 {
     bool done = false;
-    ColorSchemeSwitcher::Shared().SetupColorScheme({type, userLevel, rules, riddleNumber}, [&done] { done = true; });
+    ColorSchemeSwitcher::Shared().SetupColorScheme({type, userLevel, rules, riddleNumber},
+                                                   [&done] { done = true; });
     EXPECT_TRUE(LevelTestAssets::DrainUntil([&done] { return done; }));
     return ColorSchemeSwitcher::Shared().CurrentScheme();
 }
@@ -81,7 +82,8 @@ TEST(ColorSchemeRulesTest, TheChosenSchemeRecoloursEveryRendererOfARoleAtOnce)
     Game::Map::LevelLook::Reset();
     const auto material = Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COLOR_0", catalogue);
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material, Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COLOR_0", catalogue));  // one shared material
+    EXPECT_EQ(material,
+              Game::Map::LevelLook::MaterialFor("MATERIAL_BALL_COLOR_0", catalogue));  // one shared material
 
     ColorSchemeRules rules;
     rules.schemeNames = {"Color Scheme 1N", "Color Scheme 2N", "Color Scheme 3N", "Color Scheme 5N"};

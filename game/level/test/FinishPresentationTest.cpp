@@ -15,10 +15,10 @@
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/Time.h"
-#include "eng/routine/RoutineScheduler.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/PrimitiveMeshes.h"
+#include "eng/routine/RoutineScheduler.h"
 #include "eng/scene/World.h"
 #include "eng/tween/TweenManager.h"
 
@@ -246,8 +246,8 @@ TEST_F(FinishPresentationTest, ConfettiTakesTheBallColoursInTurn)
     eng::SceneObject& holder = world.CreateObject("Confetti");
     eng::SceneObject& pieces = world.CreateObject("Pieces", &holder.transform());
     for (int i = 0; i < 3; ++i) {
-        world.CreateObject("Piece", &pieces.transform()).AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cube(),
-                                                                                         nullptr);
+        world.CreateObject("Piece", &pieces.transform())
+            .AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cube(), nullptr);
     }
     pieces.SetActive(false);
     FinishConfetti& confetti = holder.AddComponent<FinishConfetti>();
@@ -346,8 +346,10 @@ TEST_F(FinishPresentationTest, TheFailedScreensCatTakesThePlantsPlaceInThePot)
     TempFinishFlower& plant = Plant(0, 4);
     plant.transform().SetParent(&holderObject.transform(), false);
     plant.transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
-    eng::SceneObject& stage = world.CreateObject("Stage0", &plant.transform().GetChild(0)->gameObject().transform());
-    world.CreateObject("Leaf", &stage.transform()).AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), nullptr);
+    eng::SceneObject& stage =
+        world.CreateObject("Stage0", &plant.transform().GetChild(0)->gameObject().transform());
+    world.CreateObject("Leaf", &stage.transform())
+        .AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Sphere(), nullptr);
     eng::SceneObject& seat = world.CreateObject("CatPos", &plant.transform());
     seat.transform().SetPosition(glm::vec3(0.5f, 1.5f, 0.0f));
     eng::SceneObject& bottom = world.CreateObject("PotBottom", &plant.transform());
@@ -478,7 +480,8 @@ TEST_F(FinishPresentationTest, TheShippedHoldersTurnShakeAndOpenTheirPlantsAndCo
         const eng::Transform& burst = *pig->transform().GetChild(pigChildren);
         ASSERT_EQ(burst.childCount(), 2u);
         const auto* puff = burst.GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
-        const auto* source = pig->pigParticles->transform().GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
+        const auto* source =
+            pig->pigParticles->transform().GetChild(1)->gameObject().GetComponent<eng::ParticleSystem>();
         ASSERT_NE(puff, nullptr);
         EXPECT_NEAR(puff->radius, source->radius * 1.21f, 1e-4f);
     }

@@ -23,5 +23,6 @@ TEST(GameLogicUtilTest, RewardsAndButtonsOfTheLevelEnd)
     config.levelCompleteFlow.levelCompleteSoftRewardMultiplyButtonLevelInterval = 3;
     EXPECT_TRUE(GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config, 6));
     EXPECT_FALSE(GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config, 7));
-    EXPECT_FALSE(GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config, 0));  // before the start level
+    EXPECT_FALSE(GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(
+        config, 0));  // before the start level
 }

@@ -53,9 +53,9 @@ protected:
     void SetUp() override
     {
         eng::SettingsStore::Main().OpenInMemory();
-        Core::Startup::GameAreas::Current().SetRecord(DataModule::Record::WinStreakData, [](const DataModule&) {
-            return std::make_unique<StreakRecord>();
-        });
+        Core::Startup::GameAreas::Current().SetRecord(
+            DataModule::Record::WinStreakData,
+            [](const DataModule&) { return std::make_unique<StreakRecord>(); });
         m_data.ModuleInit();
         Core::Modules::SetDataModule(&m_data);
         streak = m_data.GetAs<StreakRecord>(DataModule::Record::WinStreakData);

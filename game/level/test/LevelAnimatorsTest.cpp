@@ -17,8 +17,8 @@
 #include "eng/scene/World.h"
 #include "eng/ui/TextRenderer.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 
@@ -39,7 +39,8 @@ protected:
     ~LevelAnimatorsTest() override
     {
         engine.world().Clear();
-        engine.world().SetComponentRegistry(eng::ComponentRegistry::Main());  // the world outlives this registry
+        engine.world().SetComponentRegistry(
+            eng::ComponentRegistry::Main());  // the world outlives this registry
         eng::Physics2D::Main().Simulate(0.0f);
         Game::Map::LevelLook::Reset();
         eng::Log::SetStderrEnabled(true);

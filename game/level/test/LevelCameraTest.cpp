@@ -56,7 +56,8 @@ TEST(LevelCameraTest, LensKeepsTheWidthAndEasingFollowsTheWantedPosition)
     EXPECT_NEAR(CameraConstantWidth::FittedFov(40.0f, 0.8f, Mode::Expand, 1.0f), 40.0f, 1e-3f);
     // A narrower phone widens the vertical view so that the horizontal one stays.
     const float narrow = CameraConstantWidth::FittedFov(40.0f, 0.45f, Mode::KeepConstantWidth, 1.0f);
-    EXPECT_NEAR(CameraConstantWidth::CalcVerticalFov(CameraConstantWidth::HorizontalFov(40.0f), 0.45f), narrow, 1e-3f);
+    EXPECT_NEAR(CameraConstantWidth::CalcVerticalFov(CameraConstantWidth::HorizontalFov(40.0f), 0.45f),
+                narrow, 1e-3f);
     EXPECT_GT(narrow, 40.0f);
     // Distance 2 halves the tangent of the half-angle.
     const float halved = CameraConstantWidth::FittedFov(40.0f, 0.5625f, Mode::KeepConstantWidth, 2.0f);

@@ -221,7 +221,8 @@ TEST_F(LevelCompleteTest, OldFlowRainsConfettiAndOpensTheScreenAfterThePresentat
     ScriptedLevel old(2, LevelType::Normal, 0, false);
     old.Count(2);
     old.Run(5.0f);
-    EXPECT_EQ(old.events, (Events{"first@0.0", "complete@0.0", "closeUp@0.5", "confetti@1.5", "animationOver@3.8"}));
+    EXPECT_EQ(old.events,
+              (Events{"first@0.0", "complete@0.0", "closeUp@0.5", "confetti@1.5", "animationOver@3.8"}));
 
     ScriptedLevel fresh(2);
     fresh.Count(2);
@@ -259,8 +260,9 @@ TEST_F(LevelCompleteTest, ABonusPotsLevelEndsOnlyOnceItsQueueIsOutAndNoBallIsInP
     EXPECT_EQ(std::count(level.events.begin(), level.events.end(), "offer@8.0"), 1);
     EXPECT_NE(std::find(level.events.begin(), level.events.end(), "complete@13.3"), level.events.end())
         << ::testing::PrintToString(level.events);
-    EXPECT_EQ(std::count_if(level.events.begin(), level.events.end(),
-                            [](const std::string& e) { return e.starts_with("notEnough") || e.starts_with("failed"); }),
+    EXPECT_EQ(std::count_if(
+                  level.events.begin(), level.events.end(),
+                  [](const std::string& e) { return e.starts_with("notEnough") || e.starts_with("failed"); }),
               0);
 }
 
@@ -365,7 +367,8 @@ protected:
     {
         std::vector<WaterDropObject*> out;
         for (const auto& h : MapTools::GetWaterLavaDrop()) {
-            if (auto* d = dynamic_cast<WaterDropObject*>(h.Get()); d != nullptr && d->gameObject().activeSelf()) {
+            if (auto* d = dynamic_cast<WaterDropObject*>(h.Get());
+                d != nullptr && d->gameObject().activeSelf()) {
                 out.push_back(d);
             }
         }

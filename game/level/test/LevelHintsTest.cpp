@@ -84,7 +84,10 @@ class FakeMechanism : public eng::Component, public TutorialInfoProvider {
 public:
     ENG_COMPONENT(FakeMechanism)
     bool GetState() const override { return state; }
-    void RegisterStateSwitchListener(std::function<void()> listener) override { listeners.push_back(listener); }
+    void RegisterStateSwitchListener(std::function<void()> listener) override
+    {
+        listeners.push_back(listener);
+    }
     void Toggle()
     {
         state = !state;
@@ -168,7 +171,8 @@ TEST_F(HintsTest, TheViewFadesInUprightTapsAndSwitchesOffWhenFadedOut)
     EXPECT_TRUE(view->gameObject().GetComponentsInChildren<eng::Collider2D>(true).empty());
     ASSERT_NE(view->handImage.Get(), nullptr);
     ASSERT_NE(view->ring.Get(), nullptr);
-    EXPECT_EQ(view->handImage->gameObject().transform().parent()->parent(), &view->transform());  // the copy's own
+    EXPECT_EQ(view->handImage->gameObject().transform().parent()->parent(),
+              &view->transform());  // the copy's own
 
     engine.RunFrames(15, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(view->appearance(), 1.0f);

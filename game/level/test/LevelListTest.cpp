@@ -101,7 +101,8 @@ TEST_F(LevelListTest, ChunkedNamesRoundTripAndBadNamesAreRefused)
 {
     const std::string name = "Chunks:Chunk_Top_7:Chunk_Mid_30:Chunk_End_2";
     const auto definition = ChunkedLevelDefinition::CreateFromLevelName(name);
-    EXPECT_EQ(definition.GetChunkNames(), (std::vector<std::string>{"Chunk_Top_7", "Chunk_Mid_30", "Chunk_End_2"}));
+    EXPECT_EQ(definition.GetChunkNames(),
+              (std::vector<std::string>{"Chunk_Top_7", "Chunk_Mid_30", "Chunk_End_2"}));
     EXPECT_EQ(definition.ConstructLevelName(), name);
     EXPECT_THROW(ChunkedLevelDefinition::CreateFromLevelName("Level_4"), std::invalid_argument);
 
@@ -149,7 +150,8 @@ TEST_F(LevelListTest, ConfiguredListReplacesTheBuiltInOneButKeepsItsChunksWhenMi
     EXPECT_EQ(full.endChunks, (std::vector<std::string>{"End_X"}));
 
     // Without chunk lists a generated level would divide by an empty list.
-    const auto levelsOnly = LevelsDataBuilder::BuildFromRecord(nlohmann::json::parse(R"({"levels": ["Level_A"]})"));
+    const auto levelsOnly =
+        LevelsDataBuilder::BuildFromRecord(nlohmann::json::parse(R"({"levels": ["Level_A"]})"));
     EXPECT_EQ(levelsOnly.levels, (std::vector<std::string>{"Level_A"}));
     EXPECT_EQ(levelsOnly.startChunks, builtIn.startChunks);
     EXPECT_EQ(levelsOnly.midChunks, builtIn.midChunks);

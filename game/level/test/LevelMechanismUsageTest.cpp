@@ -149,14 +149,45 @@ const std::map<std::string, std::string> kNeverInPlay = {
 // objects, screen notices and guides. Not mechanisms, so the two-level rule leaves them out;
 // every registered game component is in exactly one of these tables.
 const std::set<std::string> kLevelFlow = {
-    "Level", "LevelBonus", "Chunk", "LevelDecor", "LevelCameraSettings", "LevelTapOnSwitcher", "StartPin",
-    "CompleteTriggerListener", "CompletePointView", "TempFinishFlower", "FinishPlantHolder", "CatLeafIkController",
-    "MovingPlatformsAnimator", "SunDrop", "FinishConfetti", "CameraMotionBlur", "CameraForWaterSetup",
-    "CameraFloater", "CameraCounter", "AnimatedMaterial", "ShaderPropertyEditing", "ParticlesTrailsAnim",
-    "BallObject", "BallEffectController", "BallFabricModule", "BallModel", "BallShuffler", "BallAmountModificator",
-    "MapFrontierObject", "LevelBorders", "PictureMarker", "ChestKeyObject", "PuzzlePieceLevelObject",
-    "LevelFailedAdditionalConditions", "NotEnoughInfoController", "TutorHandObject", "MovingFingerTutorial",
-    "BallTrail", "BallColoredTrail",
+    "Level",
+    "LevelBonus",
+    "Chunk",
+    "LevelDecor",
+    "LevelCameraSettings",
+    "LevelTapOnSwitcher",
+    "StartPin",
+    "CompleteTriggerListener",
+    "CompletePointView",
+    "TempFinishFlower",
+    "FinishPlantHolder",
+    "CatLeafIkController",
+    "MovingPlatformsAnimator",
+    "SunDrop",
+    "FinishConfetti",
+    "CameraMotionBlur",
+    "CameraForWaterSetup",
+    "CameraFloater",
+    "CameraCounter",
+    "AnimatedMaterial",
+    "ShaderPropertyEditing",
+    "ParticlesTrailsAnim",
+    "BallObject",
+    "BallEffectController",
+    "BallFabricModule",
+    "BallModel",
+    "BallShuffler",
+    "BallAmountModificator",
+    "MapFrontierObject",
+    "LevelBorders",
+    "PictureMarker",
+    "ChestKeyObject",
+    "PuzzlePieceLevelObject",
+    "LevelFailedAdditionalConditions",
+    "NotEnoughInfoController",
+    "TutorHandObject",
+    "MovingFingerTutorial",
+    "BallTrail",
+    "BallColoredTrail",
 };
 
 // Registered game components that no shipped level, chunk or decor file
@@ -173,17 +204,21 @@ const std::map<std::string, std::string> kAddedByCode = {
 // entry fails the test as soon as a shipped file holds its component, so
 // the list only shrinks.
 const std::set<std::string> kInNoShippedFileYet = {
-    "AnimatedMaterial", "BallAmountModificator", "BallEffectController", "BallShuffler", "CameraCounter",
-    "CameraFloater", "ChestKeyObject", "CollisionSoundPlayer", "HideLabelChanger", "LevelBorders",
-    "LevelCameraSettings", "LevelFailedAdditionalConditions", "LevelWaterPot", "MultiplierEffectController",
-    "ParticlesTrailsAnim", "PictureMarker", "ShaderPropertyEditing", "WaterBackgroundObject",
+    "AnimatedMaterial",      "BallAmountModificator",
+    "BallEffectController",  "BallShuffler",
+    "CameraCounter",         "CameraFloater",
+    "ChestKeyObject",        "CollisionSoundPlayer",
+    "HideLabelChanger",      "LevelBorders",
+    "LevelCameraSettings",   "LevelFailedAdditionalConditions",
+    "LevelWaterPot",         "MultiplierEffectController",
+    "ParticlesTrailsAnim",   "PictureMarker",
+    "ShaderPropertyEditing", "WaterBackgroundObject",
 };
 
 // Mechanisms known to be in fewer than two levels today, one a line. Each
 // entry fails the test as soon as its mechanism reaches two levels, so the
 // list only shrinks; an empty list is the goal.
-const std::set<std::string> kNotYetInTwoLevels = {
-};
+const std::set<std::string> kNotYetInTwoLevels = {};
 
 void CollectTypes(const nlohmann::json& object, std::set<std::string>& types)
 {
@@ -249,7 +284,8 @@ protected:
     {
         std::set<std::string> types;
         for (const auto& [key, file] : files) {
-            if (file.rfind("levels/", 0) != 0 && file.rfind("chunks/", 0) != 0 && file.rfind("decor/", 0) != 0) {
+            if (file.rfind("levels/", 0) != 0 && file.rfind("chunks/", 0) != 0 &&
+                file.rfind("decor/", 0) != 0) {
                 continue;
             }
             std::ifstream in(std::string(PINBLOOM_ASSETS_DIR) + "/" + file);
@@ -280,8 +316,8 @@ TEST_F(LevelMechanismUsageTest, EveryMechanismIsInAtLeastTwoLevels)
             continue;
         }
         EXPECT_TRUE(enough) << m.component << " is in " << levels.size() << " "
-                            << (m.where == Where::Bonus ? "bonus " : "listed ")
-                            << "level(s) " << ::testing::PrintToString(levels) << ", fewer than " << kLevelsEach;
+                            << (m.where == Where::Bonus ? "bonus " : "listed ") << "level(s) "
+                            << ::testing::PrintToString(levels) << ", fewer than " << kLevelsEach;
     }
 }
 
@@ -344,8 +380,9 @@ TEST_F(LevelMechanismUsageTest, EveryRegisteredGameComponentIsInATableAndInAShip
         if (engine.Find(name) != nullptr) {
             continue;
         }
-        EXPECT_EQ(tabled.count(name), 1U) << name << " is a registered game component in no table: a mechanism goes"
-                                          << " into kMechanisms (or kParts), anything else into kLevelFlow";
+        EXPECT_EQ(tabled.count(name), 1U)
+            << name << " is a registered game component in no table: a mechanism goes"
+            << " into kMechanisms (or kParts), anything else into kLevelFlow";
         const bool inFile = shipped.count(name) != 0;
         if (kInNoShippedFileYet.count(name) != 0) {
             EXPECT_FALSE(inFile) << name << " is in a shipped file now: take it off the list";

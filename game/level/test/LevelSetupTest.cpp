@@ -104,8 +104,8 @@ protected:
 TEST_F(LevelSetupTest, AKeyIsOfferedOnTargetLevelsWhileKeysAreOnAndFewerThanThreeAreHeld)
 {
     eng::SettingsStore::Main().OpenInMemory();
-    Core::Startup::GameAreas::Current().SetRecord(DataModule::Record::ChestKeysData,
-                                                 [](const DataModule&) { return std::make_unique<KeysRecord>(); });
+    Core::Startup::GameAreas::Current().SetRecord(
+        DataModule::Record::ChestKeysData, [](const DataModule&) { return std::make_unique<KeysRecord>(); });
     DataModule data;
     data.ModuleInit();
     Core::Modules::SetDataModule(&data);
@@ -121,7 +121,7 @@ TEST_F(LevelSetupTest, AKeyIsOfferedOnTargetLevelsWhileKeysAreOnAndFewerThanThre
     };
     // The default "2,3,5,7" names the levels 2, 5, 10, 17, then every 7th.
     const Case cases[] = {
-        {2, 0, -1, 1, true},  {5, 2, -1, 1, true},  {24, 0, 17, 1, true}, {3, 0, -1, 1, false},
+        {2, 0, -1, 1, true},  {5, 2, -1, 1, true}, {24, 0, 17, 1, true}, {3, 0, -1, 1, false},
         {2, 3, -1, 1, false}, {5, 0, 5, 1, false}, {2, 0, -1, 0, false},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(LevelSetupTest, AKeyIsOfferedOnTargetLevelsWhileKeysAreOnAndFewerThanThre
         Game::Config::LumenoConfig::SetCurrent(config);
         keys->count = c.held;
         keys->last = c.last;
-        EXPECT_EQ(MapBuilder::IsChestKeyOffered(c.level), c.offered) << "level " << c.level << " held " << c.held;
+        EXPECT_EQ(MapBuilder::IsChestKeyOffered(c.level), c.offered)
+            << "level " << c.level << " held " << c.held;
     }
     Core::Modules::SetDataModule(nullptr);
     Core::Startup::GameAreas::ResetDefault();
@@ -153,7 +154,8 @@ TEST_F(LevelSetupTest, OneKeyIsLeftWhenOfferedAndAPuzzlePieceTakesAKeysPlace)
     eng::SceneObject& piece = world().CreateObject("PieceTemplate");
     piece.transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 30.0f))));
     eng::SceneObject& withPiece = LevelWithKeys();
-    eng::SceneObject* spawned = MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(withPiece, piece, eng::Random::Shared());
+    eng::SceneObject* spawned =
+        MapBuilder::SpawnPuzzlePieceInsteadOfChestKeys(withPiece, piece, eng::Random::Shared());
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(ActiveKeys(withPiece), 0);
     EXPECT_EQ(spawned->transform().parent(), &withPiece.transform());
@@ -179,10 +181,14 @@ TEST_F(LevelSetupTest, ExtraFailureConditionsAreTestedOnceASecondAndRaiseTheirEv
         bool holds;
     };
     const Case cases[] = {
-        {Type::ObjectDisabled, 0, false},          {Type::ObjectEnabled, 0, true},
-        {Type::ObjectDestroyed, 0, false},         {Type::ObjectExists, 0, true},
-        {Type::ObjectDestroyed, -1, true},         {Type::ObjectExists, 5, false},
-        {Type::AllChildrenObjectsDisabled, 1, true}, {Type::AtLeastOneChildrenEnabled, 1, false},
+        {Type::ObjectDisabled, 0, false},
+        {Type::ObjectEnabled, 0, true},
+        {Type::ObjectDestroyed, 0, false},
+        {Type::ObjectExists, 0, true},
+        {Type::ObjectDestroyed, -1, true},
+        {Type::ObjectExists, 5, false},
+        {Type::AllChildrenObjectsDisabled, 1, true},
+        {Type::AtLeastOneChildrenEnabled, 1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(conditions.ElementHolds({c.type, c.target, eng::kAllLayers}), c.holds)
@@ -190,8 +196,8 @@ TEST_F(LevelSetupTest, ExtraFailureConditionsAreTestedOnceASecondAndRaiseTheirEv
     }
     // A condition holds when all its elements do; one without elements never does.
     EXPECT_FALSE(conditions.ConditionHolds({}));
-    EXPECT_FALSE(conditions.ConditionHolds({{{Type::ObjectEnabled, 0, eng::kAllLayers},
-                                              {Type::ObjectDisabled, 0, eng::kAllLayers}}}));
+    EXPECT_FALSE(conditions.ConditionHolds(
+        {{{Type::ObjectEnabled, 0, eng::kAllLayers}, {Type::ObjectDisabled, 0, eng::kAllLayers}}}));
 
     // Holding from the start: raised once, 1 s into the level, never again.
     conditions.Conditions = {{{{Type::ObjectExists, 0, eng::kAllLayers}}}};
@@ -298,7 +304,9 @@ TEST_F(LevelSetupTest, TheMapSetUpGivesEveryBallAndDropTheConfiguredFrictionAndA
         }
         return object;
     };
-    auto material = [](const eng::SceneObject& object) { return object.GetComponent<eng::Collider2D>()->material(); };
+    auto material = [](const eng::SceneObject& object) {
+        return object.GetComponent<eng::Collider2D>()->material();
+    };
     struct Case {
         const char* name;
         const char* configuration;
@@ -308,8 +316,8 @@ TEST_F(LevelSetupTest, TheMapSetUpGivesEveryBallAndDropTheConfiguredFrictionAndA
     const Case cases[] = {
         {"configured", R"({"ballsFriction": 0.3, "waterFriction": 0.1})", 0.3f, 0.1f},
         {"negative values keep the defaults", R"({"ballsFriction": -1, "waterFriction": -0.5})", 0.02f, 0.0f},
-        {"values of the wrong type keep the defaults", R"({"ballsFriction": "high", "waterFriction": null})", 0.02f,
-         0.0f},
+        {"values of the wrong type keep the defaults", R"({"ballsFriction": "high", "waterFriction": null})",
+         0.02f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

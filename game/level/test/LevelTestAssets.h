@@ -51,7 +51,8 @@ public:
 
     bool Open(eng::AssetCatalogue& catalogue)
     {
-        std::ofstream(m_dir / "catalogue.json") << nlohmann::json{{"version", 1}, {"assets", m_entries}}.dump();
+        std::ofstream(m_dir / "catalogue.json")
+            << nlohmann::json{{"version", 1}, {"assets", m_entries}}.dump();
         return catalogue.Initialize(m_dir.Path());
     }
 

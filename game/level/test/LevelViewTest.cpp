@@ -38,7 +38,10 @@ protected:
     eng::Camera* camera = nullptr;
 };
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-4f; }
+bool Near(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::length(a - b) < 1e-4f;
+}
 
 }  // namespace
 
@@ -85,8 +88,9 @@ TEST_F(LevelViewTest, TheDebugAlternativeViewShiftsEveryWantedPositionAndReports
     Core::Debug::DebugVariables::IsAltCameraAngle = false;
     module.SetPosition(wanted, true);
     EXPECT_TRUE(Near(camera->transform().position(), wanted));
-    EXPECT_GT(std::abs(glm::dot(camera->transform().rotation(), Core::MainCamera::CameraModule::NormalRotation())),
-              0.9999f);
+    EXPECT_GT(
+        std::abs(glm::dot(camera->transform().rotation(), Core::MainCamera::CameraModule::NormalRotation())),
+        0.9999f);
 }
 
 TEST_F(LevelViewTest, TheCloseUpEndsAtThePlantCamerasWorldPositionWithItsRotationInTheHolder)

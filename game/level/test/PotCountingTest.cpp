@@ -1,9 +1,9 @@
 // The pot's counting with real physics: balls fall into a pot whose trigger
 // carries the level's listener, and the balls it hands on are counted as the
 // map module counts them (each one taken out of play at once).
+#include "game/core/LumenoConfig.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/MapTools.h"
-#include "game/core/LumenoConfig.h"
 #include "game/mechanisms/BallEffectController.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/BallsController.h"

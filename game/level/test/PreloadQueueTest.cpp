@@ -21,14 +21,15 @@ protected:
     void SetUp() override
     {
         eng::Log::SetStderrEnabled(false);
-        logId = eng::Log::Subscribe([this](eng::LogKind, std::string_view, std::string_view message) {
-            log.emplace_back(message);
-        });
-        for (const char* name : {"L0", "L1", "L2", "L3", "L4", "L5", "B0", "B1", "F0", "F1", "C0", "Top", "Mid", "End"}) {
+        logId = eng::Log::Subscribe(
+            [this](eng::LogKind, std::string_view, std::string_view message) { log.emplace_back(message); });
+        for (const char* name :
+             {"L0", "L1", "L2", "L3", "L4", "L5", "B0", "B1", "F0", "F1", "C0", "Top", "Mid", "End"}) {
             assets.AddLevel(name);
         }
         assets.AddLevel("H0", {"levelLabel"});
-        assets.Add("Broken", R"({"version": 1, "root": {"name": "Broken", "components": [{"type": "Nope"}]}})");
+        assets.Add("Broken",
+                   R"({"version": 1, "root": {"name": "Broken", "components": [{"type": "Nope"}]}})");
         assets.AddMissing("Gone");
         ASSERT_TRUE(assets.Open(catalogue));
     }
@@ -41,7 +42,8 @@ protected:
         eng::Log::SetStderrEnabled(true);
     }
 
-    BackgroundLoaderModule& Make(std::vector<std::string> levels, std::vector<std::string> fallbackLevels = {})
+    BackgroundLoaderModule& Make(std::vector<std::string> levels,
+                                 std::vector<std::string> fallbackLevels = {})
     {
         BackgroundLoaderModule::Sources sources;
         sources.userLevel = [this] { return userLevel; };
@@ -51,7 +53,8 @@ protected:
         sources.assets.catalogue = &catalogue;
         sources.assets.world = &world;
         sources.assets.registry = &registry;
-        sources.assets.onFallbackLevel = [this](const std::string& replaced, const std::string& name, bool hard) {
+        sources.assets.onFallbackLevel = [this](const std::string& replaced, const std::string& name,
+                                                bool hard) {
             fallbacks.push_back(replaced + "->" + name + (hard ? " (hard)" : ""));
         };
         sources.levels.levels = std::move(levels);
@@ -77,7 +80,8 @@ protected:
     }
     bool Settled(std::size_t size)
     {
-        return LevelTestAssets::DrainUntil([&] { return !module->IsLoading() && module->Levels().size() == size; });
+        return LevelTestAssets::DrainUntil(
+            [&] { return !module->IsLoading() && module->Levels().size() == size; });
     }
     bool Logged(const std::string& text) const
     {
@@ -127,7 +131,8 @@ TEST_F(PreloadQueueTest, InsertedEventLevelsDoNotShiftTheNumbering)
     userLevel = 4;
     BackgroundLoaderModule& loader = Make({"L0", "L1", "L2", "L3", "L4", "L5"});
     bool opened = false;
-    loader.SetChallengeLevel("C0", [&](const LoadedLevelInfo& level) { opened = level.LevelName == "C0"; }, 0);
+    loader.SetChallengeLevel(
+        "C0", [&](const LoadedLevelInfo& level) { opened = level.LevelName == "C0"; }, 0);
     ASSERT_TRUE(LevelTestAssets::DrainUntil([&] { return opened; }));
     EXPECT_EQ(Queue(), (std::vector<std::string>{"C0(challenge)"}));
     loader.LoadLevels();
@@ -139,7 +144,8 @@ TEST_F(PreloadQueueTest, InsertedEventLevelsDoNotShiftTheNumbering)
 
     // A third, inserted level; clearing it gives back the two normal levels.
     bool again = false;
-    loader.SetChallengeLevel("C0", [&](const LoadedLevelInfo&) { again = true; }, 0);
+    loader.SetChallengeLevel(
+        "C0", [&](const LoadedLevelInfo&) { again = true; }, 0);
     ASSERT_TRUE(LevelTestAssets::DrainUntil([&] { return again; }));
     EXPECT_EQ(Queue().size(), 3U);
     loader.ClearEventLevels();
@@ -169,8 +175,8 @@ TEST_F(PreloadQueueTest, LevelsThatDoNotLoadAreReplaced)
         ASSERT_FALSE(fallbacks.empty());
         EXPECT_EQ(fallbacks.front(), names[i] + "->" + head.LevelName);
         // The log names the level asked for and the one played in its place.
-        EXPECT_TRUE(Logged("level " + Game::LevelModule::LevelKeys::ForLog(names[i]) + " could not be loaded; " +
-                           head.LevelName + " is played instead"));
+        EXPECT_TRUE(Logged("level " + Game::LevelModule::LevelKeys::ForLog(names[i]) +
+                           " could not be loaded; " + head.LevelName + " is played instead"));
         ASSERT_EQ(head.LevelChunks.size(), 1U);
     }
     // The chunk loaded before the missing one was released: only the two

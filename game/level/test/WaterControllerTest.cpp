@@ -11,9 +11,9 @@
 #include "eng/render/Camera.h"
 #include "eng/render/Material.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/ParticleSystem.h"
 #include "eng/render/PrimitiveMeshes.h"
 #include "eng/render/Screen.h"
-#include "eng/render/ParticleSystem.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
@@ -138,7 +138,8 @@ TEST_F(WaterControllerTest, SwitchingOnWiresTheLiquidCameraAndTheScreen)
         eng::SceneObject& back = world.CreateObject("WaterBackground");
         auto& background = back.AddComponent<WaterBackgroundObject>();
         eng::SceneObject& screen = world.CreateObject("Screen", &back.transform());
-        auto& quad = screen.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), eng::Material::Create("Unlit"));
+        auto& quad = screen.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(),
+                                                            eng::Material::Create("Unlit"));
         screen.SetActive(false);
         background.WaterScreen = eng::Handle<eng::MeshRenderer>(&quad);
         Drop({0, 0, 0}, true);

@@ -184,20 +184,21 @@ void BallColorsController::ColorizeAllBalls()
 {
     ForEachBall([this](BallObject& b) {
         switch (b.ballType) {
-        case BallObject::BallState::NON_ACTIVE_SIMULATED:
-            ColorizeSimulated(b, false);
-            break;
-        case BallObject::BallState::NON_ACTIVE:
-            ColorizeInactive(b);
-            break;
-        case BallObject::BallState::ACTIVE:
-            ColorizeBall(b);
-            break;
+            case BallObject::BallState::NON_ACTIVE_SIMULATED:
+                ColorizeSimulated(b, false);
+                break;
+            case BallObject::BallState::NON_ACTIVE:
+                ColorizeInactive(b);
+                break;
+            case BallObject::BallState::ACTIVE:
+                ColorizeBall(b);
+                break;
         }
     });
 }
 
-void BallColorsController::ColorizeActiveBallsFromPicture(Game::Map::PictureController::PictureMarker& pictureMarker)
+void BallColorsController::ColorizeActiveBallsFromPicture(
+    Game::Map::PictureController::PictureMarker& pictureMarker)
 {
     const std::shared_ptr<eng::Texture2D> picture = pictureMarker.GetTexture2D();
     const eng::Material* base = ballMaterials.empty() ? nullptr : ballMaterials.front().get();
@@ -213,9 +214,12 @@ void BallColorsController::ColorizeActiveBallsFromPicture(Game::Map::PictureCont
         eng::RaycastHit3D hit;
         const eng::Ray3D ray{b.transform().position(), glm::vec3(0.0f, 0.0f, -1.0f)};
         if (physics != nullptr && picture &&
-            physics->Raycast(ray, kPictureRayLength, hit, eng::LayerBit(LayersController::PictureMarkerLayer))) {
-            const int x = static_cast<int>(std::floor(hit.textureCoord.x * static_cast<float>(picture->width())));
-            const int y = static_cast<int>(std::floor(hit.textureCoord.y * static_cast<float>(picture->height())));
+            physics->Raycast(ray, kPictureRayLength, hit,
+                             eng::LayerBit(LayersController::PictureMarkerLayer))) {
+            const int x =
+                static_cast<int>(std::floor(hit.textureCoord.x * static_cast<float>(picture->width())));
+            const int y =
+                static_cast<int>(std::floor(hit.textureCoord.y * static_cast<float>(picture->height())));
             light = picture->GetPixel(x, y);
         }
         Apply(b, light, baseShadow, curvature);

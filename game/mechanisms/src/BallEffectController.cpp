@@ -60,7 +60,8 @@ eng::SceneObject* BallEffectController::FindEffectChild() const
 {
     const eng::Transform& t = transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
-        if (eng::Transform* child = t.GetChild(i); child != nullptr && child->gameObject().name() == kEffectObjectName) {
+        if (eng::Transform* child = t.GetChild(i);
+            child != nullptr && child->gameObject().name() == kEffectObjectName) {
             return &child->gameObject();
         }
     }

@@ -18,7 +18,8 @@ void BallFabricModule::Describe(eng::TypeBuilder<BallFabricModule>& t)
     t.Ref("_ballTemplate", &BallFabricModule::_ballTemplate, true);
 }
 
-std::pair<std::int32_t, std::int32_t> BallFabricModule::ClampSizes(std::int32_t preInstance, std::int32_t capacity)
+std::pair<std::int32_t, std::int32_t> BallFabricModule::ClampSizes(std::int32_t preInstance,
+                                                                   std::int32_t capacity)
 {
     const std::int32_t cap = std::clamp(capacity, 0, kMaxCapacity);
     return {std::clamp(preInstance, 0, cap), cap};
@@ -36,10 +37,12 @@ void BallFabricModule::Awake()
     if (!config.ballPooling) {
         return;
     }
-    const auto [preInstance, capacity] = ClampSizes(config.ballPoolingPreInstance, config.ballPoolingMaxCapacity);
+    const auto [preInstance, capacity] =
+        ClampSizes(config.ballPoolingPreInstance, config.ballPoolingMaxCapacity);
     if (preInstance != config.ballPoolingPreInstance || capacity != config.ballPoolingMaxCapacity) {
-        eng::LogWarning("Balls", eng::Str("ball pool sizes ", config.ballPoolingPreInstance, "/",
-                                          config.ballPoolingMaxCapacity, " clamped to ", preInstance, "/", capacity));
+        eng::LogWarning("Balls",
+                        eng::Str("ball pool sizes ", config.ballPoolingPreInstance, "/",
+                                 config.ballPoolingMaxCapacity, " clamped to ", preInstance, "/", capacity));
     }
     m_capacity = capacity;
     _pool.clear();
@@ -77,7 +80,8 @@ void BallFabricModule::ReturnBall(BallObject& ball)
     if (std::find(_pool.begin(), _pool.end(), handle) != _pool.end()) {
         return;
     }
-    if (static_cast<std::int32_t>(_pool.size()) >= m_capacity || ball.ballKind == BallObject::BallKind::BigBall) {
+    if (static_cast<std::int32_t>(_pool.size()) >= m_capacity ||
+        ball.ballKind == BallObject::BallKind::BigBall) {
         object.world().Destroy(&object);
         return;
     }
@@ -88,7 +92,8 @@ void BallFabricModule::ReturnBall(BallObject& ball)
     _pool.push_back(handle);
 }
 
-BallObject* BallFabricModule::GetBall(const glm::vec3& position, const glm::quat& rotation, eng::Transform* parent)
+BallObject* BallFabricModule::GetBall(const glm::vec3& position, const glm::quat& rotation,
+                                      eng::Transform* parent)
 {
     BallObject* ball = nullptr;
     while (ball == nullptr && !_pool.empty()) {

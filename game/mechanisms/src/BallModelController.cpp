@@ -41,7 +41,8 @@ bool BallModelController::SetupModel(BallObject& ball)
         if (view.ballType == wanted) {
             if (applyModel) {
                 applyModel(ball, view.ballTemplate);
-            } else if (const eng::SceneObject* model = findTemplate ? findTemplate(view.ballTemplate) : nullptr) {
+            } else if (const eng::SceneObject* model =
+                           findTemplate ? findTemplate(view.ballTemplate) : nullptr) {
                 CopyModel(ball.gameObject(), *model);
                 if (ball.transform().childCount() == 1) {
                     if (eng::Transform* child = ball.transform().GetChild(0)) {

@@ -13,11 +13,11 @@
 
 #include "eng/core/Random.h"
 #include "eng/physics/CircleCollider2D.h"
-#include "eng/render/RenderFieldCodecs.h"
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/Physics2D.h"
 #include "eng/physics/Rigidbody2D.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/RenderFieldCodecs.h"
 #include "eng/routine/WaitSeconds.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -381,7 +381,8 @@ void BallObject::Die(bool announce, bool returnToPool)
 
 void BallObject::Explode()
 {
-    if (IBallIceCoat* ice = gameObject().GetComponentInChildren<IBallIceCoat>(); ice != nullptr && ice->IsCoatActive()) {
+    if (IBallIceCoat* ice = gameObject().GetComponentInChildren<IBallIceCoat>();
+        ice != nullptr && ice->IsCoatActive()) {
         ice->BreakIce();
         return;
     }

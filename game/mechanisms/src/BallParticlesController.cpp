@@ -87,7 +87,8 @@ eng::Color BallParticlesController::ApplyHue(const eng::Color& color, const eng:
     return out;
 }
 
-eng::Color BallParticlesController::ApplyMaterialHue(const eng::Color& color, const eng::Material* ballMaterial)
+eng::Color BallParticlesController::ApplyMaterialHue(const eng::Color& color,
+                                                     const eng::Material* ballMaterial)
 {
     if (ballMaterial == nullptr || !ballMaterial->HasProperty(kLightColor)) {
         return color;
@@ -143,7 +144,8 @@ void BallParticlesController::Spawn(eng::SceneObject& ball)
             continue;
         }
         // Instances gone with their scene make room again.
-        std::erase_if(pool.instances, [](const eng::Handle<eng::ParticleSystem>& h) { return h.Get() == nullptr; });
+        std::erase_if(pool.instances,
+                      [](const eng::Handle<eng::ParticleSystem>& h) { return h.Get() == nullptr; });
         eng::ParticleSystem* system = nullptr;
         // A finished instance is replayed; else a new one while the pool has room; else the oldest.
         for (const auto& h : pool.instances) {

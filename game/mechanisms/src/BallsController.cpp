@@ -13,10 +13,11 @@
 
 namespace Game::Mechanisms {
 
-BallsController::BallsController(Game::Views::BallViewDatabase ballDatabase) : m_model(std::move(ballDatabase))
+BallsController::BallsController(Game::Views::BallViewDatabase ballDatabase)
+    : m_model(std::move(ballDatabase))
 {
-    m_greySubscription = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Connect(
-        [this](Core::IBall& ball) {
+    m_greySubscription =
+        Events::MapEvents::MapEvents::OnNonActiveBallCollide().Connect([this](Core::IBall& ball) {
             if (auto* b = dynamic_cast<BallObject*>(&ball)) {
                 ActivateBall(*b);
             }
@@ -111,7 +112,8 @@ void BallsController::UpdateBallsModel()
     m_model.UpdateBallModels();
     for (const auto& h : Game::Map::MapTools::GetBalls()) {
         BallObject* b = h.Get();
-        if (b != nullptr && b->ballType == BallObject::BallState::ACTIVE && b->ballCoin != BallObject::BallCoin::Coin) {
+        if (b != nullptr && b->ballType == BallObject::BallState::ACTIVE &&
+            b->ballCoin != BallObject::BallCoin::Coin) {
             m_model.SetupModel(*b);
         }
     }

@@ -16,7 +16,8 @@
 namespace Game::Mechanisms {
 
 BallsShakeController::BallsShakeController()
-    : NonMonoController("Game.Mechanisms.BallsShakeController"), m_alive(std::make_shared<BallsShakeController*>(this))
+    : NonMonoController("Game.Mechanisms.BallsShakeController"),
+      m_alive(std::make_shared<BallsShakeController*>(this))
 {
 }
 

@@ -13,11 +13,16 @@ void LayersController::InstallLayerNames(eng::World& world)
         std::string_view name;
     };
     static constexpr Entry kTable[] = {
-        {DefaultLayer, defaultLayerName},     {WaterLayer, waterLayerName},
-        {BombLayer, bombLayerName},           {KeyLayer, keyLayerName},
-        {ActiveBallLayer, activeBallLayerName}, {NonActiveBallLayer, nonActiveBallLayerName},
-        {TrapLayer, trapLayerName},           {LavaLayer, lavaLayerName},
-        {StartPinLayer, startPinLayerName},   {BigBallCutterLayer, bigBallCutterLayerName},
+        {DefaultLayer, defaultLayerName},
+        {WaterLayer, waterLayerName},
+        {BombLayer, bombLayerName},
+        {KeyLayer, keyLayerName},
+        {ActiveBallLayer, activeBallLayerName},
+        {NonActiveBallLayer, nonActiveBallLayerName},
+        {TrapLayer, trapLayerName},
+        {LavaLayer, lavaLayerName},
+        {StartPinLayer, startPinLayerName},
+        {BigBallCutterLayer, bigBallCutterLayerName},
         {PictureMarkerLayer, pictureMarkerLayerName},
     };
     for (const Entry& e : kTable) {

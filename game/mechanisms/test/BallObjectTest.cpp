@@ -8,15 +8,15 @@
 #include "eng/physics/Collision2D.h"
 
 #include <map>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 namespace {
 
 using Game::Map::MapTools;
 using Game::Mechanisms::BallObject;
-using Game::Mechanisms::LayersController;
 using Game::Mechanisms::BallsController;
+using Game::Mechanisms::LayersController;
 
 class BallObjectTest : public pbtest::MechanismTestRig {
 protected:
@@ -42,9 +42,8 @@ TEST_F(BallObjectTest, ActivationTravelsOneRingPer50MillisecondsOfGameTime)
     std::vector<BallObject*> row = GreyRow(4);
     Frames(1);
     std::map<std::string, double> activatedAt;
-    const auto sub = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe([&](Core::IBall& b) {
-        activatedAt.emplace(b.BallSceneObject().name(), eng::Time::time);
-    });
+    const auto sub = Events::MapEvents::MapEvents::OnNonActiveBallCollide().Subscribe(
+        [&](Core::IBall& b) { activatedAt.emplace(b.BallSceneObject().name(), eng::Time::time); });
     // An active ball dropped onto the first grey ball.
     BallObject& falling = MakeBall("Falling", 0.0f, 1.2f, BallObject::BallState::ACTIVE);
     falling.transform().SetLocalScale(glm::vec3(0.5f));
@@ -105,8 +104,7 @@ void PrintTo(const DeathCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class BallDeathTest : public pbtest::MechanismTestRig, public ::testing::WithParamInterface<DeathCase> {
-};
+class BallDeathTest : public pbtest::MechanismTestRig, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(BallDeathTest, LavaAndTrapsKillByStateAndActivation)
 {
@@ -117,7 +115,8 @@ TEST_P(BallDeathTest, LavaAndTrapsKillByStateAndActivation)
     // A grey NON_ACTIVE ball rests where placed; let it fall onto the floor too.
     ball.BallRigidbody()->SetBodyType(eng::BodyType2D::Dynamic);
     int deaths = 0;
-    const auto sub = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
+    const auto sub =
+        Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
     Frames(60);
     Events::MapEvents::MapEvents::OnBallDeactivate().Unsubscribe(sub);
     EXPECT_EQ(!ball.gameObject().activeSelf(), c.dies);
@@ -126,19 +125,18 @@ TEST_P(BallDeathTest, LavaAndTrapsKillByStateAndActivation)
 
 INSTANTIATE_TEST_SUITE_P(
     States, BallDeathTest,
-    ::testing::Values(
-        DeathCase{"SimulatedGreyInLava", BallObject::BallState::NON_ACTIVE_SIMULATED, false,
-                  LayersController::LavaLayer, true},
-        DeathCase{"SimulatedGreyOnTrap", BallObject::BallState::NON_ACTIVE_SIMULATED, false,
-                  LayersController::TrapLayer, true},
-        DeathCase{"ActivatedSimulatedInLava", BallObject::BallState::NON_ACTIVE_SIMULATED, true,
-                  LayersController::LavaLayer, false},
-        DeathCase{"StillGreyInLava", BallObject::BallState::NON_ACTIVE, false,
-                  LayersController::LavaLayer, false},
-        DeathCase{"StillGreyOnTrap", BallObject::BallState::NON_ACTIVE, false,
-                  LayersController::TrapLayer, false},
-        DeathCase{"ActiveOnTrap", BallObject::BallState::ACTIVE, true, LayersController::TrapLayer,
-                  true}),
+    ::testing::Values(DeathCase{"SimulatedGreyInLava", BallObject::BallState::NON_ACTIVE_SIMULATED, false,
+                                LayersController::LavaLayer, true},
+                      DeathCase{"SimulatedGreyOnTrap", BallObject::BallState::NON_ACTIVE_SIMULATED, false,
+                                LayersController::TrapLayer, true},
+                      DeathCase{"ActivatedSimulatedInLava", BallObject::BallState::NON_ACTIVE_SIMULATED, true,
+                                LayersController::LavaLayer, false},
+                      DeathCase{"StillGreyInLava", BallObject::BallState::NON_ACTIVE, false,
+                                LayersController::LavaLayer, false},
+                      DeathCase{"StillGreyOnTrap", BallObject::BallState::NON_ACTIVE, false,
+                                LayersController::TrapLayer, false},
+                      DeathCase{"ActiveOnTrap", BallObject::BallState::ACTIVE, true,
+                                LayersController::TrapLayer, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 class FakeIceCoat : public eng::Component, public Game::Mechanisms::IBallIceCoat {
@@ -171,7 +169,8 @@ TEST_F(BallObjectTest, DeathFreesTheEffectSlotAndPoolingDecidesWhereTheBallGoes)
         UseConfig(config);
         eng::SceneObject& host = world().CreateObject("Pool");
         BallObject& prototype = MakeBall("Template", 50.0f, 50.0f, BallObject::BallState::NON_ACTIVE);
-        auto& pool = host.AddComponent<Game::Mechanisms::BallFabricModule>();  // Awake before the template is set
+        auto& pool =
+            host.AddComponent<Game::Mechanisms::BallFabricModule>();  // Awake before the template is set
         pool._ballTemplate = eng::Handle<BallObject>(&prototype);
 
         BallObject& ball = MakeBall("Ball", 0.0f, 0.0f, BallObject::BallState::ACTIVE);

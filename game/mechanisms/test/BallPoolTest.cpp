@@ -110,7 +110,8 @@ TEST_F(BallPoolTest, SteadyPlayRecyclesBallsWithoutMakingOrAllocatingAny)
     // Warm up: one round trip of every pooled ball.
     auto roundTrip = [&](int balls) {
         for (int i = 0; i < balls; ++i) {
-            BallObject* b = pool.GetBall({static_cast<float>(i), 0, 0}, glm::quat(1, 0, 0, 0), &gate.transform());
+            BallObject* b =
+                pool.GetBall({static_cast<float>(i), 0, 0}, glm::quat(1, 0, 0, 0), &gate.transform());
             b->DeactivateBall();
         }
     };

@@ -45,7 +45,8 @@ protected:
     {
         eng::SettingsStore::Main().OpenInMemory();
         auto& areas = Core::Startup::GameAreas::Current();
-        areas.SetRecord(DataModule::Record::BallsData, [](const DataModule&) { return std::make_unique<SkinRecord>(); });
+        areas.SetRecord(DataModule::Record::BallsData,
+                        [](const DataModule&) { return std::make_unique<SkinRecord>(); });
         areas.SetRecord(DataModule::Record::BallEffectsData,
                         [](const DataModule&) { return std::make_unique<EffectsRecord>(); });
         m_data.ModuleInit();
@@ -165,7 +166,9 @@ TEST_F(BallRecordsTest, ABallInPlayFollowsTheRunningEffectWhenItChanges)
     ASSERT_NE(effect.EffectObject(), nullptr);
     const auto modelName = [&] {
         const eng::SceneObject* model = effect.EffectObject();
-        return model == nullptr ? std::string("none") : model->activeSelf() ? std::string("shown") : std::string("hidden");
+        return model == nullptr      ? std::string("none")
+               : model->activeSelf() ? std::string("shown")
+                                     : std::string("hidden");
     };
 
     effects->running.clear();  // paused, or none selected

@@ -5,9 +5,9 @@
 #include "game/level/PictureMarker.h"
 #include "game/mechanisms/BallsController.h"
 
+#include "eng/core/Random.h"
 #include "eng/physics/MeshCollider3D.h"
 #include "eng/physics/Physics3D.h"
-#include "eng/core/Random.h"
 #include "eng/render/Material.h"
 #include "eng/render/MaterialPropertyBlock.h"
 #include "eng/render/MeshRenderer.h"
@@ -72,7 +72,8 @@ TEST_F(BallsControllerTest, TheGreyBallEventActivatesOnceAndAboutThreeInTenBurst
 {
     int greyBalls = 0;
     for (int i = 0; i < 200; ++i) {
-        BallObject& grey = MakeBall("Grey" + std::to_string(i), 2.0f * static_cast<float>(i), 50, BallObject::BallState::NON_ACTIVE);
+        BallObject& grey = MakeBall("Grey" + std::to_string(i), 2.0f * static_cast<float>(i), 50,
+                                    BallObject::BallState::NON_ACTIVE);
         grey.transform().SetLocalScale(glm::vec3(0.55f));
         Events::MapEvents::MapEvents::SendNonActiveBallCollideEvent(grey);
         Events::MapEvents::MapEvents::SendNonActiveBallCollideEvent(grey);  // already activated: nothing more
@@ -106,9 +107,8 @@ TEST_F(BallsControllerTest, SkinsGoOnlyToBigEnoughBallsExceptInBonusLevelsAndAMi
     model.bonusLevel = false;
     model.activeBall = 42;
     std::vector<std::string> lines;
-    const auto sink = eng::Log::Subscribe([&](eng::LogKind, std::string_view, std::string_view text) {
-        lines.emplace_back(text);
-    });
+    const auto sink = eng::Log::Subscribe(
+        [&](eng::LogKind, std::string_view, std::string_view text) { lines.emplace_back(text); });
     EXPECT_FALSE(model.SetupModel(big));
     eng::Log::Unsubscribe(sink);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Can't find ball type: 42"), lines.end());
@@ -131,8 +131,10 @@ TEST_F(BallsControllerTest, TheLevelLookGreysWaitingBallsAndWhiteBallsOverrideTh
     BallColorsController::UseWhiteBalls = true;
     controller.ballColorsController().ColorizeAllBalls();
     BallColorsController::UseWhiteBalls = false;
-    EXPECT_NEAR(BallColorsController::ColorOf(active).r, eng::Color::FromHex(BallColorsController::kWhite).r, 1e-5f);
-    EXPECT_NEAR(BallColorsController::ColorOf(grey).g, eng::Color::FromHex(BallColorsController::kWhite).g, 1e-5f);
+    EXPECT_NEAR(BallColorsController::ColorOf(active).r, eng::Color::FromHex(BallColorsController::kWhite).r,
+                1e-5f);
+    EXPECT_NEAR(BallColorsController::ColorOf(grey).g, eng::Color::FromHex(BallColorsController::kWhite).g,
+                1e-5f);
 
     controller.ControllerDestroy();
     EXPECT_FALSE(grey.gameObject().activeSelf());
@@ -149,8 +151,8 @@ TEST_F(BallsControllerTest, ActiveBallsTakeThePictureColourBehindThemAndTheBaseC
     eng::SceneObject& picture = world().CreateObject("Picture");
     picture.SetLayer(Layers::PictureMarkerLayer);
     picture.transform().SetPosition({0, 0, -2});
-    picture.AddComponent<eng::MeshCollider3D>().SetMesh({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}, {0, 1, 2, 0, 2, 3},
-                                                        {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    picture.AddComponent<eng::MeshCollider3D>().SetMesh({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}},
+                                                        {0, 1, 2, 0, 2, 3}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     auto texture = std::make_shared<eng::Texture2D>(2, 1);
     texture->SetPixel(0, 0, eng::Color(0, 0, 1, 1));
     texture->SetPixel(1, 0, eng::Color(0, 1, 0, 1));
@@ -249,9 +251,10 @@ TEST_F(BallsControllerTest, TheLevelTemplatesAndTheSchemeGiveTheBallColours)
     EXPECT_EQ(red + green, 20);  // only the level's colours
     EXPECT_GT(red, 0);
     EXPECT_GT(green, 0);
-    const eng::Color shadow = active.front()->gameObject().GetComponent<eng::MeshRenderer>()->propertyBlock()->GetColor("_SColor");
+    const eng::Color shadow =
+        active.front()->gameObject().GetComponent<eng::MeshRenderer>()->propertyBlock()->GetColor("_SColor");
     EXPECT_LT(shadow.r + shadow.g + shadow.b, 1.6f);  // a darker side, given or derived
-    colors.ColorizeAllBalls();  // the scheme's variants are for the level start only
+    colors.ColorizeAllBalls();                        // the scheme's variants are for the level start only
     EXPECT_EQ(hex(sim), 0xAAAAAAu);
 }
 
@@ -331,7 +334,8 @@ TEST_F(BallsControllerTest, TheLevelsParticleTemplatesAreEachShownAndTakeTheHue)
     const eng::Color c(0.2f, 0.4f, 0.6f, 0.5f);
     auto none = eng::Material::Create("Unlit");
     EXPECT_EQ(Game::Mechanisms::BallParticlesController::ApplyMaterialHue(c, none.get()).a, 0.5f);
-    const eng::Color hued = Game::Mechanisms::BallParticlesController::ApplyMaterialHue(c, LitMaterial(0xE8483B, 0).get());
+    const eng::Color hued =
+        Game::Mechanisms::BallParticlesController::ApplyMaterialHue(c, LitMaterial(0xE8483B, 0).get());
     EXPECT_NEAR(HueOf(hued), HueOf(eng::Color::FromHex(0xE8483B)), 0.01f);
     EXPECT_EQ(hued.a, 1.0f);
 }
@@ -362,5 +366,6 @@ TEST_F(BallsControllerTest, ASkinsModelIsCopiedOntoTheBallAndItsOnlyChild)
     EXPECT_EQ(renderer(one.gameObject())->sharedMaterial(), stripes);
     EXPECT_EQ(renderer(shell)->mesh(), mesh);
     EXPECT_EQ(renderer(two.gameObject())->mesh(), mesh);
-    EXPECT_EQ(renderer(two.transform().GetChild(0)->gameObject())->mesh(), nullptr);  // two children: left alone
+    EXPECT_EQ(renderer(two.transform().GetChild(0)->gameObject())->mesh(),
+              nullptr);  // two children: left alone
 }

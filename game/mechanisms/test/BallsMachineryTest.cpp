@@ -24,7 +24,8 @@ protected:
         return b;
     }
     // A contact as the physics layer reports it to `self` from `other`.
-    static eng::Collision2D Contact(eng::SceneObject& self, eng::SceneObject& other, glm::vec2 relativeVelocity)
+    static eng::Collision2D Contact(eng::SceneObject& self, eng::SceneObject& other,
+                                    glm::vec2 relativeVelocity)
     {
         eng::Collision2D c;
         c.selfCollider = self.GetComponent<eng::Collider2D>();
@@ -40,7 +41,8 @@ TEST_F(BallsMachineryTest, OneBallIsShakenEveryTwoSecondsAndTenAreRemembered)
 {
     std::vector<BallObject*> balls;
     for (int i = 0; i < 12; ++i) {
-        BallObject& b = Listed("Ball" + std::to_string(i), 1.2f * static_cast<float>(i), 0, BallObject::BallState::ACTIVE);
+        BallObject& b = Listed("Ball" + std::to_string(i), 1.2f * static_cast<float>(i), 0,
+                               BallObject::BallState::ACTIVE);
         b.BallRigidbody()->SetBodyType(eng::BodyType2D::Kinematic);  // lies still: "stuck"
         balls.push_back(&b);
     }
@@ -139,8 +141,8 @@ TEST_F(BallsMachineryTest, FrontiersRemoveActiveBallsAndDropsAndSideOnesObeyTheB
     struct Case {
         bool bordersExist, bordersOn, onSide, removes;
     };
-    for (const Case c : {Case{false, false, true, true}, Case{true, false, true, false}, Case{true, false, false, true},
-                         Case{true, true, true, true}}) {
+    for (const Case c : {Case{false, false, true, true}, Case{true, false, true, false},
+                         Case{true, false, false, true}, Case{true, true, true, true}}) {
         if (c.bordersExist) {
             world().CreateObject("Borders").AddComponent<Game::Mechanisms::LevelBorders>().isOn = c.bordersOn;
         }

@@ -1,12 +1,12 @@
 #include "MechanismFixture.h"
 #include "MechanismTestRig.h"
 
+#include "game/core/MapEvents.h"
+#include "game/level/LevelCameraView.h"
 #include "game/mechanisms/BallFabricModule.h"
 #include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/mechanisms/bombs/Bombs.h"
 #include "game/mechanisms/liquids/Liquids.h"
-#include "game/core/MapEvents.h"
-#include "game/level/LevelCameraView.h"
 
 #include "eng/physics/Collision2D.h"
 #include "eng/physics/LayerMask.h"
@@ -245,7 +245,8 @@ TEST_F(BombsTest, PlanksBreakOnlyWhenStruckHardAfterMovingAndFunnelsShrinkBigBal
         world().Clear();
     }
 
-    eng::SceneObject& funnelObject = MakeWall("Funnel", {0.0f, 0.0f}, {2.0f, 2.0f}, Layers::DefaultLayer, true);
+    eng::SceneObject& funnelObject =
+        MakeWall("Funnel", {0.0f, 0.0f}, {2.0f, 2.0f}, Layers::DefaultLayer, true);
     auto& funnel = funnelObject.AddComponent<BlenderFunnel>();
     BallObject& big = MakeBall("Big", 0.0f, 0.0f, BallObject::BallState::ACTIVE);
     big.transform().SetLocalScale(glm::vec3(0.5f));
@@ -290,8 +291,10 @@ TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
 {
     int deaths = 0;
     int lavaEvents = 0;
-    const auto deathId = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
-    const auto lavaId = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([&](eng::SceneObject&) { ++lavaEvents; });
+    const auto deathId =
+        Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++deaths; });
+    const auto lavaId =
+        Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([&](eng::SceneObject&) { ++lavaEvents; });
     BallFabricModule& pool = PooledBallFabric();
 
     auto makeDrop = [&](const char* name, glm::vec2 at, bool lava) -> eng::SceneObject& {
@@ -342,7 +345,8 @@ TEST_F(BombsTest, ConvertersTurnBallsIntoDropsAndAcceptedDropsIntoBalls)
     for (const bool acceptLava : {false, true}) {
         SCOPED_TRACE(acceptLava ? "lava accepted" : "water only");
         MapTools::ResetBallList();
-        eng::SceneObject& toBallsObject = MakeWall("ToBalls", {8.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
+        eng::SceneObject& toBallsObject =
+            MakeWall("ToBalls", {8.0f, 0.0f}, {1.0f, 1.0f}, Layers::DefaultLayer);
         auto& toBalls = toBallsObject.AddComponent<ConverterFromLiquid>();
         toBalls.AcceptLava = acceptLava;
         toBalls.BallTemplate = eng::Handle<BallObject>(&ballTemplate);
@@ -385,7 +389,8 @@ TEST_F(BombsTest, FixtureLevelABallTurnsToWaterAndBackToABall)
     ASSERT_NE(reborn, nullptr);
     EXPECT_NE(&reborn->gameObject(), ball);
     EXPECT_TRUE(reborn->ballIsActive);
-    EXPECT_NEAR(reborn->transform().position().x, -3.0f, 1.0f);  // came out at the ball output, fell to the floor
+    EXPECT_NEAR(reborn->transform().position().x, -3.0f,
+                1.0f);  // came out at the ball output, fell to the floor
     EXPECT_LT(reborn->transform().position().y, -5.0f);
     int water = 0;
     for (const auto& h : MapTools::GetWaterLavaDrop()) {

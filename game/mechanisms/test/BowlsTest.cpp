@@ -23,7 +23,8 @@ class BowlsTest : public pbtest::PointerRig {
 protected:
     BowlsTest()
     {
-        m_input = Events::GameplayEvents::GameplayEvents::OnPlayerInput().Subscribe([this] { events.push_back("input"); });
+        m_input = Events::GameplayEvents::GameplayEvents::OnPlayerInput().Subscribe(
+            [this] { events.push_back("input"); });
         m_pause = Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe(
             [this](bool p) { events.push_back(p ? "pause" : "resume"); });
     }
@@ -115,7 +116,8 @@ TEST_F(BowlsTest, TheRotateButtonTurnsTheBowlHalfATurnAndBack)
     Frames(1);
     rotate.Activate();
     Frames(60);
-    EXPECT_NEAR(std::abs(glm::dot(root.transform().localRotation(), glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)))),
+    EXPECT_NEAR(std::abs(glm::dot(root.transform().localRotation(),
+                                  glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)))),
                 1.0f, 1e-4f);
     rotate.Press();
     rotate.Release();

@@ -61,7 +61,8 @@ protected:
     // Which of the three colliders the ball meets (-1: none or several).
     int MetCollider(PinballBumper& bumper, BallObject& ball)
     {
-        eng::CircleCollider2D* cs[3] = {bumper.myCollider.Get(), bumper.myCollider1.Get(), bumper.myCollider2.Get()};
+        eng::CircleCollider2D* cs[3] = {bumper.myCollider.Get(), bumper.myCollider1.Get(),
+                                        bumper.myCollider2.Get()};
         int met = -1;
         for (int i = 0; i < 3; ++i) {
             if (!eng::Physics2D::Main().IsCollisionIgnored(*ball.Collider(), *cs[i])) {
@@ -179,7 +180,8 @@ TEST_F(BumpersTest, FixtureLevelTwoBallsSpendTheAddCounter)
     ASSERT_NE(level, nullptr);
     Frames(1);
     for (const char* name : {"BallA", "BallB"}) {
-        MapTools::AddBall(eng::Handle<BallObject>(pbtest::FindNamed(*level, name)->GetComponent<BallObject>()));
+        MapTools::AddBall(
+            eng::Handle<BallObject>(pbtest::FindNamed(*level, name)->GetComponent<BallObject>()));
     }
     auto* bumper = pbtest::FindNamed(*level, "Bumper")->GetComponent<PinballBumper>();
     Frames(150);

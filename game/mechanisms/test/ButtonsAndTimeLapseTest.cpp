@@ -14,8 +14,8 @@
 namespace {
 
 using Game::Mechanisms::LightBulb;
-using Game::Mechanisms::MechanicButton;
 using Game::Mechanisms::Mechanic_TimeLapse;
+using Game::Mechanisms::MechanicButton;
 using Game::Mechanisms::PinObject;
 
 class ButtonsAndTimeLapseTest : public pbtest::PointerRig {
@@ -87,7 +87,8 @@ TEST_F(ButtonsAndTimeLapseTest, TheTimeLapseSlowsTheClockAndTheStepThenRestoresT
     eng::SceneObject& other = MakeWall("OtherClock", {6.0f, 0.0f}, {2.0f, 2.0f}, Layers::DefaultLayer, true);
     auto& second = other.AddComponent<Mechanic_TimeLapse>();
     std::vector<float> progress;
-    const auto sub = Mechanic_TimeLapse::OnChangeTimeLapse().Subscribe([&](float p) { progress.push_back(p); });
+    const auto sub =
+        Mechanic_TimeLapse::OnChangeTimeLapse().Subscribe([&](float p) { progress.push_back(p); });
     Frames(1);
     eng::Physics2D::Main().SetGravity({0, 0});
     BallObject& ball = MakeBall("Ball", 0.0f, 3.0f, BallObject::BallState::ACTIVE);

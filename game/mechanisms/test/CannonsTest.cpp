@@ -33,7 +33,8 @@ protected:
         auto& input = mouth.AddComponent<CannonTriggerInput>();
         input.cannonObject = eng::Handle<CannonObject>(&cannon);
         input.cannonMesh = eng::Handle<eng::SceneObject>(&barrel);
-        input.ShootAnimation = eng::AnimationCurve({{0.0f, 1.0f, 0, 0}, {1.0f, 0.5f, 0, 0}, {2.0f, 1.0f, 0, 0}});
+        input.ShootAnimation =
+            eng::AnimationCurve({{0.0f, 1.0f, 0, 0}, {1.0f, 0.5f, 0, 0}, {2.0f, 1.0f, 0, 0}});
         return input;
     }
 };
@@ -92,11 +93,11 @@ TEST_F(CannonsTest, TheFanPushesHardestAtItsBaseAndNotAtAllPastItsSides)
         float strength;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f}, 500.0f},          // the base, on the axis
-        {{0.0f, -1.0f}, 500.0f},         // below the base: still full
-        {{0.0f, 2.0f}, 250.0f},          // half the height
-        {{0.0f, 4.0f}, 0.0f},            // the reach
-        {{2.0f / 1.8f, 0.0f}, 0.0f},     // width / 1.8 to the side
+        {{0.0f, 0.0f}, 500.0f},       // the base, on the axis
+        {{0.0f, -1.0f}, 500.0f},      // below the base: still full
+        {{0.0f, 2.0f}, 250.0f},       // half the height
+        {{0.0f, 4.0f}, 0.0f},         // the reach
+        {{2.0f / 1.8f, 0.0f}, 0.0f},  // width / 1.8 to the side
         {{-2.0f / 1.8f - 0.1f, 1.0f}, 0.0f},
     };
     for (const Case& c : cases) {

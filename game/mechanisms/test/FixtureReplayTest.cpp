@@ -30,7 +30,8 @@ protected:
     {
         RegisterGameComponentTypes(registry);
         world().SetComponentRegistry(registry);
-        m_deaths = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([this](eng::SceneObject&) { ++deaths; });
+        m_deaths = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe(
+            [this](eng::SceneObject&) { ++deaths; });
     }
     ~FixtureReplayTest() override
     {
@@ -67,7 +68,8 @@ protected:
     {
         int n = 0;
         for (const auto& h : MapTools::GetBalls()) {
-            if (BallObject* b = h.Get(); b != nullptr && (b->transform().position().y < y || !b->ballIsActive)) {
+            if (BallObject* b = h.Get();
+                b != nullptr && (b->transform().position().y < y || !b->ballIsActive)) {
                 ++n;
             }
         }
@@ -143,7 +145,7 @@ TEST_F(FixtureReplayTest, BowlsHoldingTheBowlOpensItsDoorsAndLetsTheBallOut)
     BallObject& ball = Find<BallObject>(level, "InBowl");
     Frames(40);
     const float resting = ball.transform().position().y;
-    EXPECT_GT(resting, 0.8f);  // held by the closed doors
+    EXPECT_GT(resting, 0.8f);                         // held by the closed doors
     script.TapWorld(camera, {0.0f, 3.0f, 0.0f}, 60);  // hold for over a second
     for (int i = 0; i < 30; ++i) {
         Frames(1);

@@ -1,10 +1,10 @@
 #include "MechanismTestRig.h"
 
+#include "GameRegistration.h"
 #include "game/mechanisms/BigBall.h"
-#include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/mechanisms/LevelBorders.h"
 #include "game/mechanisms/MapFrontierObject.h"
-#include "GameRegistration.h"
+#include "game/mechanisms/MapToolsBallTypes.h"
 #include "game/mechanisms/pins/PinObject.h"
 
 #include "eng/scene/ComponentRegistry.h"
@@ -37,7 +37,8 @@ protected:
 TEST_F(FixtureTest, TheBallAndPinFieldsReadFromALevelFile)
 {
     std::string error;
-    auto prefab = eng::Prefab::Load(ReadFixture("balls_and_pins.json"), "balls_and_pins.json", world(), registry, &error);
+    auto prefab = eng::Prefab::Load(ReadFixture("balls_and_pins.json"), "balls_and_pins.json", world(),
+                                    registry, &error);
     ASSERT_NE(prefab, nullptr) << error;
     eng::SceneObject* level = prefab->Instantiate();
     ASSERT_NE(level, nullptr);
@@ -48,7 +49,8 @@ TEST_F(FixtureTest, TheBallAndPinFieldsReadFromALevelFile)
     EXPECT_EQ(grey->gameObject().layer(), Layers::NonActiveBallLayer);
     EXPECT_FLOAT_EQ(grey->transform().localScale().x, 0.45f);  // the override, before the first frame
     EXPECT_FLOAT_EQ(grey->transform().position().z, -(0.45f * 0.5f + 0.25f));
-    EXPECT_EQ(grey->EffectController(), grey->gameObject().GetComponent<Game::Mechanisms::BallEffectController>());
+    EXPECT_EQ(grey->EffectController(),
+              grey->gameObject().GetComponent<Game::Mechanisms::BallEffectController>());
 
     auto& big = level->transform().Find("Big")->gameObject();
     EXPECT_EQ(big.GetComponent<BallObject>()->ballKind, BallObject::BallKind::BigBall);
@@ -66,7 +68,8 @@ TEST_F(FixtureTest, TheBallAndPinFieldsReadFromALevelFile)
     EXPECT_EQ(pin->latchesHolder->transform().parent(), &level->transform());
 
     Game::Map::MapTools::FindBalls(level->transform());
-    EXPECT_EQ(Game::Map::MapTools::GetBallsAmount(), 1 + 1 - 1);  // the grey ball, the big ball, a marker of -1
+    EXPECT_EQ(Game::Map::MapTools::GetBallsAmount(),
+              1 + 1 - 1);  // the grey ball, the big ball, a marker of -1
 }
 
 TEST_F(FixtureTest, AFieldOfTheWrongKindRefusesTheFile)

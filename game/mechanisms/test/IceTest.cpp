@@ -159,7 +159,7 @@ TEST_F(IceTest, TheDischargerCyclesAndKillsOnlyActiveBallsWhileCharged)
     };
     // Frames of 0.02 s: warning at 1.5 s, discharge 2..3 s, warning 4.5 s, discharge 5 s.
     // (Marks a frame or two off each switch: frame times add up in floats.)
-    const Mark marks[] = {{74, false, false}, {77, true, false},  {98, true, false},   {102, true, true},
+    const Mark marks[] = {{74, false, false}, {77, true, false},   {98, true, false},   {102, true, true},
                           {148, true, true},  {153, false, false}, {222, false, false}, {228, true, false},
                           {248, true, false}, {254, true, true}};
     int frame = 0;

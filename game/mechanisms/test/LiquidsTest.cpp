@@ -35,7 +35,8 @@ protected:
     LiquidsTest()
     {
         eng::Physics2D::Main().SetGravity({0.0f, 0.0f});
-        m_lava = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe([this](eng::SceneObject&) { ++lavaEvents; });
+        m_lava = Events::MapEvents::MapEvents::OnLavaDeactivate().Subscribe(
+            [this](eng::SceneObject&) { ++lavaEvents; });
     }
     ~LiquidsTest() override { Events::MapEvents::MapEvents::OnLavaDeactivate().Unsubscribe(m_lava); }
 
@@ -197,7 +198,8 @@ TEST_F(LiquidsTest, ACrowdOfDropsFlowsThroughAGapWideEnoughForOneDrop)
     };
     // 0.30 and 0.40 stop a ball (0.5 across) but not a drop (0.24): rigid
     // circles arch over them; 0.20 stops a drop too.
-    const Case cases[] = {{"a gap of 1.25 drops", 0.30f, 24}, {"a gap of 1.7 drops", 0.40f, 24},
+    const Case cases[] = {{"a gap of 1.25 drops", 0.30f, 24},
+                          {"a gap of 1.7 drops", 0.40f, 24},
                           {"a gap narrower than a drop", 0.20f, 0}};
     eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
     // Drops slide without friction, as the packaged configuration has them.
@@ -219,7 +221,8 @@ TEST_F(LiquidsTest, ACrowdOfDropsFlowsThroughAGapWideEnoughForOneDrop)
         std::vector<WaterDropObject*> drops;
         for (int k = 0; k < 24; ++k) {
             // Rows of six, each a little off the one below.
-            const float x = 0.27f * (static_cast<float>(k % 6) - 2.5f) + 0.013f * static_cast<float>(k / 6 % 3 - 1);
+            const float x =
+                0.27f * (static_cast<float>(k % 6) - 2.5f) + 0.013f * static_cast<float>(k / 6 % 3 - 1);
             drops.push_back(&Drop(x, 2.0f + 0.27f * static_cast<float>(k / 6), false));
         }
         Frames(500);
@@ -252,7 +255,8 @@ TEST_F(LiquidsTest, DropsRestingInABasinKeepTheirShape)
     MakeWall("Right", {1.35f, 1.0f}, {0.3f, 2.0f}, Layers::DefaultLayer);
     std::vector<WaterDropObject*> drops;
     for (int k = 0; k < 30; ++k) {
-        drops.push_back(&Drop(0.25f * (static_cast<float>(k % 8) - 3.5f), 0.3f + 0.26f * static_cast<float>(k / 8), false));
+        drops.push_back(&Drop(0.25f * (static_cast<float>(k % 8) - 3.5f),
+                              0.3f + 0.26f * static_cast<float>(k / 8), false));
     }
     for (int second = 0; second < 4; ++second) {
         Frames(50);

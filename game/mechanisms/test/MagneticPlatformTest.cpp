@@ -26,7 +26,10 @@ protected:
     {
         m_input = Events::GameplayEvents::GameplayEvents::OnPlayerInput().Subscribe([this] { ++inputs; });
     }
-    ~MagneticPlatformTest() override { Events::GameplayEvents::GameplayEvents::OnPlayerInput().Unsubscribe(m_input); }
+    ~MagneticPlatformTest() override
+    {
+        Events::GameplayEvents::GameplayEvents::OnPlayerInput().Unsubscribe(m_input);
+    }
 
     void Load()
     {
@@ -72,7 +75,8 @@ TEST_F(MagneticPlatformTest, FixtureLevelTheMagnetPullsABallAndATapMakesItPush)
     Frames(50);
     EXPECT_NEAR(ball->velocity().x, vx + 1.0f, 0.03f);  // repelling: pushed away as hard
     // The views blend to red and the handle turns half a turn.
-    EXPECT_NEAR(pbtest::FindNamed(*level, "Magnet")->GetComponent<Game::Map::MagneticPlatformMeshes>()->time, 1.0f, 1e-5f);
+    EXPECT_NEAR(pbtest::FindNamed(*level, "Magnet")->GetComponent<Game::Map::MagneticPlatformMeshes>()->time,
+                1.0f, 1e-5f);
 
     script.TapWorld(camera, {-0.5f, 2.5f, 0.0f});
     RunScript(0);
@@ -209,7 +213,9 @@ TEST_F(MagneticPlatformTest, TheBarBlendsToItsNamedRedAndTheStreamTurnsAround)
     red->SetColor("_Color", eng::Color(1.0f, 0.0f, 0.0f, 1.0f));
     meshes->materialBlueKey = "BLUE";
     meshes->materialRedKey = "RED";
-    meshes->ResolveMaterials([&](std::string_view key) { return key == "RED" ? red : key == "BLUE" ? blue : nullptr; });
+    meshes->ResolveMaterials([&](std::string_view key) {
+        return key == "RED" ? red : key == "BLUE" ? blue : nullptr;
+    });
     ASSERT_EQ(meshes->materialRed, red);
     ASSERT_EQ(meshes->materialBlue, blue);
     const auto* stream = pbtest::FindNamed(*level, "Particles")->GetComponent<eng::ParticleSystem>();

@@ -17,21 +17,22 @@ namespace {
 
 using Game::Map::MapTools;
 
-class MapToolsTest : public pbtest::MechanismTestRig {
-};
+class MapToolsTest : public pbtest::MechanismTestRig {};
 
 TEST_F(MapToolsTest, FindBallsListsNormalBallsThenEachBigBallsWholeHierarchyAndAddsTheMarkers)
 {
     eng::SceneObject& level = world().CreateObject("Level");
     for (int i = 0; i < 3; ++i) {
-        MakeBall("Ball" + std::to_string(i), static_cast<float>(i), 0, BallObject::BallState::ACTIVE, &level.transform());
+        MakeBall("Ball" + std::to_string(i), static_cast<float>(i), 0, BallObject::BallState::ACTIVE,
+                 &level.transform());
     }
     BallObject& off = MakeBall("Off", 5, 0, BallObject::BallState::ACTIVE, &level.transform());
     off.gameObject().SetActive(false);
     BallObject& big = MakeBall("Big", 0, 5, BallObject::BallState::ACTIVE, &level.transform());
     big.ballKind = BallObject::BallKind::BigBall;
     for (int i = 0; i < 4; ++i) {
-        BallObject& inner = MakeBall("Inner" + std::to_string(i), 0, 5, BallObject::BallState::ACTIVE, &big.transform());
+        BallObject& inner =
+            MakeBall("Inner" + std::to_string(i), 0, 5, BallObject::BallState::ACTIVE, &big.transform());
         inner.gameObject().SetActive(false);
     }
     big.gameObject().AddComponent<Game::Mechanisms::BigBall>();
@@ -44,7 +45,9 @@ TEST_F(MapToolsTest, FindBallsListsNormalBallsThenEachBigBallsWholeHierarchyAndA
     EXPECT_EQ(MapTools::GetBalls().size(), 8u);  // 3 ordinary, the big ball and its 4 inner balls
     EXPECT_EQ(MapTools::GetBallsAmount(), 11);
     EXPECT_EQ(MapTools::GetBalls()[3].Get(), &big);
-    EXPECT_EQ(std::count(MapTools::GetBalls().begin(), MapTools::GetBalls().end(), eng::Handle<BallObject>(&off)), 0);
+    EXPECT_EQ(
+        std::count(MapTools::GetBalls().begin(), MapTools::GetBalls().end(), eng::Handle<BallObject>(&off)),
+        0);
 }
 
 TEST_F(MapToolsTest, EachBallIsListedOnceAndRemovingKillsSilently)
@@ -54,7 +57,8 @@ TEST_F(MapToolsTest, EachBallIsListedOnceAndRemovingKillsSilently)
     MapTools::AddBall(eng::Handle<BallObject>(&ball));  // a spawner and the camera both adding it
     EXPECT_EQ(MapTools::GetBalls().size(), 1u);
     int announced = 0;
-    const auto sub = Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++announced; });
+    const auto sub =
+        Events::MapEvents::MapEvents::OnBallDeactivate().Subscribe([&](eng::SceneObject&) { ++announced; });
     MapTools::RemoveBall(ball);
     EXPECT_TRUE(MapTools::GetBalls().empty());
     EXPECT_FALSE(ball.gameObject().activeSelf());
@@ -97,7 +101,8 @@ public:
 
 TEST_F(MapToolsTest, BallsAndBumpersPairWhicheverComesFirst)
 {
-    BallObject& early = MakeBall("Early", 0, 0, BallObject::BallState::ACTIVE);  // enabled: listed for bumpers
+    BallObject& early =
+        MakeBall("Early", 0, 0, BallObject::BallState::ACTIVE);  // enabled: listed for bumpers
     MapTools::AddBallToBumpers(early);
     EXPECT_EQ(MapTools::PairedBalls().size(), 1u);
     eng::SceneObject& b = world().CreateObject("Bumper");

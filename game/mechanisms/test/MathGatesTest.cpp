@@ -225,7 +225,8 @@ TEST_F(MathGatesTest, FixtureLevelGatesChangeTheBallCount)
     auto* addLabel = pbtest::FindNamed(*level, "AddLabel")->GetComponent<eng::TextRenderer>();
     EXPECT_EQ(addLabel->text, "?");
     for (const char* name : {"AddBall", "TimesBall"}) {
-        MapTools::AddBall(eng::Handle<BallObject>(pbtest::FindNamed(*level, name)->GetComponent<BallObject>()));
+        MapTools::AddBall(
+            eng::Handle<BallObject>(pbtest::FindNamed(*level, name)->GetComponent<BallObject>()));
     }
     Frames(60);
     EXPECT_EQ(MapTools::GetBalls().size(), 2u + 2u + 2u);

@@ -7,8 +7,8 @@
 #include "game/mechanisms/LayersController.h"
 
 #include "eng/app/Engine.h"
-#include "eng/core/Random.h"
 #include "eng/core/Log.h"
+#include "eng/core/Random.h"
 #include "eng/core/Time.h"
 #include "eng/physics/BoxCollider2D.h"
 #include "eng/physics/CircleCollider2D.h"

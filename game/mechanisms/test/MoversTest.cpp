@@ -21,9 +21,8 @@ protected:
     MoversTest()
     {
         m_input = Events::GameplayEvents::GameplayEvents::OnPlayerInput().Subscribe([this] { ++inputs; });
-        m_pause = Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe([this](bool on) {
-            (on ? pauses : resumes) += 1;
-        });
+        m_pause = Events::MapEvents::MapEvents::OnPauseCameraMove().Subscribe(
+            [this](bool on) { (on ? pauses : resumes) += 1; });
     }
     ~MoversTest() override
     {
@@ -66,7 +65,7 @@ TEST_F(MoversTest, AStepTubeTurnsNinetyDegreesInASecondAndIgnoresPressesMeanwhil
     tube.Press();
     Frames(25);
     EXPECT_NEAR(tube.body->rotation(), 45.0f, 0.01f);  // linear in time
-    tube.Press();  // ignored, but still a player input
+    tube.Press();                                      // ignored, but still a player input
     EXPECT_EQ(inputs, 2);
     EXPECT_EQ(pauses, 2);
     Frames(25);
@@ -118,7 +117,8 @@ TEST_F(MoversTest, TheGroupRotatorAddsQuickPressesAndTurnsBodiesAboutItself)
     EXPECT_NEAR(a.position().y, -1.0f, 1e-3f);
     EXPECT_NEAR(b.position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(b.position().y, 1.0f, 1e-3f);
-    EXPECT_NEAR(AngleMath::DeltaAngle(a.rotation(), 280.0f), 0.0f, 1e-3f);  // its own start rotation kept as an offset
+    EXPECT_NEAR(AngleMath::DeltaAngle(a.rotation(), 280.0f), 0.0f,
+                1e-3f);  // its own start rotation kept as an offset
     EXPECT_EQ(inputs, 3);
 }
 

@@ -1,8 +1,8 @@
 #include "PointerRig.h"
 
+#include "eng/render/MeshRenderer.h"
 #include "game/core/GameplayEvents.h"
 #include "game/mechanisms/obstacles/GlassBlock.h"
-#include "eng/render/MeshRenderer.h"
 #include "game/mechanisms/obstacles/PushPinObject.h"
 #include "game/mechanisms/obstacles/RetractingSpikes.h"
 
@@ -180,8 +180,8 @@ TEST_F(ObstaclesTest, TheGlassDrawsMoreAndLongerCracksWithEachTapUntilItBreaks)
                 EXPECT_LE(std::abs(end.y), 0.3f + 1e-3f);
                 now.reach = std::max(now.reach, glm::length(glm::vec2(end)));
             }
-            EXPECT_LT(at.z, -0.15f);     // in front of the pane's face
-            EXPECT_LT(scale.y, 0.1f);    // a thin line
+            EXPECT_LT(at.z, -0.15f);   // in front of the pane's face
+            EXPECT_LT(scale.y, 0.1f);  // a thin line
         }
         seen.push_back(now);
     }

@@ -144,9 +144,11 @@ TEST_F(RopesTest, ARubberRopeKeepsItsRestLengthUntilItsHandlesAreFartherApart)
         EXPECT_NEAR(rope->Length(), s.length, 1e-4f);
         EXPECT_NEAR(rope->Width(), 0.1f * std::sqrt(4.0f / s.length), 1e-5f);
         EXPECT_NEAR(rope->Bones()[3].object.Get()->transform().localScale().x, s.length / 20.0f, 1e-5f);
-        EXPECT_NEAR(rope->Bones()[3].object.Get()->transform().localScale().y, 0.62f * s.length / 20.0f, 1e-5f);
+        EXPECT_NEAR(rope->Bones()[3].object.Get()->transform().localScale().y, 0.62f * s.length / 20.0f,
+                    1e-5f);
         // One gap quad per join: handle-bone, bone-bone and bone-handle.
-        EXPECT_EQ(pbtest::FindNamed(*level, "Rope")->GetComponent<eng::PolygonCollider2D>()->pathCount(), 21u);
+        EXPECT_EQ(pbtest::FindNamed(*level, "Rope")->GetComponent<eng::PolygonCollider2D>()->pathCount(),
+                  21u);
     }
 }
 

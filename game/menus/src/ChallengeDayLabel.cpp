@@ -29,8 +29,8 @@ constexpr Months kPortuguese = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   
                                 "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 constexpr Months kRussian = {"ЯНВАРЯ", "ФЕВРАЛЯ", "МАРТА",    "АПРЕЛЯ",  "МАЯ",    "ИЮНЯ",
                              "ИЮЛЯ",   "АВГУСТА", "СЕНТЯБРЯ", "ОКТЯБРЯ", "НОЯБРЯ", "ДЕКАБРЯ"};
-constexpr Months kHindi = {"जनवरी", "फ़रवरी", "मार्च",    "अप्रैल",  "मई",    "जून",
-                           "जुलाई", "अगस्त", "सितंबर", "अक्तूबर", "नवंबर", "दिसंबर"};
+constexpr Months kHindi = {"जनवरी", "फ़रवरी", "मार्च",  "अप्रैल",  "मई",   "जून",
+                           "जुलाई",  "अगस्त",  "सितंबर", "अक्तूबर", "नवंबर", "दिसंबर"};
 
 std::string TwoDigits(int day)
 {

@@ -15,9 +15,9 @@
 #include "ScreenFade.h"
 
 #include "game/core/DataModule.h"
-#include "game/core/GlobalManager.h"
 #include "game/core/GameStateEvents.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
@@ -26,15 +26,18 @@
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
+#include "game/core/ScreenFadeLayout.h"
 #include "game/level/LevelCameraView.h"
 #include "game/level/MapModule.h"
 #include "game/level/StartPinChooser.h"
-#include "game/core/ScreenFadeLayout.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
-#include "eng/routine/Routine.h"
+#include "eng/render/RenderTexture.h"
+#include "eng/render/Screen.h"
+#include "eng/render/Sprite.h"
 #include "eng/routine/NextFrame.h"
+#include "eng/routine/Routine.h"
 #include "eng/routine/WaitSeconds.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
@@ -42,13 +45,10 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/CanvasGroup.h"
 #include "eng/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "eng/render/RenderTexture.h"
-#include "eng/render/Screen.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/LayoutElement.h"
 #include "eng/ui/RawImage.h"
 #include "eng/ui/RectTransform.h"
-#include "eng/render/Sprite.h"
 #include "eng/ui/ShapeSprites.h"
 #include "eng/ui/Text.h"
 
@@ -87,7 +87,6 @@ void Unclick(const eng::Handle<eng::Button>& button, std::uint64_t& id)
     id = 0;
 }
 
-
 constexpr float kHudFadeSeconds = 0.4f;
 
 eng::CanvasGroup& GroupOf(eng::SceneObject& object)
@@ -98,7 +97,8 @@ eng::CanvasGroup& GroupOf(eng::SceneObject& object)
 
 // A HUD button comes and goes with a fade of its own canvas group; then()
 // runs when the fade ends.
-void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds, std::function<void()> then = {})
+void FadeButton(eng::Button* button, bool shown, float seconds = kHudFadeSeconds,
+                std::function<void()> then = {})
 {
     if (button == nullptr) {
         return;
@@ -163,13 +163,15 @@ bool IsScreenBuilt(std::string_view layoutName)
 
 BonusOneMoreCoinLayout& BonusOneMoreCoinLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT));
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, std::string(LayoutNames::BONUS_ONE_MORE_COIN_LAYOUT));
     auto& layout = root.AddComponent<BonusOneMoreCoinLayout>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
     ScreenBuilder::Label(panel, "Header", "bonus_one_more_coin_header", Look::kTitleSize, true);
     ScreenBuilder::Coin(panel, "Coin", 200.0f);
     ScreenBuilder::Label(panel, "Message", "bonus_one_more_coin_text", Look::kBodySize);
-    layout.getCoinButton = &ScreenBuilder::RewardedButton(panel, "GetCoinButton", "bonus_one_more_coin_button");
+    layout.getCoinButton =
+        &ScreenBuilder::RewardedButton(panel, "GetCoinButton", "bonus_one_more_coin_button");
     layout.noThanksButton = &ScreenBuilder::Button(panel, "NoThanksButton", "levelshop_button_skip",
                                                    ButtonStyle::Quiet, 640.0f, 110.0f);
     return layout;
@@ -235,8 +237,8 @@ PendingScreenLayout& PendingScreenLayout::Create(eng::SceneObject& container, st
     layout.layoutName = name;
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window", 720.0f);
     ScreenBuilder::Text(panel, "Name", name, Look::kBodySize, true);
-    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Quiet,
-                                                480.0f, 120.0f);
+    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close",
+                                                ButtonStyle::Quiet, 480.0f, 120.0f);
     return layout;
 }
 
@@ -262,7 +264,8 @@ void PendingScreenLayout::Close()
 
 TapToStartLayout& TapToStartLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::TAP_TO_START_LAYOUT), false);
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, std::string(LayoutNames::TAP_TO_START_LAYOUT), false);
     auto& layout = root.AddComponent<TapToStartLayout>();
     eng::SceneObject& overlay = eng::CreateUiObject(root.world(), "TapStartOverlay", &root.transform());
     eng::RectTransform::Ensure(overlay).StretchToParent();
@@ -276,7 +279,8 @@ TapToStartLayout& TapToStartLayout::Create(eng::SceneObject& container)
     pinImage.color = eng::Color{1.0f, 1.0f, 1.0f, 0.0f};
     layout.startPinRawImage = &pinImage;
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "LabelBar", false, 260.0f);
-    eng::Text& label = ScreenBuilder::Label(bottom, "TapToStartText", "gameplay_label_tap_to_start", 64, true);
+    eng::Text& label =
+        ScreenBuilder::Label(bottom, "TapToStartText", "gameplay_label_tap_to_start", 64, true);
     ScreenBuilder::SetPreferredSize(label.gameObject(), {760.0f, 120.0f});
     label.color = eng::Color::White();
     label.outlineColor = Look::kText;
@@ -391,7 +395,8 @@ void TapToStartLayout::OnOverlayClick()
 
 MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(LayoutNames::MAIN_MENU_LAYOUT), false);
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, std::string(LayoutNames::MAIN_MENU_LAYOUT), false);
     auto& layout = root.AddComponent<MainMenuLayout>();
     eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
     eng::Button& home = ScreenBuilder::IconButton(top, "HomeReplayButton", "\u2302", ButtonStyle::Second);
@@ -409,7 +414,8 @@ MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
     layout.levelText = &level;
     eng::SceneObject& bottom = ScreenBuilder::EdgeStrip(root, "BottomBar", false, 150.0f);
     ScreenBuilder::Spacer(bottom);
-    layout.rewardedSkipButton = &ScreenBuilder::RewardedButton(bottom, "SkipButton", "gameplay_button_skip", 420.0f);
+    layout.rewardedSkipButton =
+        &ScreenBuilder::RewardedButton(bottom, "SkipButton", "gameplay_button_skip", 420.0f);
     // Below the top bar: the chest keys on the left, the riddle panel in the
     // middle and, on the right, the point a puzzle piece flies to.
     eng::SceneObject& second = ScreenBuilder::EdgeStrip(root, "SecondBar", true, 290.0f);
@@ -427,7 +433,8 @@ MainMenuLayout& MainMenuLayout::Create(eng::SceneObject& container)
 
 void MainMenuLayout::LayoutInit()
 {
-    m_clicks.emplace_back(homeReplayButton, OnClick(homeReplayButton, this, &MainMenuLayout::OnHomeReplayClick));
+    m_clicks.emplace_back(homeReplayButton,
+                          OnClick(homeReplayButton, this, &MainMenuLayout::OnHomeReplayClick));
     if (eng::Button* settings = settingsButton.Get()) {
         m_clicks.emplace_back(settingsButton, settings->onClick().Subscribe([] {
             LayoutEvents::SendSetLayoutActiveEvent(LayoutNames::SETTINGS_LAYOUT, true);
@@ -447,7 +454,8 @@ void MainMenuLayout::LayoutInit()
         }));
     }
     m_homeButtonActive = true;
-    if (auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
+    if (auto* label =
+            levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
         label->SetVal1(std::to_string(LevelFlow::UserLevel() + 1));
     }
     if (eng::Text* icon = homeIcon.Get()) {
@@ -506,7 +514,8 @@ void MainMenuLayout::OnTransitionIn()
             // It slides down from a bar's height above its place as it fades in.
             eng::SceneObject& object = home->gameObject();
             const eng::Transform* bar = object.transform().parent();
-            const float lift = bar != nullptr ? eng::RectTransform::Ensure(bar->gameObject()).sizeDelta.y : 0.0f;
+            const float lift =
+                bar != nullptr ? eng::RectTransform::Ensure(bar->gameObject()).sizeDelta.y : 0.0f;
             auto* layout = object.GetComponent<eng::LayoutElement>();
             if (layout == nullptr) {
                 layout = &object.AddComponent<eng::LayoutElement>();
@@ -704,7 +713,8 @@ void MainMenuLayout::OnSkipLevelClick()
             }
             layout->m_wayChosen = true;
             if (Data::DataModule* data = Core::Modules::DataModule()) {
-                data->PlayerData().AddGameplayTime(static_cast<float>(eng::Time::time - LevelFlow::TimeLevelStarted()));
+                data->PlayerData().AddGameplayTime(
+                    static_cast<float>(eng::Time::time - LevelFlow::TimeLevelStarted()));
             }
             LevelFlow::SendSkipLevel();
         });
@@ -783,8 +793,8 @@ GameActiveHudLayout& GameActiveHudLayout::Create(eng::SceneObject& container)
 
 void GameActiveHudLayout::OnMapLoaded()
 {
-    for (HudEventWidget* w : {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(),
-                              riddleWidget.Get()}) {
+    for (HudEventWidget* w :
+         {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(), riddleWidget.Get()}) {
         if (w != nullptr) {
             w->Init();
         }
@@ -826,8 +836,8 @@ void GameActiveHudLayout::Hide()
 
 void GameActiveHudLayout::HideDebug()
 {
-    for (HudEventWidget* w : {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(),
-                              riddleWidget.Get()}) {
+    for (HudEventWidget* w :
+         {dailyChallengeWidget.Get(), ballEffectWidget.Get(), leaderboardWidget.Get(), riddleWidget.Get()}) {
         if (w != nullptr) {
             w->Hide();
         }
@@ -914,9 +924,9 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
     MainMenuLayout::Create(container);
     std::vector<std::string> made;
     for (const std::string& name : LayoutNamesInOrder(true)) {
-        if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" || name == "BonusOneMoreCoinLayout" ||
-            name == LayoutNames::TAP_TO_START_LAYOUT || name == LayoutNames::MAIN_MENU_LAYOUT ||
-            name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
+        if (name == "LevelCompleteLayout" || name == "LevelFailedLayoutNew" ||
+            name == "BonusOneMoreCoinLayout" || name == LayoutNames::TAP_TO_START_LAYOUT ||
+            name == LayoutNames::MAIN_MENU_LAYOUT || name == LayoutNames::GAME_ACTIVE_HUD_LAYOUT) {
             continue;
         }
         if (name == LayoutNames::SETTINGS_LAYOUT) {
@@ -926,10 +936,11 @@ eng::SceneObject& MainMenuModule::BuildScreens(eng::World& world)
         } else if (name == LayoutNames::WIDGET_TUTOR_LAYOUT) {
             // Its widget copies are added by the widget's owner; none yet.
             ScreenBuilder::Screen(container, name).AddComponent<WidgetTutorLayout>();
-        } else if (const auto& makers = GameplayScreenMakers::Current().makers;
-                   std::any_of(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })) {
-            std::find_if(makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })
-                ->second(container);
+        } else if (const auto& makers = GameplayScreenMakers::Current().makers; std::any_of(
+                       makers.begin(), makers.end(), [&name](const auto& m) { return m.first == name; })) {
+            std::find_if(makers.begin(), makers.end(), [&name](const auto& m) {
+                return m.first == name;
+            })->second(container);
             made.push_back(name);
         } else {
             PendingScreenLayout::Create(container, name);

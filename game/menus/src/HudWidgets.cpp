@@ -110,7 +110,8 @@ void RiddleMainMenu::Init()
 void RiddleMainMenu::UpdateView()
 {
     const auto& hook = HudRecordHooks::Current().riddleLevelNumber;
-    if (auto* label = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
+    if (auto* label =
+            levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr) {
         label->SetVal1(std::to_string(hook ? hook() : 1));
     }
     gameObject().SetActive(true);
@@ -126,14 +127,14 @@ void RiddleMainMenu::Hide()
 std::string_view HudEventWidget::ScreenOf(HudWidgetKind kind)
 {
     switch (kind) {
-    case HudWidgetKind::DailyChallenge:
-        return LayoutNames::DAILY_CHALLENGE_LAYOUT;
-    case HudWidgetKind::BallEffect:
-        return LayoutNames::SKIN_SHOP_LAYOUT;
-    case HudWidgetKind::Leaderboard:
-        return LayoutNames::LEADERBOARD_LAYOUT;
-    case HudWidgetKind::Riddle:
-        return LayoutNames::RIDDLE_LAYOUT;
+        case HudWidgetKind::DailyChallenge:
+            return LayoutNames::DAILY_CHALLENGE_LAYOUT;
+        case HudWidgetKind::BallEffect:
+            return LayoutNames::SKIN_SHOP_LAYOUT;
+        case HudWidgetKind::Leaderboard:
+            return LayoutNames::LEADERBOARD_LAYOUT;
+        case HudWidgetKind::Riddle:
+            return LayoutNames::RIDDLE_LAYOUT;
     }
     return {};
 }
@@ -145,7 +146,8 @@ HudEventWidget& HudEventWidget::Create(eng::SceneObject& parent, HudWidgetKind k
     // A calendar, a flame, a cup and a question mark.
     static constexpr const char* kMarks[] = {"\u25A6", "\u2668", "\u265B", "?"};
     const auto index = static_cast<std::size_t>(kind);
-    eng::Button& b = ScreenBuilder::IconButton(parent, kNames[index], kMarks[index], ButtonStyle::Second, 120.0f);
+    eng::Button& b =
+        ScreenBuilder::IconButton(parent, kNames[index], kMarks[index], ButtonStyle::Second, 120.0f);
     auto& widget = b.gameObject().AddComponent<HudEventWidget>();
     widget.kind = kind;
     widget.button = &b;

@@ -97,7 +97,6 @@ eng::Tween MoveBy(eng::Transform& t, glm::vec3 by, float seconds, eng::Ease ease
         .SetLink(t.gameObject().Id());
 }
 
-
 // The pot's picture: its size and how far it reaches down into the window
 // (less than the window's padding, so it never covers the title).
 constexpr float kPotPictureSize = 320.0f;
@@ -147,7 +146,8 @@ void ScaleIn(const eng::Handle<T>& element)
     if (T* e = element.Get()) {
         e->gameObject().SetActive(true);
         // A row that only holds hidden buttons takes no room until one shows.
-        if (eng::Transform* parent = e->transform().parent(); parent != nullptr && !parent->gameObject().activeSelf()) {
+        if (eng::Transform* parent = e->transform().parent();
+            parent != nullptr && !parent->gameObject().activeSelf()) {
             parent->gameObject().SetActive(true);
         }
         AnimationBuilder::CreateScaleAnimation(eng::RectTransform::Ensure(e->gameObject()), true);
@@ -169,7 +169,6 @@ void HideButton(eng::SceneObject* object)
         }
     });
 }
-
 
 eng::SceneObject* ObjectOf(const eng::Handle<eng::Button>& button)
 {
@@ -201,10 +200,11 @@ LevelCompleteLayout::~LevelCompleteLayout() = default;
 
 LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
 {
-    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD : std::string_view("LevelCompleteLayout"));
+    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD
+                                   : std::string_view("LevelCompleteLayout"));
     eng::SceneObject& root = ScreenBuilder::Screen(container, name);
-    LevelCompleteLayout& layout = oldFlow ? root.AddComponent<LevelCompleteLayoutOld>()
-                                          : root.AddComponent<LevelCompleteLayout>();
+    LevelCompleteLayout& layout =
+        oldFlow ? root.AddComponent<LevelCompleteLayoutOld>() : root.AddComponent<LevelCompleteLayout>();
     if (!oldFlow) {
         // The background sweeps in over the level: clear at first, opaque at the end.
         eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
@@ -212,7 +212,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
         auto& gradient = background.AddComponent<GradientBackground>();
         gradient.raycastTarget = false;
-        gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+        gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}},
+                                  {{0.0f, 0.0f}, {0.0f, 0.0f}});
         layout._gradient = &gradient;
     }
     if (!oldFlow) {
@@ -225,7 +226,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         // The window's look moves onto a background of its own, the first
         // child (drawn behind the rows), which the layout leaves alone.
         eng::Image* look = panel.GetComponent<eng::Image>();
-        eng::SceneObject& background = eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
+        eng::SceneObject& background =
+            eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
         auto& backgroundRect = eng::RectTransform::Ensure(background);
         backgroundRect.StretchToParent();
         background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
@@ -320,8 +322,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     auto& wheel = roulette.AddComponent<LevelCompletedRoulette>();
     const char* marks[5] = {"x2", "x3", "x5", "x3", "x2"};
     for (int i = 0; i < 5; ++i) {
-        eng::Text& cell = ScreenBuilder::Text(cells.gameObject(), std::string("Cell") + std::to_string(i), marks[i],
-                                              44, true);
+        eng::Text& cell = ScreenBuilder::Text(cells.gameObject(), std::string("Cell") + std::to_string(i),
+                                              marks[i], 44, true);
         ScreenBuilder::SetPreferredSize(cell.gameObject(), {100.0f, 96.0f});
         wheel.CellTexts[static_cast<std::size_t>(i)] = &cell;
     }
@@ -339,14 +341,15 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     if (oldFlow) {
         // The old window's roulette amount is a localized number whose value is
         // the unmultiplied reward until the roulette writes its own.
-        moneyText.gameObject().AddComponent<Core::I18n::LocalizedText>().Key = "winscreen_label_roulette_amount";
+        moneyText.gameObject().AddComponent<Core::I18n::LocalizedText>().Key =
+            "winscreen_label_roulette_amount";
     }
     layout.normalRoulette = &wheel;
 
     // The buttons, in the order they stack.
     eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 20.0f);
-    RewardedVideoButton& multiply = ScreenBuilder::RewardedButton(buttons, "MultiplyRewardButton",
-                                                                  "winscreen_button_multiply");
+    RewardedVideoButton& multiply =
+        ScreenBuilder::RewardedButton(buttons, "MultiplyRewardButton", "winscreen_button_multiply");
     auto& multiplyWidget = multiply.gameObject().AddComponent<LevelCompleteMultiplyRewardButton>();
     multiplyWidget.button = &multiply;
     eng::Text& factor = ScreenBuilder::Text(multiply.gameObject(), "Factor", "X3", 48, true);
@@ -359,8 +362,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     eng::RectTransform::Ensure(multiply.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
         .SetOffsetMax({-150.0f, 0.0f});
     layout.multiplyRewardButton = &multiplyWidget;
-    RewardedVideoButton& rouletteButton = ScreenBuilder::RewardedButton(buttons, "RouletteMultiplyButton",
-                                                                        "winscreen_button_multiply");
+    RewardedVideoButton& rouletteButton =
+        ScreenBuilder::RewardedButton(buttons, "RouletteMultiplyButton", "winscreen_button_multiply");
     eng::Text& rouletteFactor = ScreenBuilder::Text(rouletteButton.gameObject(), "Factor", "X5", 48, true);
     rouletteFactor.color = eng::Color::White();
     auto& rouletteFactorRect = eng::RectTransform::Ensure(rouletteFactor.gameObject());
@@ -368,7 +371,8 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     rouletteFactorRect.sizeDelta = {120.0f, 80.0f};
     rouletteFactorRect.anchoredPosition = {-72.0f, 0.0f};
     wheel.CurrentMultiplierText = &rouletteFactor;
-    eng::RectTransform::Ensure(rouletteButton.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
+    eng::RectTransform::Ensure(
+        rouletteButton.gameObject().GetComponentInChildren<eng::Text>(true)->gameObject())
         .SetOffsetMax({-150.0f, 0.0f});
     layout.multiplyNormalRouletteButton = &rouletteButton;
     layout.playNextButton = &ScreenBuilder::Button(buttons, "NextButton", "winscreen_button_next");
@@ -382,15 +386,16 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.rouleteSkipText = skip.gameObject().GetComponentInChildren<eng::Text>(true);
     eng::SceneObject& lower = ScreenBuilder::Row(buttons, "LowerRow", 24.0f, 140.0f);
     lower.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
-    layout.greenhouseButton = &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
+    layout.greenhouseButton =
+        &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
     layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
 
     // The finish pot's live pictures (background, then the plant) in one
     // rounded frame that stands on the window's top edge, overlapping it a
     // little; the window sits lower by half of what stands out, so the two
     // together keep the middle of the screen.
-    const PotPictureFrame pictures =
-        AddPotPictureFrame(panel, "PotPicture", {kPotPictureSize, kPotPictureSize}, {"BackTexture", "PlantTexture"});
+    const PotPictureFrame pictures = AddPotPictureFrame(
+        panel, "PotPicture", {kPotPictureSize, kPotPictureSize}, {"BackTexture", "PlantTexture"});
     PlaceOnTopEdge(*pictures.frame);
     layout.backTexture = pictures.images[0];
     layout.plantTexture = pictures.images[1];
@@ -471,11 +476,14 @@ void LevelCompleteLayout::LayoutInit()
     }
     m_softRewardMultiplier = LumenoConfig::Current().levelCompleteFlow.levelCompleteSoftRewardMultiplier;
     if (LevelCompleteMultiplyRewardButton* multiply = multiplyRewardButton.Get()) {
-        multiply->Setup(m_softRewardMultiplier, [self] {
-            if (LevelCompleteLayout* layout = self.Get()) {
-                layout->OnMultiplyRewardClick();
-            }
-        }, std::string(kMultiplyRewarded));
+        multiply->Setup(
+            m_softRewardMultiplier,
+            [self] {
+                if (LevelCompleteLayout* layout = self.Get()) {
+                    layout->OnMultiplyRewardClick();
+                }
+            },
+            std::string(kMultiplyRewarded));
         multiply->gameObject().SetActive(false);
     }
     SetShown(rewardSoftGroup, false);
@@ -507,15 +515,16 @@ void LevelCompleteLayout::OnTransitionIn()
     if (!m_oldFlow) {
         const auto& flow = config.levelCompleteFlow;
         m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel());
-        eng::LogInfo("menu", eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
-                                      ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
-                                      ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
-                                      flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex,
-                                      ",\"levelCompleteSoftRewardMultiplyButtonLevelInterval\":",
-                                      flow.levelCompleteSoftRewardMultiplyButtonLevelInterval,
-                                      ",\"levelCompleteSoftRewardMultiplier\":",
-                                      flow.levelCompleteSoftRewardMultiplier, ",\"simpleMultiplierEnabled\":",
-                                      flow.simpleMultiplierEnabled ? "true" : "false", "}"));
+        eng::LogInfo(
+            "menu",
+            eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
+                     ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
+                     ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
+                     flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex,
+                     ",\"levelCompleteSoftRewardMultiplyButtonLevelInterval\":",
+                     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval,
+                     ",\"levelCompleteSoftRewardMultiplier\":", flow.levelCompleteSoftRewardMultiplier,
+                     ",\"simpleMultiplierEnabled\":", flow.simpleMultiplierEnabled ? "true" : "false", "}"));
     }
     const LevelFlowHooks& hooks = LevelFlowHooks::Current();
     if (m_currentLevelType == LevelType::DailyChallenge && hooks.showDailyChallengeWin) {
@@ -618,7 +627,8 @@ namespace {
 
 float PreferredHeightOf(eng::SceneObject& element)
 {
-    if (const auto* layout = element.GetComponent<eng::LayoutElement>(); layout != nullptr && layout->preferredHeight >= 0.0f) {
+    if (const auto* layout = element.GetComponent<eng::LayoutElement>();
+        layout != nullptr && layout->preferredHeight >= 0.0f) {
         return layout->preferredHeight;
     }
     return eng::RectTransform::Ensure(element).rect().height;
@@ -649,7 +659,8 @@ void LevelCompleteLayout::MoveMainButtonsUp()
     if (buttons == nullptr || column == nullptr) {
         return;
     }
-    if (LevelCompleteSoftRewardGroup* coins = rewardSoftGroup.Get(); coins != nullptr && !coins->gameObject().activeSelf()) {
+    if (LevelCompleteSoftRewardGroup* coins = rewardSoftGroup.Get();
+        coins != nullptr && !coins->gameObject().activeSelf()) {
         buttons->padding.top += PreferredHeightOf(coins->gameObject()) + column->spacing;
     }
     if (!multiply->activeSelf()) {
@@ -782,7 +793,8 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
             SetShown(bonusGroup, false);
             co_await ShowStarsRoutine();
         }
-        if (LevelCompletePlantProgress* bar = plantProgress.Get(); bar != nullptr && bar->gameObject().activeSelf()) {
+        if (LevelCompletePlantProgress* bar = plantProgress.Get();
+            bar != nullptr && bar->gameObject().activeSelf()) {
             bar->AnimateProgress();
         }
     }
@@ -891,13 +903,17 @@ eng::Routine LevelCompleteLayout::ShowStarsRoutine()
     if (eng::Handle<eng::CanvasGroup> prize = _softPrizeParent) {
         if (m_shouldShowRoulette) {
             OffsetFromLayoutTo(prize->gameObject(), {0.0f, -kSoftPrizeSink}, 0.5f);
-        } else if (eng::CanvasGroup* bar = plantProgressGroup.Get(); bar != nullptr && bar->gameObject().activeInHierarchy()) {
-            const auto* column = window ? window->gameObject().GetComponent<eng::VerticalLayoutGroup>() : nullptr;
+        } else if (eng::CanvasGroup* bar = plantProgressGroup.Get();
+                   bar != nullptr && bar->gameObject().activeInHierarchy()) {
+            const auto* column =
+                window ? window->gameObject().GetComponent<eng::VerticalLayoutGroup>() : nullptr;
             const float down = eng::RectTransform::Ensure(bar->gameObject()).rect().height +
                                (column != nullptr ? column->spacing : 0.0f);
             OffsetFromLayoutTo(prize->gameObject(), {0.0f, -down}, 0.3f);
         }
-        FadeGroupTo(prize, 0.0f, m_shouldShowRoulette ? 0.5f : 0.3f).OnComplete([prize] { SetShown(prize, false); });
+        FadeGroupTo(prize, 0.0f, m_shouldShowRoulette ? 0.5f : 0.3f).OnComplete([prize] {
+            SetShown(prize, false);
+        });
     }
     co_await eng::WaitSeconds(0.3f);
 }
@@ -987,8 +1003,8 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
 {
     const auto& config = LumenoConfig::Current();
     const bool bonus = m_currentLevelType == LevelType::Bonus;
-    const bool offered = m_oldFlow ? LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel())
-                                   : m_shouldShowRoulette;
+    const bool offered =
+        m_oldFlow ? LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) : m_shouldShowRoulette;
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);
         if (eng::SceneObject* result = bonusNewFlowGroup.Get()) {
@@ -1011,7 +1027,8 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
         m_rouletteShown = true;
         if (LevelCompletedRoulette* roulette = normalRoulette.Get()) {
             roulette->CurrentMoneyText = rouletteNormalRewardText;
-            roulette->CurrentUnmultipliedReward = static_cast<int>(LevelEndRules::RoundHalfEven(m_rewardSoft));
+            roulette->CurrentUnmultipliedReward =
+                static_cast<int>(LevelEndRules::RoundHalfEven(m_rewardSoft));
             roulette->Appear();
         }
         if (eng::Text* money = rouletteNormalRewardText.Get(); money != nullptr && m_oldFlow) {
@@ -1038,9 +1055,9 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
 
 void LevelCompleteLayout::HideButtons(eng::SceneObject* pressed)
 {
-    std::array<eng::SceneObject*, 5> buttons{ObjectOf(playNextButton), ObjectOf(claimPlantButton),
-                                             ObjectOf(restartButton), ObjectOf(greenhouseButton),
-                                             multiplyRewardButton ? &multiplyRewardButton->gameObject() : nullptr};
+    std::array<eng::SceneObject*, 5> buttons{
+        ObjectOf(playNextButton), ObjectOf(claimPlantButton), ObjectOf(restartButton),
+        ObjectOf(greenhouseButton), multiplyRewardButton ? &multiplyRewardButton->gameObject() : nullptr};
     for (eng::SceneObject* button : buttons) {
         if (button == nullptr || button != pressed) {
             HideButton(button);
@@ -1215,7 +1232,8 @@ void LevelCompleteLayout::OnMultiplyNormalRouletteClicked()
     MenuSounds::Click();
 }
 
-eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void()> onComplete, bool changeData)
+eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void()> onComplete,
+                                                              bool changeData)
 {
     m_continuation = std::make_shared<OneShot>(std::move(onComplete));
     if (changeData) {
@@ -1225,7 +1243,8 @@ eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void
         MenuSounds::WinCoins();
         if (changeData) {
             if (Data::DataModule* data = Core::Modules::DataModule()) {
-                data->PlayerData().AddSoftCurrency(m_rewardSoft, Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
+                data->PlayerData().AddSoftCurrency(m_rewardSoft,
+                                                   Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
             }
         }
         co_await eng::WaitSeconds(FlyCoins());
@@ -1269,7 +1288,8 @@ float LevelCompleteLayout::FlyCoins()
 {
     CoinFlyAnimator* fly = currencyFlyAnimator.Get();
     const eng::RectTransform* origin = nullptr;
-    if (eng::Text* money = rouletteNormalRewardText.Get(); money != nullptr && money->gameObject().activeInHierarchy()) {
+    if (eng::Text* money = rouletteNormalRewardText.Get();
+        money != nullptr && money->gameObject().activeInHierarchy()) {
         origin = &eng::RectTransform::Ensure(money->gameObject());
     } else if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
         origin = &eng::RectTransform::Ensure(group->gameObject());

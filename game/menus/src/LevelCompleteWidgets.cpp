@@ -11,8 +11,8 @@
 #include "game/core/RewardedVideoButton.h"
 
 #include "eng/core/Time.h"
-#include "eng/scene/World.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 #include "eng/tween/Ease.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Image.h"
@@ -165,8 +165,7 @@ void LevelCompleteSoftRewardGroup::SetTextWithAnimation(double targetAmount, flo
     eng::Handle<eng::SceneObject> object = &gameObject();
     const float pulse = duration / 6.0f;
     eng::TweenManager::Main()
-        .To(
-            [object] { return object ? object->transform().localScale().x : 1.0f; },
+        .To([object] { return object ? object->transform().localScale().x : 1.0f; },
             [object](float s) {
                 if (object) {
                     object->transform().SetLocalScale({s, s, 1.0f});
@@ -379,7 +378,10 @@ void UiBurst::Play()
         piece->color.a = 1.0f;
         piece->gameObject().SetActive(true);
         eng::TweenManager::Main()
-            .To([h] { return h ? eng::RectTransform::Ensure(h->gameObject()).anchoredPosition : glm::vec2(0.0f); },
+            .To(
+                [h] {
+                    return h ? eng::RectTransform::Ensure(h->gameObject()).anchoredPosition : glm::vec2(0.0f);
+                },
                 [h](glm::vec2 p) {
                     if (h) {
                         eng::RectTransform::Ensure(h->gameObject()).anchoredPosition = p;
@@ -464,13 +466,14 @@ void CoinCounter::RemapReferences(const eng::ReferenceMap& map)
 
 // --- CoinFlyAnimator ---------------------------------------------------------------
 
-float CoinFlyAnimator::AnimateCurrencyFly(const eng::RectTransform& origin, int count, float spread, float flight,
-                                          float between)
+float CoinFlyAnimator::AnimateCurrencyFly(const eng::RectTransform& origin, int count, float spread,
+                                          float flight, float between)
 {
     CoinCounter* target = counter.Get();
     count = std::max(count, 0);
     while (static_cast<int>(coins.size()) < count) {
-        eng::Image& coin = ScreenBuilder::Coin(gameObject(), "FlyingCoin" + std::to_string(coins.size()), 64.0f);
+        eng::Image& coin =
+            ScreenBuilder::Coin(gameObject(), "FlyingCoin" + std::to_string(coins.size()), 64.0f);
         auto& rect = eng::RectTransform::Ensure(coin.gameObject());
         rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
         rect.sizeDelta = {64.0f, 64.0f};
@@ -502,7 +505,8 @@ float CoinFlyAnimator::AnimateCurrencyFly(const eng::RectTransform& origin, int 
         coin->gameObject().SetActive(false);
         // A fixed scatter around the origin, so the same fly-in looks the same.
         const float angle = 2.399963f * static_cast<float>(i);
-        const glm::vec2 scatter = from + glm::vec2(std::cos(angle), std::sin(angle)) * (40.0f + 6.0f * static_cast<float>(i % 5));
+        const glm::vec2 scatter =
+            from + glm::vec2(std::cos(angle), std::sin(angle)) * (40.0f + 6.0f * static_cast<float>(i % 5));
         const float leave = between * static_cast<float>(i);
         const float scatterSeconds = spread * (0.5f + 0.5f * static_cast<float>((i * 7) % 5) / 4.0f);
         auto move = [h](glm::vec2 p) {
@@ -510,7 +514,9 @@ float CoinFlyAnimator::AnimateCurrencyFly(const eng::RectTransform& origin, int 
                 eng::RectTransform::Ensure(h->gameObject()).anchoredPosition = p;
             }
         };
-        auto get = [h] { return h ? eng::RectTransform::Ensure(h->gameObject()).anchoredPosition : glm::vec2(0.0f); };
+        auto get = [h] {
+            return h ? eng::RectTransform::Ensure(h->gameObject()).anchoredPosition : glm::vec2(0.0f);
+        };
         const double landed = startShown + (balance - startShown) * static_cast<double>(i + 1) / count;
         eng::TweenManager::Main()
             .To(get, move, scatter, scatterSeconds)

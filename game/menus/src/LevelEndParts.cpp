@@ -46,7 +46,8 @@ PotPictureFrame AddPotPictureFrame(eng::SceneObject& parent, std::string_view na
     frame.AddComponent<eng::Mask>().showMaskGraphic = false;
     made.frame = &frame;
     for (std::string_view imageName : imageNames) {
-        eng::SceneObject& picture = eng::CreateUiObject(parent.world(), std::string(imageName), &frame.transform());
+        eng::SceneObject& picture =
+            eng::CreateUiObject(parent.world(), std::string(imageName), &frame.transform());
         auto& rect = eng::RectTransform::Ensure(picture);
         rect.StretchToParent();
         // The picture's size is the frame's, whatever lays the frame out.
@@ -81,7 +82,8 @@ LevelEndTitle AddLevelEndTitle(eng::SceneObject& panel, std::string_view headerK
     LevelEndTitle made;
     made.group = &title.AddComponent<eng::CanvasGroup>();
     ScreenBuilder::Label(title, "Header", headerKey, Look::kTitleSize, true);
-    made.levelText = &ScreenBuilder::Label(title, "LevelText", "gameplay_label_level", Look::kBodySize, false);
+    made.levelText =
+        &ScreenBuilder::Label(title, "LevelText", "gameplay_label_level", Look::kBodySize, false);
     return made;
 }
 
@@ -95,7 +97,8 @@ bool LivePicture::Show(eng::Camera* camera, eng::RawImage* image)
         const eng::RectTransform& rect = eng::RectTransform::Ensure(image->gameObject());
         glm::vec2 size{rect.rect().width, rect.rect().height};
         if ((size.x <= 0.0f || size.y <= 0.0f) && image->transform().parent() != nullptr) {
-            size = rect.sizeDelta + eng::RectTransform::Ensure(image->transform().parent()->gameObject()).sizeDelta;
+            size = rect.sizeDelta +
+                   eng::RectTransform::Ensure(image->transform().parent()->gameObject()).sizeDelta;
         }
         m_target = eng::RenderTexture::Create(std::max(1, static_cast<int>(size.x)),
                                               std::max(1, static_cast<int>(size.y)), true);

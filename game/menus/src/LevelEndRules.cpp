@@ -34,7 +34,8 @@ double LevelSoftReward(const Config::LumenoConfig& config, LevelType type, int s
 
 bool IsMultiplierOffered(const Config::LumenoConfig& config, int userLevel)
 {
-    return GameProcess::GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config, userLevel);
+    return GameProcess::GameLogicUtil::IsSoftRewardMultiplyButtonAvailableForLevelCompletion(config,
+                                                                                             userLevel);
 }
 
 bool IsRestartAllowedOnComplete(int userLevel, int stars)

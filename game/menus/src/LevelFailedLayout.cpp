@@ -7,8 +7,8 @@
 #include "ScreenFade.h"
 
 #include "game/core/AnimationBuilder.h"
-#include "game/core/LayoutBackKey.h"
 #include "game/core/GameStateEvents.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/RewardedVideoButton.h"
@@ -64,7 +64,6 @@ Core::I18n::LocalizedText* LocalizedOf(const eng::Handle<eng::Text>& text)
     return text ? text->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
 }
 
-
 }  // namespace
 
 LevelFailedLayout::LevelFailedLayout() : BaseLayout("Game.MainMenu.LevelFailedLayout") {}
@@ -78,7 +77,8 @@ LevelFailedLayout::~LevelFailedLayout() = default;
 
 LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool newFlow)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout");
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, newFlow ? "LevelFailedLayoutNew" : "LevelFailedLayout");
     LevelFailedLayout& layout =
         newFlow ? root.AddComponent<LevelFailedLayoutNew>() : root.AddComponent<LevelFailedLayout>();
     if (newFlow) {
@@ -115,8 +115,8 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     RewardedVideoButton& skip = ScreenBuilder::RewardedButton(buttons, "SkipButton", "fail_panel_button_ads");
     layout.rewardedSkipButton = &skip;
     layout._rewardTittle = skip.gameObject().GetComponentInChildren<eng::Text>(true);
-    eng::Button& replay = ScreenBuilder::Button(buttons, "ReplayButton", "winscreen_button_restart",
-                                                ButtonStyle::Second);
+    eng::Button& replay =
+        ScreenBuilder::Button(buttons, "ReplayButton", "winscreen_button_restart", ButtonStyle::Second);
     layout.replayButton = &replay;
     layout._restartTittle = replay.gameObject().GetComponentInChildren<eng::Text>(true);
     eng::Text& icon = ScreenBuilder::Text(replay.gameObject(), "RestartIcon", "\u21BB", 56, true);
@@ -126,8 +126,8 @@ LevelFailedLayout& LevelFailedLayout::Create(eng::SceneObject& container, bool n
     iconRect.sizeDelta = {80.0f, 80.0f};
     iconRect.anchoredPosition = {64.0f, 0.0f};
     layout._restartIcon = &icon.gameObject();
-    layout.greenhouseButton =
-        &ScreenBuilder::Button(buttons, "GreenhouseButton", "fail_panel_button_home", ButtonStyle::Quiet, 640.0f, 110.0f);
+    layout.greenhouseButton = &ScreenBuilder::Button(buttons, "GreenhouseButton", "fail_panel_button_home",
+                                                     ButtonStyle::Quiet, 640.0f, 110.0f);
     return layout;
 }
 
@@ -222,12 +222,12 @@ void LevelFailedLayout::OnTransitionIn()
     }
     eng::Handle<LevelFailedLayout> self = this;
     if (RewardedVideoButton* skip = rewardedSkipButton.Get()) {
-        skip->SetRewardedListener(std::string(type == LevelType::Riddle ? kRiddleRetryRewarded : kSkipRewarded),
-                                  [self] {
-                                      if (LevelFailedLayout* layout = self.Get()) {
-                                          layout->OnSkipButtonClick();
-                                      }
-                                  });
+        skip->SetRewardedListener(
+            std::string(type == LevelType::Riddle ? kRiddleRetryRewarded : kSkipRewarded), [self] {
+                if (LevelFailedLayout* layout = self.Get()) {
+                    layout->OnSkipButtonClick();
+                }
+            });
     }
     SetUpLivePicture();
     for (eng::CanvasGroup* group : {_buttonGroup.Get(), _windowGroup.Get()}) {

@@ -4,18 +4,18 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
 #include "game/level/FinishPresentation.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
-#include "game/core/Modules.h"
-#include "game/core/PlayerData.h"
 
 #include "game/mechanisms/bonus/BallsPot.h"
 
 #include "eng/core/Log.h"
+#include "eng/core/Time.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
-#include "eng/core/Time.h"
 
 #include <algorithm>
 #include <memory>
@@ -56,7 +56,8 @@ float NextPlantProgress(int levelsAhead)
     const int remain = store.GetInt("PfgNextL", 5);
     const int toGet = store.GetInt("PfgNextLtg", 5);
     if (toGet <= 0) {
-        eng::LogWarning("menu", "The stored length of the wait for the next plant is not positive; the bar shows 0 %");
+        eng::LogWarning(
+            "menu", "The stored length of the wait for the next plant is not positive; the bar shows 0 %");
         return 0.0f;
     }
     const float progress = static_cast<float>(toGet - remain + levelsAhead) / static_cast<float>(toGet);
@@ -141,7 +142,8 @@ int ChallengeLevelDay()
 }
 double TimeLevelStarted()
 {
-    return H().timeLevelStarted ? H().timeLevelStarted() : static_cast<double>(Map::MapTools::TimeLevelStarted);
+    return H().timeLevelStarted ? H().timeLevelStarted()
+                                : static_cast<double>(Map::MapTools::TimeLevelStarted);
 }
 void ForceLevelCompleted()
 {

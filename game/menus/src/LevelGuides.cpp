@@ -13,8 +13,8 @@
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/TouchFeed.h"
-#include "eng/render/LineRenderer.h"
 #include "eng/physics/Plane3D.h"
+#include "eng/render/LineRenderer.h"
 #include "eng/render/SpriteRenderer.h"
 #include "eng/routine/NextFrame.h"
 #include "eng/routine/WaitSeconds.h"
@@ -135,7 +135,8 @@ glm::vec4 TutorHandObject::Bound(const std::vector<glm::vec3>& points)
     return {b.x - 0.3f, b.y + 0.3f, b.z + 0.3f, b.w - 0.3f};
 }
 
-bool TutorHandObject::TouchHides(const glm::vec3& hit, const glm::vec4& bound, const std::vector<glm::vec3>& points)
+bool TutorHandObject::TouchHides(const glm::vec3& hit, const glm::vec4& bound,
+                                 const std::vector<glm::vec3>& points)
 {
     if (!(hit.x > bound.x && hit.x < bound.z && hit.y > bound.w && hit.y < bound.y)) {
         return false;
@@ -302,8 +303,8 @@ eng::Routine TutorHandObject::HandLoop()
         if (m_shown) {
             if (sr != nullptr) {
                 sr->color.a = pose.alpha;
-                sr->transform().SetLocalRotation(m_pictureRotation *
-                                                 glm::angleAxis(glm::radians(pose.angle), glm::vec3(0, 0, 1)));
+                sr->transform().SetLocalRotation(
+                    m_pictureRotation * glm::angleAxis(glm::radians(pose.angle), glm::vec3(0, 0, 1)));
                 sr->transform().SetLocalScale(m_pictureScale * pose.scale);
             }
         } else {

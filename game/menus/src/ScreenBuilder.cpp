@@ -128,9 +128,11 @@ const std::shared_ptr<eng::Sprite>& ScreenBuilder::StarSprite()
     static const std::shared_ptr<eng::Sprite> sprite = [] {
         std::array<glm::vec2, 10> corners{};
         for (int i = 0; i < 10; ++i) {
-            const float angle = std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
+            const float angle =
+                std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
             const float radius = i % 2 == 0 ? 0.48f : 0.2f;
-            corners[static_cast<std::size_t>(i)] = {0.5f + radius * std::cos(angle), 0.46f + radius * std::sin(angle)};
+            corners[static_cast<std::size_t>(i)] = {0.5f + radius * std::cos(angle),
+                                                    0.46f + radius * std::sin(angle)};
         }
         return DrawShape(128, [corners](float u, float v) {
             bool inside = false;
@@ -150,12 +152,12 @@ const std::shared_ptr<eng::Sprite>& ScreenBuilder::StarSprite()
 const eng::Color& ScreenBuilder::StyleColor(ButtonStyle style)
 {
     switch (style) {
-    case ButtonStyle::Main:
-        return Look::kGreen;
-    case ButtonStyle::Second:
-        return Look::kBlue;
-    case ButtonStyle::Quiet:
-        break;
+        case ButtonStyle::Main:
+            return Look::kGreen;
+        case ButtonStyle::Second:
+            return Look::kBlue;
+        case ButtonStyle::Quiet:
+            break;
     }
     return Look::kGrey;
 }
@@ -241,7 +243,8 @@ eng::SceneObject& ScreenBuilder::Spacer(eng::SceneObject& parent, std::string na
     return spacer;
 }
 
-eng::Text& ScreenBuilder::Text(eng::SceneObject& parent, std::string name, std::string text, int size, bool bold)
+eng::Text& ScreenBuilder::Text(eng::SceneObject& parent, std::string name, std::string text, int size,
+                               bool bold)
 {
     eng::SceneObject& o = Element(parent, std::move(name));
     auto& label = o.AddComponent<eng::Text>();

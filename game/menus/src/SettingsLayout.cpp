@@ -8,8 +8,8 @@
 #include "MenuSounds.h"
 
 #include "game/core/DataModule.h"
-#include "game/core/LayoutBackKey.h"
 #include "game/core/InputModule.h"
+#include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/LumenoConfig.h"
@@ -222,8 +222,8 @@ void Switcher::UpdateSwitcher(bool fast)
                 s->handle->anchoredPosition = from + (to - from) * k;
             }
             if (s->handleGreenImage) {
-                s->handleGreenImage->color =
-                    eng::Color{Look::kGreen.r, Look::kGreen.g, Look::kGreen.b, fromAlpha + (toAlpha - fromAlpha) * k};
+                s->handleGreenImage->color = eng::Color{Look::kGreen.r, Look::kGreen.g, Look::kGreen.b,
+                                                        fromAlpha + (toAlpha - fromAlpha) * k};
             }
             if (x >= 1.0f) {
                 co_return;
@@ -289,9 +289,9 @@ void SocialButton::OnFollowClick()
             burst(transform().position());
         }
         if (Data::DataModule* data = Core::Modules::DataModule()) {
-            data->PlayerData().AddSoftCurrency(RewardAmount(),
-                                               instagram ? Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_INST
-                                                         : Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_FB);
+            data->PlayerData().AddSoftCurrency(
+                RewardAmount(), instagram ? Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_INST
+                                          : Analytics::SoftIncomeType::INCOME_SOCIAL_FOLLOW_FB);
         }
     }
     if (const auto& send = MenuServiceHooks::Current().sendBackendEvent) {
@@ -337,7 +337,9 @@ int LevelToShowFirstOne()
             return it->get<int>();
         }
         if (it != section.value->end()) {
-            eng::LogWarning("menu", "noAdsOfferConfig.levelToShowFirstOne is not a whole number; the no-ads row stays hidden");
+            eng::LogWarning(
+                "menu",
+                "noAdsOfferConfig.levelToShowFirstOne is not a whole number; the no-ads row stays hidden");
         }
     }
     return kDefaultLevelToShowFirstOne;
@@ -355,7 +357,8 @@ constexpr float kPanelHeight = 1356.0f;
 constexpr float kNoAdsRowHeight = 120.0f;
 constexpr float kRowSpacing = 32.0f;
 
-Switcher& AddSwitch(eng::SceneObject& panel, const std::string& name, std::string_view key, SwitcherModel& model)
+Switcher& AddSwitch(eng::SceneObject& panel, const std::string& name, std::string_view key,
+                    SwitcherModel& model)
 {
     eng::SceneObject& row = ScreenBuilder::Row(panel, name, 24.0f, 96.0f);
     eng::Text& label = ScreenBuilder::Label(row, "Label", key, Look::kBodySize, false);
@@ -400,18 +403,21 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
     AddSwitch(panel, "Music", "settings_label_music", root.AddComponent<SwitcherMusicModel>());
     AddSwitch(panel, "Sound", "settings_label_sound", root.AddComponent<SwitcherSoundsModel>());
     AddSwitch(panel, "Vibration", "settings_label_vibration", root.AddComponent<SwitcherVibroModel>());
-    AddSwitch(panel, "HelperHand", "settings_label_helper_hand", root.AddComponent<SwitcherHelperHandModel>());
-    AddSwitch(panel, "Notifications", "settings_label_notifications", root.AddComponent<SwitcherNotificationModel>());
+    AddSwitch(panel, "HelperHand", "settings_label_helper_hand",
+              root.AddComponent<SwitcherHelperHandModel>());
+    AddSwitch(panel, "Notifications", "settings_label_notifications",
+              root.AddComponent<SwitcherNotificationModel>());
     layout.removeAdsButton = &ScreenBuilder::Button(panel, "NoAdsButton", "settings_button_no_ads",
                                                     ButtonStyle::Second, 640.0f, kNoAdsRowHeight);
     eng::SceneObject& social = ScreenBuilder::Row(panel, "Social", 48.0f, 170.0f);
     const char* marks[2] = {"f", "\u25CE"};
     for (int i = 0; i < 2; ++i) {
-        eng::Button& b = ScreenBuilder::IconButton(social, i == 0 ? "FacebookButton" : "InstagramButton", marks[i],
-                                                   ButtonStyle::Second, 130.0f);
+        eng::Button& b = ScreenBuilder::IconButton(social, i == 0 ? "FacebookButton" : "InstagramButton",
+                                                   marks[i], ButtonStyle::Second, 130.0f);
         auto& sb = b.gameObject().AddComponent<SocialButton>();
         sb.button = &b;
-        sb.type = i == 0 ? SocialButton::SocialButtonType::Facebook : SocialButton::SocialButtonType::Instagram;
+        sb.type =
+            i == 0 ? SocialButton::SocialButtonType::Facebook : SocialButton::SocialButtonType::Instagram;
         eng::Image& badge = ScreenBuilder::Block(b.gameObject(), "Reward", {120.0f, 52.0f}, Look::kGold);
         badge.gameObject().GetComponent<eng::LayoutElement>()->ignoreLayout = true;
         auto& badgeRect = eng::RectTransform::Ensure(badge.gameObject());
@@ -424,13 +430,14 @@ SettingsLayout& SettingsLayout::Create(eng::SceneObject& container)
         layout.socialButtons[static_cast<std::size_t>(i)] = &sb;
     }
     eng::SceneObject& lower = ScreenBuilder::Row(panel, "Lower", 24.0f, 110.0f);
-    layout.supportButton =
-        &ScreenBuilder::Button(lower, "SupportButton", "settings_button_support", ButtonStyle::Quiet, 360.0f, 100.0f);
+    layout.supportButton = &ScreenBuilder::Button(lower, "SupportButton", "settings_button_support",
+                                                  ButtonStyle::Quiet, 360.0f, 100.0f);
     layout.changeNameButton = &ScreenBuilder::Button(lower, "ChangeNameButton", "settings_button_change_name",
                                                      ButtonStyle::Quiet, 360.0f, 100.0f);
     // The panel has a set height that holds every row; without the no-ads
     // row it loses that row and the spacing above it.
-    panel.GetComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::Unconstrained;
+    panel.GetComponent<eng::ContentSizeFitter>()->verticalFit =
+        eng::ContentSizeFitter::FitMode::Unconstrained;
     auto& panelRect = eng::RectTransform::Ensure(panel);
     panelRect.sizeDelta.y = kPanelHeight;
     layout.panel = &panelRect;
@@ -446,7 +453,8 @@ void SettingsLayout::LayoutInit()
     }
     Core::Menu::OnBackKey(*this, {closeButton});
     eng::Handle<SettingsLayout> self = this;
-    auto bind = [this, self](const eng::Handle<eng::Button>& button, std::function<void(SettingsLayout&)> action) {
+    auto bind = [this, self](const eng::Handle<eng::Button>& button,
+                             std::function<void(SettingsLayout&)> action) {
         if (eng::Button* b = button.Get()) {
             m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
                 if (SettingsLayout* layout = self.Get()) {
@@ -495,7 +503,8 @@ void SettingsLayout::LayoutElementsSetUp()
     // built. The panel's size is set from its initial height each time, so it
     // never drifts with repeated set-ups.
     if (eng::Button* row = removeAdsButton.Get()) {
-        const bool shown = !NoAdsState::Purchased() && LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne() &&
+        const bool shown = !NoAdsState::Purchased() &&
+                           LevelFlow::UserLevel() >= NoAdsState::LevelToShowFirstOne() &&
                            IsScreenBuilt(LayoutNames::NO_ADS_QUESTION_LAYOUT);
         row->gameObject().SetActive(shown);
         if (eng::RectTransform* rect = panel.Get()) {
@@ -563,7 +572,8 @@ RateAppLayout& RateAppLayout::Create(eng::SceneObject& container)
 void RateAppLayout::LayoutInit()
 {
     eng::Handle<RateAppLayout> self = this;
-    auto bind = [this, self](const eng::Handle<eng::Button>& button, std::function<void(RateAppLayout&)> action) {
+    auto bind = [this, self](const eng::Handle<eng::Button>& button,
+                             std::function<void(RateAppLayout&)> action) {
         if (eng::Button* b = button.Get()) {
             m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
                 if (RateAppLayout* layout = self.Get()) {

@@ -8,20 +8,20 @@
 
 #include "eng/app/Engine.h"
 #include "eng/assets/AssetCatalogue.h"
+#include "eng/core/Log.h"
+#include "eng/core/Time.h"
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/CameraView.h"
 #include "eng/render/SpriteRenderer.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/Prefab.h"
-#include "eng/ui/ShapeSprites.h"
-#include "eng/core/Log.h"
-#include "eng/core/Time.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/tween/TweenManager.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/ShapeSprites.h"
 
 #include "eng/render/LineRenderer.h"
 
@@ -65,7 +65,7 @@ TEST(MovingFingerTest, PressedInTheMiddleOfTheCycleAndAtTheEndsOfThePath)
         bool pressed;
         float fraction;
     };
-    const Case cases[] = {{0.05f, false, 0.0f}, {0.1f, true, 0.0f}, {0.2f, true, 0.0f},
+    const Case cases[] = {{0.05f, false, 0.0f}, {0.1f, true, 0.0f},  {0.2f, true, 0.0f},
                           {0.475f, true, 0.5f}, {0.75f, true, 1.0f}, {0.8f, false, 1.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(MovingFingerTutorial::IsPressed(c.progress), c.pressed) << c.progress;
@@ -85,7 +85,7 @@ TEST(TutorHandTest, OnlyATouchNearThePathInsideTheBoundHidesTheHand)
     const std::vector<glm::vec3> longPath = {{0, 0, 0}, {10, 0, 0}};
     // Inside the bound, but 5 away from both way points.
     EXPECT_FALSE(TutorHandObject::TouchHides({5, 0.1f, 0}, TutorHandObject::Bound(longPath), longPath));
-    EXPECT_FALSE(TutorHandObject::TouchHides({5, 1, 0}, bound, path));                          // outside
+    EXPECT_FALSE(TutorHandObject::TouchHides({5, 1, 0}, bound, path));  // outside
 }
 
 class OpenOverlay : public Game::Map::ITapToStartState {
@@ -230,8 +230,9 @@ TEST_F(GuidesTest, TheHoseLevelsFingerShowsTheDragUntilTheEndIsOnTheSocket)
     const glm::vec2 a(finger.StartPoint->transform().position());
     const glm::vec2 b(finger.EndPoint->transform().position());
     const glm::vec3 at = finger.Finger->transform().position();
-    EXPECT_NEAR(glm::distance(glm::vec2(at), glm::mix(a, b, MovingFingerTutorial::PathFraction(finger.progress))),
-                0.0f, 0.05f);
+    EXPECT_NEAR(
+        glm::distance(glm::vec2(at), glm::mix(a, b, MovingFingerTutorial::PathFraction(finger.progress))),
+        0.0f, 0.05f);
     EXPECT_LT(at.z, -1.0f);  // in front of the level
     finger.EndPoint->transform().SetPosition(finger.StartPoint->transform().position());  // the end seated
     engine.RunFrames(1, 0.02);

@@ -9,25 +9,25 @@
 #include "game/menus/ScreenBuilder.h"
 #include "game/menus/SettingsLayout.h"
 
-#include "game/core/InputModule.h"
-#include "game/core/WaiterModule.h"
-#include "game/core/VirtualPointerController.h"
-#include "game/menus/LevelGuides.h"
+#include "eng/app/UrlOpener.h"
 #include "eng/render/Camera.h"
 #include "eng/render/RenderTexture.h"
 #include "eng/ui/RawImage.h"
+#include "game/core/InputModule.h"
 #include "game/core/SoundModule.h"
-#include "eng/app/UrlOpener.h"
+#include "game/core/VirtualPointerController.h"
+#include "game/core/WaiterModule.h"
+#include "game/menus/LevelGuides.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/IRewardedAdsGate.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/Localization.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/core/IRewardedAdsGate.h"
 #include "game/core/RewardedAdsGate.h"
 #include "game/core/RewardedVideoButton.h"
 
@@ -87,9 +87,9 @@ TEST(LevelEndRulesTest, CoinsByStarsBonusCapAndSwitch)
         double coins;
     };
     const Case cases[] = {
-        {LevelType::Normal, 1, 0, true, 10}, {LevelType::Normal, 2, 0, true, 20},
-        {LevelType::Normal, 3, 0, true, 30}, {LevelType::Normal, 4, 0, true, 40},
-        {LevelType::Normal, 2, 0, false, 0}, {LevelType::Bonus, 0, 9, true, 9},
+        {LevelType::Normal, 1, 0, true, 10},  {LevelType::Normal, 2, 0, true, 20},
+        {LevelType::Normal, 3, 0, true, 30},  {LevelType::Normal, 4, 0, true, 40},
+        {LevelType::Normal, 2, 0, false, 0},  {LevelType::Bonus, 0, 9, true, 9},
         {LevelType::Bonus, 0, 40, false, 15},
     };
     for (const Case& c : cases) {
@@ -145,8 +145,8 @@ TEST(RouletteTest, CellsAndMultipliersAtTheirBoundaries)
         float multiplier;
         int cell;
     };
-    const Case cases[] = {{0, 5, 0}, {49.9f, 5, 0}, {50, 3, 1}, {-120, 3, -1}, {149.9f, 3, 1}, {150, 2, 2},
-                          {-150, 2, -2}, {10, 5, 0}};
+    const Case cases[] = {{0, 5, 0},      {49.9f, 5, 0}, {50, 3, 1},    {-120, 3, -1},
+                          {149.9f, 3, 1}, {150, 2, 2},   {-150, 2, -2}, {10, 5, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(LevelCompletedRoulette::MultiplierAt(c.x, 100.0f), c.multiplier) << c.x;
         EXPECT_EQ(LevelCompletedRoulette::CellAt(c.x, 100.0f), c.cell) << c.x;
@@ -200,8 +200,9 @@ class QueueTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_sub = LayoutEvents::OnSetLayoutActive().Subscribe(
-            [this](std::string_view name, bool state) { sent.push_back(std::string(name) + (state ? "+" : "-")); });
+        m_sub = LayoutEvents::OnSetLayoutActive().Subscribe([this](std::string_view name, bool state) {
+            sent.push_back(std::string(name) + (state ? "+" : "-"));
+        });
     }
     void TearDown() override
     {
@@ -221,7 +222,7 @@ TEST_F(QueueTest, ChainsTheDueScreensInOrderAndReportsOnce)
     std::vector<bool> results;
     queue.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
     EXPECT_EQ(sent, (std::vector<std::string>{"ChestsLayout+"}));
-    LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", true);   // not a close
+    LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", true);     // not a close
     LayoutEvents::SendSetLayoutActiveEvent("SettingsLayout", false);  // another screen
     EXPECT_TRUE(results.empty());
     LayoutEvents::SendSetLayoutActiveEvent("ChestsLayout", false);
@@ -239,8 +240,8 @@ TEST_F(QueueTest, NothingDueOrOffersOffAnswersAtOnce)
     RewardedLayoutsQueue empty;
     std::vector<bool> results;
     empty.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
-    tests.shouldShowNoAdsQuestion = tests.needShowBonusChest = tests.needShowLevelShop = tests.shouldShowWinStreak =
-        [] { return true; };
+    tests.shouldShowNoAdsQuestion = tests.needShowBonusChest = tests.needShowLevelShop =
+        tests.shouldShowWinStreak = [] { return true; };
     tests.isDisableOffers = [] { return true; };
     RewardedLayoutsQueue off;
     off.TryShowRewardedLayoutsOnLevelComplete([&](bool shown) { results.push_back(shown); });
@@ -359,8 +360,10 @@ TEST_F(ScreensTest, RegistersTheConfiguredFlowAndOpensTheHudAfterOneSecond)
     EXPECT_EQ(module->GetLayout("LevelFailedLayoutNew"), nullptr);
     EXPECT_EQ(module->GetActiveHudLayout(), module->GetLayout("GameActiveHudLayout"));
     std::vector<std::string> opened;
-    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe(
-        [&](std::string_view name, bool state) { if (state) opened.emplace_back(name); });
+    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe([&](std::string_view name, bool state) {
+        if (state)
+            opened.emplace_back(name);
+    });
     Frames(27);
     EXPECT_TRUE(opened.empty());
     Frames(6);
@@ -398,7 +401,8 @@ TEST_F(ScreensTest, LevelCompletePaysOnceAdvancesOnceAndGoesOnOnce)
     EXPECT_EQ(layout->plantProgress->PercentsText->text, "20%");
     eng::SettingsStore::Main().SetInt("PfgNextL", 2);
     EXPECT_FLOAT_EQ(LevelFlow::PlantProgressAfter(), 0.8f);
-    eng::SettingsStore::Main().SetInt("PfgNextLtg", 0);  // a broken stored wait shows nothing, not a division by 0
+    eng::SettingsStore::Main().SetInt("PfgNextLtg",
+                                      0);  // a broken stored wait shows nothing, not a division by 0
     EXPECT_EQ(LevelFlow::PlantProgressBefore(), 0.0f);
 }
 
@@ -786,7 +790,8 @@ TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
         Frames(33);
         module->GetActiveHudLayout()->OnMapLoaded();
         EXPECT_FALSE(Shown(keys));
-        for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
+        for (const char* w :
+             {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
             EXPECT_FALSE(Shown(widgets + w)) << w;
         }
         module->ModuleDestroy();
@@ -817,8 +822,10 @@ TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
     EXPECT_TRUE(Shown(widgets + "BallEffectWidget"));
     EXPECT_FALSE(Shown(widgets + "RiddleWidget"));
     std::vector<std::string> opened;
-    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe(
-        [&](std::string_view name, bool state) { if (state) opened.emplace_back(name); });
+    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe([&](std::string_view name, bool state) {
+        if (state)
+            opened.emplace_back(name);
+    });
     EXPECT_TRUE(Click(widgets + "LeaderboardWidget"));
     EXPECT_EQ(opened, (std::vector<std::string>{"LeaderboardLayout"}));
     LayoutEvents::OnSetLayoutActive().Unsubscribe(sub);
@@ -832,7 +839,8 @@ TEST_F(ScreensTest, HudWidgetsFollowTheirRecordsAndARiddleLevelHidesThem)
     hud->UpdateLevelText();
     lower->OnMapLoaded();
     ASSERT_TRUE(Shown("MainMenu/MainMenuLayout/SecondBar/RiddlePanel"));
-    EXPECT_EQ(hud->riddleController->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>()->val1, "7");
+    EXPECT_EQ(hud->riddleController->levelText->gameObject().GetComponent<Core::I18n::LocalizedText>()->val1,
+              "7");
     for (const char* w : {"DailyChallengeWidget", "BallEffectWidget", "LeaderboardWidget", "RiddleWidget"}) {
         EXPECT_FALSE(Shown(widgets + w)) << w;
     }
@@ -927,8 +935,9 @@ TEST_F(ScreensTest, TheCoinCountSinksAsItFadesOnlyWhenAMultiplierIsOffered)
             EXPECT_GT(alphaHalfway, 0.05f);  // sinking while it is still seen
             EXPECT_LT(alphaHalfway, 1.0f);
         } else {
-            const float label = eng::RectTransform::Ensure(layout->plantProgressGroup->gameObject()).rect().height +
-                                layout->window->gameObject().GetComponent<eng::VerticalLayoutGroup>()->spacing;
+            const float label =
+                eng::RectTransform::Ensure(layout->plantProgressGroup->gameObject()).rect().height +
+                layout->window->gameObject().GetComponent<eng::VerticalLayoutGroup>()->spacing;
             EXPECT_GT(deepest, label * 0.8f);
             EXPECT_LT(deepest, label + 2.0f);
         }
@@ -952,8 +961,10 @@ TEST_F(ScreensTest, TheBonusResultShowsTheCoinsAndTheConfiguredCap)
         const char* coins;
         const char* maximum;
     };
-    const Case cases[] = {{true, 15, 15, "+15", "/ 15"}, {true, 9, 15, "+9", "/ 15"},
-                          {true, 40, 20, "+20", "/ 20"}, {false, 40, 20, "+20", "/ 20"}};
+    const Case cases[] = {{true, 15, 15, "+15", "/ 15"},
+                          {true, 9, 15, "+9", "/ 15"},
+                          {true, 40, 20, "+20", "/ 20"},
+                          {false, 40, 20, "+20", "/ 20"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.newFlow) + " " + std::to_string(c.balls) + " " + std::to_string(c.cap));
         config->levelCompleteFlow.newFlow = c.newFlow;
@@ -1009,7 +1020,10 @@ TEST_F(ScreensTest, TheHudButtonsComeInByLevelAndTypeAndHomeSlidesIntoItsBar)
             // Above its place at first, then down into it over 0.4 s.
             const auto above = [&] {
                 ui.UpdateLayout();
-                return eng::RectTransform::Ensure(hud->homeReplayButton->gameObject()).WorldRect().center().y -
+                return eng::RectTransform::Ensure(hud->homeReplayButton->gameObject())
+                           .WorldRect()
+                           .center()
+                           .y -
                        bar->WorldRect().center().y;
             };
             const float first = above();
@@ -1054,7 +1068,7 @@ TEST_F(ScreensTest, TheNewFailedScreenComesInOverTheLevel)
     Frames(2);
     EXPECT_NEAR(frame->offset.y, -300.0f, 1e-3f);  // below its place
     EXPECT_EQ(layout->_plantGroup->alpha, 1.0f);
-    Frames(9);                                     // x about 0.73: the edges are in, the band half-way
+    Frames(9);  // x about 0.73: the edges are in, the band half-way
     EXPECT_NEAR(alphaAt(0.0f), 1.0f, 1e-3f);
     EXPECT_GT(alphaAt(0.45f), 0.2f);
     EXPECT_LT(alphaAt(0.45f), 0.8f);
@@ -1118,8 +1132,8 @@ TEST_F(ScreensTest, TheOldFlowsWindowMovesAndItsBackgroundReachesLowerForTheRoul
         const eng::Rect window = eng::UiInspector::Inspect(*layout->window).screenRect;
         const eng::Rect background = eng::UiInspector::Inspect(*layout->windowBackground).screenRect;
         EXPECT_NEAR(background.y + background.height, window.y + window.height, 0.5f);  // same top
-        eng::RectTransform* lowest =
-            eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/" + std::string(c.lowestRow));
+        eng::RectTransform* lowest = eng::UiInspector::Find(
+            "MainMenu/LevelCompleteLayoutOld/Window/Buttons/" + std::string(c.lowestRow));
         ASSERT_NE(lowest, nullptr);
         const float foot = eng::UiInspector::Inspect(*lowest).screenRect.y - background.y;
         EXPECT_NEAR(foot, Look::kPadding, 1.0f);
@@ -1128,7 +1142,8 @@ TEST_F(ScreensTest, TheOldFlowsWindowMovesAndItsBackgroundReachesLowerForTheRoul
             // the skip button offers to take.
             eng::RectTransform* money =
                 eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Roulette/Money/Amount");
-            eng::RectTransform* skip = eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/RouletteSkipButton");
+            eng::RectTransform* skip =
+                eng::UiInspector::Find("MainMenu/LevelCompleteLayoutOld/Window/Buttons/RouletteSkipButton");
             ASSERT_NE(money, nullptr);
             ASSERT_NE(skip, nullptr);
             std::vector<OrlentaSpace::LocalizationData> texts(2);
@@ -1184,8 +1199,10 @@ TEST_F(ScreensTest, TheWayOnBreathesOnlyWhileItIsTheOneThingOffered)
         {true, false, false, LevelType::Normal, "LevelCompleteLayout/Window/Buttons/NextButton", true},
         {true, false, true, LevelType::Normal, "LevelCompleteLayout/Window/Buttons/NextButton", false},
         {true, false, true, LevelType::Bonus, "LevelCompleteLayout/Window/Buttons/NextButton", true},
-        {false, true, false, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton", true},
-        {false, true, true, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton", false},
+        {false, true, false, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton",
+         true},
+        {false, true, true, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/ClaimPlantButton",
+         false},
         {false, false, true, LevelType::Normal, "LevelCompleteLayoutOld/Window/Buttons/NextButton", false},
     };
     for (const Case& c : cases) {
@@ -1202,7 +1219,8 @@ TEST_F(ScreensTest, TheWayOnBreathesOnlyWhileItIsTheOneThingOffered)
         type = c.type;
         Start();
         player().SetUserLevel(6);
-        LayoutEvents::SendSetLayoutActiveEvent(c.newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld", true);
+        LayoutEvents::SendSetLayoutActiveEvent(c.newFlow ? "LevelCompleteLayout" : "LevelCompleteLayoutOld",
+                                               true);
         Frames(30 * 9);
         eng::RectTransform* button = eng::UiInspector::Find("MainMenu/" + std::string(c.button));
         ASSERT_NE(button, nullptr);
@@ -1272,7 +1290,8 @@ TEST_F(ScreensTest, ARewardedButtonWaitsDimmedAndBreathesOnceAnAdvertisementIsRe
     } gate;
     Core::Ads::RewardedAdsGate::SetGate(&gate);
     eng::SceneObject& parent = eng::CreateUiObject(eng::World::Main(), "Panel");
-    RewardedVideoButton& rewarded = ScreenBuilder::RewardedButton(parent, "Rewarded", "fail_panel_button_ads");
+    RewardedVideoButton& rewarded =
+        ScreenBuilder::RewardedButton(parent, "Rewarded", "fail_panel_button_ads");
     rewarded.SetRewardedListener("ad_rewarded_skip_level", [] {});
     const auto* look = rewarded.gameObject().GetComponent<ButtonReadyLook>();
     ASSERT_NE(look, nullptr);
@@ -1309,7 +1328,8 @@ TEST_F(ScreensTest, TheOldFailedScreensButtonsFadeInInTheirOwnColours)
     };
     for (const Case c : {Case{"SkipButton", ButtonStyle::Main}, Case{"ReplayButton", ButtonStyle::Second},
                          Case{"GreenhouseButton", ButtonStyle::Quiet}}) {
-        eng::RectTransform* button = eng::UiInspector::Find(std::string("MainMenu/LevelFailedLayout/Window/Buttons/") + c.name);
+        eng::RectTransform* button =
+            eng::UiInspector::Find(std::string("MainMenu/LevelFailedLayout/Window/Buttons/") + c.name);
         ASSERT_NE(button, nullptr) << c.name;
         const eng::Color colour = button->gameObject().GetComponent<eng::Image>()->color;
         const eng::Color& style = ScreenBuilder::StyleColor(c.style);
@@ -1429,4 +1449,3 @@ TEST_F(ScreensTest, TheSettingsPanelShrinksByTheNoAdsRowAndKeepsItsRowsInside)
     // The row is 120 high with 32 of spacing above it.
     EXPECT_FLOAT_EQ(heights[0] - heights[1], 152.0f);
 }
-

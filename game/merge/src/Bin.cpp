@@ -24,7 +24,8 @@ void RemoveOne(std::vector<int>& values, int value)
     }
 }
 
-void AddOpenSpots(const std::vector<GreenhouseRoom>& rooms, int lastOpen, std::vector<RoomPlantSpotConfig>& out)
+void AddOpenSpots(const std::vector<GreenhouseRoom>& rooms, int lastOpen,
+                  std::vector<RoomPlantSpotConfig>& out)
 {
     for (int r = 0; r <= lastOpen && r < static_cast<int>(rooms.size()); ++r) {
         const GreenhouseRoom& room = rooms[static_cast<std::size_t>(r)];
@@ -34,10 +35,10 @@ void AddOpenSpots(const std::vector<GreenhouseRoom>& rooms, int lastOpen, std::v
         std::vector<RoomPlantSpotConfig> unfilled;
         int filled = 0;
         for (const RoomPlantSpotConfig& spot : room.spots) {
-            const bool has = std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(),
-                                         [&spot](const RoomPlantData& p) {
-                                             return p.plantType == spot.plantType && p.plantStage == spot.plantStage;
-                                         });
+            const bool has = std::any_of(
+                room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const RoomPlantData& p) {
+                    return p.plantType == spot.plantType && p.plantStage == spot.plantStage;
+                });
             if (has) {
                 ++filled;
             } else {
@@ -76,7 +77,8 @@ BinConfig BinConfig::Current()
         config.showBinOnlyWhenFull = it->get<bool>();
     }
     if (const auto it = json.find("plantDestroyPrice"); it != json.end() && it->is_number_integer()) {
-        config.plantDestroyPrice = static_cast<int>(std::clamp<long long>(it->get<long long>(), 0, 1'000'000));
+        config.plantDestroyPrice =
+            static_cast<int>(std::clamp<long long>(it->get<long long>(), 0, 1'000'000));
     }
     return config;
 }
@@ -86,13 +88,15 @@ std::vector<RoomPlantSpotConfig> BinRules::GetPlantSpots(const IGreenhouseRooms&
     std::vector<RoomPlantSpotConfig> spots;
     AddOpenSpots(rooms.ProgressRooms(), rooms.LastOpenProgressRoom(), spots);
     AddOpenSpots(rooms.ChallengeRooms(), rooms.LastOpenChallengeRoom(), spots);
-    spots.erase(std::remove_if(spots.begin(), spots.end(),
-                               [](const RoomPlantSpotConfig& s) { return !ConfigGreenhouseRooms::IsValidSpot(s); }),
-                spots.end());
+    spots.erase(
+        std::remove_if(spots.begin(), spots.end(),
+                       [](const RoomPlantSpotConfig& s) { return !ConfigGreenhouseRooms::IsValidSpot(s); }),
+        spots.end());
     return spots;
 }
 
-std::set<std::string> BinRules::SurplusPlants(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots,
+std::set<std::string> BinRules::SurplusPlants(const MergeBoard& board,
+                                              const std::vector<RoomPlantSpotConfig>& spots,
                                               const std::set<std::string>& roomed)
 {
     // The shelves: the board's flowers by kind, kinds in the order they first appear.
@@ -126,8 +130,8 @@ std::set<std::string> BinRules::SurplusPlants(const MergeBoard& board, const std
                 RemoveOne(levels, spot.plantStage);
                 continue;
             }
-            std::vector<int> queue =
-                PlantQueue::GetQueue(spot.queueConfig.startStage, spot.plantStage, spot.queueConfig.plantsCount);
+            std::vector<int> queue = PlantQueue::GetQueue(spot.queueConfig.startStage, spot.plantStage,
+                                                          spot.queueConfig.plantsCount);
             const std::vector<int> used =
                 PlantQueue::UpdateQueue(queue, levels, spot.queueConfig.startStage, spot.plantStage);
             for (const int stage : used) {
@@ -180,7 +184,8 @@ std::optional<std::string> BinRules::GetPlantToDestroy(const MergeBoard& board,
     return best != nullptr ? std::optional<std::string>(best->plantId) : std::nullopt;
 }
 
-bool BinRules::IsShown(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots, const BinConfig& config)
+bool BinRules::IsShown(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots,
+                       const BinConfig& config)
 {
     const bool anySurplus = !SurplusPlants(board, spots).empty();
     if (board.GetNumberOfFreeCells() == 0) {

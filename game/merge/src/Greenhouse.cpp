@@ -16,22 +16,22 @@
 #include "game/analytics/AnalyticsModule.h"
 #include "game/analytics/BubblePlantClaimEvent.h"
 #include "game/analytics/BubblePlantStateEvent.h"
-#include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/FirstLevelsFunnel.h"
+#include "game/analytics/PlantStateEvent.h"
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataEvents.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameStateEvents.h"
+#include "game/core/HardPurchaseType.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/core/ScreenFadeLayout.h"
 #include "game/core/RewardedVideoButton.h"
+#include "game/core/ScreenFadeLayout.h"
 #include "game/core/TimeFormatUtils.h"
-#include "game/core/LumenoConfig.h"
-#include "game/core/HardPurchaseType.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/menus/ScreenBuilder.h"
 
@@ -79,15 +79,16 @@ constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
 constexpr std::string_view kNavigationLayout = "NavigationLayout";
 // The pages the tab bar switches to, made by the areas that own them.
-constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout", "RoomCollectionLayout",
-                                                    "RoomMenuLayout"};
+constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout",
+                                                    "RoomCollectionLayout", "RoomMenuLayout"};
 // A plant's pot stands this far below its cell's centre.
 constexpr float kPlantDrop = 0.5f;
 
 eng::Color Srgb(std::uint32_t rgb)
 {
-    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                      1.0f);
 }
 
 // One head colour per flower kind, saturated and distinct on the mint board.
@@ -238,8 +239,8 @@ void GreenhousePlant::OnDrag(const eng::PointerEventData& data)
     MergeModule* module = MergeModule::Instance();
     const int own = module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(plantId) : -1;
     m_hoveredCell = MergeBoard::HoveredCell(g->CellCentres(), GreenhouseGrid::CellHalfSize(),
-                                            g->BoardPointOf(transform().position()), GreenhouseGrid::PlantHalfSize(),
-                                            own);
+                                            g->BoardPointOf(transform().position()),
+                                            GreenhouseGrid::PlantHalfSize(), own);
     g->DragHover(m_hoveredCell);
 }
 
@@ -348,8 +349,8 @@ eng::SceneObject* GreenhouseGrid::PlantChild(const std::string& plantId, std::st
     eng::SceneObject& made = world.CreateObject(std::string(name), &plant->transform());
     if (name == "MergeHighlight") {
         // A golden ring standing behind the pot.
-        Shape(world, "Ring", made.transform(), eng::PrimitiveMeshes::Ring(0.8f, 40), 0xF6C343, {0.0f, 0.45f, 0.35f},
-              glm::vec3(1.15f));
+        Shape(world, "Ring", made.transform(), eng::PrimitiveMeshes::Ring(0.8f, 40), 0xF6C343,
+              {0.0f, 0.45f, 0.35f}, glm::vec3(1.15f));
     } else {
         // A white sparkle over the flower: two crossed rays and a glint.
         made.transform().SetLocalPosition({0.32f, 1.05f, -0.45f});
@@ -357,8 +358,8 @@ eng::SceneObject* GreenhouseGrid::PlantChild(const std::string& plantId, std::st
               {0.05f, 0.34f, 0.02f});
         Shape(world, "RayB", made.transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, 0.0f, 0.0f},
               {0.34f, 0.05f, 0.02f});
-        Shape(world, "Glint", made.transform(), eng::PrimitiveMeshes::Sphere(10, 8), 0xFFF3B0, {0.0f, 0.0f, 0.0f},
-              glm::vec3(0.1f));
+        Shape(world, "Glint", made.transform(), eng::PrimitiveMeshes::Sphere(10, 8), 0xFFF3B0,
+              {0.0f, 0.0f, 0.0f}, glm::vec3(0.1f));
     }
     return &made;
 }
@@ -466,25 +467,30 @@ void GreenhouseGrid::BuildPlantLook(eng::World& world, eng::Transform& t, int pl
 {
     const auto sphere = eng::PrimitiveMeshes::Sphere(16, 12);
     if (plantType == kPlantBooster) {
-        Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0x3C8DE0, {0.0f, 0.0f, 0.0f}, {0.55f, 0.16f, 0.55f});
+        Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0x3C8DE0, {0.0f, 0.0f, 0.0f},
+              {0.55f, 0.16f, 0.55f});
         Shape(world, "Bud", t, sphere, 0xF6C343, {0.0f, 0.45f, 0.0f}, glm::vec3(0.55f));
         Shape(world, "Spark", t, sphere, 0xFFFFFF, {0.12f, 0.58f, -0.22f}, glm::vec3(0.14f));
         return;
     }
     const int stage = std::clamp(plantStage, 0, kMaxPlantStage);
     const float grow = 0.8f + 0.1f * static_cast<float>(stage);
-    Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0xC8693E, {0.0f, 0.0f, 0.0f}, {0.66f, 0.2f, 0.66f});
-    Shape(world, "Rim", t, eng::PrimitiveMeshes::Cylinder(16), 0xE08A5C, {0.0f, 0.21f, 0.0f}, {0.74f, 0.05f, 0.74f});
+    Shape(world, "Pot", t, eng::PrimitiveMeshes::Cylinder(16), 0xC8693E, {0.0f, 0.0f, 0.0f},
+          {0.66f, 0.2f, 0.66f});
+    Shape(world, "Rim", t, eng::PrimitiveMeshes::Cylinder(16), 0xE08A5C, {0.0f, 0.21f, 0.0f},
+          {0.74f, 0.05f, 0.74f});
     const float stemTop = 0.22f + 0.42f * grow;
     Shape(world, "Stem", t, eng::PrimitiveMeshes::Cylinder(8), 0x5FAF4E, {0.0f, 0.22f + 0.21f * grow, 0.0f},
           {0.07f, 0.21f * grow, 0.07f});
-    const std::uint32_t colour = kFlowerColours[static_cast<std::size_t>(std::abs(plantType) % kFlowerKindCount)];
+    const std::uint32_t colour =
+        kFlowerColours[static_cast<std::size_t>(std::abs(plantType) % kFlowerKindCount)];
     // One petal per stage around the heart: the stage is read at a glance.
     const float radius = 0.2f * grow;
     for (int p = 0; p < std::max(1, stage); ++p) {
-        const float a = 6.2831853f * static_cast<float>(p) / static_cast<float>(std::max(1, stage)) + 1.5707963f;
-        Shape(world, "Petal", t, sphere, colour, {std::cos(a) * radius, stemTop + std::sin(a) * radius, -0.05f},
-              glm::vec3(0.2f * grow));
+        const float a =
+            6.2831853f * static_cast<float>(p) / static_cast<float>(std::max(1, stage)) + 1.5707963f;
+        Shape(world, "Petal", t, sphere, colour,
+              {std::cos(a) * radius, stemTop + std::sin(a) * radius, -0.05f}, glm::vec3(0.2f * grow));
     }
     Shape(world, "Heart", t, sphere, 0x8A5A2B, {0.0f, stemTop, -0.12f}, glm::vec3(0.16f * grow));
 }
@@ -505,8 +511,8 @@ void GreenhouseGrid::SetCoin(const std::string& plantId, bool shown)
         if (!shown) {
             return;
         }
-        coin = &Shape(gameObject().world(), "Coin", plant->transform(), eng::PrimitiveMeshes::Cylinder(16), 0xF6C343,
-                      {0.34f, 0.12f, -0.42f}, {0.3f, 0.04f, 0.3f});
+        coin = &Shape(gameObject().world(), "Coin", plant->transform(), eng::PrimitiveMeshes::Cylinder(16),
+                      0xF6C343, {0.34f, 0.12f, -0.42f}, {0.3f, 0.04f, 0.3f});
         coin->transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f))));
     }
     coin->SetActive(shown);
@@ -534,13 +540,13 @@ void GreenhouseGrid::SetRoomButton(const std::string& plantId, bool shown)
         auto& collider = button->AddComponent<eng::BoxCollider3D>();
         collider.SetSize({0.6f, 0.6f, 0.2f});
         button->AddComponent<GreenhouseRoomButton>().plantId = plantId;
-        Shape(world, "Disc", button->transform(), eng::PrimitiveMeshes::Circle(32), 0x58C35A, {0.0f, 0.0f, 0.0f},
-              glm::vec3(0.56f));
+        Shape(world, "Disc", button->transform(), eng::PrimitiveMeshes::Circle(32), 0x58C35A,
+              {0.0f, 0.0f, 0.0f}, glm::vec3(0.56f));
         // An arrow up: the plant goes to its room.
-        Shape(world, "Shaft", button->transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF, {0.0f, -0.05f, -0.02f},
-              {0.09f, 0.26f, 0.02f});
-        eng::SceneObject& head = Shape(world, "Head", button->transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF,
-                                       {0.0f, 0.09f, -0.02f}, {0.2f, 0.2f, 0.02f});
+        Shape(world, "Shaft", button->transform(), eng::PrimitiveMeshes::Cube(), 0xFFFFFF,
+              {0.0f, -0.05f, -0.02f}, {0.09f, 0.26f, 0.02f});
+        eng::SceneObject& head = Shape(world, "Head", button->transform(), eng::PrimitiveMeshes::Cube(),
+                                       0xFFFFFF, {0.0f, 0.09f, -0.02f}, {0.2f, 0.2f, 0.02f});
         head.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
     }
     if (button->activeSelf() != shown) {
@@ -602,7 +608,8 @@ void GreenhouseGrid::SyncPlants(bool instantly)
             m_plants.push_back(PlantView{record->plantId, record->plantType, record->currentStage, object});
             if (m_toArrive.erase(record->plantId) != 0) {
                 const int place = RunningFlights();
-                m_arrivals.push_back(Arrival{record->plantId, object, ArrivalFlight(place, CellPosition(cell), 1.0f)});
+                m_arrivals.push_back(
+                    Arrival{record->plantId, object, ArrivalFlight(place, CellPosition(cell), 1.0f)});
                 object->GetComponent<GreenhousePlant>()->isInteractable = false;
                 const FlightPose pose = m_arrivals.back().flight.PoseAt(0.0f);
                 object->transform().SetPosition(pose.position);
@@ -639,7 +646,8 @@ void GreenhouseGrid::HoldFlightLock()
     }
 }
 
-void GreenhouseGrid::FlyToRoom(const std::string& plantId, const glm::vec3& target, std::function<void()> landed)
+void GreenhouseGrid::FlyToRoom(const std::string& plantId, const glm::vec3& target,
+                               std::function<void()> landed)
 {
     for (auto it = m_plants.begin(); it != m_plants.end(); ++it) {
         if (it->plantId != plantId) {
@@ -652,8 +660,8 @@ void GreenhouseGrid::FlyToRoom(const std::string& plantId, const glm::vec3& targ
             if (auto* plant = object->GetComponent<GreenhousePlant>()) {
                 gameObject().world().Destroy(plant);
             }
-            m_roomLeaving.push_back(
-                RoomLeaving{object, RoomFlight(object->transform().position(), target), 0.0f, std::move(landed)});
+            m_roomLeaving.push_back(RoomLeaving{object, RoomFlight(object->transform().position(), target),
+                                                0.0f, std::move(landed)});
         }
         m_plants.erase(it);
         return;
@@ -675,7 +683,8 @@ void GreenhouseGrid::UpdateFlights()
         eng::Transform& t = object->transform();
         if (it->seconds >= it->flight.Duration()) {
             MergeModule* module = MergeModule::Instance();
-            const int cell = module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(it->plantId) : -1;
+            const int cell =
+                module != nullptr && module->Board() != nullptr ? module->Board()->CellOf(it->plantId) : -1;
             t.SetPosition(CellPosition(cell));
             t.SetLocalScale(glm::vec3(1.0f));
             t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -726,7 +735,8 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
     }
     const int own = board->CellOf(plant.plantId);
     // A plant still flying in takes no drop: the dragged one settles back.
-    if (const UserPlantData* under = board->PlantAt(hoveredCell); under != nullptr && IsFlying(under->plantId)) {
+    if (const UserPlantData* under = board->PlantAt(hoveredCell);
+        under != nullptr && IsFlying(under->plantId)) {
         SyncPlants(false);
         return;
     }
@@ -753,8 +763,8 @@ void GreenhouseGrid::Drop(GreenhousePlant& plant, int hoveredCell)
             if (eng::SceneObject* object = PlantObject(id)) {
                 if (auto* p = object->GetComponent<GreenhousePlant>()) {
                     p->isInteractable = false;
-                    p->SettleTo(CellPosition(hoveredCell) + glm::vec3(id == m_mergeDragged ? -0.25f : 0.25f, 0.0f,
-                                                                      -0.2f));
+                    p->SettleTo(CellPosition(hoveredCell) +
+                                glm::vec3(id == m_mergeDragged ? -0.25f : 0.25f, 0.0f, -0.2f));
                 }
             }
         }
@@ -837,7 +847,8 @@ void GreenhouseGrid::Update()
 bool GreenhouseBin::Contains(const glm::vec3& position) const
 {
     const glm::vec3 centre = transform().position();
-    return m_shown && std::abs(position.x - centre.x) < kHalfSize && std::abs(position.y - centre.y) < kHalfSize;
+    return m_shown && std::abs(position.x - centre.x) < kHalfSize &&
+           std::abs(position.y - centre.y) < kHalfSize;
 }
 
 void GreenhouseBin::Update()
@@ -876,7 +887,8 @@ void GreenhouseBin::Highlight(const std::string& plantId)
     MergeModule* module = MergeModule::Instance();
     MergeBoard* board = module != nullptr ? module->Board() : nullptr;
     const UserPlantData* plant = board != nullptr ? board->Plants().Find(plantId) : nullptr;
-    if (plant == nullptr || !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
+    if (plant == nullptr ||
+        !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
         return;
     }
     if (eng::MeshRenderer* b = body.Get()) {
@@ -896,12 +908,13 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
     MergeModule* module = MergeModule::Instance();
     MergeBoard* board = module != nullptr ? module->Board() : nullptr;
     const UserPlantData* plant = board != nullptr ? board->Plants().Find(plantId) : nullptr;
-    if (plant == nullptr || !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
+    if (plant == nullptr ||
+        !BinRules::DestroyCheck(*board, *plant, BinRules::GetPlantSpots(module->Rooms()))) {
         return false;
     }
-    const std::string utilized = plant->plantType == kPlantBooster
-                                     ? std::string("BOOSTER_PLANT")
-                                     : PlantTypeName(plant->plantType) + "_" + std::to_string(plant->currentStage);
+    const std::string utilized = plant->plantType == kPlantBooster ? std::string("BOOSTER_PLANT")
+                                                                   : PlantTypeName(plant->plantType) + "_" +
+                                                                         std::to_string(plant->currentStage);
     eng::LogInfo("merge", "bin_used_flower " + utilized);
     Analytics::AnalyticsModule::TrackUtilizedPlant(utilized);
     const int price = BinConfig::Current().plantDestroyPrice;
@@ -1055,8 +1068,11 @@ void GreenhouseBubble::OnPointerClick(const eng::PointerEventData&)
     }
     const Data::DataModule* data = Core::Modules::DataModule();
     const auto* levels =
-        data != nullptr ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData) : nullptr;
-    if (auto* window = module->Layouts().GetLayout<RewardedPlantLayout>(kRewardedPlantLayout); window && levels) {
+        data != nullptr
+            ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData)
+            : nullptr;
+    if (auto* window = module->Layouts().GetLayout<RewardedPlantLayout>(kRewardedPlantLayout);
+        window && levels) {
         const RoomPlantData next = levels->GetNextUnlockingPlant();
         window->ShowPlant(next.plantType, next.plantStage);
     }
@@ -1088,8 +1104,8 @@ RewardedPlantLayout& RewardedPlantLayout::Create(eng::SceneObject& container)
     ScreenBuilder::SetPreferredSize(noGems.gameObject(), {640.0f, 50.0f});
     noGems.gameObject().SetActive(false);
     layout.noGemsText = &noGems;
-    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close", ButtonStyle::Quiet,
-                                                480.0f, 110.0f);
+    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close",
+                                                ButtonStyle::Quiet, 480.0f, 110.0f);
     return layout;
 }
 
@@ -1106,7 +1122,8 @@ void RewardedPlantLayout::LayoutInit()
     if (Game::MainMenu::RewardedVideoButton* get = getButton.Get()) {
         get->SetRewardedListener("ad_rewarded_get_booster_plant", [self] {
             RewardedPlantLayout* layout = self.Get();
-            Game::MainMenu::RewardedVideoButton* button = layout != nullptr ? layout->getButton.Get() : nullptr;
+            Game::MainMenu::RewardedVideoButton* button =
+                layout != nullptr ? layout->getButton.Get() : nullptr;
             if (button == nullptr) {
                 return;
             }
@@ -1165,7 +1182,8 @@ void RewardedPlantLayout::ShowPlant(int plantType, int stage)
         text->text = std::to_string(stage);
     }
     if (eng::Text* price = buyPrice.Get()) {
-        price->text = std::to_string(std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice)) + " \u25C6";
+        price->text =
+            std::to_string(std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice)) + " \u25C6";
     }
     if (eng::Text* noGems = noGemsText.Get()) {
         noGems->gameObject().SetActive(false);
@@ -1182,7 +1200,8 @@ void RewardedPlantLayout::BuyButtonClicked()
         return;
     }
     if (profile->HardCurrency() < price) {
-        eng::LogInfo("merge", "The bubble plant costs more gems than the player has: plant_shop_label_no_gems");
+        eng::LogInfo("merge",
+                     "The bubble plant costs more gems than the player has: plant_shop_label_no_gems");
         if (eng::Text* noGems = noGemsText.Get()) {
             noGems->gameObject().SetActive(true);
         }
@@ -1235,7 +1254,8 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     ScreenBuilder::Spacer(top);
     eng::SceneObject& progress = ScreenBuilder::Column(top, "NextPlantProgress", 4.0f);
     ScreenBuilder::SetPreferredSize(progress, {420.0f, 130.0f});
-    eng::Text& label = ScreenBuilder::Label(progress, "NextPlantLabel", "winscreen_label_next_plant", 36, true);
+    eng::Text& label =
+        ScreenBuilder::Label(progress, "NextPlantLabel", "winscreen_label_next_plant", 36, true);
     label.color = eng::Color::White();
     label.outlineColor = Look::kText;
     label.outlineWidth = 3.0f;
@@ -1252,7 +1272,8 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     queueRect.anchorMin = queueRect.anchorMax = {0.5f, 1.0f};
     queueRect.pivot = {0.5f, 1.0f};
     queueRect.sizeDelta = {220.0f, 90.0f};
-    queueRect.anchoredPosition = {-Look::kColumnWidth * 0.5f + Look::kSafeMargin + 110.0f, -Look::kSafeMargin - 160.0f};
+    queueRect.anchoredPosition = {-Look::kColumnWidth * 0.5f + Look::kSafeMargin + 110.0f,
+                                  -Look::kSafeMargin - 160.0f};
     queue.AddComponent<eng::Image>().color = Look::kPanel;
     queue.GetComponent<eng::Image>()->sprite = ScreenBuilder::RoundedSprite();
     queue.GetComponent<eng::Image>()->type = eng::Image::Type::Sliced;
@@ -1270,8 +1291,8 @@ GreenhouseMainLayout& GreenhouseMainLayout::Create(eng::SceneObject& container)
     // Above the tab bar.
     eng::RectTransform::Ensure(bottom).anchoredPosition.y += NavigationLayout::kBarHeight + 16.0f;
     ScreenBuilder::Spacer(bottom);
-    eng::Button& play = ScreenBuilder::Button(bottom, "GoToGameButton", "gameplay_label_level", ButtonStyle::Main,
-                                              560.0f, 160.0f);
+    eng::Button& play = ScreenBuilder::Button(bottom, "GoToGameButton", "gameplay_label_level",
+                                              ButtonStyle::Main, 560.0f, 160.0f);
     layout.playButton = &play;
     layout.playLevelText = &play.gameObject();
     ScreenBuilder::Spacer(bottom);
@@ -1302,13 +1323,15 @@ void GreenhouseMainLayout::Refresh()
     const Data::PlayerData* profile = Profile();
     SetVal1(playLevelText.Get(), std::to_string((profile != nullptr ? profile->UserLevel() : 0) + 1));
     if (eng::Text* coins = coinsText.Get()) {
-        coins->text = std::to_string(profile != nullptr ? static_cast<long long>(profile->SoftCurrency()) : 0);
+        coins->text =
+            std::to_string(profile != nullptr ? static_cast<long long>(profile->SoftCurrency()) : 0);
     }
     if (eng::Text* text = progressText.Get()) {
         const Data::DataModule* data = Core::Modules::DataModule();
         const auto* record =
-            data != nullptr ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData)
-                            : nullptr;
+            data != nullptr
+                ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData)
+                : nullptr;
         if (record != nullptr) {
             const int toGet = std::max(1, record->NextPlantLevelsToGet());
             const int done = std::clamp(toGet - record->NextPlantLevelsRemain(), 0, toGet);
@@ -1368,8 +1391,8 @@ MergeLevelUpLayout& MergeLevelUpLayout::Create(eng::SceneObject& container)
     stage.color = Look::kGreen;
     ScreenBuilder::SetPreferredSize(stage.gameObject(), {300.0f, 120.0f});
     layout.stageText = &stage;
-    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "gallery_button_continue", ButtonStyle::Main,
-                                                520.0f, 140.0f);
+    layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "gallery_button_continue",
+                                                ButtonStyle::Main, 520.0f, 140.0f);
     return layout;
 }
 
@@ -1428,7 +1451,8 @@ void MergeModule::ModuleInit()
     s_instance = this;
     m_initialised = true;
     Data::DataModule* data = Core::Modules::DataModule();
-    PlantsData* plants = data != nullptr ? data->GetAs<PlantsData>(Data::DataModule::Record::PlantsData) : nullptr;
+    PlantsData* plants =
+        data != nullptr ? data->GetAs<PlantsData>(Data::DataModule::Record::PlantsData) : nullptr;
     if (plants == nullptr) {
         eng::LogError("merge", "The greenhouse has no plant record; it shows an empty board");
         m_ownPlants = std::make_unique<PlantsData>();
@@ -1436,7 +1460,9 @@ void MergeModule::ModuleInit()
     }
     m_board = std::make_unique<MergeBoard>(*plants);
     m_plantsFromLevels =
-        data != nullptr ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData) : nullptr;
+        data != nullptr
+            ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData)
+            : nullptr;
 
     eng::World& world = eng::World::Main();
     m_layouts.ControllerInit();
@@ -1461,10 +1487,12 @@ void MergeModule::ModuleInit()
         bin = found;
     }
 
-    m_subscriptions.emplace_back(&MergeEvents::OnOpenMergeLevelUpWindow(),
-                                 MergeEvents::OnOpenMergeLevelUpWindow().Subscribe([this] { OpenMergeLevelUpLayout(); }));
-    m_subscriptions.emplace_back(&MergeEvents::OnCloseMergeLevelUpWindow(),
-                                 MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { CloseAnyMergeWindow(); }));
+    m_subscriptions.emplace_back(
+        &MergeEvents::OnOpenMergeLevelUpWindow(),
+        MergeEvents::OnOpenMergeLevelUpWindow().Subscribe([this] { OpenMergeLevelUpLayout(); }));
+    m_subscriptions.emplace_back(
+        &MergeEvents::OnCloseMergeLevelUpWindow(),
+        MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { CloseAnyMergeWindow(); }));
     m_maxStage = MergeEvents::OnMaxUnlockedPlantLevelIncreased().Subscribe([this](const std::string& id) {
         if (MergeBoard* board = Board()) {
             if (const UserPlantData* plant = board->Plants().Find(id)) {
@@ -1475,15 +1503,17 @@ void MergeModule::ModuleInit()
     if (m_plantsFromLevels != nullptr) {
         m_plantsGiven = m_plantsFromLevels->OnPlantsGiven().Subscribe([this] { PlacePending(); });
     }
-    m_rewardedPlant = data != nullptr ? data->GetAs<RewardedPlantData>(Data::DataModule::Record::RewardedPlantData)
-                                      : nullptr;
+    m_rewardedPlant = data != nullptr
+                          ? data->GetAs<RewardedPlantData>(Data::DataModule::Record::RewardedPlantData)
+                          : nullptr;
     if (m_rewardedPlant != nullptr) {
         m_bubbleCleared = m_rewardedPlant->OnRewardedPlantCleared().Subscribe([this] { RemoveBubble(); });
-        m_subscriptions.emplace_back(&MergeEvents::OnPlantsMergedWithoutLevelUpWindow(),
-                                     MergeEvents::OnPlantsMergedWithoutLevelUpWindow().Subscribe(
-                                         [this] { TrySpawnBubble(); }));
-        m_subscriptions.emplace_back(&MergeEvents::OnCloseMergeLevelUpWindow(),
-                                     MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
+        m_subscriptions.emplace_back(
+            &MergeEvents::OnPlantsMergedWithoutLevelUpWindow(),
+            MergeEvents::OnPlantsMergedWithoutLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
+        m_subscriptions.emplace_back(
+            &MergeEvents::OnCloseMergeLevelUpWindow(),
+            MergeEvents::OnCloseMergeLevelUpWindow().Subscribe([this] { TrySpawnBubble(); }));
     }
 
     // Saved plants stand on their cells; those without one fly in.
@@ -1492,7 +1522,8 @@ void MergeModule::ModuleInit()
         grid->FlyIn(arriving);
         grid->SyncPlants(true);
     }
-    // A bubble still on offer comes back near its cell (after the saved plants, so none is moved off its cell).
+    // A bubble still on offer comes back near its cell (after the saved plants, so none is moved off its
+    // cell).
     if (m_rewardedPlant != nullptr && m_rewardedPlant->IsRewardedPlantPresent()) {
         SpawnBubble(m_rewardedPlant->PresentCell());
     }
@@ -1538,8 +1569,8 @@ void MergeModule::RefreshRoomButtons()
     }
     // The rooms decide which plants they want; without them no plant is ready.
     IGreenhouseRooms* rooms = RoomsRecord();
-    RoomSending::UpdateReadyPlants(*m_board, rooms != nullptr ? BinRules::GetPlantSpots(*rooms)
-                                                              : std::vector<RoomPlantSpotConfig>{});
+    RoomSending::UpdateReadyPlants(
+        *m_board, rooms != nullptr ? BinRules::GetPlantSpots(*rooms) : std::vector<RoomPlantSpotConfig>{});
     if (grid == nullptr) {
         return;
     }
@@ -1576,7 +1607,8 @@ void MergeModule::MoveToRoom(const std::string& plantId)
             if (const auto* tab = navigation->collectionButton.Get()) {
                 if (const auto* rect = tab->gameObject().GetComponent<eng::RectTransform>()) {
                     const eng::Rect r = rect->WorldRect();
-                    const eng::Ray3D ray = ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+                    const eng::Ray3D ray =
+                        ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
                     const glm::vec3 forward = camera->transform().forward();
                     const float along = glm::dot(ray.direction, forward);
                     if (along > 1e-4f) {
@@ -1656,7 +1688,8 @@ void MergeModule::RemoveBubble()
         bubble->world().Destroy(bubble);
     }
     m_bubble = {};
-    if (m_board != nullptr && m_bubbleCell >= 0 && m_board->OccupantAt(m_bubbleCell) == CellOccupant::RewardedPlant) {
+    if (m_board != nullptr && m_bubbleCell >= 0 &&
+        m_board->OccupantAt(m_bubbleCell) == CellOccupant::RewardedPlant) {
         m_board->DeoccupyCell(m_bubbleCell);
     }
     m_bubbleCell = -1;
@@ -1679,7 +1712,8 @@ void MergeModule::ClaimBubble(const std::string& currency)
     PlacePending();
     eng::LogInfo("merge", "bubble_flower_claimed " + PlantTypeName(taken.plantType) + " " +
                               std::to_string(taken.plantStage) + " " + currency);
-    TrackMergeEvent(Analytics::BubblePlantClaimEvent(PlantTypeName(taken.plantType), taken.plantStage, currency));
+    TrackMergeEvent(
+        Analytics::BubblePlantClaimEvent(PlantTypeName(taken.plantType), taken.plantStage, currency));
 }
 
 void MergeModule::PlacePending()
@@ -1701,7 +1735,8 @@ void MergeModule::PlacePending()
 
 bool MergeModule::IsBoxed(const std::string& plantId) const
 {
-    return std::any_of(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+    return std::any_of(m_boxed.begin(), m_boxed.end(),
+                       [&plantId](const auto& b) { return b.second == plantId; });
 }
 
 GreenhouseGrid* MergeModule::Grid() const
@@ -1768,19 +1803,20 @@ void MergeModule::SpawnBox(const std::string& plantId)
     collider.SetCenter({0.0f, 0.45f, 0.0f});
     collider.SetEnabled(false);
     // A cardboard box tied with a red ribbon.
-    Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f), 0xC8914E,
-          {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f),
+          0xC8914E, {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
     Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
           {0.16f, 0.82f, 0.02f});
-    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
-          {0.92f, 0.16f, 0.02f});
-    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B, {0.0f, 0.86f, 0.0f},
-          {0.3f, 0.14f, 0.3f});
+    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B,
+          {0.0f, 0.4f, -0.46f}, {0.92f, 0.16f, 0.02f});
+    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B,
+          {0.0f, 0.86f, 0.0f}, {0.3f, 0.14f, 0.3f});
 }
 
 void MergeModule::OpenBox(const std::string& plantId, int cell)
 {
-    const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(), [&plantId](const auto& b) { return b.second == plantId; });
+    const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(),
+                                    [&plantId](const auto& b) { return b.second == plantId; });
     if (m_board == nullptr || boxed == m_boxed.end()) {
         return;
     }
@@ -1930,7 +1966,8 @@ void BuildGalleryScene(eng::World& world)
     const glm::vec3 eye{0.0f, -5.6f, -17.5f};
     const glm::vec3 target{0.0f, -2.0f, 0.0f};
     cameraObject.transform().SetPosition(eye);
-    cameraObject.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
+    cameraObject.transform().SetRotation(
+        glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
 
     eng::SceneObject& sun = world.CreateObject("Directional Light");
     sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 30.0f, 0.0f))));
@@ -1940,9 +1977,11 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& house = world.CreateObject("Greenhouse");
     eng::Transform& h = house.transform();
     const auto cube = eng::PrimitiveMeshes::Cube();
-    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, -1.5f, 1.2f}, {44.0f, 24.0f, 1.0f});
+    Shape(world, "Glass", h, eng::PrimitiveMeshes::Quad(), 0xCFEFE0, {0.0f, -1.5f, 1.2f},
+          {44.0f, 24.0f, 1.0f});
     for (int i = -6; i <= 6; ++i) {
-        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, -1.5f, 1.0f}, {0.12f, 22.0f, 0.12f});
+        Shape(world, "Mullion", h, cube, 0xFFFFFF, {static_cast<float>(i) * 3.2f, -1.5f, 1.0f},
+              {0.12f, 22.0f, 0.12f});
     }
     for (int i = -3; i <= 2; ++i) {
         Shape(world, "Transom", h, cube, 0xFFFFFF, {0.0f, static_cast<float>(i) * 3.4f + 0.5f, 1.0f},
@@ -1969,9 +2008,9 @@ void BuildGalleryScene(eng::World& world)
     eng::SceneObject& binBody = world.CreateObject("Body", &binView.transform());
     binBody.transform().SetLocalScale({0.9f, 0.5f, 0.9f});
     bin.body = &binBody.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Cylinder(20),
-                                                         LitMaterial(0x8A8F98, "Bin"));
-    Shape(world, "Lid", binView.transform(), eng::PrimitiveMeshes::Cylinder(20), 0xC9CED6, {0.0f, 0.52f, 0.0f},
-          {0.98f, 0.06f, 0.98f});
+                                                        LitMaterial(0x8A8F98, "Bin"));
+    Shape(world, "Lid", binView.transform(), eng::PrimitiveMeshes::Cylinder(20), 0xC9CED6,
+          {0.0f, 0.52f, 0.0f}, {0.98f, 0.06f, 0.98f});
     Shape(world, "Handle", binView.transform(), eng::PrimitiveMeshes::RoundedBox({0.36f, 0.1f, 0.1f}, 0.04f),
           0xC9CED6, {0.0f, 0.62f, 0.0f}, glm::vec3(1.0f));
 

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace Game::Merge {
 
 namespace {
@@ -53,7 +52,8 @@ std::vector<GreenhouseRoom> ReadRooms(const nlohmann::json& section, const char*
                 spot.plantType = IntOf(s, "plantType", -1);
                 spot.plantStage = IntOf(s, "plantStage", -1);
                 spot.addedUiPlantStage = IntOf(s, "addedUiPlantStage", 0);
-                if (const auto fact = s.find("funFactLocalizationKey"); fact != s.end() && fact->is_string()) {
+                if (const auto fact = s.find("funFactLocalizationKey");
+                    fact != s.end() && fact->is_string()) {
                     spot.funFactLocalizationKey = fact->get<std::string>();
                 }
                 const nlohmann::json queue = s.value("queueConfig", nlohmann::json::object());
@@ -83,8 +83,8 @@ bool ConfigGreenhouseRooms::IsValidRoomId(const std::string& id)
         return false;
     }
     for (const char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) {
             return false;
         }

@@ -35,8 +35,8 @@ namespace Game::Merge {
 namespace {
 
 // The greenhouse's heads-up screens: the hand may show over them.
-constexpr std::array<std::string_view, 5> kHudLayouts = {"HandLayout", "GreenhouseMainLayout", "NavigationLayout",
-                                                         "RoomMenuLayout", "RoomStashLayout"};
+constexpr std::array<std::string_view, 5> kHudLayouts = {
+    "HandLayout", "GreenhouseMainLayout", "NavigationLayout", "RoomMenuLayout", "RoomStashLayout"};
 constexpr float kTapWait = 0.3f;
 constexpr float kRestSeconds = 0.25f;
 constexpr float kTapSeconds = 1.0f;
@@ -52,7 +52,8 @@ MergeBoard* Board()
 
 }  // namespace
 
-HandChoice HelperHandRules::Choose(const MergeBoard& board, const std::vector<std::pair<int, std::string>>& boxes,
+HandChoice HelperHandRules::Choose(const MergeBoard& board,
+                                   const std::vector<std::pair<int, std::string>>& boxes,
                                    const std::vector<RoomPlantSpotConfig>& spots)
 {
     HandChoice choice;
@@ -61,7 +62,8 @@ HandChoice HelperHandRules::Choose(const MergeBoard& board, const std::vector<st
         // A plain reference to the binding: clang 14 cannot capture structured bindings in lambdas.
         const std::string& id = boxedId;
         const auto& list = board.Plants().GetUserPlantsData();
-        const auto found = std::find_if(list.begin(), list.end(), [&id](const UserPlantData& p) { return p.plantId == id; });
+        const auto found =
+            std::find_if(list.begin(), list.end(), [&id](const UserPlantData& p) { return p.plantId == id; });
         const UserPlantData* plant = found != list.end() ? &*found : nullptr;
         if (plant != nullptr && (lowest == nullptr || plant->currentStage < lowest->currentStage)) {
             lowest = plant;
@@ -100,7 +102,8 @@ void GreenhouseHelperHand::Awake()
     m_subscriptions.push_back(MergeEvents::OnPlantDestroyedByMerge().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnPlantReceivedAsReward().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnStoppedDraggingPlant().Connect(hide));
-    m_subscriptions.push_back(Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { ResetTimer(); }));
+    m_subscriptions.push_back(
+        Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { ResetTimer(); }));
 }
 
 void GreenhouseHelperHand::OnDestroy()
@@ -172,7 +175,8 @@ void GreenhouseHelperHand::StartHandHelper()
     }
     auto* main = module->Layouts().GetLayout<GreenhouseMainLayout>("GreenhouseMainLayout");
     eng::Button* play = main != nullptr ? main->playButton.Get() : nullptr;
-    auto* heartbeat = play != nullptr ? play->gameObject().GetComponent<Core::UI::ButtonScaleAnimator>() : nullptr;
+    auto* heartbeat =
+        play != nullptr ? play->gameObject().GetComponent<Core::UI::ButtonScaleAnimator>() : nullptr;
     if (heartbeat != nullptr) {
         heartbeat->StopAnimations();
     }
@@ -180,58 +184,59 @@ void GreenhouseHelperHand::StartHandHelper()
     m_phase = Phase::Wait;
     m_phaseTime = 0.0f;
     switch (m_choice.hint) {
-    case HandHint::None:
-        // Nothing to show: asked again a second later, or once the plants change.
-        m_idleTimer = 1.0f;
-        return;
-    case HandHint::Play:
-        if (heartbeat != nullptr) {
-            heartbeat->PlayHeartbeatAnimation();
-        }
-        m_showing = true;
-        return;
-    case HandHint::Box:
-    case HandHint::Collect:
-        m_showing = true;
-        return;
-    case HandHint::Merge:
-    case HandHint::Bin: {
-        m_showing = true;
-        GreenhouseGrid* grid = module->Grid();
-        glm::vec3 a;
-        if (grid == nullptr || !PlantPosition(m_choice.first, a)) {
+        case HandHint::None:
+            // Nothing to show: asked again a second later, or once the plants change.
+            m_idleTimer = 1.0f;
             return;
-        }
-        glm::vec3 b = a;
-        if (m_choice.hint == HandHint::Merge) {
-            if (!PlantPosition(m_choice.second, b)) {
+        case HandHint::Play:
+            if (heartbeat != nullptr) {
+                heartbeat->PlayHeartbeatAnimation();
+            }
+            m_showing = true;
+            return;
+        case HandHint::Box:
+        case HandHint::Collect:
+            m_showing = true;
+            return;
+        case HandHint::Merge:
+        case HandHint::Bin: {
+            m_showing = true;
+            GreenhouseGrid* grid = module->Grid();
+            glm::vec3 a;
+            if (grid == nullptr || !PlantPosition(m_choice.first, a)) {
                 return;
             }
-            // The look-alike starts at the plant nearer the camera.
-            if (a.z > b.z) {
-                std::swap(a, b);
-                std::swap(m_choice.first, m_choice.second);
+            glm::vec3 b = a;
+            if (m_choice.hint == HandHint::Merge) {
+                if (!PlantPosition(m_choice.second, b)) {
+                    return;
+                }
+                // The look-alike starts at the plant nearer the camera.
+                if (a.z > b.z) {
+                    std::swap(a, b);
+                    std::swap(m_choice.first, m_choice.second);
+                }
+            } else if (GreenhouseBin* bin = module->bin.Get()) {
+                b = bin->transform().position() + glm::vec3(0.0f, 0.2f, -0.2f);
             }
-        } else if (GreenhouseBin* bin = module->bin.Get()) {
-            b = bin->transform().position() + glm::vec3(0.0f, 0.2f, -0.2f);
-        }
-        const UserPlantData* plant = board->Plants().Find(m_choice.first);
-        if (plant == nullptr) {
+            const UserPlantData* plant = board->Plants().Find(m_choice.first);
+            if (plant == nullptr) {
+                return;
+            }
+            // The look-alike floats just in front of the board, as a lifted plant does.
+            a.z = b.z = GreenhousePlant::kLiftZ;
+            m_from = a;
+            m_to = b;
+            eng::World& world = grid->gameObject().world();
+            eng::SceneObject& dummy = world.CreateObject("HandDummy", &grid->transform());
+            dummy.transform().SetPosition(a);
+            if (plant->plantType != kPlantBooster) {
+                GreenhouseGrid::BuildPlantLook(world, dummy.transform(), plant->plantType,
+                                               plant->currentStage);
+            }
+            m_dummy = &dummy;
             return;
         }
-        // The look-alike floats just in front of the board, as a lifted plant does.
-        a.z = b.z = GreenhousePlant::kLiftZ;
-        m_from = a;
-        m_to = b;
-        eng::World& world = grid->gameObject().world();
-        eng::SceneObject& dummy = world.CreateObject("HandDummy", &grid->transform());
-        dummy.transform().SetPosition(a);
-        if (plant->plantType != kPlantBooster) {
-            GreenhouseGrid::BuildPlantLook(world, dummy.transform(), plant->plantType, plant->currentStage);
-        }
-        m_dummy = &dummy;
-        return;
-    }
     }
 }
 
@@ -331,74 +336,75 @@ void GreenhouseHelperHand::Animate(float dt)
 {
     m_phaseTime += dt;
     switch (m_choice.hint) {
-    case HandHint::Box:
-    case HandHint::Collect: {
-        glm::vec3 target;
-        glm::vec2 end;
-        if (!TapTarget(target) || !CanvasPointOfWorld(target, end)) {
-            HideMergeTutorial();
-            return;
-        }
-        if (m_phase == Phase::Wait && m_phaseTime >= kTapWait) {
-            PlaceFinger(end + kTapApproach);
-            SetTapping(false);
-            m_phase = Phase::Move;
-            m_phaseTime = -kRestSeconds;
-        } else if (m_phase == Phase::Move && m_phaseTime >= 0.0f) {
-            const glm::vec2 to = end - m_fingerAt;
-            const float step = uiHintMoveSpeed * dt;
-            PlaceFinger(glm::length(to) <= std::max(step, 0.01f) ? end : m_fingerAt + glm::normalize(to) * step);
-            if (glm::length(end - m_fingerAt) <= 0.01f) {
-                SetTapping(true);
-                m_phase = Phase::Tap;
-                m_phaseTime = 0.0f;
+        case HandHint::Box:
+        case HandHint::Collect: {
+            glm::vec3 target;
+            glm::vec2 end;
+            if (!TapTarget(target) || !CanvasPointOfWorld(target, end)) {
+                HideMergeTutorial();
+                return;
             }
-        } else if (m_phase == Phase::Tap && m_phaseTime >= kTapSeconds) {
-            SetTapping(false);
-            if (eng::Text* f = finger.Get()) {
-                f->gameObject().SetActive(false);
-            }
-            m_phase = Phase::Pause;
-            m_phaseTime = 0.0f;
-        } else if (m_phase == Phase::Pause && m_phaseTime >= kTapPause) {
-            m_phase = Phase::Wait;
-            m_phaseTime = kTapWait;
-        }
-        return;
-    }
-    case HandHint::Merge:
-    case HandHint::Bin: {
-        eng::SceneObject* dummy = m_dummy.Get();
-        if (dummy == nullptr) {
-            return;
-        }
-        eng::Transform& t = dummy->transform();
-        if (m_phase == Phase::Wait) {
-            t.SetPosition(m_from);
-            if (m_phaseTime >= kRestSeconds) {
-                SetTapping(m_choice.hint == HandHint::Merge);
-                m_phase = Phase::Move;
-                m_phaseTime = 0.0f;
-            }
-        } else if (m_phase == Phase::Move) {
-            const glm::vec3 to = m_to - t.position();
-            const float step = mergeHintMoveSpeed * dt;
-            t.SetPosition(glm::length(to) <= step ? m_to : t.position() + glm::normalize(to) * step);
-            if (glm::length(m_to - t.position()) <= 0.05f) {
+            if (m_phase == Phase::Wait && m_phaseTime >= kTapWait) {
+                PlaceFinger(end + kTapApproach);
                 SetTapping(false);
+                m_phase = Phase::Move;
+                m_phaseTime = -kRestSeconds;
+            } else if (m_phase == Phase::Move && m_phaseTime >= 0.0f) {
+                const glm::vec2 to = end - m_fingerAt;
+                const float step = uiHintMoveSpeed * dt;
+                PlaceFinger(
+                    glm::length(to) <= std::max(step, 0.01f) ? end : m_fingerAt + glm::normalize(to) * step);
+                if (glm::length(end - m_fingerAt) <= 0.01f) {
+                    SetTapping(true);
+                    m_phase = Phase::Tap;
+                    m_phaseTime = 0.0f;
+                }
+            } else if (m_phase == Phase::Tap && m_phaseTime >= kTapSeconds) {
+                SetTapping(false);
+                if (eng::Text* f = finger.Get()) {
+                    f->gameObject().SetActive(false);
+                }
                 m_phase = Phase::Pause;
                 m_phaseTime = 0.0f;
+            } else if (m_phase == Phase::Pause && m_phaseTime >= kTapPause) {
+                m_phase = Phase::Wait;
+                m_phaseTime = kTapWait;
             }
-        } else if (m_phaseTime >= kRestSeconds) {
-            m_phase = Phase::Wait;
-            m_phaseTime = 0.0f;
+            return;
         }
-        PlaceFingerAtWorld(t.position() + glm::vec3(0.0f, 0.35f, 0.0f));
-        return;
-    }
-    case HandHint::None:
-    case HandHint::Play:
-        return;
+        case HandHint::Merge:
+        case HandHint::Bin: {
+            eng::SceneObject* dummy = m_dummy.Get();
+            if (dummy == nullptr) {
+                return;
+            }
+            eng::Transform& t = dummy->transform();
+            if (m_phase == Phase::Wait) {
+                t.SetPosition(m_from);
+                if (m_phaseTime >= kRestSeconds) {
+                    SetTapping(m_choice.hint == HandHint::Merge);
+                    m_phase = Phase::Move;
+                    m_phaseTime = 0.0f;
+                }
+            } else if (m_phase == Phase::Move) {
+                const glm::vec3 to = m_to - t.position();
+                const float step = mergeHintMoveSpeed * dt;
+                t.SetPosition(glm::length(to) <= step ? m_to : t.position() + glm::normalize(to) * step);
+                if (glm::length(m_to - t.position()) <= 0.05f) {
+                    SetTapping(false);
+                    m_phase = Phase::Pause;
+                    m_phaseTime = 0.0f;
+                }
+            } else if (m_phaseTime >= kRestSeconds) {
+                m_phase = Phase::Wait;
+                m_phaseTime = 0.0f;
+            }
+            PlaceFingerAtWorld(t.position() + glm::vec3(0.0f, 0.35f, 0.0f));
+            return;
+        }
+        case HandHint::None:
+        case HandHint::Play:
+            return;
     }
 }
 

@@ -46,18 +46,21 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
     areas.SetRecord(DataModule::Record::PlantsData,
                     [](const DataModule&) { return std::make_unique<PlantsData>(FirstPlant()); });
     areas.SetRecord(DataModule::Record::PlantsFromGameplayData, [](const DataModule& module) {
-        return std::make_unique<PlantsFromGameplayData>(module.GetAs<PlantsData>(DataModule::Record::PlantsData));
+        return std::make_unique<PlantsFromGameplayData>(
+            module.GetAs<PlantsData>(DataModule::Record::PlantsData));
     });
     areas.SetRecord(DataModule::Record::RewardedPlantData,
                     [](const DataModule&) { return std::make_unique<RewardedPlantData>(); });
     // The shop tab's pages (the new shop, or the hard-currency shop while it
     // is off); the economy builds both.
-    GreenhousePageMakers::Current().Set(std::string(Offers::GalleryShopLayout::kLayoutName),
-                                        [](eng::SceneObject& container) { Offers::GalleryShopLayout::Create(container); });
-    GreenhousePageMakers::Current().Set(std::string(Greenhouse::Menu::HardShopLayout::kLayoutName), [](eng::SceneObject& container) {
-        FlyingObjectsManager::Ensure(container.world());
-        Greenhouse::Menu::HardShopLayout::Create(container);
-    });
+    GreenhousePageMakers::Current().Set(
+        std::string(Offers::GalleryShopLayout::kLayoutName),
+        [](eng::SceneObject& container) { Offers::GalleryShopLayout::Create(container); });
+    GreenhousePageMakers::Current().Set(std::string(Greenhouse::Menu::HardShopLayout::kLayoutName),
+                                        [](eng::SceneObject& container) {
+                                            FlyingObjectsManager::Ensure(container.world());
+                                            Greenhouse::Menu::HardShopLayout::Create(container);
+                                        });
 }
 
 }  // namespace Game::Merge

@@ -80,7 +80,8 @@ int MergeBoard::PendingCount() const
 
 const UserPlantData* MergeBoard::PlantAt(int cell) const
 {
-    if (cell < 0 || cell >= CellCount() || m_cells[static_cast<std::size_t>(cell)].occupant != CellOccupant::Plant) {
+    if (cell < 0 || cell >= CellCount() ||
+        m_cells[static_cast<std::size_t>(cell)].occupant != CellOccupant::Plant) {
         return nullptr;
     }
     return m_plants.Find(m_cells[static_cast<std::size_t>(cell)].plantId);
@@ -252,7 +253,8 @@ MergeBoard::MergeResult MergeBoard::MergePlants(const std::string& draggedId, co
     result.consumedId = consumed->plantId;
     result.newStage = newStage;
     result.levelUp = m_plants.GetMaxUnlockedPlantStage(survivor->plantType) < newStage;
-    eng::LogInfo("merge", "flower_merged " + PlantTypeName(consumed->plantType) + " " + std::to_string(newStage));
+    eng::LogInfo("merge",
+                 "flower_merged " + PlantTypeName(consumed->plantType) + " " + std::to_string(newStage));
     if (result.levelUp) {
         m_plants.TrySetMaxUnlockedPlantStage(survivor->plantType, newStage);
     }
@@ -295,14 +297,15 @@ void MergeBoard::RemovePlant(const std::string& plantId)
     }
 }
 
-int MergeBoard::HoveredCell(const std::vector<glm::vec2>& cellCentres, glm::vec2 cellHalfSize, glm::vec2 plantCentre,
-                            glm::vec2 plantHalfSize, int ownCell)
+int MergeBoard::HoveredCell(const std::vector<glm::vec2>& cellCentres, glm::vec2 cellHalfSize,
+                            glm::vec2 plantCentre, glm::vec2 plantHalfSize, int ownCell)
 {
     int best = -1;
     float bestDistance = 0.0f;
     for (int i = 0; i < static_cast<int>(cellCentres.size()); ++i) {
         const glm::vec2 d = glm::abs(cellCentres[static_cast<std::size_t>(i)] - plantCentre);
-        const bool overlaps = d.x < cellHalfSize.x + plantHalfSize.x && d.y < cellHalfSize.y + plantHalfSize.y;
+        const bool overlaps =
+            d.x < cellHalfSize.x + plantHalfSize.x && d.y < cellHalfSize.y + plantHalfSize.y;
         if (!overlaps || i == ownCell) {
             continue;
         }

@@ -2,11 +2,11 @@
 
 namespace Game::Merge {
 
-#define PINBLOOM_MERGE_EVENT(Name, ...)        \
+#define PINBLOOM_MERGE_EVENT(Name, ...)           \
     eng::Signal<__VA_ARGS__>& MergeEvents::Name() \
-    {                                          \
-        static eng::Signal<__VA_ARGS__> signal;    \
-        return signal;                         \
+    {                                             \
+        static eng::Signal<__VA_ARGS__> signal;   \
+        return signal;                            \
     }
 
 PINBLOOM_MERGE_EVENT(OnMergeModuleInitialized)

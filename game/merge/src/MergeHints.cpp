@@ -15,7 +15,8 @@ std::vector<std::pair<int, std::vector<const UserPlantData*>>> MergePlantsTools:
         if (plant == nullptr || plant->plantType == kPlantBooster) {
             continue;
         }
-        auto it = std::find_if(kinds.begin(), kinds.end(), [plant](const auto& k) { return k.first == plant->plantType; });
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [plant](const auto& k) { return k.first == plant->plantType; });
         if (it == kinds.end()) {
             kinds.emplace_back(plant->plantType, std::vector<const UserPlantData*>{});
             it = std::prev(kinds.end());
@@ -23,8 +24,9 @@ std::vector<std::pair<int, std::vector<const UserPlantData*>>> MergePlantsTools:
         it->second.push_back(plant);
     }
     for (auto& [kind, plants] : kinds) {
-        std::stable_sort(plants.begin(), plants.end(),
-                         [](const UserPlantData* a, const UserPlantData* b) { return a->currentStage < b->currentStage; });
+        std::stable_sort(plants.begin(), plants.end(), [](const UserPlantData* a, const UserPlantData* b) {
+            return a->currentStage < b->currentStage;
+        });
     }
     return kinds;
 }
@@ -87,7 +89,8 @@ std::pair<std::string, std::string> MergePlantsTools::PlantsPairWithLowerLevel(c
     return result;
 }
 
-std::vector<std::string> MergePlantsTools::MergeablePartners(const MergeBoard& board, const std::string& draggedId)
+std::vector<std::string> MergePlantsTools::MergeablePartners(const MergeBoard& board,
+                                                             const std::string& draggedId)
 {
     std::vector<std::string> partners;
     const int own = board.CellOf(draggedId);

@@ -89,12 +89,13 @@ bool LayoutShown(std::string_view name)
     return module != nullptr && module->Layouts().IsLayoutActive(name);
 }
 
-NavigationToggleButton& TabButton(eng::SceneObject& bar, std::string name, std::string symbol, bool explainsLock)
+NavigationToggleButton& TabButton(eng::SceneObject& bar, std::string name, std::string symbol,
+                                  bool explainsLock)
 {
     eng::SceneObject& column = ScreenBuilder::Column(bar, name, 6.0f);
     ScreenBuilder::SetPreferredSize(column, {200.0f, 150.0f});
-    eng::Button& button = ScreenBuilder::IconButton(column, name + "Button", std::move(symbol), ButtonStyle::Second,
-                                                    104.0f);
+    eng::Button& button =
+        ScreenBuilder::IconButton(column, name + "Button", std::move(symbol), ButtonStyle::Second, 104.0f);
     eng::Image& selected = ScreenBuilder::Block(column, "Selected", {56.0f, 12.0f}, Look::kGreen);
     auto& toggle = column.AddComponent<NavigationToggleButton>();
     toggle.button = &button;
@@ -109,8 +110,8 @@ NavigationToggleButton& TabButton(eng::SceneObject& bar, std::string name, std::
 // A small round mark at the top right of a tab (a plant waits, free coins are ready).
 eng::SceneObject& Mark(NavigationToggleButton& tab, std::string name, const eng::Color& colour)
 {
-    eng::SceneObject& mark = ScreenBuilder::Block(tab.gameObject(), std::move(name), {34.0f, 34.0f}, colour)
-                                 .gameObject();
+    eng::SceneObject& mark =
+        ScreenBuilder::Block(tab.gameObject(), std::move(name), {34.0f, 34.0f}, colour).gameObject();
     auto& layout = *mark.GetComponent<eng::LayoutElement>();
     layout.ignoreLayout = true;
     auto& rect = eng::RectTransform::Ensure(mark);
@@ -161,7 +162,8 @@ void GreenhousePageMakers::Set(std::string layoutName, std::function<void(eng::S
     makers.emplace_back(std::move(layoutName), std::move(make));
 }
 
-const std::function<void(eng::SceneObject& container)>* GreenhousePageMakers::Find(std::string_view layoutName) const
+const std::function<void(eng::SceneObject& container)>* GreenhousePageMakers::Find(
+    std::string_view layoutName) const
 {
     for (const auto& [name, maker] : makers) {
         if (name == layoutName && maker) {
@@ -199,9 +201,10 @@ bool TabBarRules::RoomFillCheck(const GreenhouseRoom& room, const std::vector<Us
 {
     std::size_t covered = 0;
     for (const RoomPlantSpotConfig& spot : room.spots) {
-        const bool inRoom = std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const auto& p) {
-            return p.plantType == spot.plantType && p.plantStage == spot.plantStage;
-        });
+        const bool inRoom =
+            std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const auto& p) {
+                return p.plantType == spot.plantType && p.plantStage == spot.plantStage;
+            });
         if (inRoom) {
             continue;
         }
@@ -232,7 +235,8 @@ bool TabBarRules::RoomFillCheck(const GreenhouseRoom& room, const std::vector<Us
 
 std::string_view TabBarRules::ShopLayoutName(bool newHardShopEnabled)
 {
-    return newHardShopEnabled ? Core::Menu::LayoutNames::GALLERY_SHOP_LAYOUT : Core::Menu::LayoutNames::HARD_SHOP_LAYOUT;
+    return newHardShopEnabled ? Core::Menu::LayoutNames::GALLERY_SHOP_LAYOUT
+                              : Core::Menu::LayoutNames::HARD_SHOP_LAYOUT;
 }
 
 // ---------------------------------------------------------------- button
@@ -311,7 +315,8 @@ NavigationLayout& NavigationLayout::Create(eng::SceneObject& container)
     tooltipRect.anchorMin = tooltipRect.anchorMax = {0.5f, 1.0f};
     tooltipRect.pivot = {0.5f, 0.0f};
     tooltipRect.sizeDelta = {640.0f, 150.0f};
-    eng::Text& text = ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_unlock_tooltip", 34, false);
+    eng::Text& text =
+        ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_unlock_tooltip", 34, false);
     text.color = Look::kText;
     eng::RectTransform::Ensure(text.gameObject()).StretchToParent(16.0f);
     layout.lockedTooltip = &tooltip.gameObject();
@@ -379,8 +384,8 @@ bool NavigationLayout::ArrowShown(const eng::Handle<eng::SceneObject>& arrow) co
 
 void NavigationLayout::ShowGallery()
 {
-    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::Gallery || ArrowShown(collectionNotificationArrow) ||
-        ArrowShown(roomNotificationArrow)) {
+    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::Gallery ||
+        ArrowShown(collectionNotificationArrow) || ArrowShown(roomNotificationArrow)) {
         return;
     }
     SwitchLayout(Tab::Gallery);
@@ -390,7 +395,8 @@ void NavigationLayout::ShowGallery()
 
 void NavigationLayout::ShowCollection()
 {
-    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::RoomCollection || ArrowShown(roomNotificationArrow)) {
+    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::RoomCollection ||
+        ArrowShown(roomNotificationArrow)) {
         return;
     }
     NavigationToggleButton* button = collectionButton.Get();
@@ -406,7 +412,8 @@ void NavigationLayout::ShowCollection()
 
 void NavigationLayout::ShowRoom()
 {
-    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::Room || ArrowShown(collectionNotificationArrow)) {
+    if (!IsLayoutActive() || IsLocked() || m_activeTab == Tab::Room ||
+        ArrowShown(collectionNotificationArrow)) {
         return;
     }
     NavigationToggleButton* button = roomButton.Get();
@@ -427,7 +434,8 @@ void NavigationLayout::ShowShop()
 {
     const NavigationToggleButton* button = shopButton.Get();
     if (!IsLayoutActive() || IsLocked() || (button != nullptr && button->IsLocked()) ||
-        m_activeTab == Tab::HardShop || ArrowShown(collectionNotificationArrow) || ArrowShown(roomNotificationArrow)) {
+        m_activeTab == Tab::HardShop || ArrowShown(collectionNotificationArrow) ||
+        ArrowShown(roomNotificationArrow)) {
         return;
     }
     SwitchLayout(Tab::HardShop);
@@ -499,9 +507,9 @@ void NavigationLayout::UpdateButtonsStates()
     }
     const Data::PlayerData* profile = Profile();
     const Config::LumenoConfig& config = Config::LumenoConfig::Current();
-    const TabButtonStates states = TabBarRules::ButtonStates(m_activeTab, plants, filled,
-                                                             profile != nullptr ? profile->UserLevel() : 0,
-                                                             config.hardShopShowFromLevel);
+    const TabButtonStates states =
+        TabBarRules::ButtonStates(m_activeTab, plants, filled, profile != nullptr ? profile->UserLevel() : 0,
+                                  config.hardShopShowFromLevel);
     if (NavigationToggleButton* b = homeButton.Get()) {
         b->ToggleButton(states.homeActive);
     }
@@ -541,7 +549,8 @@ void NavigationLayout::PlantNotificationCheck()
 
 void NavigationLayout::LayoutSwitched(std::string_view name, bool shown)
 {
-    if (m_switching || (name != Core::Menu::LayoutNames::HARD_SHOP_LAYOUT && name != Core::Menu::LayoutNames::GALLERY_SHOP_LAYOUT)) {
+    if (m_switching || (name != Core::Menu::LayoutNames::HARD_SHOP_LAYOUT &&
+                        name != Core::Menu::LayoutNames::GALLERY_SHOP_LAYOUT)) {
         return;
     }
     if (shown && m_activeTab != Tab::HardShop) {

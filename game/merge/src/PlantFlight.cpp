@@ -73,8 +73,9 @@ FlightPose ArrivalFlight::PoseAt(float seconds) const
     if (m_wait > 0.0f && seconds < m_wait) {
         // Hidden while the earlier arrivals fly, then shown again.
         const float shown = m_wait - kRegainSeconds;
-        pose.scale = seconds < shown ? 0.01f
-                                     : 0.01f + (kStartScale - 0.01f) * InOutCubic((seconds - shown) / kRegainSeconds);
+        pose.scale = seconds < shown
+                         ? 0.01f
+                         : 0.01f + (kStartScale - 0.01f) * InOutCubic((seconds - shown) / kRegainSeconds);
         return pose;
     }
     float t = seconds - m_wait;

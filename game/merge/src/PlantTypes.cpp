@@ -6,14 +6,31 @@
 namespace Game::Merge {
 
 namespace {
-constexpr std::array<std::string_view, kFlowerKindCount> kFlowerNames = {
-    "PLANT_DAISY",     "PLANT_LILIUM_DEPRECATED", "PLANT_CACTUS",         "PLANT_CLIVIA",
-    "PLANT_SUNFLOWER", "PLANT_ANTHURIUM",         "PLANT_DAHLIA",         "PLANT_TULIP",
-    "PLANT_MYOSOTIS",  "PLANT_ORCHID",            "PLANT_LOTUS",          "PLANT_PANSY",
-    "PLANT_STRELITZIA", "PLANT_PROTEA",           "PLANT_NARCISSUS",      "PLANT_LILIUM",
-    "PLANT_AFRICAN_VIOLET", "PLANT_CYCLAMEN",     "PLANT_GUZMANIA",       "PLANT_CALADENIA",
-    "PLANT_GIBRALTAR_CAMPION", "PLANT_STRONGYLODON", "PLANT_ETLINGERA",   "PLANT_MIDDLEMIST_CAMELLIA",
-    "PLANT_LOTUS_MACULATUS"};
+constexpr std::array<std::string_view, kFlowerKindCount> kFlowerNames = {"PLANT_DAISY",
+                                                                         "PLANT_LILIUM_DEPRECATED",
+                                                                         "PLANT_CACTUS",
+                                                                         "PLANT_CLIVIA",
+                                                                         "PLANT_SUNFLOWER",
+                                                                         "PLANT_ANTHURIUM",
+                                                                         "PLANT_DAHLIA",
+                                                                         "PLANT_TULIP",
+                                                                         "PLANT_MYOSOTIS",
+                                                                         "PLANT_ORCHID",
+                                                                         "PLANT_LOTUS",
+                                                                         "PLANT_PANSY",
+                                                                         "PLANT_STRELITZIA",
+                                                                         "PLANT_PROTEA",
+                                                                         "PLANT_NARCISSUS",
+                                                                         "PLANT_LILIUM",
+                                                                         "PLANT_AFRICAN_VIOLET",
+                                                                         "PLANT_CYCLAMEN",
+                                                                         "PLANT_GUZMANIA",
+                                                                         "PLANT_CALADENIA",
+                                                                         "PLANT_GIBRALTAR_CAMPION",
+                                                                         "PLANT_STRONGYLODON",
+                                                                         "PLANT_ETLINGERA",
+                                                                         "PLANT_MIDDLEMIST_CAMELLIA",
+                                                                         "PLANT_LOTUS_MACULATUS"};
 }  // namespace
 
 bool IsGridPlantType(int type)
@@ -27,14 +44,14 @@ std::string PlantTypeName(int type)
         return std::string(kFlowerNames[static_cast<std::size_t>(type)]);
     }
     switch (type) {
-    case 100:
-        return "PLANT_BONUS_PIG";
-    case 150:
-        return "PLANT_BONUS_POT";
-    case kPlantBooster:
-        return "PLANT_BOOSTER";
-    default:
-        return std::to_string(type);
+        case 100:
+            return "PLANT_BONUS_PIG";
+        case 150:
+            return "PLANT_BONUS_POT";
+        case kPlantBooster:
+            return "PLANT_BOOSTER";
+        default:
+            return std::to_string(type);
     }
 }
 

@@ -38,7 +38,8 @@ std::string FormatId(eng::Clock::TimePoint now)
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld.%05ld", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                  static_cast<long>(time.seconds().count()), static_cast<long>(time.subseconds().count() / 10));
+                  static_cast<long>(time.seconds().count()),
+                  static_cast<long>(time.subseconds().count() / 10));
     return text;
 }
 
@@ -143,8 +144,8 @@ bool PlantsData::RepairPlants(std::vector<UserPlantData>& plants)
         }
         const int stage = CheckedStage(*it);
         if (stage != it->currentStage) {
-            eng::LogWarning("merge", "A saved plant's stage " + std::to_string(it->currentStage) + " became " +
-                                         std::to_string(stage));
+            eng::LogWarning("merge", "A saved plant's stage " + std::to_string(it->currentStage) +
+                                         " became " + std::to_string(stage));
             it->currentStage = stage;
             changed = true;
         }
@@ -173,8 +174,8 @@ bool PlantsData::RepairPlants(std::vector<UserPlantData>& plants)
         for (std::size_t i = 0; i < plants.size(); ++i) {
             for (std::size_t j = i + 1; j < plants.size(); ++j) {
                 const bool sameId = plants[i].plantId == plants[j].plantId;
-                const bool sameCell = plants[i].index >= 0 && plants[j].index >= 0 &&
-                                      plants[i].index == plants[j].index;
+                const bool sameCell =
+                    plants[i].index >= 0 && plants[j].index >= 0 && plants[i].index == plants[j].index;
                 if (!sameId && !sameCell) {
                     continue;
                 }
@@ -215,7 +216,8 @@ void PlantsData::LoadData()
                     SaveAllPlants(true);
                 }
             } else {
-                eng::LogError("merge", "The saved plants are not readable; the greenhouse starts with its first plant");
+                eng::LogError(
+                    "merge", "The saved plants are not readable; the greenhouse starts with its first plant");
                 // Keep the unreadable text for a later look; the new list goes under the key.
                 store.SetString("UserPlantsUnreadable", text);
             }
@@ -290,7 +292,8 @@ std::string PlantsData::NewPlantId(std::string_view suffix) const
     }
 }
 
-UserPlantData PlantsData::CreateAndGivePlant(int type, int plantStage, int addedStage, std::string_view source)
+UserPlantData PlantsData::CreateAndGivePlant(int type, int plantStage, int addedStage,
+                                             std::string_view source)
 {
     UserPlantData plant;
     plant.plantType = type;

@@ -81,14 +81,15 @@ bool PlantsFromGameplayData::IsUnlockingPlantAfterThisLevel() const
 float PlantsFromGameplayData::GetPlantProgressBeforeThisLevel() const
 {
     const int toGet = std::max(1, NextPlantLevelsToGet());
-    return std::clamp(static_cast<float>(toGet - NextPlantLevelsRemain()) / static_cast<float>(toGet), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(toGet - NextPlantLevelsRemain()) / static_cast<float>(toGet), 0.0f,
+                      1.0f);
 }
 
 float PlantsFromGameplayData::GetPlantProgressAfterThisLevel() const
 {
     const int toGet = std::max(1, NextPlantLevelsToGet());
-    return std::clamp(static_cast<float>(toGet - NextPlantLevelsRemain() + 1) / static_cast<float>(toGet), 0.0f,
-                      1.0f);
+    return std::clamp(static_cast<float>(toGet - NextPlantLevelsRemain() + 1) / static_cast<float>(toGet),
+                      0.0f, 1.0f);
 }
 
 std::optional<PlantsFromGameplayData::Choice> PlantsFromGameplayData::Choose() const
@@ -105,11 +106,10 @@ std::optional<PlantsFromGameplayData::Choice> PlantsFromGameplayData::Choose() c
                 if (!ConfigGreenhouseRooms::IsValidSpot(spot)) {
                     continue;
                 }
-                const bool inRoom = std::any_of(room.plantsInRoom.begin(), room.plantsInRoom.end(),
-                                                [&spot](const RoomPlantData& p) {
-                                                    return p.plantType == spot.plantType &&
-                                                           p.plantStage == spot.plantStage;
-                                                });
+                const bool inRoom = std::any_of(
+                    room.plantsInRoom.begin(), room.plantsInRoom.end(), [&spot](const RoomPlantData& p) {
+                        return p.plantType == spot.plantType && p.plantStage == spot.plantStage;
+                    });
                 const bool grown = std::any_of(owned.begin(), owned.end(), [&spot](const UserPlantData& p) {
                     return p.plantType == spot.plantType && p.currentStage == spot.plantStage;
                 });
@@ -126,7 +126,8 @@ std::optional<PlantsFromGameplayData::Choice> PlantsFromGameplayData::Choose() c
                 }
                 PlantQueue::UpdateQueue(queue, existed, q.startStage, spot.plantStage);
                 if (!queue.empty()) {
-                    return Choice{RoomPlantData{spot.plantType, queue.front(), spot.addedUiPlantStage, -1}, spot};
+                    return Choice{RoomPlantData{spot.plantType, queue.front(), spot.addedUiPlantStage, -1},
+                                  spot};
                 }
             }
         }
@@ -187,7 +188,8 @@ std::optional<UserPlantData> PlantsFromGameplayData::InstantlyGiveNextPlant(std:
         return std::nullopt;
     }
     const RoomPlantData next = GetNextUnlockingPlant();
-    UserPlantData plant = m_plants->CreateAndGivePlant(next.plantType, next.plantStage, next.addedStage, source);
+    UserPlantData plant =
+        m_plants->CreateAndGivePlant(next.plantType, next.plantStage, next.addedStage, source);
     m_plantsGiven.Send();
     return plant;
 }
@@ -227,7 +229,8 @@ void PlantsFromGameplayData::GiveGameplayPlants(int count)
     }
     for (int i = 0; i < count; ++i) {
         const RoomPlantData next = GetNextUnlockingPlant();
-        m_plants->CreateAndGivePlant(next.plantType, next.plantStage, next.addedStage, "off" + std::to_string(i));
+        m_plants->CreateAndGivePlant(next.plantType, next.plantStage, next.addedStage,
+                                     "off" + std::to_string(i));
     }
     m_plantsGiven.Send();
 }

@@ -21,7 +21,8 @@ constexpr std::int64_t kNeverOffered = 946684800;
 
 std::int64_t RewardedPlantData::Now()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(eng::Clock::Current().UtcNow().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(eng::Clock::Current().UtcNow().time_since_epoch())
+        .count();
 }
 
 double RewardedPlantData::DurationSeconds()
@@ -85,7 +86,8 @@ bool RewardedPlantData::CanOfferRewardedPlant(int userLevel) const
     if (userLevel + 1 < Config::LumenoConfig::Current().rewardedPlantEnabledFromLevel) {
         return false;
     }
-    return static_cast<double>(Now()) >= static_cast<double>(OfferedAt()) + DurationSeconds() + TimeoutSeconds();
+    return static_cast<double>(Now()) >=
+           static_cast<double>(OfferedAt()) + DurationSeconds() + TimeoutSeconds();
 }
 
 }  // namespace Game::Merge

@@ -11,7 +11,8 @@
 
 namespace Game::Merge {
 
-std::set<std::string> RoomSending::ReadyPlants(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots)
+std::set<std::string> RoomSending::ReadyPlants(const MergeBoard& board,
+                                               const std::vector<RoomPlantSpotConfig>& spots)
 {
     std::set<std::string> ready;
     for (const int cell : board.PlantCells()) {

@@ -94,7 +94,8 @@ class StepMergePlants final : public TutorStep {
 public:
     explicit StepMergePlants(TutorController& parent) : TutorStep(parent)
     {
-        m_merged = MergeEvents::OnPlantDestroyedByMerge().Connect([this](const std::string&) { m_isDone = true; });
+        m_merged =
+            MergeEvents::OnPlantDestroyedByMerge().Connect([this](const std::string&) { m_isDone = true; });
         m_levelUp = MergeEvents::OnOpenMergeLevelUpWindow().Connect([this] { m_isDone = true; });
     }
     bool CanBeStarted() override
@@ -150,8 +151,8 @@ class StepCollectFlower final : public TutorStep {
 public:
     explicit StepCollectFlower(TutorController& parent) : TutorStep(parent)
     {
-        m_collected =
-            MergeEvents::OnPlantDestroyedToCollection().Connect([this](const std::string&) { m_isDone = true; });
+        m_collected = MergeEvents::OnPlantDestroyedToCollection().Connect(
+            [this](const std::string&) { m_isDone = true; });
         m_clicked = MergeEvents::OnPlantMoveToCollectionClicked().Connect([](const std::string&) {
             HideMessage();
             LayoutEvents::SendSetLayoutActiveEvent(kNavigationLayout, true);
@@ -165,8 +166,9 @@ public:
             return false;
         }
         const std::vector<int> cells = board->PlantCells();
-        return std::any_of(cells.begin(), cells.end(),
-                           [board](int cell) { return board->IsReadyForRoom(board->PlantAt(cell)->plantId); });
+        return std::any_of(cells.begin(), cells.end(), [board](int cell) {
+            return board->IsReadyForRoom(board->PlantAt(cell)->plantId);
+        });
     }
     void Activate() override
     {
@@ -194,7 +196,8 @@ class StepOpenRoom final : public TutorStep {
 public:
     explicit StepOpenRoom(TutorController& parent) : TutorStep(parent)
     {
-        m_room = GreenhouseEvents::OnRoomActivate().Connect([this](bool shown) { m_isDone = m_isDone || shown; });
+        m_room =
+            GreenhouseEvents::OnRoomActivate().Connect([this](bool shown) { m_isDone = m_isDone || shown; });
     }
     bool CanBeStarted() override
     {
@@ -299,15 +302,18 @@ void TutorMessageController::Update()
 
 TutorController::TutorController()
 {
-    m_currentStep = std::clamp(eng::SettingsStore::Main().GetInt(std::string(CURRENT_STEP_KEY), 0), 0, STEPS_COUNT);
+    m_currentStep =
+        std::clamp(eng::SettingsStore::Main().GetInt(std::string(CURRENT_STEP_KEY), 0), 0, STEPS_COUNT);
     m_steps.push_back(std::make_unique<StepMergePlants>(*this));
     m_steps.push_back(std::make_unique<StepClickPlay>(*this));
     m_steps.push_back(std::make_unique<StepCollectFlower>(*this));
     m_steps.push_back(std::make_unique<StepOpenRoom>(*this));
     m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::BuyDecor));
     m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::OpenSecondRoom));
-    m_plantsChanged = Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { m_changed = true; });
-    m_layoutsChanged = LayoutEvents::OnSetLayoutActive().Connect([this](std::string_view, bool) { m_changed = true; });
+    m_plantsChanged =
+        Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { m_changed = true; });
+    m_layoutsChanged =
+        LayoutEvents::OnSetLayoutActive().Connect([this](std::string_view, bool) { m_changed = true; });
     if (!IsDone()) {
         TutorStep& step = *m_steps[static_cast<std::size_t>(m_currentStep)];
         m_stepStarted = step.CanBeStarted();

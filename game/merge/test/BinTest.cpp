@@ -47,10 +47,16 @@ protected:
         nlohmann::json records = nlohmann::json::array();
         int cell = 0;
         for (const P& p : list) {
-            records.push_back({{"plantId", p.id}, {"currentStage", p.stage}, {"addedUiStage", 0}, {"unlocked", true},
-                               {"index", cell++}, {"plantType", p.type}, {"queueDemonstrated", false}});
+            records.push_back({{"plantId", p.id},
+                               {"currentStage", p.stage},
+                               {"addedUiStage", 0},
+                               {"unlocked", true},
+                               {"index", cell++},
+                               {"plantType", p.type},
+                               {"queueDemonstrated", false}});
         }
-        eng::SettingsStore::Main().SetString("UserPlants", nlohmann::json{{"userPlantsData", records}}.dump());
+        eng::SettingsStore::Main().SetString("UserPlants",
+                                             nlohmann::json{{"userPlantsData", records}}.dump());
         plants = std::make_unique<PlantsData>();
         plants->LoadData();
         board = std::make_unique<MergeBoard>(*plants, cells);
@@ -76,7 +82,10 @@ TEST_F(BinTest, SurplusPlantsAreThoseNoOpenSpotNeeds)
         // Of equal plants beyond what the spots need, the earliest on the board is the surplus one.
         {"an exact plant is needed, its twin is not", {{"a", 7, 4}, {"b", 7, 4}}, {Spot(7, 4)}, {"a"}},
         // Queue 1 1 2 3 toward tulip 4: a 1 and a 2 count toward it, the second 2 does not.
-        {"plants toward the spot's queue are needed", {{"a", 7, 1}, {"b", 7, 2}, {"c", 7, 2}}, {Spot(7, 4)}, {"b"}},
+        {"plants toward the spot's queue are needed",
+         {{"a", 7, 1}, {"b", 7, 2}, {"c", 7, 2}},
+         {Spot(7, 4)},
+         {"b"}},
         {"a plant above the spot's stage is surplus", {{"a", 7, 5}}, {Spot(7, 4)}, {"a"}},
         {"boosters are never on a shelf", {{"a", 200, -1}}, {}, {}},
     };
@@ -85,7 +94,8 @@ TEST_F(BinTest, SurplusPlantsAreThoseNoOpenSpotNeeds)
         EXPECT_EQ(BinRules::SurplusPlants(Board(c.plants), c.spots), c.surplus);
     }
     // A plant on its way to a room always counts as needed.
-    EXPECT_EQ(BinRules::SurplusPlants(Board({{"a", 7, 1}, {"b", 7, 1}}), {}, {"a"}), (std::set<std::string>{"b"}));
+    EXPECT_EQ(BinRules::SurplusPlants(Board({{"a", 7, 1}, {"b", 7, 1}}), {}, {"a"}),
+              (std::set<std::string>{"b"}));
 }
 
 TEST_F(BinTest, ABoosterGoesInOnlyOnAFullBoardAndTheBinShowsThen)

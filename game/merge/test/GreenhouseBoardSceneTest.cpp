@@ -13,8 +13,13 @@ std::string Saved(const std::vector<std::tuple<std::string, int, int, int>>& pla
 {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [id, type, stage, cell] : plants) {
-        list.push_back({{"plantId", id}, {"currentStage", stage}, {"addedUiStage", 0}, {"unlocked", true},
-                        {"index", cell}, {"plantType", type}, {"queueDemonstrated", true}});
+        list.push_back({{"plantId", id},
+                        {"currentStage", stage},
+                        {"addedUiStage", 0},
+                        {"unlocked", true},
+                        {"index", cell},
+                        {"plantType", type},
+                        {"queueDemonstrated", true}});
     }
     return nlohmann::json{{"userPlantsData", list}}.dump();
 }

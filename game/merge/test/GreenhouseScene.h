@@ -87,7 +87,8 @@ protected:
                     opened.emplace_back(name);
                 }
             });
-        roomShown = GreenhouseEvents::OnRoomActivate().Connect([this](bool shown) { roomViews.push_back(shown); });
+        roomShown =
+            GreenhouseEvents::OnRoomActivate().Connect([this](bool shown) { roomViews.push_back(shown); });
     }
     // The greenhouse of a player who completed `level` levels, with the
     // saved plant list when given.
@@ -101,8 +102,9 @@ protected:
         }
         auto& areas = Core::Startup::GameAreas::Current();
         MergeArea::Register(areas);
-        areas.SetRecord(DataModule::Record::RoomsData,
-                        [state = rooms](const DataModule&) { return std::make_unique<FakeRoomsRecord>(state); });
+        areas.SetRecord(DataModule::Record::RoomsData, [state = rooms](const DataModule&) {
+            return std::make_unique<FakeRoomsRecord>(state);
+        });
         data.ModuleInit();
         Core::Modules::SetDataModule(&data);
         BuildGalleryScene(eng::World::Main());

@@ -16,8 +16,13 @@ std::string Saved(const std::vector<std::tuple<std::string, int, int, int>>& pla
 {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [id, type, stage, cell] : plants) {
-        list.push_back({{"plantId", id}, {"currentStage", stage}, {"addedUiStage", 0}, {"unlocked", true},
-                        {"index", cell}, {"plantType", type}, {"queueDemonstrated", true}});
+        list.push_back({{"plantId", id},
+                        {"currentStage", stage},
+                        {"addedUiStage", 0},
+                        {"unlocked", true},
+                        {"index", cell},
+                        {"plantType", type},
+                        {"queueDemonstrated", true}});
     }
     return nlohmann::json{{"userPlantsData", list}}.dump();
 }
@@ -53,7 +58,8 @@ TEST_F(HelperHandRulesTest, TheHandPointsAtTheFirstUsefulMove)
     using B = std::vector<std::pair<int, std::string>>;
     // Boxes first: the one holding the lowest stage (the earlier on a tie).
     {
-        MergeBoard& b = Board({{"d1", 0, 1, 0}, {"d2", 0, 1, 1}, {"w1", 7, 3, -1}, {"w2", 0, 2, -1}, {"w3", 0, 2, -1}});
+        MergeBoard& b =
+            Board({{"d1", 0, 1, 0}, {"d2", 0, 1, 1}, {"w1", 7, 3, -1}, {"w2", 0, 2, -1}, {"w3", 0, 2, -1}});
         const HandChoice c = HelperHandRules::Choose(b, B{{5, "w1"}, {6, "w2"}, {7, "w3"}}, spots);
         EXPECT_EQ(c.hint, HandHint::Box);
         EXPECT_EQ(c.first, "w2");
@@ -78,8 +84,10 @@ TEST_F(HelperHandRulesTest, TheHandPointsAtTheFirstUsefulMove)
     }
     // Nothing to do: go and play, unless a booster waits to be used.
     EXPECT_EQ(HelperHandRules::Choose(Board({{"a", 0, 1, 0}}), {}, spots).hint, HandHint::Play);
-    EXPECT_EQ(HelperHandRules::Choose(Board({{"a", 0, 1, 0}, {"x", Game::Merge::kPlantBooster, -1, 1}}), {}, spots).hint,
-              HandHint::None);
+    EXPECT_EQ(
+        HelperHandRules::Choose(Board({{"a", 0, 1, 0}, {"x", Game::Merge::kPlantBooster, -1, 1}}), {}, spots)
+            .hint,
+        HandHint::None);
 }
 
 class HelperHandSceneTest : public GreenhouseScene {
@@ -101,7 +109,8 @@ TEST_F(HelperHandSceneTest, AnIdleBoardShowsTheMergeAndAPressOrAWindowHidesIt)
     const glm::vec3 to = grid->PlantObject("d2")->transform().position();
     Frames(12);
     const glm::vec3 at = hand->Dummy()->transform().position();
-    EXPECT_LT(glm::distance(glm::vec2(at), glm::vec2(to)), glm::distance(glm::vec2(from), glm::vec2(to)) - 0.3f);
+    EXPECT_LT(glm::distance(glm::vec2(at), glm::vec2(to)),
+              glm::distance(glm::vec2(from), glm::vec2(to)) - 0.3f);
     EXPECT_TRUE(hand->finger.Get()->gameObject().activeSelf());
 
     eng::TouchFeed::Main().MouseDown({10.0f, 10.0f});

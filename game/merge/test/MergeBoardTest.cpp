@@ -37,10 +37,16 @@ protected:
     {
         nlohmann::json records = nlohmann::json::array();
         for (const P& p : list) {
-            records.push_back({{"plantId", p.id}, {"currentStage", p.stage}, {"addedUiStage", 0}, {"unlocked", true},
-                               {"index", p.cell}, {"plantType", p.type}, {"queueDemonstrated", false}});
+            records.push_back({{"plantId", p.id},
+                               {"currentStage", p.stage},
+                               {"addedUiStage", 0},
+                               {"unlocked", true},
+                               {"index", p.cell},
+                               {"plantType", p.type},
+                               {"queueDemonstrated", false}});
         }
-        eng::SettingsStore::Main().SetString("UserPlants", nlohmann::json{{"userPlantsData", records}}.dump());
+        eng::SettingsStore::Main().SetString("UserPlants",
+                                             nlohmann::json{{"userPlantsData", records}}.dump());
         plants = std::make_unique<PlantsData>();
         plants->LoadData();
         board = std::make_unique<MergeBoard>(*plants, cells, [](int n) { return n - 1; });
@@ -53,7 +59,8 @@ protected:
         std::map<std::string, std::pair<int, int>> out;
         const nlohmann::json root = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants"));
         for (const auto& p : root.at("userPlantsData")) {
-            out[p.at("plantId").get<std::string>()] = {p.at("currentStage").get<int>(), p.at("index").get<int>()};
+            out[p.at("plantId").get<std::string>()] = {p.at("currentStage").get<int>(),
+                                                       p.at("index").get<int>()};
         }
         return out;
     }
@@ -70,17 +77,18 @@ TEST_F(MergeBoardTest, WhichPlantsMerge)
         bool merges;
     };
     const std::vector<Case> cases = {
-        {0, 2, 0, 2, true},    // two equal daisies
-        {0, 2, 0, 3, false},   // another stage
-        {0, 2, 7, 2, false},   // another kind
-        {0, 6, 0, 6, false},   // both at the top stage
-        {0, 1, 200, -1, true}, // a plant takes a booster
-        {200, -1, 0, 1, true}, // and a booster a plant
-        {200, -1, 0, 6, false},// not at the top stage
+        {0, 2, 0, 2, true},      // two equal daisies
+        {0, 2, 0, 3, false},     // another stage
+        {0, 2, 7, 2, false},     // another kind
+        {0, 6, 0, 6, false},     // both at the top stage
+        {0, 1, 200, -1, true},   // a plant takes a booster
+        {200, -1, 0, 1, true},   // and a booster a plant
+        {200, -1, 0, 6, false},  // not at the top stage
         {200, -1, 200, -1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.typeA << "/" << c.stageA << " on " << c.typeB << "/" << c.stageB);
+        SCOPED_TRACE(testing::Message()
+                     << c.typeA << "/" << c.stageA << " on " << c.typeB << "/" << c.stageB);
         MergeBoard& b = Board({{"a", c.typeA, c.stageA, 0}, {"b", c.typeB, c.stageB, 1}});
         EXPECT_EQ(b.CanBeMergedWith(*b.PlantAt(0), *b.PlantAt(1)), c.merges);
     }
@@ -102,10 +110,15 @@ TEST_F(MergeBoardTest, HowADropResolves)
         std::map<std::string, std::pair<int, int>> stored;
     };
     // a: daisy 2 on cell 0; b: daisy 2 on 1; c: tulip 3 on 2; a plant box on 3.
-    const std::map<std::string, std::pair<int, int>> untouched = {{"a", {2, 0}}, {"b", {2, 1}}, {"c", {3, 2}}};
+    const std::map<std::string, std::pair<int, int>> untouched = {
+        {"a", {2, 0}}, {"b", {2, 1}}, {"c", {3, 2}}};
     const std::vector<Case> cases = {
         {"on an equal plant the merge starts", 1, false, Kind::Merge, untouched},
-        {"on another plant the two swap", 2, false, Kind::Swap, {{"a", {2, 2}}, {"b", {2, 1}}, {"c", {3, 0}}}},
+        {"on another plant the two swap",
+         2,
+         false,
+         Kind::Swap,
+         {{"a", {2, 2}}, {"b", {2, 1}}, {"c", {3, 0}}}},
         {"on a free cell it moves", 5, false, Kind::Move, {{"a", {2, 5}}, {"b", {2, 1}}, {"c", {3, 2}}}},
         {"on its own cell it settles back", 0, false, Kind::SettleBack, untouched},
         {"on a box it settles back", 3, false, Kind::SettleBack, untouched},
@@ -132,7 +145,8 @@ TEST_F(MergeBoardTest, AMergeGrowsTheSurvivorAndRemovesTheConsumedPlant)
     MergeBoard::MergeResult first = b.MergePlants("a", "b");
     EXPECT_EQ(first.survivorId, "b");
     EXPECT_TRUE(first.levelUp);
-    EXPECT_EQ(Stored(), (std::map<std::string, std::pair<int, int>>{{"b", {3, 1}}, {"c", {2, 4}}, {"d", {2, 5}}}));
+    EXPECT_EQ(Stored(),
+              (std::map<std::string, std::pair<int, int>>{{"b", {3, 1}}, {"c", {2, 4}}, {"d", {2, 5}}}));
     EXPECT_FALSE(b.IsOccupied(0));
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("MaxStage0"), 3);
     // A second daisy of stage 3 is no news.
@@ -143,7 +157,8 @@ TEST_F(MergeBoardTest, ABoosterIsConsumedWhicheverWayItIsDropped)
 {
     for (const bool boosterDragged : {true, false}) {
         MergeBoard& b = Board({{"plant", 7, 1, 0}, {"boost", 200, -1, 1}});
-        const MergeBoard::MergeResult r = boosterDragged ? b.MergePlants("boost", "plant") : b.MergePlants("plant", "boost");
+        const MergeBoard::MergeResult r =
+            boosterDragged ? b.MergePlants("boost", "plant") : b.MergePlants("plant", "boost");
         EXPECT_EQ(r.survivorId, "plant");
         EXPECT_EQ(r.newStage, 2);
         EXPECT_EQ(Stored(), (std::map<std::string, std::pair<int, int>>{{"plant", {2, 0}}}));
@@ -167,7 +182,8 @@ TEST_F(MergeBoardTest, WaitingPlantsTakeFreeCellsAndAFullBoardKeepsThemWaiting)
 TEST_F(MergeBoardTest, FreeCellQueries)
 {
     // Ten cells; 0, 2, 3, 6 and 7 taken. Right half: columns 2 and 3 (9 counts as left).
-    MergeBoard& b = Board({{"a", 0, 1, 0}, {"b", 0, 1, 2}, {"c", 0, 1, 3}, {"d", 0, 1, 6}, {"e", 0, 1, 7}}, 10);
+    MergeBoard& b =
+        Board({{"a", 0, 1, 0}, {"b", 0, 1, 2}, {"c", 0, 1, 3}, {"d", 0, 1, 6}, {"e", 0, 1, 7}}, 10);
     EXPECT_EQ(b.GetNumberOfFreeCells(), 5);
     EXPECT_EQ(b.GetFirstFreeCell(), 1);
     EXPECT_EQ(b.GetRightRandomFreeCell(), 9);

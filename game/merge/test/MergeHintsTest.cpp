@@ -41,10 +41,16 @@ protected:
     {
         nlohmann::json records = nlohmann::json::array();
         for (const P& p : list) {
-            records.push_back({{"plantId", p.id}, {"currentStage", p.stage}, {"addedUiStage", 0}, {"unlocked", true},
-                               {"index", p.cell}, {"plantType", p.type}, {"queueDemonstrated", true}});
+            records.push_back({{"plantId", p.id},
+                               {"currentStage", p.stage},
+                               {"addedUiStage", 0},
+                               {"unlocked", true},
+                               {"index", p.cell},
+                               {"plantType", p.type},
+                               {"queueDemonstrated", true}});
         }
-        eng::SettingsStore::Main().SetString("UserPlants", nlohmann::json{{"userPlantsData", records}}.dump());
+        eng::SettingsStore::Main().SetString("UserPlants",
+                                             nlohmann::json{{"userPlantsData", records}}.dump());
         plants = std::make_unique<PlantsData>();
         plants->LoadData();
         board = std::make_unique<MergeBoard>(*plants, 20, [](int n) { return n - 1; });
@@ -69,22 +75,28 @@ TEST_F(MergeHintsTest, TheShiningPairIsTheLowestEqualPairOfTheEarliestKind)
     };
     const Case cases[] = {
         // Equal stages: the kind whose first plant comes first in board order.
-        {{{"t1", kTulip, 1, 0}, {"d1", kDaisy, 1, 1}, {"t2", kTulip, 1, 2}, {"d2", kDaisy, 1, 3}}, {"t1", "t2"}},
+        {{{"t1", kTulip, 1, 0}, {"d1", kDaisy, 1, 1}, {"t2", kTulip, 1, 2}, {"d2", kDaisy, 1, 3}},
+         {"t1", "t2"}},
         // A lower stage of a later kind wins.
-        {{{"t1", kTulip, 2, 0}, {"t2", kTulip, 2, 1}, {"d1", kDaisy, 1, 6}, {"d2", kDaisy, 1, 19}}, {"d1", "d2"}},
+        {{{"t1", kTulip, 2, 0}, {"t2", kTulip, 2, 1}, {"d1", kDaisy, 1, 6}, {"d2", kDaisy, 1, 19}},
+         {"d1", "d2"}},
         // Three of a stage: the first one and the one nearest to it (cell 5 is
         // one row down, cell 2 two columns along).
         {{{"a", kDaisy, 2, 0}, {"b", kDaisy, 2, 2}, {"c", kDaisy, 2, 5}}, {"a", "c"}},
         // The lowest plant alone does not end the walk: the stage above pairs.
         {{{"a", kDaisy, 1, 0}, {"b", kDaisy, 3, 1}, {"c", kDaisy, 3, 2}}, {"b", "c"}},
         // Fully grown plants and boosters never pair; nor does a lone plant.
-        {{{"a", kDaisy, kMaxPlantStage, 0}, {"b", kDaisy, kMaxPlantStage, 1}, {"x", kPlantBooster, -1, 2},
-          {"y", kPlantBooster, -1, 3}, {"t", kTulip, 1, 4}},
+        {{{"a", kDaisy, kMaxPlantStage, 0},
+          {"b", kDaisy, kMaxPlantStage, 1},
+          {"x", kPlantBooster, -1, 2},
+          {"y", kPlantBooster, -1, 3},
+          {"t", kTulip, 1, 4}},
          {"", ""}},
         {{}, {"", ""}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(MergePlantsTools::PlantsPairWithLowerLevel(Board(cases[i].plants)), cases[i].pair) << "case " << i;
+        EXPECT_EQ(MergePlantsTools::PlantsPairWithLowerLevel(Board(cases[i].plants)), cases[i].pair)
+            << "case " << i;
     }
 }
 

@@ -25,7 +25,8 @@ TEST(TabBarRulesTest, TabsOpenWithTheFirstRoomAndTheShopLevel)
         {2, true, 40, false, false, false},
     };
     for (const Case& c : cases) {
-        const TabButtonStates s = TabBarRules::ButtonStates(Tab::Room, c.roomPlants, c.filled, c.userLevel, 15);
+        const TabButtonStates s =
+            TabBarRules::ButtonStates(Tab::Room, c.roomPlants, c.filled, c.userLevel, 15);
         EXPECT_EQ(s.collectionLocked, c.collectionLocked) << c.roomPlants << " " << c.userLevel;
         EXPECT_EQ(s.roomLocked, c.roomLocked) << c.roomPlants << " " << c.userLevel;
         EXPECT_EQ(s.shopLocked, c.shopLocked) << c.roomPlants << " " << c.userLevel;

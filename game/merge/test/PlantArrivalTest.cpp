@@ -45,7 +45,10 @@ std::vector<int> SavedCells()
 class PlantArrivalTest : public GreenhouseScene {
 protected:
     GreenhouseGrid* Grid() const { return eng::World::Main().FindObjectOfType<GreenhouseGrid>(); }
-    glm::vec3 PositionOf(const std::string& id) const { return Grid()->PlantObject(id)->transform().position(); }
+    glm::vec3 PositionOf(const std::string& id) const
+    {
+        return Grid()->PlantObject(id)->transform().position();
+    }
     bool Interactable(const std::string& id) const
     {
         return Grid()->PlantObject(id)->GetComponent<GreenhousePlant>()->isInteractable;

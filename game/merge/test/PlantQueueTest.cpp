@@ -14,9 +14,15 @@ TEST(PlantQueueTest, TheQueueAddsUpToOnePlantOfTheSpotsStage)
         std::vector<int> queue;
     };
     const std::vector<Case> cases = {
-        {1, 4, 4, {1, 1, 2, 3}},          {1, 4, 5, {1, 1, 2, 2, 2}},      {1, 4, 8, {1, 1, 1, 1, 1, 1, 1, 1}},
-        {1, 5, 6, {1, 1, 2, 3, 3, 3}},    {2, 5, 3, {2, 2, 3, 4}},         {3, 5, 4, {3, 3, 3, 3}},
-        {1, 4, 99, {1, 1, 1, 1, 1, 1, 1, 1}}, {4, 4, 3, {4}},              {5, 3, 3, {3}},
+        {1, 4, 4, {1, 1, 2, 3}},
+        {1, 4, 5, {1, 1, 2, 2, 2}},
+        {1, 4, 8, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {1, 5, 6, {1, 1, 2, 3, 3, 3}},
+        {2, 5, 3, {2, 2, 3, 4}},
+        {3, 5, 4, {3, 3, 3, 3}},
+        {1, 4, 99, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {4, 4, 3, {4}},
+        {5, 3, 3, {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.end << " " << c.count);
@@ -39,11 +45,8 @@ TEST(PlantQueueTest, OwnedPlantsTakeTheirPlaceInTheQueue)
         std::vector<int> used;
     };
     const std::vector<Case> cases = {
-        {{2}, {2, 3}, {2}},
-        {{3}, {3}, {3}},
-        {{4}, {}, {4}},
-        {{2, 1}, {1, 3}, {1, 2}},
-        {{5}, {1, 1, 2, 3}, {}},
+        {{2}, {2, 3}, {2}},       {{3}, {3}, {3}},         {{4}, {}, {4}},
+        {{2, 1}, {1, 3}, {1, 2}}, {{5}, {1, 1, 2, 3}, {}},
     };
     for (const Case& c : cases) {
         std::vector<int> queue = {1, 1, 2, 3};

@@ -26,7 +26,8 @@ protected:
     {
         eng::SettingsStore::Main().OpenInMemory();
         // 2026-03-29 01:30:00.123456 UTC.
-        clock.Set(eng::Clock::TimePoint(std::chrono::seconds(1774747800)) + std::chrono::microseconds(123456));
+        clock.Set(eng::Clock::TimePoint(std::chrono::seconds(1774747800)) +
+                  std::chrono::microseconds(123456));
         eng::Clock::SetCurrent(&clock);
     }
     void TearDown() override { eng::Clock::SetCurrent(nullptr); }
@@ -40,8 +41,8 @@ protected:
     {
         return R"({"plantId":")" + id + R"(","currentStage":)" + std::to_string(stage) +
                R"(,"addedUiStage":0,"unlocked":)" + (unlocked ? "true" : "false") + R"(,"index":)" +
-               std::to_string(index) + R"(,"plantType":)" + std::to_string(type) + R"(,"queueDemonstrated":)" +
-               (demonstrated ? "true" : "false") + "}";
+               std::to_string(index) + R"(,"plantType":)" + std::to_string(type) +
+               R"(,"queueDemonstrated":)" + (demonstrated ? "true" : "false") + "}";
     }
     // The stored list as (id, stage, index, type), read from the saved text itself.
     struct Saved {
@@ -74,9 +75,10 @@ TEST_F(PlantsDataTest, AFirstStartStoresTheOneDefaultPlantOnTheSecondCell)
     // The highest stage of the kind follows the plant.
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("MaxStage7"), 2);
     // The stored text has the fields in their order.
-    EXPECT_EQ(eng::SettingsStore::Main().GetString("UserPlants"),
-              R"({"userPlantsData":[{"plantId":"2026-03-29 01:30:00.12345","currentStage":2,"addedUiStage":1,)"
-              R"("unlocked":true,"index":1,"plantType":7,"queueDemonstrated":false}]})");
+    EXPECT_EQ(
+        eng::SettingsStore::Main().GetString("UserPlants"),
+        R"({"userPlantsData":[{"plantId":"2026-03-29 01:30:00.12345","currentStage":2,"addedUiStage":1,)"
+        R"("unlocked":true,"index":1,"plantType":7,"queueDemonstrated":false}]})");
 }
 
 TEST_F(PlantsDataTest, TheChecksOfAStoredListAreKeptInTheStore)
@@ -87,9 +89,13 @@ TEST_F(PlantsDataTest, TheChecksOfAStoredListAreKeptInTheStore)
         std::vector<Saved> expected;
     };
     const std::vector<Case> cases = {
-        {"equal ids: the one without a cell goes", Plant("a", 2, -1) + "," + Plant("a", 2, 3), {{"a", 2, 3, 0}}},
+        {"equal ids: the one without a cell goes",
+         Plant("a", 2, -1) + "," + Plant("a", 2, 3),
+         {{"a", 2, 3, 0}}},
         {"one cell: the lower stage goes", Plant("a", 3, 2) + "," + Plant("b", 5, 2), {{"b", 5, 2, 0}}},
-        {"one cell, equal stages: the earlier stays", Plant("a", 4, 2) + "," + Plant("b", 4, 2), {{"a", 4, 2, 0}}},
+        {"one cell, equal stages: the earlier stays",
+         Plant("a", 4, 2) + "," + Plant("b", 4, 2),
+         {{"a", 4, 2, 0}}},
         {"waiting plants never clash",
          Plant("a", 1, -1) + "," + Plant("b", 1, -1) + "," + Plant("c", 1, -1),
          {{"a", 1, -1, 0}, {"b", 1, -1, 0}, {"c", 1, -1, 0}}},

@@ -82,7 +82,8 @@ TEST_F(PlantsFromGameplayDataTest, TheProgressFractionsAreFromTheStoredCounters)
         int remain, toGet;
         float before, after;
     };
-    for (const Case& c : std::vector<Case>{{5, 5, 0.0f, 0.2f}, {1, 5, 0.8f, 1.0f}, {3, 0, 0.0f, 0.0f}, {9, 3, 0.0f, 0.0f}}) {
+    for (const Case& c :
+         std::vector<Case>{{5, 5, 0.0f, 0.2f}, {1, 5, 0.8f, 1.0f}, {3, 0, 0.0f, 0.0f}, {9, 3, 0.0f, 0.0f}}) {
         eng::SettingsStore::Main().SetInt("PfgNextL", c.remain);
         eng::SettingsStore::Main().SetInt("PfgNextLtg", c.toGet);
         const float before = record->GetPlantProgressBeforeThisLevel();

@@ -78,8 +78,8 @@ TEST_F(RewardedPlantDataTest, ThePlantOfACompletedLevelEndsTheBubble)
 {
     PlantsData plants;
     plants.LoadData();
-    PlantsFromGameplayData levels(&plants, std::make_shared<ConfigGreenhouseRooms>(std::vector<GreenhouseRoom>{},
-                                                                                  std::vector<GreenhouseRoom>{}));
+    PlantsFromGameplayData levels(&plants, std::make_shared<ConfigGreenhouseRooms>(
+                                               std::vector<GreenhouseRoom>{}, std::vector<GreenhouseRoom>{}));
     levels.SetRewardedPlant(&bubble);
     bubble.SpawnRewardedPlant(4);
     for (int i = 0; i < 4; ++i) {

@@ -49,14 +49,30 @@ protected:
         eng::SettingsStore::Main().OpenInMemory();
         eng::Clock::SetCurrent(&clock);
         const nlohmann::json records = nlohmann::json::array({
-            {{"plantId", "tulip4"}, {"currentStage", 4}, {"addedUiStage", 1}, {"unlocked", true}, {"index", 0},
-             {"plantType", 7}, {"queueDemonstrated", true}},
-            {{"plantId", "tulip3"}, {"currentStage", 3}, {"addedUiStage", 0}, {"unlocked", true}, {"index", 1},
-             {"plantType", 7}, {"queueDemonstrated", true}},
-            {{"plantId", "boost"}, {"currentStage", -1}, {"addedUiStage", 0}, {"unlocked", true}, {"index", 2},
-             {"plantType", 200}, {"queueDemonstrated", true}},
+            {{"plantId", "tulip4"},
+             {"currentStage", 4},
+             {"addedUiStage", 1},
+             {"unlocked", true},
+             {"index", 0},
+             {"plantType", 7},
+             {"queueDemonstrated", true}},
+            {{"plantId", "tulip3"},
+             {"currentStage", 3},
+             {"addedUiStage", 0},
+             {"unlocked", true},
+             {"index", 1},
+             {"plantType", 7},
+             {"queueDemonstrated", true}},
+            {{"plantId", "boost"},
+             {"currentStage", -1},
+             {"addedUiStage", 0},
+             {"unlocked", true},
+             {"index", 2},
+             {"plantType", 200},
+             {"queueDemonstrated", true}},
         });
-        eng::SettingsStore::Main().SetString("UserPlants", nlohmann::json{{"userPlantsData", records}}.dump());
+        eng::SettingsStore::Main().SetString("UserPlants",
+                                             nlohmann::json{{"userPlantsData", records}}.dump());
         plants = std::make_unique<PlantsData>();
         plants->LoadData();
         board = std::make_unique<MergeBoard>(*plants, 8);

@@ -17,8 +17,13 @@ std::string TwoDaisies()
 {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [id, cell] : {std::pair{"d1", 0}, std::pair{"d2", 1}}) {
-        list.push_back({{"plantId", id}, {"currentStage", 1}, {"addedUiStage", 0}, {"unlocked", true},
-                        {"index", cell}, {"plantType", 0}, {"queueDemonstrated", true}});
+        list.push_back({{"plantId", id},
+                        {"currentStage", 1},
+                        {"addedUiStage", 0},
+                        {"unlocked", true},
+                        {"index", cell},
+                        {"plantType", 0},
+                        {"queueDemonstrated", true}});
     }
     return nlohmann::json{{"userPlantsData", list}}.dump();
 }
@@ -26,8 +31,14 @@ std::string TwoDaisies()
 class TutorTest : public GreenhouseScene {
 protected:
     TutorController* Tutor() { return module.Tutor()->tutorController(); }
-    GreenhouseMainLayout* Main() { return module.Layouts().GetLayout<GreenhouseMainLayout>("GreenhouseMainLayout"); }
-    TutorMessageController* Message() { return eng::World::Main().FindObjectOfType<TutorMessageController>(); }
+    GreenhouseMainLayout* Main()
+    {
+        return module.Layouts().GetLayout<GreenhouseMainLayout>("GreenhouseMainLayout");
+    }
+    TutorMessageController* Message()
+    {
+        return eng::World::Main().FindObjectOfType<TutorMessageController>();
+    }
 };
 
 TEST_F(TutorTest, TheMergeStepHoldsTheBoardUntilTwoPlantsMergeThenThePlayStepEndsTheHand)

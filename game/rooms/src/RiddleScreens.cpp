@@ -1,5 +1,5 @@
-#include "game/economy/OfferUtility.h"
 #include "game/rooms/RiddleScreens.h"
+#include "game/economy/OfferUtility.h"
 
 #include "game/rooms/RiddleSaveData.h"
 

@@ -36,8 +36,9 @@ constexpr const char* kChannel = "rooms";
 
 eng::Color Srgb(std::uint32_t rgb)
 {
-    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                      1.0f);
 }
 
 Data::PlayerData* Profile()
@@ -172,8 +173,8 @@ RoomDecorPopup& RoomDecorPopup::Create(eng::SceneObject& container)
     eng::SceneObject& row = ScreenBuilder::Row(panel, "Variants", 24.0f, 230.0f);
     for (int v = 0; v < kVariantCount; ++v) {
         Card& card = popup.cards[static_cast<std::size_t>(v)];
-        eng::Button& button = ScreenBuilder::Button(row, "Variant" + std::to_string(v), "", ButtonStyle::Quiet,
-                                                    230.0f, 230.0f);
+        eng::Button& button =
+            ScreenBuilder::Button(row, "Variant" + std::to_string(v), "", ButtonStyle::Quiet, 230.0f, 230.0f);
         card.button = &button;
         eng::SceneObject& column = ScreenBuilder::Column(button.gameObject(), "Content", 8.0f);
         ScreenBuilder::SetPreferredSize(column, {210.0f, 200.0f});
@@ -187,14 +188,16 @@ RoomDecorPopup& RoomDecorPopup::Create(eng::SceneObject& container)
         ScreenBuilder::SetPreferredSize(amount.gameObject(), {120.0f, 60.0f});
         card.priceText = &amount;
         card.purchased = &ScreenBuilder::Text(price, "Purchased", "\xE2\x9C\x93", 52, true).gameObject();
-        eng::Image& mark =
-            ScreenBuilder::Block(column, "Selected", {150.0f, 10.0f}, ScreenBuilder::StyleColor(ButtonStyle::Main));
+        eng::Image& mark = ScreenBuilder::Block(column, "Selected", {150.0f, 10.0f},
+                                                ScreenBuilder::StyleColor(ButtonStyle::Main));
         mark.raycastTarget = false;
         card.selectedMark = &mark.gameObject();
     }
     eng::SceneObject& actions = ScreenBuilder::Row(panel, "Actions", 40.0f, 140.0f);
-    popup.cancelButton = &ScreenBuilder::IconButton(actions, "CancelButton", "\xE2\x9C\x95", ButtonStyle::Second, 120.0f);
-    popup.confirmButton = &ScreenBuilder::IconButton(actions, "ConfirmButton", "\xE2\x9C\x93", ButtonStyle::Main, 120.0f);
+    popup.cancelButton =
+        &ScreenBuilder::IconButton(actions, "CancelButton", "\xE2\x9C\x95", ButtonStyle::Second, 120.0f);
+    popup.confirmButton =
+        &ScreenBuilder::IconButton(actions, "ConfirmButton", "\xE2\x9C\x93", ButtonStyle::Main, 120.0f);
     popup.adsBuyButton = &ScreenBuilder::RewardedButton(actions, "AdsBuyButton", "shop_button_free", 360.0f);
     return popup;
 }
@@ -267,8 +270,8 @@ const Config::RoomDecorPriceData* RoomDecorPopup::PriceOf(int variant) const
 {
     const Data::RoomData* room = Room();
     const RoomDecorItem* decor = m_decor.Get();
-    const Config::RoomDecorConfig* config = room != nullptr && decor != nullptr ? room->GetDecorConfig(decor->decorId)
-                                                                                : nullptr;
+    const Config::RoomDecorConfig* config =
+        room != nullptr && decor != nullptr ? room->GetDecorConfig(decor->decorId) : nullptr;
     if (config == nullptr || variant < 0 || variant >= static_cast<int>(config->prices.size())) {
         return nullptr;
     }
@@ -388,7 +391,8 @@ bool RoomDecorPopup::VariantConfirmed()
                 eng::LogInfo(kChannel, "plant_shop_label_no_coins");
                 return false;
             }
-            profile->RemoveSoftCurrency(static_cast<double>(price->Price), Analytics::SoftPurchaseType::ROOM_DECOR);
+            profile->RemoveSoftCurrency(static_cast<double>(price->Price),
+                                        Analytics::SoftPurchaseType::ROOM_DECOR);
             break;
         case Config::CurrencyType::reward:
             // Reached only after the advertisement paid out.
@@ -407,8 +411,8 @@ void RoomDecorPopup::ConfirmClicked()
     const Data::RoomData* room = Room();
     const RoomDecorItem* decor = m_decor.Get();
     // An unowned reward variant is bought only through its advertisement.
-    if (price != nullptr && price->Currency == Config::CurrencyType::reward && room != nullptr && decor != nullptr &&
-        !room->IsDecorBought(decor->decorId, nowSelected)) {
+    if (price != nullptr && price->Currency == Config::CurrencyType::reward && room != nullptr &&
+        decor != nullptr && !room->IsDecorBought(decor->decorId, nowSelected)) {
         return;
     }
     if (!VariantConfirmed()) {

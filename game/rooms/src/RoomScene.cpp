@@ -9,9 +9,9 @@
 
 #include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/PuzzleCollectionClickedEvent.h"
-#include "game/core/LayoutEvents.h"
 #include "game/analytics/RoomStateEvent.h"
 #include "game/core/DataModule.h"
+#include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/ScreenFadeLayout.h"
 #include "game/menus/ScreenBuilder.h"
@@ -21,9 +21,9 @@
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
-#include "eng/input/TouchFeed.h"
 #include "eng/core/Time.h"
 #include "eng/input/PointerSystem.h"
+#include "eng/input/TouchFeed.h"
 #include "eng/physics/BoxCollider3D.h"
 #include "eng/physics/CameraView.h"
 #include "eng/render/Camera.h"
@@ -59,8 +59,9 @@ constexpr std::array<const char*, 5> kGreenhouseObjects = {"Greenhouse", "MergeG
 
 eng::Color Srgb(std::uint32_t rgb)
 {
-    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    return eng::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                      1.0f);
 }
 
 std::shared_ptr<eng::Material> Lit(std::uint32_t rgb)
@@ -160,13 +161,13 @@ struct DecorLook {
 void BuildSofa(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
 {
     const float arm = variant == 1 ? 0.5f : 0.3f;
-    Shape(world, "Seat", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.1f, 1.4f}, 0.3f), colour, {0.0f, 0.55f, 0.0f},
-          glm::vec3(1.0f));
-    Shape(world, "Back", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.4f, 0.4f}, 0.2f), colour, {0.0f, 1.3f, 0.6f},
-          glm::vec3(1.0f));
+    Shape(world, "Seat", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.1f, 1.4f}, 0.3f), colour,
+          {0.0f, 0.55f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "Back", t, eng::PrimitiveMeshes::RoundedBox({4.2f, 1.4f, 0.4f}, 0.2f), colour,
+          {0.0f, 1.3f, 0.6f}, glm::vec3(1.0f));
     for (const float x : {-2.1f, 2.1f}) {
-        Shape(world, "Arm", t, eng::PrimitiveMeshes::RoundedBox({arm, 1.2f, 1.4f}, 0.12f), colour, {x, 0.9f, 0.0f},
-              glm::vec3(1.0f));
+        Shape(world, "Arm", t, eng::PrimitiveMeshes::RoundedBox({arm, 1.2f, 1.4f}, 0.12f), colour,
+              {x, 0.9f, 0.0f}, glm::vec3(1.0f));
     }
     if (variant == 2) {
         Shape(world, "Cushion", t, eng::PrimitiveMeshes::RoundedBox({0.9f, 0.7f, 0.25f}, 0.1f), 0xFFFFFF,
@@ -176,10 +177,13 @@ void BuildSofa(eng::World& world, eng::Transform& t, std::uint32_t colour, int v
 
 void BuildLamp(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
 {
-    Shape(world, "Foot", t, eng::PrimitiveMeshes::Cylinder(16), 0x6B5B4B, {0.0f, 0.05f, 0.0f}, {0.7f, 0.1f, 0.7f});
-    Shape(world, "Pole", t, eng::PrimitiveMeshes::Cylinder(8), 0x6B5B4B, {0.0f, 1.5f, 0.0f}, {0.08f, 1.5f, 0.08f});
+    Shape(world, "Foot", t, eng::PrimitiveMeshes::Cylinder(16), 0x6B5B4B, {0.0f, 0.05f, 0.0f},
+          {0.7f, 0.1f, 0.7f});
+    Shape(world, "Pole", t, eng::PrimitiveMeshes::Cylinder(8), 0x6B5B4B, {0.0f, 1.5f, 0.0f},
+          {0.08f, 1.5f, 0.08f});
     const float width = variant == 0 ? 1.1f : (variant == 1 ? 0.8f : 1.4f);
-    Shape(world, "Shade", t, eng::PrimitiveMeshes::Cylinder(20), colour, {0.0f, 3.1f, 0.0f}, {width, 0.7f, width});
+    Shape(world, "Shade", t, eng::PrimitiveMeshes::Cylinder(20), colour, {0.0f, 3.1f, 0.0f},
+          {width, 0.7f, width});
 }
 
 void BuildTable(eng::World& world, eng::Transform& t, std::uint32_t colour, int variant)
@@ -189,8 +193,8 @@ void BuildTable(eng::World& world, eng::Transform& t, std::uint32_t colour, int 
           {0.0f, 1.1f, 0.0f}, round ? glm::vec3(2.2f, 0.1f, 2.2f) : glm::vec3(2.6f, 0.15f, 1.4f));
     for (const float x : {-0.9f, 0.9f}) {
         for (const float z : {-0.4f, 0.4f}) {
-            Shape(world, "Leg", t, eng::PrimitiveMeshes::Cube(), colour, {x * (round ? 0.5f : 1.0f), 0.55f, z},
-                  {0.12f, 1.1f, 0.12f});
+            Shape(world, "Leg", t, eng::PrimitiveMeshes::Cube(), colour,
+                  {x * (round ? 0.5f : 1.0f), 0.55f, z}, {0.12f, 1.1f, 0.12f});
         }
     }
 }
@@ -203,7 +207,8 @@ std::vector<DecorLook> DecorsOf(std::string_view roomId)
                 {"lamp", {3.9f, 0.0f, 5.7f}, {1.2f, 3.5f, 1.2f}, {0xF6C343, 0xFFFFFF, 0xE6A8D7}, &BuildLamp}};
     }
     if (roomId == "room2") {
-        return {{"table", {0.0f, 0.0f, 5.2f}, {2.8f, 1.3f, 1.6f}, {0xA0522D, 0xF5F5F5, 0x3C3C3C}, &BuildTable}};
+        return {
+            {"table", {0.0f, 0.0f, 5.2f}, {2.8f, 1.3f, 1.6f}, {0xA0522D, 0xF5F5F5, 0x3C3C3C}, &BuildTable}};
     }
     return {};
 }
@@ -294,8 +299,8 @@ void RoomPlantPlace::PlayPlacedEffect()
     const auto sphere = eng::PrimitiveMeshes::Sphere(8, 6);
     for (int i = 0; i < 6; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 6.0f;
-        Shape(world, "Spark", burst.transform(), sphere, 0xFFE082, {std::cos(a) * 0.6f, 0.2f, std::sin(a) * 0.6f},
-              glm::vec3(0.16f));
+        Shape(world, "Spark", burst.transform(), sphere, 0xFFE082,
+              {std::cos(a) * 0.6f, 0.2f, std::sin(a) * 0.6f}, glm::vec3(0.16f));
     }
     burst.AddComponent<RoomPlacedEffect>();
 }
@@ -365,7 +370,8 @@ glm::vec3 RoomPlant::TargetPosition() const
         return transform().position();
     }
     if (plantData.PlaceIndex >= 0 && plantData.PlaceIndex < static_cast<int>(manager->PlantPlaces.size())) {
-        if (const RoomPlantPlace* place = manager->PlantPlaces[static_cast<std::size_t>(plantData.PlaceIndex)].Get()) {
+        if (const RoomPlantPlace* place =
+                manager->PlantPlaces[static_cast<std::size_t>(plantData.PlaceIndex)].Get()) {
             return place->transform().position();
         }
     }
@@ -379,18 +385,21 @@ void RoomPlant::Update()
         return;
     }
     const float dt = eng::Time::deltaTime;
-    const bool placed = plantData.PlaceIndex >= 0 && plantData.PlaceIndex < static_cast<int>(manager->PlantPlaces.size());
+    const bool placed =
+        plantData.PlaceIndex >= 0 && plantData.PlaceIndex < static_cast<int>(manager->PlantPlaces.size());
     float target = manager->StashScale;
     if (m_dragging) {
         target = manager->DragScale;
     } else if (placed) {
-        const RoomPlantPlace* place = manager->PlantPlaces[static_cast<std::size_t>(plantData.PlaceIndex)].Get();
+        const RoomPlantPlace* place =
+            manager->PlantPlaces[static_cast<std::size_t>(plantData.PlaceIndex)].Get();
         target = manager->SpotScale * (place != nullptr ? place->scaleFactor : 1.0f);
     }
     const float scale = MoveTowards(transform().localScale().x, target, 2.0f * dt);
     transform().SetLocalScale(glm::vec3(scale));
     if (m_dragging) {
-        m_distanceFromCamera = MoveTowards(m_distanceFromCamera, manager->DraggingPlaneDistanceFromCamera, 60.0f * dt);
+        m_distanceFromCamera =
+            MoveTowards(m_distanceFromCamera, manager->DraggingPlaneDistanceFromCamera, 60.0f * dt);
         transform().SetPosition(ScreenToWorld(m_touch) + m_dragOffset);
     } else {
         transform().SetPosition(SmoothDamp(transform().position(), TargetPosition(), m_velocity, 0.1f, dt));
@@ -472,9 +481,9 @@ void RoomPlant::TryAttachToPlaceOrSwap(RoomPlantPlace& destination)
         return;
     }
     const auto report = [manager](const char* name, const Data::RoomPlantData& plant) {
-        Report(PlatformAnalytics(), Analytics::PlantStateEvent(name, manager->RoomId,
-                                                               Merge::PlantTypeName(plant.PlantType),
-                                                               plant.PlantStage, ""));
+        Report(PlatformAnalytics(),
+               Analytics::PlantStateEvent(name, manager->RoomId, Merge::PlantTypeName(plant.PlantType),
+                                          plant.PlantStage, ""));
     };
     RoomPlant* other = manager->GetPlantInPlace(destination.Index);
     const bool fromStash = plantData.PlaceIndex < 0;
@@ -644,10 +653,10 @@ RoomPlant& RoomSceneManager::MakePlant(const Data::RoomPlantData& plant, bool lo
 {
     eng::World& world = gameObject().world();
     eng::Transform* parent = Room.Get() != nullptr ? &Room.Get()->transform() : nullptr;
-    eng::SceneObject& object = world.CreateObject(std::string(locked ? "LockedPlant " : "RoomPlant ") +
-                                                      Merge::PlantTypeName(plant.PlantType) + " " +
-                                                      std::to_string(plant.PlantStage),
-                                                  parent);
+    eng::SceneObject& object =
+        world.CreateObject(std::string(locked ? "LockedPlant " : "RoomPlant ") +
+                               Merge::PlantTypeName(plant.PlantType) + " " + std::to_string(plant.PlantStage),
+                           parent);
     auto& collider = object.AddComponent<eng::BoxCollider3D>();
     collider.SetSize({1.0f, 1.3f, 1.0f});
     collider.SetCenter({0.0f, 0.5f, 0.0f});
@@ -676,7 +685,8 @@ void RoomSceneManager::SpawnPlant(const Data::RoomPlantData& plant, int plantInd
     RoomPlant& spawned = MakePlant(plant, false);
     spawned.plantIndex = plantIndex;
     // A saved place that is no place of this room puts the plant back into the stash.
-    if (spawned.plantData.PlaceIndex >= static_cast<int>(PlantPlaces.size()) || spawned.plantData.PlaceIndex < -1 ||
+    if (spawned.plantData.PlaceIndex >= static_cast<int>(PlantPlaces.size()) ||
+        spawned.plantData.PlaceIndex < -1 ||
         (spawned.plantData.PlaceIndex >= 0 && GetPlantInPlace(spawned.plantData.PlaceIndex) != nullptr)) {
         spawned.plantData.PlaceIndex = -1;
         if (Data::RoomData* room = CurrentRoomData()) {
@@ -684,11 +694,10 @@ void RoomSceneManager::SpawnPlant(const Data::RoomPlantData& plant, int plantInd
         }
     }
     m_plants.emplace_back(&spawned);
-    spawned.transform().SetPosition(spawned.plantData.PlaceIndex >= 0
-                                        ? PlantPlaces[static_cast<std::size_t>(spawned.plantData.PlaceIndex)]
-                                              ->transform()
-                                              .position()
-                                        : StashPosition(static_cast<int>(StashPlants().size()) - 1));
+    spawned.transform().SetPosition(
+        spawned.plantData.PlaceIndex >= 0
+            ? PlantPlaces[static_cast<std::size_t>(spawned.plantData.PlaceIndex)]->transform().position()
+            : StashPosition(static_cast<int>(StashPlants().size()) - 1));
     if (spawned.plantData.PlaceIndex >= 0) {
         spawned.transform().SetLocalScale(glm::vec3(SpotScale));
     }
@@ -701,18 +710,21 @@ void RoomSceneManager::SpawnLockedPlants()
         return;
     }
     for (const Config::RoomPlantSpotConfig& spot : room->GetSpotsConfig()) {
-        const bool filled = std::any_of(room->plantsInRoom.begin(), room->plantsInRoom.end(), [&spot](const auto& p) {
-            return p.PlantType == spot.plantType && p.PlantStage == spot.plantStage;
-        });
-        const bool shown = std::any_of(m_locked.begin(), m_locked.end(), [&spot](const eng::Handle<RoomPlant>& h) {
-            const RoomPlant* p = h.Get();
-            return p != nullptr && p->plantData.PlantType == spot.plantType && p->plantData.PlantStage == spot.plantStage;
-        });
+        const bool filled =
+            std::any_of(room->plantsInRoom.begin(), room->plantsInRoom.end(), [&spot](const auto& p) {
+                return p.PlantType == spot.plantType && p.PlantStage == spot.plantStage;
+            });
+        const bool shown =
+            std::any_of(m_locked.begin(), m_locked.end(), [&spot](const eng::Handle<RoomPlant>& h) {
+                const RoomPlant* p = h.Get();
+                return p != nullptr && p->plantData.PlantType == spot.plantType &&
+                       p->plantData.PlantStage == spot.plantStage;
+            });
         if (filled || shown) {
             continue;
         }
-        RoomPlant& locked = MakePlant(Data::RoomPlantData(spot.plantType, spot.plantStage, spot.addedUiPlantStage),
-                                      true);
+        RoomPlant& locked =
+            MakePlant(Data::RoomPlantData(spot.plantType, spot.plantStage, spot.addedUiPlantStage), true);
         m_locked.emplace_back(&locked);
         locked.transform().SetPosition(StashPosition(static_cast<int>(StashPlants().size()) - 1));
     }
@@ -757,9 +769,9 @@ std::vector<RoomPlant*> RoomSceneManager::StashPlants() const
 bool RoomSceneManager::HasPlaceablePlant() const
 {
     const std::vector<RoomPlant*> plants = SpawnedPlants();
-    return GetAnyNotTakenPlace() != nullptr && std::any_of(plants.begin(), plants.end(), [](const RoomPlant* p) {
-               return p->plantData.PlaceIndex < 0;
-           });
+    return GetAnyNotTakenPlace() != nullptr &&
+           std::any_of(plants.begin(), plants.end(),
+                       [](const RoomPlant* p) { return p->plantData.PlaceIndex < 0; });
 }
 
 void RoomSceneManager::RefreshStash()
@@ -770,7 +782,8 @@ void RoomSceneManager::RefreshStash()
     }
     m_stashCount = slot;
     eng::SceneObject* hud = Hud.Get();
-    const RoomDecorPopup* popup = hud != nullptr ? hud->GetComponentInChildren<RoomDecorPopup>(true) : nullptr;
+    const RoomDecorPopup* popup =
+        hud != nullptr ? hud->GetComponentInChildren<RoomDecorPopup>(true) : nullptr;
     const bool decorOpen = popup != nullptr && popup->IsOpen();
     if (hud != nullptr) {
         if (auto* stash = hud->GetComponentInChildren<RoomStashLayout>(true)) {
@@ -779,9 +792,8 @@ void RoomSceneManager::RefreshStash()
     }
     // The decor pins show only while no plant waits to be placed.
     const std::vector<RoomPlant*> plants = SpawnedPlants();
-    const bool waiting = std::any_of(plants.begin(), plants.end(), [](const RoomPlant* p) {
-        return p->plantData.PlaceIndex < 0;
-    });
+    const bool waiting = std::any_of(plants.begin(), plants.end(),
+                                     [](const RoomPlant* p) { return p->plantData.PlaceIndex < 0; });
     ShowDecorButtons(!waiting && !decorOpen);
     SetStashPlantsVisible(!decorOpen);
     if (HasPlaceablePlant()) {
@@ -863,7 +875,8 @@ void RoomSceneManager::HighlightPlacesForDraggingPlant(const RoomPlant& plant)
 {
     for (const auto& handle : PlantPlaces) {
         if (RoomPlantPlace* place = handle.Get()) {
-            place->SetHighlighted(GetPlantInPlace(place->Index) == nullptr && place->Index != plant.plantData.PlaceIndex);
+            place->SetHighlighted(GetPlantInPlace(place->Index) == nullptr &&
+                                  place->Index != plant.plantData.PlaceIndex);
         }
     }
 }
@@ -958,8 +971,8 @@ RoomEntry& RoomEntry::AddTo(eng::World& world)
                                                        eng::Color(0.91f, 0.28f, 0.23f, 1.0f));
     badge.raycastTarget = false;
     widget.notification = &badge.gameObject();
-    eng::Button& button =
-        MainMenu::ScreenBuilder::IconButton(strip, "RoomButton", "\xE2\x8C\x82", MainMenu::ButtonStyle::Main, 120.0f);
+    eng::Button& button = MainMenu::ScreenBuilder::IconButton(strip, "RoomButton", "\xE2\x8C\x82",
+                                                              MainMenu::ButtonStyle::Main, 120.0f);
     entry.button = &button.gameObject();
     MainMenu::ScreenBuilder::Spacer(strip);
 
@@ -1016,7 +1029,8 @@ void RoomEntry::Update()
         return;
     }
     m_bookRegistered = true;
-    module->Layouts().CreateLayout<PuzzleCollectionLayout>(book->transform(), PuzzleCollectionLayout::kLayoutName);
+    module->Layouts().CreateLayout<PuzzleCollectionLayout>(book->transform(),
+                                                           PuzzleCollectionLayout::kLayoutName);
 }
 
 void PuzzleWidget::Start()
@@ -1043,8 +1057,9 @@ void PuzzleWidget::StateCheck()
 {
     Data::DataModule* data = Core::Modules::DataModule();
     const auto* record =
-        data != nullptr ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
-                        : nullptr;
+        data != nullptr
+            ? data->GetAs<Data::PuzzleCollectionData>(Data::DataModule::Record::PuzzleCollectionData)
+            : nullptr;
     gameObject().SetActive(record != nullptr && record->IsPuzzleCollectionEnabled());
     if (eng::SceneObject* badge = notification.Get()) {
         badge->SetActive(record != nullptr && record->NewFinishedPuzzle() >= 0);
@@ -1131,7 +1146,8 @@ void RoomEntry::SetGreenhouseVisible(bool visible)
             continue;
         }
         const std::string& name = root->name();
-        if (std::find(kGreenhouseObjects.begin(), kGreenhouseObjects.end(), name) != kGreenhouseObjects.end() ||
+        if (std::find(kGreenhouseObjects.begin(), kGreenhouseObjects.end(), name) !=
+                kGreenhouseObjects.end() ||
             name == "RoomEntryMenu") {
             root->SetActive(visible);
         }
@@ -1220,8 +1236,8 @@ void RoomRotator::Update()
             isPaused = false;
             const float current = LocalYaw();
             targetAngle = (current < 0.0f ? angle : -angle) * eng::Random::Range(0.5f, 1.0f);
-            m_swingDuration =
-                std::abs(current - targetAngle) / (2.0f * angle) * (eng::Random::Range(0.8f, 1.0f) * turnTime);
+            m_swingDuration = std::abs(current - targetAngle) / (2.0f * angle) *
+                              (eng::Random::Range(0.8f, 1.0f) * turnTime);
             m_swingFrom = current;
             m_swingT = 0.0f;
             m_swinging = true;
@@ -1275,8 +1291,8 @@ void RoomRotator::TryRotateOnDrag()
     const float current = LocalYaw();
     const float smoothTime = std::max(0.0001f, std::abs(current - target) * (dragSpeed / angle));
     glm::vec3 velocity{m_step, 0.0f, 0.0f};
-    const glm::vec3 next = SmoothDamp({current, 0.0f, 0.0f}, {target, 0.0f, 0.0f}, velocity, smoothTime,
-                                      eng::Time::deltaTime);
+    const glm::vec3 next =
+        SmoothDamp({current, 0.0f, 0.0f}, {target, 0.0f, 0.0f}, velocity, smoothTime, eng::Time::deltaTime);
     m_step = velocity.x;
     SetYaw(next.x);
 }
@@ -1305,7 +1321,8 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     const glm::vec3 eye{0.0f, 7.5f, -11.5f};
     const glm::vec3 target{0.0f, 1.2f, 2.2f};
     cameraObject.transform().SetPosition(eye);
-    cameraObject.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
+    cameraObject.transform().SetRotation(
+        glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
     manager.RoomCamera = &camera;
 
     eng::SceneObject& sun = world.CreateObject("RoomLight", &r);
@@ -1344,7 +1361,8 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         auto& decor = decorObject.AddComponent<RoomDecorItem>();
         decor.decorId = look.id;
         for (std::size_t n = 0; n < look.colours.size(); ++n) {
-            eng::SceneObject& variantObject = world.CreateObject("Variant" + std::to_string(n), &decorObject.transform());
+            eng::SceneObject& variantObject =
+                world.CreateObject("Variant" + std::to_string(n), &decorObject.transform());
             look.build(world, variantObject.transform(), look.colours[n], static_cast<int>(n));
             decor.Variants.emplace_back(&variantObject.AddComponent<RoomDecorVariant>());
             decor.variantColours.push_back(look.colours[n]);
@@ -1353,8 +1371,8 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         pin.transform().SetLocalPosition({0.0f, look.size.y + 0.7f, -0.4f});
         Shape(world, "Head", pin.transform(), eng::PrimitiveMeshes::Sphere(16, 12), 0xFFFFFF, glm::vec3(0.0f),
               glm::vec3(0.62f));
-        Shape(world, "Mark", pin.transform(), eng::PrimitiveMeshes::Sphere(16, 12), 0x58C35A, {0.0f, 0.0f, -0.2f},
-              glm::vec3(0.4f));
+        Shape(world, "Mark", pin.transform(), eng::PrimitiveMeshes::Sphere(16, 12), 0x58C35A,
+              {0.0f, 0.0f, -0.2f}, glm::vec3(0.4f));
         pin.AddComponent<eng::BoxCollider3D>().SetSize(glm::vec3(0.8f));
         pin.AddComponent<RoomDecorPin>().decor = &decor;
         decor.button = &pin;
@@ -1365,9 +1383,10 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         eng::SceneObject& placeObject = world.CreateObject("PlantPlace" + std::to_string(i), &v);
         placeObject.transform().SetLocalPosition(kPlaces[i]);
         auto& place = placeObject.AddComponent<RoomPlantPlace>();
-        Shape(world, "Pad", placeObject.transform(), cylinder, 0xE9DCC9, {0.0f, 0.02f, 0.0f}, {1.6f, 0.04f, 1.6f});
-        eng::SceneObject& glow =
-            Shape(world, "Glow", placeObject.transform(), cylinder, 0xFFF3B0, {0.0f, 0.03f, 0.0f}, {1.75f, 0.03f, 1.75f});
+        Shape(world, "Pad", placeObject.transform(), cylinder, 0xE9DCC9, {0.0f, 0.02f, 0.0f},
+              {1.6f, 0.04f, 1.6f});
+        eng::SceneObject& glow = Shape(world, "Glow", placeObject.transform(), cylinder, 0xFFF3B0,
+                                       {0.0f, 0.03f, 0.0f}, {1.75f, 0.03f, 1.75f});
         glow.SetActive(false);
         place.glowEffect = &glow;
         eng::SceneObject& ring = Shape(world, "Highlight", placeObject.transform(), cylinder, 0x7ED957,

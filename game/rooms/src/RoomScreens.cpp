@@ -75,7 +75,8 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
     root.SetActive(true);
     auto& layout = root.AddComponent<RoomMenuLayout>();
     eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
-    layout.homeButton = &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
+    layout.homeButton =
+        &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
     layout.roomListButton =
         &ScreenBuilder::IconButton(top, "RoomListButton", "\xE2\x98\xB0", ButtonStyle::Second, 130.0f);
     ScreenBuilder::Spacer(top);
@@ -96,8 +97,9 @@ void RoomMenuLayout::Start()
         m_listClick = list->onClick().Subscribe([self] {
             RoomMenuLayout* layout = self.Get();
             eng::Transform* container = layout != nullptr ? layout->transform().parent() : nullptr;
-            auto* rooms = container != nullptr ? container->gameObject().GetComponentInChildren<RoomCollectionLayout>(true)
-                                               : nullptr;
+            auto* rooms = container != nullptr
+                              ? container->gameObject().GetComponentInChildren<RoomCollectionLayout>(true)
+                              : nullptr;
             if (rooms != nullptr) {
                 rooms->Open();
             }
@@ -269,7 +271,8 @@ RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
     auto& layout = root.AddComponent<RoomCollectionLayout>();
     eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
     eng::SceneObject& pages = ScreenBuilder::Row(panel, "Pages", 24.0f, 130.0f);
-    layout.mainPageButton = &ScreenBuilder::IconButton(pages, "MainPageButton", "\xE2\x8C\x82", ButtonStyle::Main, 120.0f);
+    layout.mainPageButton =
+        &ScreenBuilder::IconButton(pages, "MainPageButton", "\xE2\x8C\x82", ButtonStyle::Main, 120.0f);
     layout.challengePageButton =
         &ScreenBuilder::IconButton(pages, "ChallengePageButton", "\xE2\x98\x85", ButtonStyle::Second, 120.0f);
     ScreenBuilder::Spacer(pages);
@@ -353,17 +356,19 @@ void RoomCollectionLayout::Fill()
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Data::RoomData& room = list[i];
         const bool unlocked = static_cast<int>(i) <= open;
-        eng::Button& block = ScreenBuilder::Button(*column, "RoomBlock_" + room.RoomId(), "",
-                                                   unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
+        eng::Button& block =
+            ScreenBuilder::Button(*column, "RoomBlock_" + room.RoomId(), "",
+                                  unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
         eng::SceneObject& row = ScreenBuilder::Row(block.gameObject(), "Content", 20.0f, 130.0f);
         ScreenBuilder::SetPreferredSize(row, {720.0f, 130.0f});
-        eng::Text& name = ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
+        eng::Text& name =
+            ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
         ScreenBuilder::SetPreferredSize(name.gameObject(), {380.0f, 110.0f});
         if (unlocked) {
-            const std::string progress = std::to_string(room.GetBoughtDecorCount()) + "/" +
-                                         std::to_string(room.GetDecors().size());
-            ScreenBuilder::SetPreferredSize(ScreenBuilder::Text(row, "ProgressText", progress, 44, true).gameObject(),
-                                            {150.0f, 110.0f});
+            const std::string progress =
+                std::to_string(room.GetBoughtDecorCount()) + "/" + std::to_string(room.GetDecors().size());
+            ScreenBuilder::SetPreferredSize(
+                ScreenBuilder::Text(row, "ProgressText", progress, 44, true).gameObject(), {150.0f, 110.0f});
         } else {
             eng::Text& locked = ScreenBuilder::Label(row, "RoomLock", "room_list_tooltip_locked", 30);
             ScreenBuilder::SetPreferredSize(locked.gameObject(), {260.0f, 110.0f});

@@ -7,18 +7,18 @@
 #include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomsData.h"
 
-#include "game/core/DataModule.h"
 #include "game/core/CoreScenes.h"
+#include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LayoutNames.h"
 #include "game/core/Modules.h"
-#include "game/merge/PlantTypes.h"
-#include "game/merge/PlantsData.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
+#include "game/merge/PlantTypes.h"
+#include "game/merge/PlantsData.h"
 #include "game/sdk/Lumeno.h"
 
 #include "eng/scene/SceneObject.h"
@@ -121,7 +121,8 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
     // Every room scene of the game, loaded over the greenhouse by its id,
     // and the way into them from the greenhouse scene.
     for (const std::string& roomId : Data::RoomsData::KnownRoomIds()) {
-        areas.SetSceneBuilder(roomId, [roomId](eng::World& world, eng::Scene&) { BuildRoomScene(world, roomId); });
+        areas.SetSceneBuilder(roomId,
+                              [roomId](eng::World& world, eng::Scene&) { BuildRoomScene(world, roomId); });
     }
     for (const auto& [name, builder] : areas.SceneBuilders()) {
         if (name == Core::CoreScenes::GallerySceneName && builder && !builder.target<GreenhouseWithRooms>()) {
@@ -132,10 +133,9 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
     areas.SetSceneModule<RoomModule>(Core::Startup::SceneModuleSlot::Room, false);
 
     // The puzzle book in the gameplay scene, shown after a level that gave a piece.
-    MainMenu::GameplayScreenMakers::Current().Set(std::string(PuzzleCollectionLayout::kLayoutName),
-                                                  [](eng::SceneObject& container) {
-                                                      PuzzleCollectionLayout::Create(container);
-                                                  });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(PuzzleCollectionLayout::kLayoutName),
+        [](eng::SceneObject& container) { PuzzleCollectionLayout::Create(container); });
     GameProcess::RewardedLayoutsQueue::CurrentTests().puzzlePictureIdReceived = [] {
         const Data::PuzzleCollectionData* record = PuzzleRecord();
         return record != nullptr ? record->puzzlePictureIdReceived : -1;

@@ -86,7 +86,8 @@ bool RoomsData::RoomFillCheck(const RoomData& room) const
     return provided + room.plantsInRoom.size() >= room.GetSpotsConfig().size();
 }
 
-bool RoomsData::CombineCheck(const std::vector<Rooms::OwnedPlant>& plants, const Config::RoomPlantSpotConfig& spot)
+bool RoomsData::CombineCheck(const std::vector<Rooms::OwnedPlant>& plants,
+                             const Config::RoomPlantSpotConfig& spot)
 {
     std::vector<int> stages;
     for (const Rooms::OwnedPlant& plant : plants) {
@@ -224,10 +225,12 @@ std::vector<Merge::GreenhouseRoom> GreenhouseView(const std::vector<RoomData>& r
             s.plantStage = spot.plantStage;
             s.addedUiPlantStage = spot.addedUiPlantStage;
             s.funFactLocalizationKey = spot.funFactLocalizationKey;
-            s.queueConfig = {spot.queueConfig.startStage, spot.queueConfig.plantsCount, spot.queueConfig.levelsToGet};
+            s.queueConfig = {spot.queueConfig.startStage, spot.queueConfig.plantsCount,
+                             spot.queueConfig.levelsToGet};
         }
         for (const RoomPlantData& plant : room.GetPlantsInRoom()) {
-            entry.plantsInRoom.push_back({plant.PlantType, plant.PlantStage, plant.AddedUiStage, plant.PlaceIndex});
+            entry.plantsInRoom.push_back(
+                {plant.PlantType, plant.PlantStage, plant.AddedUiStage, plant.PlaceIndex});
         }
         entry.allPlantsPlaced = room.IsAllPlantsPlaced();
     }

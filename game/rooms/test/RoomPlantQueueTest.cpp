@@ -71,8 +71,8 @@ TEST(RoomPlantQueueTest, LowerPlantsCombineIntoASpotPlantOnlyWhenTheyAreWorthIt)
         std::vector<int> owned;
         bool provides;
     } cases[] = {
-        {{1, 1, 2}, true}, {{1, 2}, false}, {{4}, false}, {{3}, true},
-        {{2, 2}, true},    {{0, 0, 0, 0, 2}, false},      {{}, false},
+        {{1, 1, 2}, true}, {{1, 2}, false},          {{4}, false}, {{3}, true},
+        {{2, 2}, true},    {{0, 0, 0, 0, 2}, false}, {{}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlantQueue::CombineCheck(c.owned, 3, 1), c.provides) << ::testing::PrintToString(c.owned);

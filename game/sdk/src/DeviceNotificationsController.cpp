@@ -33,8 +33,9 @@ void DeviceNotificationsController::ScheduleNotification(std::string_view title,
     notification.largeIcon = kLargeIcon;
     notification.data = data;
     // The local time of that moment, in the offset it has then.
-    notification.fireTime = std::chrono::local_seconds{std::chrono::floor<std::chrono::seconds>(fire).time_since_epoch() +
-                                                       std::chrono::seconds{clock.LocalOffsetSecondsAt(fire)}};
+    notification.fireTime =
+        std::chrono::local_seconds{std::chrono::floor<std::chrono::seconds>(fire).time_since_epoch() +
+                                   std::chrono::seconds{clock.LocalOffsetSecondsAt(fire)}};
     m_service->Schedule(notification);
 }
 

@@ -22,8 +22,8 @@
 
 #include "game/core/RemoteGameConfig.h"
 
-#include "platform/analytics/IAnalyticsSdk.h"
 #include "platform/ads/IMediationSdk.h"
+#include "platform/analytics/IAnalyticsSdk.h"
 
 #include "eng/app/AppEvents.h"
 #include "eng/assets/AssetCatalogue.h"

@@ -29,7 +29,8 @@ constexpr int kWindowEndHour = 21;
 // (a summer-time switch between now and then moves it by the switch).
 local_seconds LocalAt(const eng::Clock& clock, eng::Clock::TimePoint moment)
 {
-    return local_seconds{floor<seconds>(moment).time_since_epoch() + seconds{clock.LocalOffsetSecondsAt(moment)}};
+    return local_seconds{floor<seconds>(moment).time_since_epoch() +
+                         seconds{clock.LocalOffsetSecondsAt(moment)}};
 }
 
 // The moment a local wall-clock time names. A time the spring switch skips
@@ -111,7 +112,8 @@ void NotificationsModule::ModuleInit()
             continue;
         }
         // The local hour the reminder fires at, in the offset of that moment.
-        const int hour = HourOf(LocalAt(clock, now + seconds(std::llround(double{notification.hoursDelay} * 3600.0))));
+        const int hour =
+            HourOf(LocalAt(clock, now + seconds(std::llround(double{notification.hoursDelay} * 3600.0))));
         if (hour >= kFirstDelayedHour && hour <= kLastDelayedHour) {
             m_wrapper.ScheduleNotification(title, body, notification.hoursDelay,
                                            "delayed_" + notification.translationKey, 0);

@@ -246,7 +246,8 @@ TEST_F(NotificationsModuleTest, RemindersPlannedBeforeASummerTimeSwitchKeepToThe
         for (const auto& p : fake->planned) {
             const hh_mm_ss clockTime{p.fireTime - floor<days>(p.fireTime)};
             const auto hour = clockTime.hours().count();
-            EXPECT_TRUE(hour == 10 || hour == 17 || hour == 18) << hour << " on day " << p.fireTime.time_since_epoch().count() / 86400;
+            EXPECT_TRUE(hour == 10 || hour == 17 || hour == 18)
+                << hour << " on day " << p.fireTime.time_since_epoch().count() / 86400;
             EXPECT_EQ(clockTime.minutes().count(), 30);
         }
         eng::Clock::SetCurrent(&clock);

@@ -187,8 +187,9 @@ void SimulatedAdNetwork::ShowMediationDebugger()
     Record("ShowMediationDebugger", {});
     // The simulated network has no screen of its own: its debugger is its
     // state, written to the log line by line.
-    eng::LogInfo(kChannel, eng::Str("Mediation debugger: simulated network, consent ", m_consent ? "granted" : "not granted",
-                                    ", ", m_ready.size(), " ad unit(s), ", m_scheduled.size(), " pending notification(s)"));
+    eng::LogInfo(kChannel, eng::Str("Mediation debugger: simulated network, consent ",
+                                    m_consent ? "granted" : "not granted", ", ", m_ready.size(),
+                                    " ad unit(s), ", m_scheduled.size(), " pending notification(s)"));
     for (const auto& [unit, ready] : m_ready) {
         eng::LogInfo(kChannel, eng::Str("Mediation debugger: ", unit, ready ? " ready" : " not ready"));
     }

@@ -51,7 +51,8 @@ void DesktopAnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)
     {
         std::lock_guard lock(m_mutex);
         if (m_checkStarted) {
-            eng::LogWarning(kChannel, "The analytics dependency check was started twice; the second is ignored");
+            eng::LogWarning(kChannel,
+                            "The analytics dependency check was started twice; the second is ignored");
             return;
         }
         m_checkStarted = true;

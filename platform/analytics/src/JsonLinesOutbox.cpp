@@ -96,8 +96,10 @@ std::unique_ptr<JsonLinesOutbox> JsonLinesOutbox::Open(const std::filesystem::pa
     // folder's place is not followed (like every other file of the folder).
     std::error_code linkError;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, linkError))) {
-        eng::LogError(kChannel, eng::Str("The analytics outbox folder ", folder,
-                                         " is a symbolic link, which is not followed; analytics stays on this run only"));
+        eng::LogError(
+            kChannel,
+            eng::Str("The analytics outbox folder ", folder,
+                     " is a symbolic link, which is not followed; analytics stays on this run only"));
         return nullptr;
     }
     if (!eng::AppPaths::EnsureFolder(folder)) {

@@ -2,9 +2,9 @@
 
 #include "platform/screens/ScreenWidgets.h"
 
+#include "eng/core/Log.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/World.h"
-#include "eng/core/Log.h"
 #include "eng/ui/BackKeyTarget.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
@@ -47,12 +47,12 @@ ConsentScreen& ConsentScreenPresenter::Form()
     ScreenWidgets::CreatePanel(root, "Dim", Box{}, Look::kBackdrop);
     // A fixed-size panel in the middle of the column, 90 units clear of its
     // sides: inside the safe area from 9:21 to 21:9.
-    eng::Image& panel = ScreenWidgets::CreateRoundedPanel(root, "Panel", ScreenWidgets::Centred(900.0f, 660.0f),
-                                                          Look::kPanel);
+    eng::Image& panel = ScreenWidgets::CreateRoundedPanel(
+        root, "Panel", ScreenWidgets::Centred(900.0f, 660.0f), Look::kPanel);
     eng::SceneObject& body = panel.gameObject();
-    eng::Text& title =
-        ScreenWidgets::CreateLabel(body, "Title", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {56.0f, -156.0f}, {-56.0f, -56.0f}},
-                                   "Your privacy", 72);
+    eng::Text& title = ScreenWidgets::CreateLabel(
+        body, "Title", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {56.0f, -156.0f}, {-56.0f, -56.0f}}, "Your privacy",
+        72);
     title.bold = true;
     title.color = Look::kText;
     eng::Text& question = ScreenWidgets::CreateLabel(
@@ -61,9 +61,11 @@ ConsentScreen& ConsentScreenPresenter::Form()
     question.color = Look::kText;
     // Two equal choices side by side.
     eng::Button& decline = ScreenWidgets::CreateRoundedButton(
-        body, "Decline", Box{{0.0f, 0.0f}, {0.5f, 0.0f}, {56.0f, 56.0f}, {-12.0f, 206.0f}}, "Decline", Look::kSecond);
+        body, "Decline", Box{{0.0f, 0.0f}, {0.5f, 0.0f}, {56.0f, 56.0f}, {-12.0f, 206.0f}}, "Decline",
+        Look::kSecond);
     eng::Button& accept = ScreenWidgets::CreateRoundedButton(
-        body, "Accept", Box{{0.5f, 0.0f}, {1.0f, 0.0f}, {12.0f, 56.0f}, {-56.0f, 206.0f}}, "Accept", Look::kMain);
+        body, "Accept", Box{{0.5f, 0.0f}, {1.0f, 0.0f}, {12.0f, 56.0f}, {-56.0f, 206.0f}}, "Accept",
+        Look::kMain);
 
     // The component wires its buttons when it wakes, so its handles come first.
     root.SetActive(false);

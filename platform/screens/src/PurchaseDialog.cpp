@@ -111,11 +111,12 @@ PurchaseDialogScreen& PurchaseDialogPresenter::Dialog()
     eng::SceneObject& root = ScreenWidgets::CreateCanvas(m_world, "PurchaseDialog", kSortingOrder);
     root.AddComponent<eng::PortraitColumnFit>();
     ScreenWidgets::CreatePanel(root, "Dim", Box{}, Look::kBackdrop);
-    eng::Image& panel =
-        ScreenWidgets::CreateRoundedPanel(root, "Panel", ScreenWidgets::Centred(900.0f, 720.0f), Look::kPanel);
+    eng::Image& panel = ScreenWidgets::CreateRoundedPanel(
+        root, "Panel", ScreenWidgets::Centred(900.0f, 720.0f), Look::kPanel);
     eng::SceneObject& body = panel.gameObject();
     eng::Text& title = ScreenWidgets::CreateLabel(
-        body, "Title", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {56.0f, -156.0f}, {-56.0f, -56.0f}}, "Sandbox store", 72);
+        body, "Title", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {56.0f, -156.0f}, {-56.0f, -56.0f}}, "Sandbox store",
+        72);
     title.bold = true;
     title.color = Look::kText;
     eng::Text& product = ScreenWidgets::CreateLabel(
@@ -130,7 +131,8 @@ PurchaseDialogScreen& PurchaseDialogPresenter::Dialog()
         "A test purchase: no money is taken.", 40);
     note.color = Look::kText;
     eng::Button& cancel = ScreenWidgets::CreateRoundedButton(
-        body, "Cancel", Box{{0.0f, 0.0f}, {0.5f, 0.0f}, {56.0f, 56.0f}, {-12.0f, 206.0f}}, "Cancel", Look::kSecond);
+        body, "Cancel", Box{{0.0f, 0.0f}, {0.5f, 0.0f}, {56.0f, 56.0f}, {-12.0f, 206.0f}}, "Cancel",
+        Look::kSecond);
     eng::Button& buy = ScreenWidgets::CreateRoundedButton(
         body, "Buy", Box{{0.5f, 0.0f}, {1.0f, 0.0f}, {12.0f, 56.0f}, {-56.0f, 206.0f}}, "Buy", Look::kMain);
 

@@ -20,10 +20,14 @@ constexpr std::string_view kIdPrefix = "sandbox-";
 const char* PurchaseOutcomeName(PurchaseOutcome outcome)
 {
     switch (outcome) {
-    case PurchaseOutcome::Approved: return "approved";
-    case PurchaseOutcome::Declined: return "declined";
-    case PurchaseOutcome::Pending: return "pending";
-    case PurchaseOutcome::Failed: return "failed";
+        case PurchaseOutcome::Approved:
+            return "approved";
+        case PurchaseOutcome::Declined:
+            return "declined";
+        case PurchaseOutcome::Pending:
+            return "pending";
+        case PurchaseOutcome::Failed:
+            return "failed";
     }
     return "unknown";
 }
@@ -81,7 +85,8 @@ void SandboxStore::Buy(std::string_view productId, BuyCallback done)
         const ScriptedAnswer answer = m_script.front();
         m_script.pop_front();
         m_purchaseOpen = true;
-        PostHere([this, id, answer, done = std::move(done)]() mutable { Answer(id, answer, std::move(done)); });
+        PostHere(
+            [this, id, answer, done = std::move(done)]() mutable { Answer(id, answer, std::move(done)); });
         return;
     }
     if (m_dialog == nullptr) {
@@ -92,32 +97,36 @@ void SandboxStore::Buy(std::string_view productId, BuyCallback done)
     m_purchaseOpen = true;
     m_dialog->Show(*product, [this, id, done = std::move(done)](bool buy) mutable {
         const ScriptedAnswer answer = buy ? ScriptedAnswer::Approve : ScriptedAnswer::Decline;
-        PostHere([this, id, answer, done = std::move(done)]() mutable { Answer(id, answer, std::move(done)); });
+        PostHere(
+            [this, id, answer, done = std::move(done)]() mutable { Answer(id, answer, std::move(done)); });
     });
 }
 
-void SandboxStore::Answer(const std::string& productId, std::optional<ScriptedAnswer> answer, BuyCallback done)
+void SandboxStore::Answer(const std::string& productId, std::optional<ScriptedAnswer> answer,
+                          BuyCallback done)
 {
     m_purchaseOpen = false;
     switch (answer.value_or(ScriptedAnswer::Decline)) {
-    case ScriptedAnswer::Approve: Approve(productId, done); return;
-    case ScriptedAnswer::Decline:
-        if (done) {
-            done(PurchaseOutcome::Declined);
-        }
-        return;
-    case ScriptedAnswer::Error:
-        if (done) {
-            done(PurchaseOutcome::Failed);
-        }
-        return;
-    case ScriptedAnswer::PendingThenApprove:
-    case ScriptedAnswer::PendingThenFail:
-        m_pending.push_back({productId, *answer == ScriptedAnswer::PendingThenApprove, done});
-        if (done) {
-            done(PurchaseOutcome::Pending);
-        }
-        return;
+        case ScriptedAnswer::Approve:
+            Approve(productId, done);
+            return;
+        case ScriptedAnswer::Decline:
+            if (done) {
+                done(PurchaseOutcome::Declined);
+            }
+            return;
+        case ScriptedAnswer::Error:
+            if (done) {
+                done(PurchaseOutcome::Failed);
+            }
+            return;
+        case ScriptedAnswer::PendingThenApprove:
+        case ScriptedAnswer::PendingThenFail:
+            m_pending.push_back({productId, *answer == ScriptedAnswer::PendingThenApprove, done});
+            if (done) {
+                done(PurchaseOutcome::Pending);
+            }
+            return;
     }
 }
 
@@ -146,7 +155,8 @@ void SandboxStore::Approve(const std::string& productId, const BuyCallback& done
         // could be granted again.
         m_unfinished.pop_back();
         --m_lastTransaction;
-        eng::LogError(kChannel, "Purchase of " + productId + " failed: the store could not keep its transaction");
+        eng::LogError(kChannel,
+                      "Purchase of " + productId + " failed: the store could not keep its transaction");
         if (done) {
             done(PurchaseOutcome::Failed);
         }
@@ -189,7 +199,8 @@ void SandboxStore::LoadLedger()
         return;
     }
     const auto ledger = nlohmann::json::parse(*text, nullptr, false);
-    if (!ledger.is_object() || !ledger.contains("lastTransaction") || !ledger["lastTransaction"].is_number_integer()) {
+    if (!ledger.is_object() || !ledger.contains("lastTransaction") ||
+        !ledger["lastTransaction"].is_number_integer()) {
         eng::LogError(kChannel, "The store's ledger does not read; it starts empty");
         return;
     }

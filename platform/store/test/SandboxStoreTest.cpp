@@ -52,7 +52,9 @@ struct Recorder {
     }
     SandboxStore::BuyCallback Done()
     {
-        return [this](PurchaseOutcome outcome) { events.push_back(Platform::Store::PurchaseOutcomeName(outcome)); };
+        return [this](PurchaseOutcome outcome) {
+            events.push_back(Platform::Store::PurchaseOutcomeName(outcome));
+        };
     }
 };
 
@@ -79,7 +81,11 @@ TEST_F(SandboxStoreTest, EachAnswerReachesTheBuyerAndOnlyApprovalsAreDelivered)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"approved", {ScriptedAnswer::Approve}, "GemPack1", false, {"deliver sandbox-1 GemPack1", "approved"}},
+        {"approved",
+         {ScriptedAnswer::Approve},
+         "GemPack1",
+         false,
+         {"deliver sandbox-1 GemPack1", "approved"}},
         {"declined", {ScriptedAnswer::Decline}, "GemPack1", false, {"declined"}},
         {"error", {ScriptedAnswer::Error}, "NoAds", false, {"failed"}},
         {"pending, not settled", {ScriptedAnswer::PendingThenApprove}, "NoAds", false, {"pending"}},
@@ -168,8 +174,8 @@ TEST_F(SandboxStoreTest, AnUngrantedPurchaseIsDeliveredAgainAtTheNextStartAndIds
         store.Script(ScriptedAnswer::Approve);
         store.Buy("NoAds", recorder.Done());
         queue.Drain();
-        EXPECT_EQ(recorder.events, (std::vector<std::string>{"deliver sandbox-1 GemPack1", "deliver sandbox-2 NoAds",
-                                                             "approved"}));
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"deliver sandbox-1 GemPack1",
+                                                             "deliver sandbox-2 NoAds", "approved"}));
         EXPECT_TRUE(store.Unfinished().empty());
     }
     SandboxStore again(ledger, queue.Poster());

@@ -52,7 +52,9 @@ class ManualTime {
 public:
     DesktopAnrWatchdog::TimeSource Source()
     {
-        return [this] { return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_nanos.load())); };
+        return [this] {
+            return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(m_nanos.load()));
+        };
     }
     void Advance(std::chrono::milliseconds by) { m_nanos.fetch_add(std::chrono::nanoseconds(by).count()); }
 

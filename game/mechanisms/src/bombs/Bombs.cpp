@@ -165,7 +165,8 @@ void Bomb::Explode()
         // Handles first: exploding one target may switch off or destroy others.
         std::array<eng::Handle<eng::Collider2D>, 256> targets{};
         for (int i = 0; i < n; ++i) {
-            targets[static_cast<std::size_t>(i)] = eng::Handle<eng::Collider2D>(found[static_cast<std::size_t>(i)]);
+            targets[static_cast<std::size_t>(i)] =
+                eng::Handle<eng::Collider2D>(found[static_cast<std::size_t>(i)]);
         }
         eng::QueryFilter2D rays;
         rays.layerMask = rayMask;
@@ -327,8 +328,8 @@ void BombToBallsConverter::SpawnBallIfRequired()
         return;
     }
     const glm::vec3 at = OutputPoint(*output, output->transform().position().z);
-    eng::SceneObject& copy = gameObject().world().Instantiate(templ->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                                              transform().parent());
+    eng::SceneObject& copy = gameObject().world().Instantiate(
+        templ->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
     copy.SetActive(true);
     if (BallObject* ball = copy.GetComponent<BallObject>()) {
         MakeActiveBall(*ball, ballController);
@@ -393,14 +394,15 @@ void DestructiblePlatformObject::Bomb_OnExplode(const glm::vec3& position, float
         return;
     }
     const glm::vec2 q = Xy(position);
-    const bool reached = std::any_of(pointsExplosionDetection.begin(), pointsExplosionDetection.end(), [&](const auto& h) {
-        const eng::SceneObject* o = h.Get();
-        if (o == nullptr) {
-            return false;
-        }
-        const glm::vec2 d = Xy(o->transform().position()) - q;
-        return glm::dot(d, d) < radius * radius;
-    });
+    const bool reached =
+        std::any_of(pointsExplosionDetection.begin(), pointsExplosionDetection.end(), [&](const auto& h) {
+            const eng::SceneObject* o = h.Get();
+            if (o == nullptr) {
+                return false;
+            }
+            const glm::vec2 d = Xy(o->transform().position()) - q;
+            return glm::dot(d, d) < radius * radius;
+        });
     if (!reached) {
         return;
     }
@@ -459,7 +461,8 @@ void PlankDestroyer::DestroyNicely()
     if (animationPlaying) {
         return;
     }
-    if (eng::AudioSource* s = BreakSound.Get(); s != nullptr && Game::Sound::SoundModule::IsOn() && !s->isPlaying()) {
+    if (eng::AudioSource* s = BreakSound.Get();
+        s != nullptr && Game::Sound::SoundModule::IsOn() && !s->isPlaying()) {
         s->Play();
     }
     StartRoutine(DestroyAnimation(eng::Handle<eng::SceneObject>(&gameObject())));
@@ -504,7 +507,8 @@ void PlankDestroyer::Split()
     gameObject().world().Destroy(&gameObject());
 }
 
-void PlankDestroyer::CreateFragment(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale)
+void PlankDestroyer::CreateFragment(const glm::vec3& position, const glm::quat& rotation,
+                                    const glm::vec3& scale)
 {
     eng::SceneObject& copy = gameObject().world().Instantiate(gameObject(), position, rotation, nullptr);
     copy.transform().SetLocalScale(scale);
@@ -524,7 +528,8 @@ void BlenderFunnel::Describe(eng::TypeBuilder<BlenderFunnel>& t)
 void BlenderFunnel::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
     eng::SceneObject& body = collision.otherBodyObject();
-    if (body.layer() != LayersController::ActiveBallLayer || !(body.transform().localScale().x > minBallSize)) {
+    if (body.layer() != LayersController::ActiveBallLayer ||
+        !(body.transform().localScale().x > minBallSize)) {
         return;
     }
     if (BallObject* ball = body.GetComponent<BallObject>()) {
@@ -554,8 +559,8 @@ void ConverterFromBalls::OnCollisionEnter2D(const eng::Collision2D& collision)
     const eng::SceneObject* output = Output.Get();
     if (templ != nullptr && output != nullptr) {
         const glm::vec3 at = OutputPoint(*output, body.transform().position().z);
-        eng::SceneObject& drop =
-            gameObject().world().Instantiate(*templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
+        eng::SceneObject& drop = gameObject().world().Instantiate(
+            *templ, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
         if (WaterDropObject* made = drop.GetComponentInChildren<WaterDropObject>(true)) {
             made->madeFromBall = true;
         }
@@ -628,8 +633,8 @@ void ConverterFromLiquid::OnCollisionEnter2D(const eng::Collision2D& collision)
         return;
     }
     const glm::vec3 at = OutputPoint(*output, drop.transform().position().z);
-    eng::SceneObject& copy = gameObject().world().Instantiate(templ->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                                              transform().parent());
+    eng::SceneObject& copy = gameObject().world().Instantiate(
+        templ->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
     copy.SetActive(true);
     if (BallObject* ball = copy.GetComponent<BallObject>()) {
         MakeActiveBall(*ball, ballController);

@@ -11,7 +11,8 @@ void BonusLevelSphere::Describe(eng::TypeBuilder<BonusLevelSphere>& t)
 {
     t.Ref("Visuals", &BonusLevelSphere::Visuals);
     t.Ref("Glow", &BonusLevelSphere::Glow);
-    t.Field("ScaleAnimation", &BonusLevelSphere::ScaleAnimation, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("ScaleAnimation", &BonusLevelSphere::ScaleAnimation,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
     t.Field("GlowScaleAnimation", &BonusLevelSphere::GlowScaleAnimation,
             eng::AnimationCurve::Constant(0.0f, 1.0f, 0.0f));
 }

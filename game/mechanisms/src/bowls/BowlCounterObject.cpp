@@ -19,9 +19,9 @@ void BowlCounterObject::Describe(eng::TypeBuilder<BowlCounterObject>& t)
     t.Ref("doorsAnimator", &BowlCounterObject::doorsAnimator);
     t.Field("closeColor", &BowlCounterObject::closeColor, eng::Color(1, 0, 0, 1));
     t.Field("openColor", &BowlCounterObject::openColor, eng::Color(0, 1, 0, 1));
-    t.Property<std::int32_t>("countCollisions",
-                             [](BowlCounterObject& b, std::int32_t v) { b.countCollisions = v; })
-        .Range(0, 100000);
+    t.Property<std::int32_t>("countCollisions", [](BowlCounterObject& b, std::int32_t v) {
+         b.countCollisions = v;
+     }).Range(0, 100000);
 }
 
 void BowlCounterObject::SetCountCollisions(std::int32_t value)

@@ -25,7 +25,8 @@ void BowlObject::Describe(eng::TypeBuilder<BowlObject>& t)
     t.Field("isOpenStart", &BowlObject::isOpenStart, false);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime)
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime)
 {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;

@@ -55,23 +55,24 @@ void PinballBumperView::SetMathText(mathType math, std::int32_t value)
     const char* sign = "";
     eng::Color color = noneColor;
     switch (math) {
-    case mathType::multiply:
-        sign = "x";
-        color = multiplyColor;
-        break;
-    case mathType::remove:
-        sign = "-";
-        color = removeColor;
-        break;
-    case mathType::add:
-        sign = "+";
-        color = addColor;
-        break;
-    case mathType::none:
-        break;
+        case mathType::multiply:
+            sign = "x";
+            color = multiplyColor;
+            break;
+        case mathType::remove:
+            sign = "-";
+            color = removeColor;
+            break;
+        case mathType::add:
+            sign = "+";
+            color = addColor;
+            break;
+        case mathType::none:
+            break;
     }
     if (eng::TextRenderer* text = multiplierText.Get()) {
-        text->text = math != mathType::none && value > 0 ? std::string(sign) + std::to_string(value) : std::string();
+        text->text =
+            math != mathType::none && value > 0 ? std::string(sign) + std::to_string(value) : std::string();
     }
     if (value <= 0) {
         color = noneColor;
@@ -109,7 +110,8 @@ void PinballBumperView::ApplyEffect(const glm::vec3& position)
     const eng::CircleCollider2D* rim = myCollider.Get();
     const float radius = rim != nullptr ? rim->radius() : 0.0f;
     const glm::vec3 up = t->up();
-    const glm::quat turn = AngleMath::AboutZ(glm::degrees(std::atan2(up.x * dir.y - up.y * dir.x, glm::dot(up, dir))));
+    const glm::quat turn =
+        AngleMath::AboutZ(glm::degrees(std::atan2(up.x * dir.y - up.y * dir.x, glm::dot(up, dir))));
     eng::World& world = gameObject().world();
     world.Instantiate(*effect, centre + dir * s * radius, turn * t->rotation(), t->parent());
 }
@@ -136,7 +138,8 @@ void PinballBumper::Describe(eng::TypeBuilder<PinballBumper>& t)
 
 void PinballBumper::Start()
 {
-    const float bounce[3] = {bounceMultiplier, bounceMultiplierAfterNHits, bounceMultiplierWhenCounterHasEnded};
+    const float bounce[3] = {bounceMultiplier, bounceMultiplierAfterNHits,
+                             bounceMultiplierWhenCounterHasEnded};
     eng::CircleCollider2D* colliders[3] = {myCollider.Get(), myCollider1.Get(), myCollider2.Get()};
     for (int i = 0; i < 3; ++i) {
         if (colliders[i] != nullptr) {
@@ -174,7 +177,8 @@ std::int32_t PinballBumper::HitsOf(const BallObject& ball) const
 void PinballBumper::InitIgnoreCollisionsForBall(BallObject& ball)
 {
     const eng::Handle<BallObject> key(&ball);
-    auto it = std::find_if(_ballsAndHits.begin(), _ballsAndHits.end(), [&](const BallAndHits& e) { return e.ball == key; });
+    auto it = std::find_if(_ballsAndHits.begin(), _ballsAndHits.end(),
+                           [&](const BallAndHits& e) { return e.ball == key; });
     if (it == _ballsAndHits.end()) {
         _ballsAndHits.push_back({key, 0});
         it = _ballsAndHits.end() - 1;
@@ -200,12 +204,14 @@ void PinballBumper::OnCollisionEnter2D(const eng::Collision2D& collision)
         return;
     }
     const eng::Handle<BallObject> key(ball);
-    if (auto it = std::find_if(_ballsAndHits.begin(), _ballsAndHits.end(), [&](const BallAndHits& e) { return e.ball == key; });
+    if (auto it = std::find_if(_ballsAndHits.begin(), _ballsAndHits.end(),
+                               [&](const BallAndHits& e) { return e.ball == key; });
         it != _ballsAndHits.end()) {
         ++it->hits;
         InitIgnoreCollisionsForBall(*ball);
     }
-    if (std::any_of(bouncedBalls.begin(), bouncedBalls.end(), [&](const BouncedBallData& e) { return e.ball == key; })) {
+    if (std::any_of(bouncedBalls.begin(), bouncedBalls.end(),
+                    [&](const BouncedBallData& e) { return e.ball == key; })) {
         return;
     }
     bouncedBalls.push_back({key, true, cooldown});
@@ -235,21 +241,22 @@ void PinballBumper::OnCollisionExit2D(const eng::Collision2D& collision)
 void PinballBumper::ApplyMultiplier(BallObject& ball, const glm::vec3& position)
 {
     switch (math) {
-    case mathType::multiply: {
-        const eng::Handle<BallObject> key(&ball);
-        if (std::none_of(queue.begin(), queue.end(), [&](const BallQueueData& q) { return q.ball == key; })) {
-            queue.push_back({key, position, count - 1});
+        case mathType::multiply: {
+            const eng::Handle<BallObject> key(&ball);
+            if (std::none_of(queue.begin(), queue.end(),
+                             [&](const BallQueueData& q) { return q.ball == key; })) {
+                queue.push_back({key, position, count - 1});
+            }
+            break;
         }
-        break;
-    }
-    case mathType::remove:
-        RemoveBall(ball);
-        break;
-    case mathType::add:
-        AddBall(position, ball);
-        break;
-    case mathType::none:
-        break;
+        case mathType::remove:
+            RemoveBall(ball);
+            break;
+        case mathType::add:
+            AddBall(position, ball);
+            break;
+        case mathType::none:
+            break;
     }
 }
 
@@ -287,7 +294,8 @@ void PinballBumper::AddBall(const glm::vec3& position, BallObject& oldBall)
         balls->ballScaleController().SetupScale(*copy);
         balls->ballModelController().SetupModel(*copy);
     }
-    copyObject.transform().SetLocalScale(copyObject.transform().localScale() * eng::Random::Range(0.85f, 1.15f));
+    copyObject.transform().SetLocalScale(copyObject.transform().localScale() *
+                                         eng::Random::Range(0.85f, 1.15f));
     Game::Map::MapTools::AddBall(eng::Handle<BallObject>(copy));
 
     const eng::Rigidbody2D* oldBody = oldBall.BallRigidbody();

@@ -104,7 +104,8 @@ void LightBulb::Init()
     eng::SceneObject* main = plank.Get();
     eng::MeshRenderer* renderer = main != nullptr ? FirstRenderer(*main) : nullptr;
     if (renderer == nullptr || renderer->materials().empty() || !transperant) {
-        eng::LogWarning("Mechanisms", eng::Str("light bulb ", gameObject().name(), " has no plank renderer or ghost material"));
+        eng::LogWarning("Mechanisms", eng::Str("light bulb ", gameObject().name(),
+                                               " has no plank renderer or ghost material"));
         return;
     }
     oldMaterial = renderer->materials()[0];
@@ -200,8 +201,8 @@ void LightBulb::SetupOne(eng::SceneObject& plankObject, bool isActive)
         SetupGlow(*renderer, isActive);
         renderer->castShadows = isActive;
         const bool spike = renderer->gameObject().layer() == LayersController::TrapLayer;
-        const auto& chosen = spike ? (isActive ? oldSpikeMaterial : newSpikeMaterial)
-                                   : (isActive ? oldMaterial : newMaterial);
+        const auto& chosen =
+            spike ? (isActive ? oldSpikeMaterial : newSpikeMaterial) : (isActive ? oldMaterial : newMaterial);
         if (chosen) {
             renderer->SetSharedMaterial(chosen);
         }

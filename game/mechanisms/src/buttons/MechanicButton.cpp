@@ -26,7 +26,7 @@ IActivatableMechanic* MechanicButton::MechanicOf(eng::SceneObject& entry) const
         return m;
     }
     eng::LogWarning("Mechanics", eng::Str("mechanic button ", gameObject().name(), ": '", entry.name(),
-                                           "' has no mechanism a button can drive; skipped"));
+                                          "' has no mechanism a button can drive; skipped"));
     return nullptr;
 }
 
@@ -59,7 +59,8 @@ void MechanicButton::ActivateMechanics()
                 cap->SetSharedMaterial(activeMaterial);
             }
             eng::Transform& t = cap->transform();
-            eng::DoLocalMove(t, glm::vec3(t.localPosition().x, t.localPosition().y, kCapPressedZ), kCapPressSeconds)
+            eng::DoLocalMove(t, glm::vec3(t.localPosition().x, t.localPosition().y, kCapPressedZ),
+                             kCapPressSeconds)
                 .SetLink(cap->gameObject().Id());
         }
     }
@@ -84,7 +85,8 @@ void MechanicButton::Update()
     }
     if (eng::LineRenderer* line = wire.Get()) {
         if (eng::Material* m = line->material()) {
-            m->SetMainTextureOffset(m->mainTextureOffset() + glm::vec2(-kWireScrollSpeed * eng::Time::deltaTime, 0.0f));
+            m->SetMainTextureOffset(m->mainTextureOffset() +
+                                    glm::vec2(-kWireScrollSpeed * eng::Time::deltaTime, 0.0f));
         }
     }
 }

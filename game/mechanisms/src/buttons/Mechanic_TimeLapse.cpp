@@ -66,7 +66,8 @@ void Mechanic_TimeLapse::Start()
 
 void Mechanic_TimeLapse::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
-    if (collision.otherObject().layer() != LayersController::ActiveBallLayer || timeLapseActive || isActiveOne) {
+    if (collision.otherObject().layer() != LayersController::ActiveBallLayer || timeLapseActive ||
+        isActiveOne) {
         return;
     }
     isActiveOne = true;
@@ -151,7 +152,8 @@ void Mechanic_TimeLapse::Update()
     }
     if (eng::SceneObject* hand = lineHour.Get()) {
         eng::Transform& t = hand->transform();
-        t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(minutes / 12.0f), glm::vec3(0, 1, 0)));
+        t.SetLocalRotation(t.localRotation() *
+                           glm::angleAxis(glm::radians(minutes / 12.0f), glm::vec3(0, 1, 0)));
     }
 }
 

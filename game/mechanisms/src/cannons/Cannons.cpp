@@ -63,16 +63,19 @@ void CannonTriggerInput::Describe(eng::TypeBuilder<CannonTriggerInput>& t)
 
 void CannonTriggerInput::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
-    eng::Rigidbody2D* body = collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
+    eng::Rigidbody2D* body =
+        collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
     if (body == nullptr) {
         return;
     }
     eng::SceneObject& ball = body->gameObject();
-    if (ball.layer() != LayersController::ActiveBallLayer && ball.layer() != LayersController::NonActiveBallLayer) {
+    if (ball.layer() != LayersController::ActiveBallLayer &&
+        ball.layer() != LayersController::NonActiveBallLayer) {
         return;
     }
     const eng::Handle<eng::Rigidbody2D> key(body);
-    if (std::any_of(inputBodies.begin(), inputBodies.end(), [&](const InputBody& e) { return e.rigidbody == key; })) {
+    if (std::any_of(inputBodies.begin(), inputBodies.end(),
+                    [&](const InputBody& e) { return e.rigidbody == key; })) {
         return;
     }
     InputBody& entry = inputBodies.emplace_back(*body);
@@ -93,7 +96,8 @@ void CannonTriggerInput::OnTriggerExit2D(const eng::Collision2D& collision)
         return;
     }
     const eng::Handle<eng::Rigidbody2D> key(body);
-    auto it = std::find_if(inputBodies.begin(), inputBodies.end(), [&](const InputBody& e) { return e.rigidbody == key; });
+    auto it = std::find_if(inputBodies.begin(), inputBodies.end(),
+                           [&](const InputBody& e) { return e.rigidbody == key; });
     // Held balls are switched off (their exit comes then): only fired ones leave.
     if (it == inputBodies.end() || !body->gameObject().activeSelf()) {
         return;
@@ -153,7 +157,8 @@ eng::Routine CannonTriggerInput::RotateAndShoot()
     Push();
     SetBarrelScale(ShootAnimation.Evaluate(1.0f));
     co_await eng::NextPhysicsStep();
-    for (float u = eng::Time::fixedDeltaTime / kSquashSeconds; u < 1.0f; u += eng::Time::fixedDeltaTime / kSquashSeconds) {
+    for (float u = eng::Time::fixedDeltaTime / kSquashSeconds; u < 1.0f;
+         u += eng::Time::fixedDeltaTime / kSquashSeconds) {
         SetBarrelScale(ShootAnimation.Evaluate(u + 1.0f));
         co_await eng::NextPhysicsStep();
     }
@@ -213,7 +218,8 @@ glm::vec2 AirFan::ForceAt(const glm::vec2& worldPoint, double t) const
     const float b = Clamp01(a * (1.0f - 1.8f * std::fabs(p.x) / m_width));
     const float s = b * (1.0f + FluctuationAmount * std::sin(4.0f * static_cast<float>(t))) * Power;
     const glm::vec3 origin = self.position();
-    glm::vec3 local = self.InverseTransformDirection({worldPoint.x - origin.x, worldPoint.y - origin.y, 0.0f});
+    glm::vec3 local =
+        self.InverseTransformDirection({worldPoint.x - origin.x, worldPoint.y - origin.y, 0.0f});
     local.x /= 5.0f;
     const glm::vec2 d = Xy(self.TransformDirection(local));
     const float n = glm::length(d);
@@ -245,8 +251,8 @@ void AirFan::OnTriggerEnter2D(const eng::Collision2D& collision)
         return;
     }
     eng::Rigidbody2D* body = collision.otherCollider->attachedRigidbody();
-    if (body != nullptr && std::find(objectsInZone.begin(), objectsInZone.end(), eng::Handle<eng::Rigidbody2D>(body)) ==
-                               objectsInZone.end()) {
+    if (body != nullptr && std::find(objectsInZone.begin(), objectsInZone.end(),
+                                     eng::Handle<eng::Rigidbody2D>(body)) == objectsInZone.end()) {
         objectsInZone.emplace_back(body);
     }
 }

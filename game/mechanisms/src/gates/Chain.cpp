@@ -115,8 +115,9 @@ void Chain::Break()
     if (eng::TextRenderer* text = amountLabel.Get()) {
         if (eng::Transform* parent = text->transform().parent()) {
             eng::TweenManager& tweens = eng::TweenManager::Main();
-            tweens.To([parent] { return parent->localScale(); }, [parent](const glm::vec3& v) { parent->SetLocalScale(v); },
-                      glm::vec3(0.0f), 0.5f)
+            tweens
+                .To([parent] { return parent->localScale(); },
+                    [parent](const glm::vec3& v) { parent->SetLocalScale(v); }, glm::vec3(0.0f), 0.5f)
                 .SetEase(eng::Ease::InQuad)
                 .SetLink(parent->gameObject().Id());
         }

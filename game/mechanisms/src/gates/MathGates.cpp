@@ -33,7 +33,8 @@ namespace {
 
 void PlayIfIdle(const eng::Handle<eng::AudioSource>& source)
 {
-    if (eng::AudioSource* s = source.Get(); s != nullptr && Game::Sound::SoundModule::IsOn() && !s->isPlaying()) {
+    if (eng::AudioSource* s = source.Get();
+        s != nullptr && Game::Sound::SoundModule::IsOn() && !s->isPlaying()) {
         s->Play();
     }
 }
@@ -155,7 +156,8 @@ eng::AudioSource* CollisionSoundPlayer::SourceFor(float speed) const
 
 void CollisionSoundPlayer::OnCollisionEnter2D(const eng::Collision2D& collision)
 {
-    if (eng::AudioSource* s = SourceFor(glm::length(collision.relativeVelocity)); s != nullptr && !s->isPlaying()) {
+    if (eng::AudioSource* s = SourceFor(glm::length(collision.relativeVelocity));
+        s != nullptr && !s->isPlaying()) {
         s->SetPitch(eng::Random::Range(0.9f, 1.1f));
         s->Play();
     }
@@ -256,7 +258,8 @@ void ComponentAddition::OnEnter(eng::Collider2D& collider)
     FirstBall();
     _activated = true;
     eng::Transform* parent = opener->transform().parent();
-    _spawnRoot = parent != nullptr ? eng::Handle<eng::SceneObject>(&parent->gameObject()) : eng::Handle<eng::SceneObject>();
+    _spawnRoot = parent != nullptr ? eng::Handle<eng::SceneObject>(&parent->gameObject())
+                                   : eng::Handle<eng::SceneObject>();
     _spawnerScale = opener->transform().localScale().x;
     _timeTillNextSpawn = 0.0f;
     m_lastBallPosition = opener->transform().position();
@@ -323,7 +326,8 @@ void ComponentMultiplier::Awake()
 bool ComponentMultiplier::IsProtected(const BallObject& b) const
 {
     const eng::Handle<BallObject> key(const_cast<BallObject*>(&b));
-    return std::any_of(_ballsInCooldown.begin(), _ballsInCooldown.end(), [&](const BallCooldown& c) { return c.Ball == key; });
+    return std::any_of(_ballsInCooldown.begin(), _ballsInCooldown.end(),
+                       [&](const BallCooldown& c) { return c.Ball == key; });
 }
 
 void ComponentMultiplier::OnEnter(eng::Collider2D& collider)
@@ -340,7 +344,8 @@ void ComponentMultiplier::OnEnter(eng::Collider2D& collider)
     // record: the new entry replaces it.
     const eng::Handle<BallObject> key(b);
     const glm::vec3 at = b->transform().position();
-    auto it = std::find_if(_ballsInCollision.begin(), _ballsInCollision.end(), [&](const auto& e) { return e.first == key; });
+    auto it = std::find_if(_ballsInCollision.begin(), _ballsInCollision.end(),
+                           [&](const auto& e) { return e.first == key; });
     if (it != _ballsInCollision.end()) {
         it->second = at;
     } else {
@@ -359,7 +364,8 @@ void ComponentMultiplier::OnExit(eng::Collider2D& collider)
         return;
     }
     const eng::Handle<BallObject> key(b);
-    auto it = std::find_if(_ballsInCollision.begin(), _ballsInCollision.end(), [&](const auto& e) { return e.first == key; });
+    auto it = std::find_if(_ballsInCollision.begin(), _ballsInCollision.end(),
+                           [&](const auto& e) { return e.first == key; });
     if (it == _ballsInCollision.end()) {
         eng::LogError("game", "Invalid exit event");
         return;
@@ -368,7 +374,8 @@ void ComponentMultiplier::OnExit(eng::Collider2D& collider)
     _ballsInCollision.erase(it);
     if (entryY > b->transform().position().y) {
         AddBallToCooldown(*b);
-        if (std::none_of(ballsInQueue.begin(), ballsInQueue.end(), [&](const auto& q) { return q.first == key; })) {
+        if (std::none_of(ballsInQueue.begin(), ballsInQueue.end(),
+                         [&](const auto& q) { return q.first == key; })) {
             ballsInQueue.emplace_back(key, multiplier - 1);
         }
         PopLabel();

@@ -80,7 +80,8 @@ void IceZoneEffect::UpdateStatus(bool inZone)
         // A coat whose grow span is zero has nothing to grow: it is fully
         // grown at once instead of dividing by zero.
         if (span == 0.0f) {
-            eng::LogWarning("game", "IceZoneEffect: endGrowSize.x equals startSize.x; the coat does not grow");
+            eng::LogWarning("game",
+                            "IceZoneEffect: endGrowSize.x equals startSize.x; the coat does not grow");
         }
         const float share = span != 0.0f ? (endGrowSize.x - toggleSize.x) / span : 0.0f;
         growTime = growTimer = std::max(0.01f, growDuration * share);
@@ -211,9 +212,9 @@ void IcicleView::PlayHitEffect(const glm::vec3& position)
         dir = glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec2(0.0f, 1.0f);
         const glm::vec3 up = effect->transform().up();
         const float turn = std::atan2(up.x * dir.y - up.y * dir.x, up.x * dir.x + up.y * dir.y);
-        gameObject().world().Instantiate(*effect, {position.x, position.y, from.z},
-                                         glm::angleAxis(turn, glm::vec3(0, 0, 1)) * effect->transform().rotation(),
-                                         transform().parent());
+        gameObject().world().Instantiate(
+            *effect, {position.x, position.y, from.z},
+            glm::angleAxis(turn, glm::vec3(0, 0, 1)) * effect->transform().rotation(), transform().parent());
     }
     cooldown = hitEffectCooldown;
 }
@@ -238,7 +239,8 @@ void IcicleView::Shake()
                   .To([progress] { return *progress; },
                       [progress, t, rest, strength, swings, phase](float p) {
                           *progress = p;
-                          const float a = strength * (1.0f - p) * std::sin(glm::two_pi<float>() * (swings * p + phase));
+                          const float a =
+                              strength * (1.0f - p) * std::sin(glm::two_pi<float>() * (swings * p + phase));
                           t->SetLocalRotation(rest * glm::angleAxis(glm::radians(a), glm::vec3(0, 0, 1)));
                       },
                       1.0f, duration)
@@ -362,8 +364,8 @@ void Icicle::AddBall()
     }
     const glm::vec3 c = centre->transform().position();
     const glm::vec3 r = eng::Random::insideUnitSphere() * 0.8f;
-    eng::SceneObject& o =
-        gameObject().world().Instantiate(templ->gameObject(), {c.x + r.x, c.y + r.y, c.z}, kIdentity, transform().parent());
+    eng::SceneObject& o = gameObject().world().Instantiate(templ->gameObject(), {c.x + r.x, c.y + r.y, c.z},
+                                                           kIdentity, transform().parent());
     o.SetActive(true);
     BallObject* ball = o.GetComponent<BallObject>();
     if (ball == nullptr) {

@@ -136,7 +136,8 @@ void WaterDropObject::RestoreContacts(eng::Collider2D* self, bool all)
             physics->IgnoreCollision(*self, *other, false);
             // Sleeping bodies would never meet again: both wake.
             for (eng::Collider2D* c : {self, other}) {
-                if (eng::Rigidbody2D* body = c->attachedRigidbody(); body != nullptr && body->inSimulation()) {
+                if (eng::Rigidbody2D* body = c->attachedRigidbody();
+                    body != nullptr && body->inSimulation()) {
                     body->WakeUp();
                 }
             }
@@ -176,7 +177,8 @@ void WaterDropObject::ReleaseIfWedged(eng::Physics2D& physics, eng::Collider2D& 
         eng::Collider2D* other = m_nearby[static_cast<std::size_t>(i)];
         // The drops above it (steeper than 45 degrees) keep pressing it down.
         const glm::vec3 q3 = other->transform().position();
-        if (other == &self || q3.y - p3.y > std::abs(q3.x - p3.x) || physics.IsCollisionIgnored(self, *other)) {
+        if (other == &self || q3.y - p3.y > std::abs(q3.x - p3.x) ||
+            physics.IsCollisionIgnored(self, *other)) {
             continue;
         }
         physics.IgnoreCollision(self, *other);
@@ -193,7 +195,8 @@ void WaterDropObject::FixedUpdate()
     eng::Collider2D* self = gameObject().GetComponent<eng::Collider2D>();
     RestoreContacts(self, false);
     if (eng::Rigidbody2D* own = gameObject().GetComponent<eng::Rigidbody2D>();
-        own != nullptr && self != nullptr && own->bodyType() == eng::BodyType2D::Dynamic && own->inSimulation()) {
+        own != nullptr && self != nullptr && own->bodyType() == eng::BodyType2D::Dynamic &&
+        own->inSimulation()) {
         ReleaseIfWedged(*physics, *self, *own);
     }
     eng::QueryFilter2D filter;
@@ -331,7 +334,8 @@ eng::Routine StandpipeObject::Co_Update()
     double t = 0.0;
     std::int64_t n = 0;
     while (true) {
-        const auto k = static_cast<std::int64_t>(countPerSecond * (t - static_cast<double>(n) / countPerSecond));
+        const auto k =
+            static_cast<std::int64_t>(countPerSecond * (t - static_cast<double>(n) / countPerSecond));
         const glm::vec3 r = transform().right();
         const glm::vec3 p = transform().position();
         for (std::int64_t i = 0; i < k; ++i) {
@@ -349,30 +353,30 @@ void StandpipeObject::Pour(const glm::vec3& at)
     eng::World& world = gameObject().world();
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
     switch (ballType) {
-    case BallType::activeBall:
-        if (BallObject* templ = activeBall.Get()) {
-            eng::SceneObject& o = world.Instantiate(templ->gameObject(), at, identity, nullptr);
-            o.SetActive(true);
-            if (BallObject* ball = o.GetComponent<BallObject>()) {
-                ball->ActivateFromStart();
-                if (ballController != nullptr) {
-                    ballController->ballColorsController().ColorizeBall(*ball);
-                    ballController->ballScaleController().SetupScale(*ball);
-                    ballController->ballModelController().SetupModel(*ball);
+        case BallType::activeBall:
+            if (BallObject* templ = activeBall.Get()) {
+                eng::SceneObject& o = world.Instantiate(templ->gameObject(), at, identity, nullptr);
+                o.SetActive(true);
+                if (BallObject* ball = o.GetComponent<BallObject>()) {
+                    ball->ActivateFromStart();
+                    if (ballController != nullptr) {
+                        ballController->ballColorsController().ColorizeBall(*ball);
+                        ballController->ballScaleController().SetupScale(*ball);
+                        ballController->ballModelController().SetupModel(*ball);
+                    }
+                    Game::Map::MapTools::AddBall(eng::Handle<BallObject>(ball));
                 }
-                Game::Map::MapTools::AddBall(eng::Handle<BallObject>(ball));
             }
+            break;
+        case BallType::water:
+        case BallType::lava: {
+            WaterDropObject* templ = (ballType == BallType::water ? water : lava).Get();
+            if (templ != nullptr) {
+                world.Instantiate(templ->gameObject(), at, identity, nullptr).SetActive(true);
+                templ->isLava = ballType == BallType::lava;
+            }
+            break;
         }
-        break;
-    case BallType::water:
-    case BallType::lava: {
-        WaterDropObject* templ = (ballType == BallType::water ? water : lava).Get();
-        if (templ != nullptr) {
-            world.Instantiate(templ->gameObject(), at, identity, nullptr).SetActive(true);
-            templ->isLava = ballType == BallType::lava;
-        }
-        break;
-    }
     }
 }
 

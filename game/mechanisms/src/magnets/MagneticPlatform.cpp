@@ -1,7 +1,7 @@
 #include "game/mechanisms/magnets/MagneticPlatform.h"
 
-#include "game/core/Gradient.h"
 #include "game/core/GameplayEvents.h"
+#include "game/core/Gradient.h"
 #include "game/level/TapToStartGate.h"
 #include "game/mechanisms/LayersController.h"
 
@@ -33,7 +33,10 @@ using Layers = Game::Mechanisms::LayersController;
 constexpr float kBarWidth = 0.48569536f;
 constexpr float kFieldMargin = 0.22856252f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // The view blend after one frame: towards 0 attracting, 1 repelling; a
 // timeEnd of 0 switches at once.
@@ -48,8 +51,8 @@ float StepBlend(float time, bool attract, float timeEnd)
 
 bool FieldLayer(int layer)
 {
-    return layer == Layers::ActiveBallLayer || layer == Layers::NonActiveBallLayer || layer == Layers::LavaLayer ||
-           layer == Layers::WaterLayer || layer == Layers::BombLayer;
+    return layer == Layers::ActiveBallLayer || layer == Layers::NonActiveBallLayer ||
+           layer == Layers::LavaLayer || layer == Layers::WaterLayer || layer == Layers::BombLayer;
 }
 
 }  // namespace
@@ -65,7 +68,10 @@ void MagneticPlatformForceField::Describe(eng::TypeBuilder<MagneticPlatformForce
     t.Field("radius", &MagneticPlatformForceField::radius, 4.0f).Min(0.0);
 }
 
-void MagneticPlatformForceField::Awake() { inputBodies.reserve(32); }
+void MagneticPlatformForceField::Awake()
+{
+    inputBodies.reserve(32);
+}
 
 void MagneticPlatformForceField::UpdateForceField(bool attract, float newForce)
 {
@@ -73,9 +79,15 @@ void MagneticPlatformForceField::UpdateForceField(bool attract, float newForce)
     force = newForce;
 }
 
-void MagneticPlatformForceField::UpdateLength(float newLength) { length = newLength; }
+void MagneticPlatformForceField::UpdateLength(float newLength)
+{
+    length = newLength;
+}
 
-void MagneticPlatformForceField::UpdateRadius(float newRadius) { radius = newRadius; }
+void MagneticPlatformForceField::UpdateRadius(float newRadius)
+{
+    radius = newRadius;
+}
 
 void MagneticPlatformForceField::UpdateSize()
 {
@@ -90,7 +102,8 @@ void MagneticPlatformForceField::UpdateSize()
 
 void MagneticPlatformForceField::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
-    eng::Rigidbody2D* body = collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
+    eng::Rigidbody2D* body =
+        collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
     if (body == nullptr || !FieldLayer(body->gameObject().layer())) {
         return;
     }
@@ -104,7 +117,8 @@ void MagneticPlatformForceField::OnTriggerExit2D(const eng::Collision2D& collisi
     if (body == nullptr) {
         return;
     }
-    std::erase_if(inputBodies, [&](const Game::Mechanisms::InputBody& entry) { return entry.rigidbody.Get() == body; });
+    std::erase_if(inputBodies,
+                  [&](const Game::Mechanisms::InputBody& entry) { return entry.rigidbody.Get() == body; });
 }
 
 void MagneticPlatformForceField::FixedUpdate()
@@ -142,7 +156,8 @@ void MagneticPlatformMeshes::Describe(eng::TypeBuilder<MagneticPlatformMeshes>& 
 {
     t.Field("timeEnd", &MagneticPlatformMeshes::timeEnd, 0.33333334f).Min(0.0);
     t.Ref("magnet", &MagneticPlatformMeshes::magnet);
-    t.Field("animationCurve", &MagneticPlatformMeshes::animationCurve, eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    t.Field("animationCurve", &MagneticPlatformMeshes::animationCurve,
+            eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
     t.RefList("meshRenderers", &MagneticPlatformMeshes::meshRenderers);
     t.Field("time", &MagneticPlatformMeshes::time, 0.0f).Range(0.0, 1.0);
     t.Field("isAttract", &MagneticPlatformMeshes::isAttract, true);
@@ -187,8 +202,10 @@ void MagneticPlatformMeshes::Update()
 void MagneticPlatformArrow::Describe(eng::TypeBuilder<MagneticPlatformArrow>& t)
 {
     t.Ref("meshRenderer", &MagneticPlatformArrow::meshRenderer);
-    t.Field("animationScale", &MagneticPlatformArrow::animationScale, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
-    t.Field("animationAlpha", &MagneticPlatformArrow::animationAlpha, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("animationScale", &MagneticPlatformArrow::animationScale,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("animationAlpha", &MagneticPlatformArrow::animationAlpha,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
     t.Field("direction", &MagneticPlatformArrow::direction, glm::vec3(0.0f, 0.0f, -1.0f));
     t.Field("isAttract", &MagneticPlatformArrow::isAttract, true);
 }
@@ -199,7 +216,10 @@ void MagneticPlatformArrow::SetIsAttract(bool attract)
     UpdateAttract();
 }
 
-void MagneticPlatformArrow::UpdateAttract() { direction = isAttract ? glm::vec3(0, 0, -1) : glm::vec3(0, 0, 1); }
+void MagneticPlatformArrow::UpdateAttract()
+{
+    direction = isAttract ? glm::vec3(0, 0, -1) : glm::vec3(0, 0, 1);
+}
 
 void MagneticPlatformArrow::UpdateMeshColor(const eng::Color& color)
 {
@@ -306,8 +326,10 @@ void MagneticPlatformParticles::Describe(eng::TypeBuilder<MagneticPlatformPartic
 {
     t.Field("timeEnd", &MagneticPlatformParticles::timeEnd, 0.33333334f).Min(0.0);
     t.Ref("particles", &MagneticPlatformParticles::particles);
-    t.Field("sizeOverLifetime0", &MagneticPlatformParticles::sizeOverLifetime0, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
-    t.Field("sizeOverLifetime1", &MagneticPlatformParticles::sizeOverLifetime1, eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("sizeOverLifetime0", &MagneticPlatformParticles::sizeOverLifetime0,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    t.Field("sizeOverLifetime1", &MagneticPlatformParticles::sizeOverLifetime1,
+            eng::AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
     t.Field("gradient0", &MagneticPlatformParticles::gradient0, eng::Gradient{});
     t.Field("gradient1", &MagneticPlatformParticles::gradient1, eng::Gradient{});
     t.Field("isAttract", &MagneticPlatformParticles::isAttract, true);
@@ -365,7 +387,10 @@ void MagneticPlatformObject::Describe(eng::TypeBuilder<MagneticPlatformObject>& 
     t.Field("radius", &MagneticPlatformObject::radius, 4.0f).Min(0.0);
 }
 
-void MagneticPlatformObject::Start() { OnChangeAttract(); }
+void MagneticPlatformObject::Start()
+{
+    OnChangeAttract();
+}
 
 void MagneticPlatformObject::RegisterStateSwitchListener(std::function<void()> listener)
 {
@@ -374,7 +399,10 @@ void MagneticPlatformObject::RegisterStateSwitchListener(std::function<void()> l
     }
 }
 
-void MagneticPlatformObject::Activate() { ChangeAttract(); }
+void MagneticPlatformObject::Activate()
+{
+    ChangeAttract();
+}
 
 void MagneticPlatformObject::ChangeAttract()
 {

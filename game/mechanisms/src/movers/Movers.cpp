@@ -77,7 +77,8 @@ void SideMover::FixedUpdate()
     if (b == nullptr) {
         return;
     }
-    const float x = Amplitude * std::sin(glm::pi<float>() * static_cast<float>(eng::Time::fixedTime) / Period);
+    const float x =
+        Amplitude * std::sin(glm::pi<float>() * static_cast<float>(eng::Time::fixedTime) / Period);
     b->MovePosition({x, b->position().y});
 }
 
@@ -130,10 +131,10 @@ void MathObjectSideMover::Awake()
 float MathObjectSideMover::TargetX(double t, float currentX) const
 {
     switch (Movement) {
-    case MovementType::Sinus:
-        return Amplitude * std::sin(static_cast<float>(t) / Period * glm::pi<float>());
-    case MovementType::Linear:
-        return Amplitude * (2.0f * AngleMath::PingPong(static_cast<float>(t) / Period, 1.0f) - 1.0f);
+        case MovementType::Sinus:
+            return Amplitude * std::sin(static_cast<float>(t) / Period * glm::pi<float>());
+        case MovementType::Linear:
+            return Amplitude * (2.0f * AngleMath::PingPong(static_cast<float>(t) / Period, 1.0f) - 1.0f);
     }
     return currentX;
 }

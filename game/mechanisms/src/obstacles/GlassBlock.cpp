@@ -30,7 +30,8 @@ namespace {
 // Where the lines run, in degrees from the pane's x axis, and how far, as
 // a share of the way to the pane's edge, each reaches once the pane is
 // crazed. Uneven, so they read as a crack and not as a star.
-constexpr float kCrackAngles[GlassBlock::kCrackLines] = {12.0f, 67.0f, 121.0f, 168.0f, 209.0f, 262.0f, 318.0f};
+constexpr float kCrackAngles[GlassBlock::kCrackLines] = {12.0f,  67.0f,  121.0f, 168.0f,
+                                                         209.0f, 262.0f, 318.0f};
 constexpr float kCrackReach[GlassBlock::kCrackLines] = {0.95f, 0.8f, 0.9f, 0.85f, 0.95f, 0.75f, 0.9f};
 constexpr float kCrackWidth = 0.045f;
 
@@ -98,11 +99,13 @@ void GlassBlock::ShowCracks()
         const float radians = glm::radians(kCrackAngles[i]);
         const glm::vec2 direction{std::cos(radians), std::sin(radians)};
         // How far the line may run before it leaves the pane.
-        const float toEdge = std::min(std::abs(direction.x) > 1e-4f ? halfWidth / std::abs(direction.x) : 1e9f,
-                                      std::abs(direction.y) > 1e-4f ? halfHeight / std::abs(direction.y) : 1e9f);
+        const float toEdge =
+            std::min(std::abs(direction.x) > 1e-4f ? halfWidth / std::abs(direction.x) : 1e9f,
+                     std::abs(direction.y) > 1e-4f ? halfHeight / std::abs(direction.y) : 1e9f);
         const float length = toEdge * kCrackReach[i] * (0.4f + 0.6f * progress);
         eng::Transform& t = line->transform();
-        t.SetLocalPosition({middle.x + direction.x * length * 0.5f, middle.y + direction.y * length * 0.5f, front});
+        t.SetLocalPosition(
+            {middle.x + direction.x * length * 0.5f, middle.y + direction.y * length * 0.5f, front});
         t.SetLocalRotation(glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)));
         t.SetLocalScale({length, kCrackWidth, kCrackWidth});
         line->SetActive(true);
@@ -144,7 +147,8 @@ void GlassBlock::Press()
     if (auto* pane = gameObject().GetComponentInChildren<eng::Collider2D>(true)) {
         if (animator == nullptr) {
             // No breaking animation to show it: the pane's own look goes with it.
-            for (eng::MeshRenderer* look : pane->gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            for (eng::MeshRenderer* look :
+                 pane->gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
                 look->SetEnabled(false);
             }
         }

@@ -19,7 +19,8 @@
 #include <algorithm>
 
 namespace eng {
-ENG_ENUM_NAMES(Game::Mechanisms::PushPinObject::PushType, {"Out", Game::Mechanisms::PushPinObject::PushType::Out},
+ENG_ENUM_NAMES(Game::Mechanisms::PushPinObject::PushType,
+               {"Out", Game::Mechanisms::PushPinObject::PushType::Out},
                {"In", Game::Mechanisms::PushPinObject::PushType::In});
 }  // namespace eng
 
@@ -32,7 +33,8 @@ void PushPinObject::Describe(eng::TypeBuilder<PushPinObject>& t)
     t.Ref("collider", &PushPinObject::collider);
     t.Ref("collider2d", &PushPinObject::collider2d);
     t.Ref("meshRenderer", &PushPinObject::meshRenderer);
-    t.Field("animationPushIn", &PushPinObject::animationPushIn, eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    t.Field("animationPushIn", &PushPinObject::animationPushIn,
+            eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
     t.Field("pushType", &PushPinObject::pushType, PushType::Out);
     t.Field("isColored", &PushPinObject::isColored, false);
 }
@@ -71,7 +73,8 @@ void PushPinObject::Push()
 eng::Color PushPinObject::LightColor() const
 {
     if (const eng::MeshRenderer* r = meshRenderer.Get()) {
-        if (const eng::MaterialPropertyBlock* block = r->propertyBlock(); block != nullptr && block->Has("_LightColor")) {
+        if (const eng::MaterialPropertyBlock* block = r->propertyBlock();
+            block != nullptr && block->Has("_LightColor")) {
             return block->GetColor("_LightColor");
         }
         if (const auto m = r->sharedMaterial()) {
@@ -116,7 +119,8 @@ void PushPinObject::PushIn()
 eng::Routine PushPinObject::Co_PushIn()
 {
     const glm::vec3 start = transform().position();
-    const glm::vec3 finish = start + glm::vec3(0.0f, 0.0f, kSinkDepth);  // into the board, away from the camera
+    const glm::vec3 finish =
+        start + glm::vec3(0.0f, 0.0f, kSinkDepth);  // into the board, away from the camera
     const eng::Color from = LightColor();
     float t = 0.0f;
     while (t < kSinkSeconds) {

@@ -227,7 +227,8 @@ void PinObject::SetPinModel(const eng::SceneObject& pinTemplate)
         pinModelInstance.Reset();
     }
     if (eng::SceneObject* container = pinModelContainer.Get()) {
-        pinModelInstance = eng::Handle<eng::SceneObject>(&gameObject().world().Instantiate(pinTemplate, &container->transform()));
+        pinModelInstance = eng::Handle<eng::SceneObject>(
+            &gameObject().world().Instantiate(pinTemplate, &container->transform()));
     }
 }
 
@@ -258,7 +259,9 @@ void PinObject::StartAnimateMovePin()
     eng::TweenManager& tweens = eng::TweenManager::Main();
     const eng::Handle<eng::SceneObject> self(&gameObject());
     m_flight = tweens.CreateSequence();
-    m_flight.Append(eng::DoMove(t, t.position() + kFlightDistance * up, kFlightSeconds).SetEase(eng::Ease::InCirc))
+    m_flight
+        .Append(
+            eng::DoMove(t, t.position() + kFlightDistance * up, kFlightSeconds).SetEase(eng::Ease::InCirc))
         .Append(eng::DoScale(t, 1.0f, kRescaleSeconds))
         .AppendCallback([self] {
             if (eng::SceneObject* o = self.Get()) {
@@ -295,7 +298,8 @@ void PinObject::OnObjectMove()
             Services::Analytics::AnalyticsPlatform::Current().Analytics().TrackEvent(
                 Game::Analytics::LevelTriggerReachedEvent("level_pin_reached", StageIdForAnalytics));
         } catch (const std::exception& failure) {
-            eng::LogError("Analytics", eng::Str("Pin stage ", StageIdForAnalytics, " not reported: ", failure.what()));
+            eng::LogError("Analytics",
+                          eng::Str("Pin stage ", StageIdForAnalytics, " not reported: ", failure.what()));
         }
     }
 }

@@ -52,7 +52,8 @@ void SliderObject::ClampPinPos()
     }
     const glm::vec3 p0 = a->transform().localPosition();
     const glm::vec3 p1 = b->transform().localPosition();
-    target->transform().SetLocalPosition(glm::clamp(target->transform().localPosition(), glm::min(p0, p1), glm::max(p0, p1)));
+    target->transform().SetLocalPosition(
+        glm::clamp(target->transform().localPosition(), glm::min(p0, p1), glm::max(p0, p1)));
 }
 
 void SliderObject::UpdateSettings()
@@ -83,7 +84,8 @@ void SliderObject::UpdateSettings()
     const glm::vec3 platform(0.8f, std::clamp(w - 0.8f, 0.0f, 100.0f) * 0.85f * 0.5f, 0.8f);
     scale(sliderPlatformR, platform);
     scale(sliderPlatformL, platform);
-    for (const auto* part : {&sliderScobaBottomL, &sliderScobaMiddleL, &sliderScobaBottomR, &sliderScobaMiddleR}) {
+    for (const auto* part :
+         {&sliderScobaBottomL, &sliderScobaMiddleL, &sliderScobaBottomR, &sliderScobaMiddleR}) {
         place(*part, {0, -h / 2, 0});
     }
     scale(sliderScobaBottomL, glm::vec3(0.2f));
@@ -100,7 +102,8 @@ void SliderObject::UpdateSettings()
     if (body != nullptr && a != nullptr && b != nullptr) {
         eng::Transform& bt = body->transform();
         const float k = std::clamp(startPinPos, 0.0f, 1.0f);
-        bt.SetPosition(a->transform().position() + (b->transform().position() - a->transform().position()) * k);
+        bt.SetPosition(a->transform().position() +
+                       (b->transform().position() - a->transform().position()) * k);
         bt.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, -1)));
         if (eng::SceneObject* target = targetObjectRB.Get()) {
             target->transform().SetPosition(bt.position());

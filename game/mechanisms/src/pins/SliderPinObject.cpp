@@ -58,7 +58,8 @@ void SliderPinObject::Drag(const glm::vec2& screen)
         const glm::vec3 local = track->transform().InverseTransformPoint(world);
         target->transform().SetPosition(track->transform().TransformPoint(glm::vec3(0.0f, local.y, 0.0f)));
     } else {
-        const glm::vec2 moved = (screen - positionScreenLast) / Game::Map::LevelCameraView::PixelHeight() * kScreenUnits;
+        const glm::vec2 moved =
+            (screen - positionScreenLast) / Game::Map::LevelCameraView::PixelHeight() * kScreenUnits;
         target->transform().SetPosition(glm::vec3(positionPinDown + moved, 0.0f));
     }
     if (track != nullptr) {

@@ -40,7 +40,10 @@ glm::vec2 SafeNormalize(const glm::vec2& v)
 }
 
 // The normal of a direction: (-y, x), unit length.
-glm::vec2 NormalOf(const glm::vec2& direction) { return SafeNormalize({-direction.y, direction.x}); }
+glm::vec2 NormalOf(const glm::vec2& direction)
+{
+    return SafeNormalize({-direction.y, direction.x});
+}
 
 // Spherical interpolation of two positions seen from the world origin: the
 // direction turns, the length changes linearly.
@@ -63,7 +66,10 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t)
     return direction * (la + (lb - la) * t);
 }
 
-glm::quat AboutForward(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+glm::quat AboutForward(float degrees)
+{
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
 
 }  // namespace
 
@@ -125,7 +131,8 @@ void BowlMovingHandlesObject::Bone::RefreshAnchors()
             joint->SetConnectedAnchor(link.connectedAnchor * glm::vec2(other->transform().lossyScale()));
         } else {
             // A handle without a body: the hinge holds the handle's world point.
-            joint->SetConnectedAnchor(glm::vec2(other->transform().TransformPoint({link.connectedAnchor, 0.0f})));
+            joint->SetConnectedAnchor(
+                glm::vec2(other->transform().TransformPoint({link.connectedAnchor, 0.0f})));
         }
     }
 }
@@ -139,7 +146,10 @@ void BowlMovingHandlesObject::Bone::DisableJoints()
     }
 }
 
-void BowlMovingHandlesObject::Bone::SetAngle(float degrees) { SetRotation(degrees); }
+void BowlMovingHandlesObject::Bone::SetAngle(float degrees)
+{
+    SetRotation(degrees);
+}
 
 void BowlMovingHandlesObject::Bone::SetRotation(float degrees)
 {
@@ -155,7 +165,10 @@ void BowlMovingHandlesObject::Bone::SetScale(const glm::vec3& scale)
     }
 }
 
-glm::vec3 BowlMovingHandlesObject::Bone::GetScale(float lenght) { return {lenght, 0.62f * lenght, 0.205f * lenght}; }
+glm::vec3 BowlMovingHandlesObject::Bone::GetScale(float lenght)
+{
+    return {lenght, 0.62f * lenght, 0.205f * lenght};
+}
 
 glm::vec2 BowlMovingHandlesObject::Bone::GetLeftPoint() const
 {
@@ -188,13 +201,17 @@ void BowlMovingHandlesObject::Describe(eng::TypeBuilder<BowlMovingHandlesObject>
     t.Field("_ropeLenghtOriginal", &BowlMovingHandlesObject::_ropeLenghtOriginal, 4.0f).Min(0.001);
     t.Field("_isRubber", &BowlMovingHandlesObject::_isRubber, false);
     t.Field("_isOnPolygonColliderAllRope", &BowlMovingHandlesObject::_isOnPolygonColliderAllRope, false);
-    t.Field("_isOnPolygonColliderOnlySpaces", &BowlMovingHandlesObject::_isOnPolygonColliderOnlySpaces, false);
+    t.Field("_isOnPolygonColliderOnlySpaces", &BowlMovingHandlesObject::_isOnPolygonColliderOnlySpaces,
+            false);
     t.Field("_isOnEdgeCollider", &BowlMovingHandlesObject::_isOnEdgeCollider, false);
     t.Field("_sagging", &BowlMovingHandlesObject::_sagging, 1.0f);
     t.RefList("_bonesEditMode", &BowlMovingHandlesObject::_bonesEditMode);
 }
 
-void BowlMovingHandlesObject::Start() { EnsureBuilt(); }
+void BowlMovingHandlesObject::Start()
+{
+    EnsureBuilt();
+}
 
 void BowlMovingHandlesObject::EnsureBuilt()
 {
@@ -226,7 +243,8 @@ void BowlMovingHandlesObject::InitRope()
     }
     _bones.clear();
     if (hand0 == nullptr || hand1 == nullptr || templ == nullptr || _countBones < 1) {
-        eng::LogWarning("rope", "BowlMovingHandlesObject needs two handles, a bone template and at least one bone");
+        eng::LogWarning("rope",
+                        "BowlMovingHandlesObject needs two handles, a bone template and at least one bone");
         return;
     }
     _boneHand0 = Bone(*hand0, Bone::Types::Hand);
@@ -248,7 +266,8 @@ void BowlMovingHandlesObject::InitRope()
     }
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         Bone& bone = _bones[i];
-        const float f = std::clamp((static_cast<float>(i) + 0.5f) / static_cast<float>(_countBones), 0.0f, 1.0f);
+        const float f =
+            std::clamp((static_cast<float>(i) + 0.5f) / static_cast<float>(_countBones), 0.0f, 1.0f);
         bone.object.Get()->transform().SetLocalPosition(h0 + d * f);
         bone.SetRotation(angle);
         bone.SetScale(scale);
@@ -284,7 +303,10 @@ void BowlMovingHandlesObject::InitRope()
     UpdateRope();
 }
 
-void BowlMovingHandlesObject::FixedUpdate() { UpdateRope(); }
+void BowlMovingHandlesObject::FixedUpdate()
+{
+    UpdateRope();
+}
 
 void BowlMovingHandlesObject::UpdateRope()
 {
@@ -417,7 +439,10 @@ void BowlMovingHandlesObject::UpdateRope()
     _meshRope->RecalculateNormals();
 }
 
-void BowlMovingHandlesObject::UpdateEditorVisualRope() { eng::LogInfo("rope", "Only Editor"); }
+void BowlMovingHandlesObject::UpdateEditorVisualRope()
+{
+    eng::LogInfo("rope", "Only Editor");
+}
 
 // --- BowlMovingHandleEditorSelect -------------------------------------------------------
 
@@ -515,7 +540,10 @@ void RopeController::OnPointerEnter(const eng::PointerEventData& data)
     }
 }
 
-void RopeController::OnBeginDrag(const eng::PointerEventData& data) { OnPointerEnter(data); }
+void RopeController::OnBeginDrag(const eng::PointerEventData& data)
+{
+    OnPointerEnter(data);
+}
 
 void RopeController::OnPointerExit(const eng::PointerEventData& data)
 {
@@ -525,7 +553,10 @@ void RopeController::OnPointerExit(const eng::PointerEventData& data)
     }
 }
 
-void RopeController::OnDrag(const eng::PointerEventData& data) { OnPointerExit(data); }
+void RopeController::OnDrag(const eng::PointerEventData& data)
+{
+    OnPointerExit(data);
+}
 
 void RopeController::UpdateBones()
 {
@@ -550,11 +581,13 @@ void RopeController::TryCut(const glm::vec2& endTouch)
     eng::RaycastHit2D hit;
     eng::QueryFilter2D filter;
     filter.layerMask = cutMask;
-    if (!eng::Physics2D::Main().Raycast(startTouch, swipe / distance, distance, hit, filter) || hit.collider == nullptr) {
+    if (!eng::Physics2D::Main().Raycast(startTouch, swipe / distance, distance, hit, filter) ||
+        hit.collider == nullptr) {
         return;
     }
     const eng::SceneObject* hitObject = &hit.collider->gameObject();
-    const auto found = std::find_if(bonesA.begin(), bonesA.end(), [&](const Bone& b) { return b.IsObject(hitObject); });
+    const auto found =
+        std::find_if(bonesA.begin(), bonesA.end(), [&](const Bone& b) { return b.IsObject(hitObject); });
     if (found == bonesA.end()) {
         // Something else on the cut layers: the rope stays whole and the swipe goes on.
         return;

@@ -169,7 +169,8 @@ void PortalInputTrigger::Describe(eng::TypeBuilder<PortalInputTrigger>& t)
 
 void PortalInputTrigger::OnTriggerEnter2D(const eng::Collision2D& collision)
 {
-    eng::Rigidbody2D* body = collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
+    eng::Rigidbody2D* body =
+        collision.otherCollider != nullptr ? collision.otherCollider->attachedRigidbody() : nullptr;
     if (body == nullptr) {
         return;
     }

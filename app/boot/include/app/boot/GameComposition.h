@@ -1,8 +1,8 @@
 #pragma once
 
+#include "eng/core/Signal.h"
 #include "game/core/GameAreas.h"
 #include "game/sdk/SdkLocalSettings.h"
-#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <filesystem>

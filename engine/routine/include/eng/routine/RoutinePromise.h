@@ -11,8 +11,8 @@
 #include "eng/routine/WaitWhile.h"
 
 #include <concepts>
-#include <cstddef>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>

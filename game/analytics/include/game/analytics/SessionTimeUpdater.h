@@ -2,9 +2,9 @@
 
 #include "game/analytics/FirebaseEvents.h"
 
+#include "eng/core/Signal.h"
 #include "eng/routine/Routine.h"
 #include "eng/scene/Component.h"
-#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <string_view>

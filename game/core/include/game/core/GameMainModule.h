@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/core/AppModuleBase.h"
 #include "eng/core/Signal.h"
+#include "game/core/AppModuleBase.h"
 
 #include <cstdint>
 #include <string_view>

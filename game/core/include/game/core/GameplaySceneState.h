@@ -2,8 +2,8 @@
 
 #include "game/core/IModule.h"
 
-#include "eng/scene/Scene.h"
 #include "eng/core/Signal.h"
+#include "eng/scene/Scene.h"
 
 #include <cstdint>
 #include <functional>

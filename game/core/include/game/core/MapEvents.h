@@ -27,10 +27,7 @@ public:
     // The scene object of the lava drop that was removed.
     static eng::Signal<eng::SceneObject&>& OnLavaDeactivate();
 
-    static void SendNonActiveBallCollideEvent(Core::IBall& ball)
-    {
-        OnNonActiveBallCollide().Send(ball);
-    }
+    static void SendNonActiveBallCollideEvent(Core::IBall& ball) { OnNonActiveBallCollide().Send(ball); }
     static void SendBallDeactivateEvent(eng::SceneObject& ball) { OnBallDeactivate().Send(ball); }
     static void SendPauseCameraMoveEvent(bool pauseState) { OnPauseCameraMove().Send(pauseState); }
     static void SendLavaDeactivateEvent(eng::SceneObject& drop) { OnLavaDeactivate().Send(drop); }

@@ -4,9 +4,9 @@
 #include "game/core/NonMonoController.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
-#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <memory>

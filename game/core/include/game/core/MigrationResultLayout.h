@@ -3,8 +3,8 @@
 #include "game/core/BaseLayout.h"
 
 #include "eng/core/Object.h"
-#include "eng/routine/Routine.h"
 #include "eng/core/Signal.h"
+#include "eng/routine/Routine.h"
 
 #include <cstdint>
 #include <functional>

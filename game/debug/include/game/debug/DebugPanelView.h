@@ -32,14 +32,14 @@ public:
         Kind kind = Kind::Button;
         // The button's or toggle's label; an input's placeholder is kept apart.
         std::string label;
-        std::function<void()> onClick;            // Button
-        bool isOn = false;                        // Toggle
-        std::function<void(bool)> onChanged;      // Toggle
-        std::string placeholder;                  // Input
+        std::function<void()> onClick;        // Button
+        bool isOn = false;                    // Toggle
+        std::function<void(bool)> onChanged;  // Toggle
+        std::string placeholder;              // Input
         InputContentType contentType = InputContentType::Standard;
-        std::string text;                         // Input: what is typed
-        DebugPanelView* subMenu = nullptr;        // the button that opens a sub-menu
-        std::string name;                         // Spacer: "Dummy"
+        std::string text;                   // Input: what is typed
+        DebugPanelView* subMenu = nullptr;  // the button that opens a sub-menu
+        std::string name;                   // Spacer: "Dummy"
     };
 
     // A panel with a texts container (the main panel); sub-menus have none.

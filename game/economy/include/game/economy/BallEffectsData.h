@@ -32,8 +32,8 @@ enum class BallEffectTypes : std::uint32_t {
     TRAIL_COLORED = 3,
 };
 
-inline constexpr std::array<std::string_view, 4> kBallEffectNames = {"EFF_FIRE", "EFF_LIGHTNING", "TRAIL_RAINBOW",
-                                                                     "TRAIL_COLORED"};
+inline constexpr std::array<std::string_view, 4> kBallEffectNames = {"EFF_FIRE", "EFF_LIGHTNING",
+                                                                     "TRAIL_RAINBOW", "TRAIL_COLORED"};
 
 // The configuration section "ballEffectConfig": the minutes an effect prize
 // gives when it names none. A missing section keeps the default; a

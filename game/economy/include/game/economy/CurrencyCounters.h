@@ -1,9 +1,9 @@
 #pragma once
 
+#include "eng/core/Object.h"
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineSlot.h"
 #include "eng/scene/Component.h"
-#include "eng/core/Object.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace eng {
 class Button;
 class SceneObject;
 class Text;
-}
+}  // namespace eng
 
 namespace Game::Merge {
 

@@ -87,8 +87,8 @@ public:
     // delayBetweenCoinsFlight x coinsCount, how long callers wait before
     // going on. Every coin scatters over spreadDuration, waits
     // delayBetweenCoinsFlight (the same for all) and flies over flyDuration.
-    float AnimateCurrencyFly(glm::vec2 initialPosition, int coinsCount, float spreadDuration, float flyDuration,
-                             float delayBetweenCoinsFlight);
+    float AnimateCurrencyFly(glm::vec2 initialPosition, int coinsCount, float spreadDuration,
+                             float flyDuration, float delayBetweenCoinsFlight);
     // A coin has landed.
     void UpdateCurrencyField();
 

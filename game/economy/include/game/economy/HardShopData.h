@@ -56,7 +56,8 @@ public:
     static std::vector<HardCurrencyShopDailyDealConfig> DefaultPool();
     // The configured pool (a JSON array), leaving out entries that do not
     // read or give nothing; a missing pool is the default one.
-    static std::vector<HardCurrencyShopDailyDealConfig> PoolFromJson(const std::optional<nlohmann::json>& pool);
+    static std::vector<HardCurrencyShopDailyDealConfig> PoolFromJson(
+        const std::optional<nlohmann::json>& pool);
     // Up to dealsCount deals of different kinds, drawn uniformly among the
     // available ones; fewer when the pool runs out of kinds.
     static std::vector<HardCurrencyShopDailyDealConfig> SelectRandomDeals(

@@ -35,7 +35,15 @@ class LevelShopData;
 namespace Game::Offers {
 
 // What a level-shop card sells.
-enum class ShopItemType : int { ballSkin = 0, flower = 1, soft = 2, hard = 3, pin = 4, ballEffect = 5, boosterFlower = 6 };
+enum class ShopItemType : int {
+    ballSkin = 0,
+    flower = 1,
+    soft = 2,
+    hard = 3,
+    pin = 4,
+    ballEffect = 5,
+    boosterFlower = 6
+};
 
 std::string_view ShopItemTypeName(ShopItemType type);
 
@@ -66,7 +74,8 @@ struct LevelShopRules {
     // scripted group of "firstItems" without skins already owned, filled up
     // from "itemsPool"; only the pool without "firstItems". Fewer than three
     // when the pool runs out of kinds.
-    static std::vector<HardCurrencyShopDailyDealConfig> GetItemsForShop(const nlohmann::json& section, int showQueue);
+    static std::vector<HardCurrencyShopDailyDealConfig> GetItemsForShop(const nlohmann::json& section,
+                                                                        int showQueue);
     // The card of a deal; nothing for a kind the shop does not sell. A
     // booster deal is a booster card (it shows and gives one booster plant).
     static std::optional<LevelShopItemInfo> CardFor(const HardCurrencyShopDailyDealConfig& deal);

@@ -35,7 +35,8 @@ public:
     // the income type of coins. A negative amount or count, an effect id
     // outside the known ones, or a kind outside the table is refused with an
     // error line and gives nothing.
-    static void ApplyReward(const RewardData& reward, std::string_view source, Analytics::SoftIncomeType type);
+    static void ApplyReward(const RewardData& reward, std::string_view source,
+                            Analytics::SoftIncomeType type);
     // ApplyReward for each element in order.
     static void ApplyRewards(std::span<const RewardData> rewards, std::string_view source,
                              Analytics::SoftIncomeType type);
@@ -50,7 +51,8 @@ public:
     static bool UnlockRuleCheck(const UnlockData& rule, const Data::InnappHistoryData& history);
     // True when every rule passes (an empty list passes).
     static bool UnlockOfferCheck(std::span<const UnlockData> unlockRules);
-    static bool UnlockOfferCheck(std::span<const UnlockData> unlockRules, const Data::InnappHistoryData& history);
+    static bool UnlockOfferCheck(std::span<const UnlockData> unlockRules,
+                                 const Data::InnappHistoryData& history);
 
     // The configured timed offer of the product id (exact match), if any.
     static std::optional<TemporaryOfferSettings> GetOfferSettings(std::string_view productId);
@@ -60,9 +62,9 @@ public:
     // not bought; else nothing.
     // Reads the installed configuration and the shared save container.
     static std::optional<TemporaryOfferSettings> GetNextAvailableOffer();
-    static std::optional<TemporaryOfferSettings> GetNextAvailableOffer(const TemporaryOfferConfig& config,
-                                                                       const TemporaryOfferSaveData& save,
-                                                                       const Data::InnappHistoryData& history);
+    static std::optional<TemporaryOfferSettings> GetNextAvailableOffer(
+        const TemporaryOfferConfig& config, const TemporaryOfferSaveData& save,
+        const Data::InnappHistoryData& history);
 
     // Whole-number text as prizes read it: surrounding spaces allowed,
     // anything else gives 0.

@@ -78,7 +78,8 @@ bool InGreenhouse();
 class HardCurrencyIconController : public eng::Component {
 public:
     ENG_COMPONENT(HardCurrencyIconController)
-    static HardCurrencyIconController& Build(eng::SceneObject& parent, const Offers::RemoteHardCurrencyItem& pack,
+    static HardCurrencyIconController& Build(eng::SceneObject& parent,
+                                             const Offers::RemoteHardCurrencyItem& pack,
                                              std::string defaultPrice, ShopFrame frame);
     void Buy();
     void ControllerDestroy();

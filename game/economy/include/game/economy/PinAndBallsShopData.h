@@ -48,7 +48,8 @@ struct PinsAndBallsBuyController {
     // The smallest multiple of the configured step above the level number of
     // the last purchase (0 when the step is 0 or less: never blocked).
     static int GetNextValidForBuyLevel(const PinAndBallsShopData& data, const Config::LumenoConfig& config);
-    static int GetNextValidForBuyLevelBall(const PinAndBallsShopData& data, const Config::LumenoConfig& config);
+    static int GetNextValidForBuyLevelBall(const PinAndBallsShopData& data,
+                                           const Config::LumenoConfig& config);
     // The larger of coins x coefficient and the minimal price.
     static double GetPrice(double coins, const Config::LumenoConfig& config);
     static double GetPriceBalls(double coins, const Config::LumenoConfig& config);

@@ -63,7 +63,9 @@ struct PinsDataBuilder {
 // JSON {"data":[{"pinType":n}]}) and the active one ("ActivePin",
 // {"pinType":n}). Writes flush only where a grant or a choice made them.
 // Main thread only.
-class PinsData final : public Data::SavedRecord, public Data::ISelectedPinSkin, public Offers::IPinSkinRewards {
+class PinsData final : public Data::SavedRecord,
+                       public Data::ISelectedPinSkin,
+                       public Offers::IPinSkinRewards {
 public:
     void LoadData() override;
     void SaveInitialData();

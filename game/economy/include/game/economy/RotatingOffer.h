@@ -72,7 +72,8 @@ public:
 // parents shown only when the pack has them), items on the first free
 // blocks (of the first shelf only when the pack has neither coins nor gems,
 // else of the second); an item without a free block is not shown.
-void FillShelves(const RotatingOfferContent& content, std::span<const eng::Handle<RotatingOfferRewardBlock>> first,
+void FillShelves(const RotatingOfferContent& content,
+                 std::span<const eng::Handle<RotatingOfferRewardBlock>> first,
                  std::span<const eng::Handle<RotatingOfferRewardBlock>> second, eng::Text* hardText,
                  eng::Text* softText);
 

@@ -33,8 +33,8 @@ struct HardShopBallPinBlock {
     bool selectShown = true;
     bool buyShown = false;
     bool lockedShown = false;
-    int level = 0;        // the level number shown on a locked offer
-    double price = 0.0;   // the coins shown on an open offer
+    int level = 0;       // the level number shown on a locked offer
+    double price = 0.0;  // the coins shown on an open offer
 
     void Init(int id, bool isSelected, bool newHardShop);
     void Select(bool isSelected, bool newHardShop);
@@ -47,10 +47,10 @@ struct HardShopBallPinBlock {
 // How a press of the offer's buy button ended.
 struct SkinPurchase {
     enum class Outcome {
-        Bought,         // skin holds the skin now owned and active
-        NeedCoins,      // the gems-for-coins exchange is to open for missingCoins
-        NotEnoughCoins, // the not-enough-coins notice is to show
-        Unavailable,    // no offer, or locked by level: nothing happened
+        Bought,          // skin holds the skin now owned and active
+        NeedCoins,       // the gems-for-coins exchange is to open for missingCoins
+        NotEnoughCoins,  // the not-enough-coins notice is to show
+        Unavailable,     // no offer, or locked by level: nothing happened
     };
     Outcome outcome = Outcome::Unavailable;
     int skin = -1;

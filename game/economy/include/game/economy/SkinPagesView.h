@@ -15,7 +15,7 @@
 namespace eng {
 class SceneObject;
 class Text;
-}
+}  // namespace eng
 
 namespace Game::Skins {
 
@@ -34,7 +34,9 @@ public:
     SkinPagesView() = default;
     // A copy keeps the hooks only: it has no parts until it is built.
     SkinPagesView(const SkinPagesView& other)
-        : eng::Component(other), openExchange(other.openExchange), rescheduleNotifications(other.rescheduleNotifications)
+        : eng::Component(other),
+          openExchange(other.openExchange),
+          rescheduleNotifications(other.rescheduleNotifications)
     {
     }
 

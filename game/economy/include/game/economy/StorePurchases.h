@@ -34,7 +34,8 @@ public:
     // The stored key of the granted transactions' ids (a JSON list).
     static constexpr std::string_view kGrantedKey = "StoreGrantedTransactions";
 
-    StorePurchases(Platform::Store::IStore& store, eng::SettingsStore& settings, Data::InnappHistoryData& history);
+    StorePurchases(Platform::Store::IStore& store, eng::SettingsStore& settings,
+                   Data::InnappHistoryData& history);
     ~StorePurchases();
     StorePurchases(const StorePurchases&) = delete;
     StorePurchases& operator=(const StorePurchases&) = delete;

@@ -53,7 +53,8 @@ public:
     static constexpr double kSoftLevelRewardBase = 30.0;
 
     // ballToUnlock: the next ball still to win, -1 when none.
-    ChestRoomVisit(ChestRoomRewardsConfig config, int chestsSeen, int ballToUnlock, eng::RandomGenerator& random);
+    ChestRoomVisit(ChestRoomRewardsConfig config, int chestsSeen, int ballToUnlock,
+                   eng::RandomGenerator& random);
 
     int SuperPrizePhase() const { return m_superPrizePhase; }
     int OpenedChests() const { return m_openedChests; }

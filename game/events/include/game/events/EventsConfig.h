@@ -127,8 +127,8 @@ struct LuckyBoxConfig {
     // The section's chestGifts; nothing when absent or when no entry is usable
     // (negative or non-finite weights are dropped; the weights of a weighted
     // list must add up to more than 0).
-    static std::optional<std::vector<ChestGift>> ReadGifts(const nlohmann::json& section, const std::string& where,
-                                                           bool weighted = true);
+    static std::optional<std::vector<ChestGift>> ReadGifts(const nlohmann::json& section,
+                                                           const std::string& where, bool weighted = true);
 };
 
 }  // namespace Game::Data

@@ -65,7 +65,8 @@ public:
     static constexpr int PlayersCount = 5;
     static constexpr std::size_t kMaxNameLength = 16;
 
-    LeaderboardData(LeaderboardConfigData config, const LeaderboardSettings& settings = LeaderboardSettings::Default());
+    LeaderboardData(LeaderboardConfigData config,
+                    const LeaderboardSettings& settings = LeaderboardSettings::Default());
 
     void LoadData() override;
 

@@ -17,9 +17,8 @@ namespace Game::Data {
 // hard-currency log carry, and the reason soft currency is added. The events
 // area holds one and its records and screens pay through it; tests pass a
 // recording one.
-using RewardApplier =
-    std::function<void(const std::vector<Offers::RewardData>& rewards, std::string_view source,
-                       Analytics::SoftIncomeType incomeType)>;
+using RewardApplier = std::function<void(const std::vector<Offers::RewardData>& rewards,
+                                         std::string_view source, Analytics::SoftIncomeType incomeType)>;
 
 // A record that hands out prizes keeps the area's applier here; its screens
 // pay through it.

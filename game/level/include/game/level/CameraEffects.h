@@ -1,11 +1,11 @@
 #pragma once
 
+#include "eng/core/Signal.h"
 #include "eng/core/Time.h"
 #include "eng/render/BlurEffect.h"
 #include "eng/render/MotionBlurEffect.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
-#include "eng/core/Signal.h"
 
 #include <glm/glm.hpp>
 
@@ -15,7 +15,7 @@
 namespace eng {
 class MeshRenderer;
 class RenderTexture;
-}
+}  // namespace eng
 
 // Image effects of the gameplay cameras. They draw only in the window: the
 // map module puts the motion blur on the level camera when a window renders,

@@ -15,7 +15,9 @@ public:
     static constexpr std::string_view Prefix = "Chunks";
     static constexpr char Separator = ':';
 
-    explicit ChunkedLevelDefinition(std::vector<std::string> chunkNames) : _chunkNames(std::move(chunkNames)) {}
+    explicit ChunkedLevelDefinition(std::vector<std::string> chunkNames) : _chunkNames(std::move(chunkNames))
+    {
+    }
 
     // True when the name is not empty and begins with "Chunks".
     static bool IsChunkedLevel(std::string_view name);

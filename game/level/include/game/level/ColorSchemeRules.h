@@ -28,7 +28,8 @@ struct ColorSchemeRules {
     // The index into available (the scheme assets by name) for a position:
     // the name at position, else the next names (at most 30 more), else the
     // first available scheme. -1 when nothing is available.
-    int ChooseScheme(int position, const std::vector<std::string>& available, int* currentSchemeNum = nullptr) const;
+    int ChooseScheme(int position, const std::vector<std::string>& available,
+                     int* currentSchemeNum = nullptr) const;
     // The bonus scheme index among count bonus schemes (-1 for none).
     int BonusScheme(int userLevel, int count) const;
     // The background theme for that player level among themeCount themes (-1 for none).

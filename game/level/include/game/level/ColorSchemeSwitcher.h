@@ -15,7 +15,7 @@
 namespace eng {
 class AssetCatalogue;
 class Material;
-}
+}  // namespace eng
 
 namespace Game::Map {
 
@@ -94,7 +94,8 @@ public:
     // pattern, brightness 0 for the first theme and 0.12 for the others,
     // draw order 1998); the theme's position, or -1 without themes (nothing
     // changes then).
-    static int TryChangeTexture(int userLevel, const ColorSchemeRules& rules, const eng::AssetCatalogue& catalogue);
+    static int TryChangeTexture(int userLevel, const ColorSchemeRules& rules,
+                                const eng::AssetCatalogue& catalogue);
     // Puts the challenge background on the background material (brightness
     // 0.12, draw order 1998); false (nothing changes) when the catalogue has none.
     static bool PutChallengeTexture(const eng::AssetCatalogue& catalogue);

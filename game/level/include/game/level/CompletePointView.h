@@ -11,7 +11,7 @@
 namespace Game::Map {
 class FinishPlantHolder;
 class TempFinishFlower;
-}
+}  // namespace Game::Map
 
 namespace Game::LevelComplete {
 

@@ -3,13 +3,13 @@
 #include "eng/anim/Animator.h"
 #include "eng/core/Random.h"
 #include "eng/render/Camera.h"
+#include "eng/render/Color.h"
 #include "eng/render/MeshRenderer.h"
 #include "eng/render/ParticleSystem.h"
-#include "eng/tween/Sequence.h"
-#include "eng/render/Color.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/SceneObject.h"
+#include "eng/tween/Sequence.h"
 
 #include <glm/glm.hpp>
 
@@ -266,7 +266,10 @@ private:
 class FinishConfetti : public eng::Component {
 public:
     ENG_COMPONENT(FinishConfetti)
-    static void Describe(eng::TypeBuilder<FinishConfetti>& t) { t.Ref("confetti", &FinishConfetti::confetti); }
+    static void Describe(eng::TypeBuilder<FinishConfetti>& t)
+    {
+        t.Ref("confetti", &FinishConfetti::confetti);
+    }
     // Switches the confetti on; its pieces take the level's ball colours in
     // turn (from BallColors; when it is unset or gives none, the pieces keep
     // their materials' colours).

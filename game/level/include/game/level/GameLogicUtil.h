@@ -24,7 +24,10 @@ public:
     static double EvalSoftRewardForLevelCompletion(const Config::LumenoConfig& config, int stars);
     static double EvalSoftLevelRewardBase() { return 30.0; }
     static bool UserHasEarnedAtLeastOnePlant(int userLevel) { return userLevel + 1 > 5; }
-    static bool IsHomeButtonAllowedOnGameScreen(int userLevel) { return UserHasEarnedAtLeastOnePlant(userLevel); }
+    static bool IsHomeButtonAllowedOnGameScreen(int userLevel)
+    {
+        return UserHasEarnedAtLeastOnePlant(userLevel);
+    }
     static bool IsRestartButtonAllowedOnLevelCompleteScreen(int userLevel, int stars)
     {
         return UserHasEarnedAtLeastOnePlant(userLevel) && stars < 3;

@@ -26,11 +26,10 @@ namespace Game::GameProcess {
 // The scene module of the gameplay state, initialised each time "Gameplay"
 // has loaded: it creates the camera module, registers the scene's map and
 // sound modules, makes sure the process's ball pool exists, creates the
-// performance check (run on each map load), has the map build the level, answers the level's events (the level-end screens by
-// layout name, the banner) and moves on to the next
-// level, a replay or a skip by reloading the gameplay scene. The banner and
-// the rate-us prompt go through the hooks the ads layer fills; the win
-// streak through its record.
+// performance check (run on each map load), has the map build the level, answers the level's events (the
+// level-end screens by layout name, the banner) and moves on to the next level, a replay or a skip by
+// reloading the gameplay scene. The banner and the rate-us prompt go through the hooks the ads layer fills;
+// the win streak through its record.
 class GameProcessModule : public BaseControllers::BaseNonMonoModule {
 public:
     GameProcessModule() : BaseNonMonoModule("Game.GameProcess.GameProcessModule") {}

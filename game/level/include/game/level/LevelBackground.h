@@ -45,7 +45,8 @@ public:
     // "stripes" | "checks" | "waves" | "stars" | "plain", "size": 64, "cells": 4}),
     // drawn in white with dark motifs; made once per key. An unknown or
     // broken asset gives the plain pattern (logged).
-    static std::shared_ptr<eng::Texture2D> ThemeTexture(std::string_view key, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<eng::Texture2D> ThemeTexture(std::string_view key,
+                                                        const eng::AssetCatalogue& catalogue);
     // Forgets the material and the textures (tests).
     static void Reset();
 };

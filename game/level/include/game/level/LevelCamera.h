@@ -26,15 +26,15 @@ public:
     static std::optional<float> FramedHeight(std::vector<float>& heights, std::vector<float>& group);
 
     struct Framing {
-        float lastPosY = 0.0f;         // framed height + yOffset
-        glm::vec2 offsetXY{0.0f};      // the level's framing offset
-        float zDistance = -37.4f;      // nominal depth
-        float offsetZ = 1.0f;          // the level's depth factor
-        float distanceFactor = 1.0f;   // time lapse x 1 / the level's fov factor
+        float lastPosY = 0.0f;        // framed height + yOffset
+        glm::vec2 offsetXY{0.0f};     // the level's framing offset
+        float zDistance = -37.4f;     // nominal depth
+        float offsetZ = 1.0f;         // the level's depth factor
+        float distanceFactor = 1.0f;  // time lapse x 1 / the level's fov factor
         std::optional<glm::vec2> target;
         float minPositionY = -1e30f;
         float yOffset = 4.5f;
-        bool parkAtPot = false;        // the first ball reached the pot (and the camera is not locked)
+        bool parkAtPot = false;  // the first ball reached the pot (and the camera is not locked)
     };
     // The wanted camera position for a framing; parked is set when it was held at the lower limit.
     static glm::vec3 CameraPosition(const Framing& framing, bool* parked = nullptr);

@@ -18,7 +18,10 @@ namespace Game::Map {
 class Level : public eng::Component {
 public:
     ENG_COMPONENT(Level)
-    static void Describe(eng::TypeBuilder<Level>& t) { t.Field("OverrideMaxBallsCount", &Level::OverrideMaxBallsCount, 0); }
+    static void Describe(eng::TypeBuilder<Level>& t)
+    {
+        t.Field("OverrideMaxBallsCount", &Level::OverrideMaxBallsCount, 0);
+    }
     int OverrideMaxBallsCount = 0;
 };
 

@@ -172,7 +172,8 @@ public:
     static void Describe(eng::TypeBuilder<PushpinTutorialController>& t) { DescribeFields(t); }
 };
 
-class RetractingSpikesTutorialController final : public TutorialControllerOf<Game::Mechanisms::RetractingSpikes> {
+class RetractingSpikesTutorialController final
+    : public TutorialControllerOf<Game::Mechanisms::RetractingSpikes> {
 public:
     ENG_COMPONENT(RetractingSpikesTutorialController)
     RetractingSpikesTutorialController()

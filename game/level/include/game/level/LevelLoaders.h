@@ -64,7 +64,8 @@ public:
 
 private:
     void TryFallback(std::string levelId, int start, int tried, LevelCallback onLoaded);
-    void TryLabelled(std::string levelId, std::vector<std::string> keys, std::size_t next, LevelCallback onLoaded);
+    void TryLabelled(std::string levelId, std::vector<std::string> keys, std::size_t next,
+                     LevelCallback onLoaded);
 
     LevelAssetSource m_source;
     std::vector<std::string> m_replacementLevels;
@@ -89,8 +90,8 @@ public:
     void LoadLevel(const Data::ChunkedLevelDefinition& definition, LevelCallback onLoaded);
 
 private:
-    void LoadNext(std::shared_ptr<LoadedLevelInfo> info, Data::ChunkedLevelDefinition definition, std::size_t index,
-                  LevelCallback onLoaded);
+    void LoadNext(std::shared_ptr<LoadedLevelInfo> info, Data::ChunkedLevelDefinition definition,
+                  std::size_t index, LevelCallback onLoaded);
 
     LevelAssetSource m_source;
     std::shared_ptr<ReplacementLevelLoader> m_replacement;

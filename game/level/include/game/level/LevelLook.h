@@ -34,7 +34,8 @@ class LevelLook {
 public:
     static void Resolve(eng::SceneObject& root, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Mesh> MeshFor(std::string_view key, const eng::AssetCatalogue& catalogue);
-    static std::shared_ptr<eng::Material> MaterialFor(std::string_view key, const eng::AssetCatalogue& catalogue);
+    static std::shared_ptr<eng::Material> MaterialFor(std::string_view key,
+                                                      const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<eng::Sprite> SpriteFor(std::string_view key, const eng::AssetCatalogue& catalogue);
     static std::shared_ptr<const eng::AnimatorController> ControllerFor(std::string_view key,
                                                                         const eng::AssetCatalogue& catalogue);

@@ -23,7 +23,10 @@ namespace Game::Map {
 class ChestKeyObject : public eng::Component {
 public:
     ENG_COMPONENT(ChestKeyObject)
-    static void Describe(eng::TypeBuilder<ChestKeyObject>& t) { t.Ref("particles", &ChestKeyObject::particles); }
+    static void Describe(eng::TypeBuilder<ChestKeyObject>& t)
+    {
+        t.Ref("particles", &ChestKeyObject::particles);
+    }
 
     // Hides the key's particle object (when it has one) and the key itself.
     void DisableAll();

@@ -61,7 +61,8 @@ public:
 
     // The centres of stacked chunks (sizes and centre offsets from Chunk::GetChunkSize):
     // each chunk keeps ChunkOffset below the previous one's box, whatever its paddings.
-    static std::vector<float> StackPositions(const std::vector<float>& sizes, const std::vector<float>& offsets);
+    static std::vector<float> StackPositions(const std::vector<float>& sizes,
+                                             const std::vector<float>& offsets);
 
     // Whether this level offers a chest key: the player's level is above the
     // last key's, it is a target of chestKeyFirstLevels, keys are enabled

@@ -3,8 +3,8 @@
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelCompleteController.h"
 #include "game/level/LevelLoaders.h"
-#include "game/level/LoadedLevelInfo.h"
 #include "game/level/LevelState.h"
+#include "game/level/LoadedLevelInfo.h"
 #include "game/level/MapBuilder.h"
 #include "game/level/PhysicsController.h"
 #include "game/level/PinsController.h"
@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +53,7 @@ class LevelDecor;
 class TempFinishFlower;
 class MovingPlatformsAnimator;
 class FinishConfetti;
-}
-
+}  // namespace Game::Map
 
 namespace Game::Map {
 

@@ -38,13 +38,15 @@ public:
 
     // Start chunk, one or two mid chunks (the count drawn from seed + 1), end
     // chunk. An empty chunk list gives a definition without that chunk.
-    static LevelModule::Data::ChunkedLevelDefinition GenerateMap(const Game::Data::LevelsData& levelsData, int seed);
+    static LevelModule::Data::ChunkedLevelDefinition GenerateMap(const Game::Data::LevelsData& levelsData,
+                                                                 int seed);
 
     // The first 5 entries keep their places; "" for an empty list.
     static std::string PickStartChunk(const std::vector<std::string>& startChunks, int levelNumber);
     static std::string PickEndChunk(const std::vector<std::string>& endChunks, int levelNumber);
     // k = levelNumber * 2 + chunkIndexInLevel picks, with the first 10 entries kept.
-    static std::string PickMidChunk(const std::vector<std::string>& midChunks, int levelNumber, int chunkIndexInLevel);
+    static std::string PickMidChunk(const std::vector<std::string>& midChunks, int levelNumber,
+                                    int chunkIndexInLevel);
 
 private:
     static std::string Pick(const std::vector<std::string>& list, long long number, int lockedCount);

@@ -11,7 +11,7 @@ namespace eng {
 class Camera;
 class RenderTexture;
 class SceneObject;
-}
+}  // namespace eng
 namespace Game::Mechanisms {
 class PinObject;
 }

@@ -4,8 +4,8 @@
 #include "game/level/TemplateController.h"
 
 #include "eng/core/Object.h"
-#include "eng/scene/ComponentRegistry.h"
 #include "eng/core/Signal.h"
+#include "eng/scene/ComponentRegistry.h"
 
 #include <cstdint>
 #include <functional>

@@ -75,7 +75,8 @@ public:
     static eng::Color ColorOf(const BallObject& ball);
 
 private:
-    void Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow, const glm::vec4& curvature);
+    void Apply(BallObject& ball, const eng::Color& light, const eng::Color& shadow,
+               const glm::vec4& curvature);
     void ColorizeInactive(BallObject& ball);
     void ColorizeSimulated(BallObject& ball, bool useVariants);
 

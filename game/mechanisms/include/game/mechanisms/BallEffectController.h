@@ -56,7 +56,10 @@ public:
 
     BallEffectController() = default;
     // A copy finds its effect object among its own children (see Init).
-    BallEffectController(const BallEffectController& other) : eng::Component(other), m_effectKey(other.m_effectKey) {}
+    BallEffectController(const BallEffectController& other)
+        : eng::Component(other), m_effectKey(other.m_effectKey)
+    {
+    }
 
     void Start() override;
     void OnDestroy() override;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eng/render/Color.h"
 #include "eng/core/Object.h"
+#include "eng/render/Color.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "eng/core/Signal.h"
 #include "game/mechanisms/BallColorsController.h"
 #include "game/mechanisms/BallModelController.h"
 #include "game/mechanisms/BallParticlesController.h"
 #include "game/mechanisms/BallScaleController.h"
-#include "eng/core/Signal.h"
 
 #include <cstdint>
 #include <functional>

@@ -229,8 +229,8 @@ private:
 // screen under "MainMenu" by name into its layout controller (the level-end
 // screens of the configured flow), opens the HUD one second after it starts
 // unless video mode is on, and binds the not-enough-balls notice to the
-// level's events (shown as the balls run out, ended when extra balls come). Destroying it twice is harmless; it
-// cancels only its own pending HUD opening.
+// level's events (shown as the balls run out, ended when extra balls come). Destroying it twice is harmless;
+// it cancels only its own pending HUD opening.
 class MainMenuModule : public BaseControllers::BaseNonMonoModule {
 public:
     MainMenuModule() : BaseNonMonoModule("Game.MainMenu.MainMenuModule") {}

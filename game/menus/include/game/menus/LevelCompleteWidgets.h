@@ -179,7 +179,8 @@ public:
     // Starts the flight of `count` coins from the origin's centre: coin i
     // leaves after i * between seconds, scatters for up to `spread` seconds
     // and flies for `flight` seconds. Returns how long the whole fly-in lasts.
-    float AnimateCurrencyFly(const eng::RectTransform& origin, int count, float spread, float flight, float between);
+    float AnimateCurrencyFly(const eng::RectTransform& origin, int count, float spread, float flight,
+                             float between);
     // How long a fly-in of these numbers lasts.
     static float Duration(int count, float spread, float flight, float between)
     {

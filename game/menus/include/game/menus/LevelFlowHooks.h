@@ -8,7 +8,7 @@
 namespace eng {
 class Camera;
 class Transform;
-}
+}  // namespace eng
 
 namespace Game::GameProcess {
 class RewardedLayoutsQueue;

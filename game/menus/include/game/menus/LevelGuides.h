@@ -75,7 +75,8 @@ public:
     static glm::vec4 Bound(const std::vector<glm::vec3>& points);
     // A touch at `hit` counts when strictly inside the bound and within a
     // squared distance of 6 of some way point.
-    static bool TouchHides(const glm::vec3& hit, const glm::vec4& bound, const std::vector<glm::vec3>& points);
+    static bool TouchHides(const glm::vec3& hit, const glm::vec4& bound,
+                           const std::vector<glm::vec3>& points);
     // The lowest y of the level's balls; none without balls.
     static std::function<bool(float& lowestY)> lowestBallY;
     // Where the hand stands and how its picture looks `elapsed` seconds into

@@ -29,17 +29,17 @@ class RewardedVideoButton;
 // The game's look for screens (palette and sizes in reference units of the
 // 1080 x 1920 canvas).
 namespace Look {
-extern const eng::Color kBackdrop;     // black at 45 %
-extern const eng::Color kPanel;        // white at 96 %
-extern const eng::Color kText;         // dark text on panels
-extern const eng::Color kGreen;        // the main button
-extern const eng::Color kBlue;         // the second button
-extern const eng::Color kGrey;         // closing and quiet buttons
-extern const eng::Color kGold;         // coins and stars
+extern const eng::Color kBackdrop;  // black at 45 %
+extern const eng::Color kPanel;     // white at 96 %
+extern const eng::Color kText;      // dark text on panels
+extern const eng::Color kGreen;     // the main button
+extern const eng::Color kBlue;      // the second button
+extern const eng::Color kGrey;      // closing and quiet buttons
+extern const eng::Color kGold;      // coins and stars
 extern const eng::Color kGoldRing;
 extern const eng::Color kStarEmpty;
-extern const eng::Color kMint;         // progress fill
-extern const eng::Color kTrack;        // empty bars and switches
+extern const eng::Color kMint;   // progress fill
+extern const eng::Color kTrack;  // empty bars and switches
 constexpr int kTitleSize = 72;
 constexpr int kButtonTextSize = 56;
 constexpr int kBodySize = 40;
@@ -72,7 +72,8 @@ public:
     static eng::SceneObject& Screen(eng::SceneObject& container, std::string name, bool dimmed = true);
     // A centred rounded white panel of the given width; its height follows
     // its children (a column with the look's padding and spacing).
-    static eng::SceneObject& Panel(eng::SceneObject& parent, std::string name, float width = Look::kPanelWidth);
+    static eng::SceneObject& Panel(eng::SceneObject& parent, std::string name,
+                                   float width = Look::kPanelWidth);
     // A transparent column or row (children centred, spacing between them).
     static eng::SceneObject& Column(eng::SceneObject& parent, std::string name, float spacing = 24.0f);
     static eng::SceneObject& Row(eng::SceneObject& parent, std::string name, float spacing = 24.0f,
@@ -101,12 +102,13 @@ public:
     // A green button that plays a rewarded advertisement: caption plus a
     // small play mark; the RewardedVideoButton sits on the button's object,
     // with the rewarded ready animator (see ReadyAnimator) as its animator.
-    static RewardedVideoButton& RewardedButton(eng::SceneObject& parent, std::string name, std::string_view key,
-                                               float width = 640.0f);
+    static RewardedVideoButton& RewardedButton(eng::SceneObject& parent, std::string name,
+                                               std::string_view key, float width = 640.0f);
     // A shape: a gold coin, a star, a rounded block of a colour.
     static eng::Image& Coin(eng::SceneObject& parent, std::string name, float size);
     static eng::Image& Star(eng::SceneObject& parent, std::string name, float size, bool filled);
-    static eng::Image& Block(eng::SceneObject& parent, std::string name, glm::vec2 size, const eng::Color& color);
+    static eng::Image& Block(eng::SceneObject& parent, std::string name, glm::vec2 size,
+                             const eng::Color& color);
     // Fixes an element's size in its layout group.
     static void SetPreferredSize(eng::SceneObject& element, glm::vec2 size);
     // Gives a button an animator whose bool "isLoad" shows whether the

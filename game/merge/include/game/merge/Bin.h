@@ -31,7 +31,8 @@ public:
     static std::vector<RoomPlantSpotConfig> GetPlantSpots(const IGreenhouseRooms& rooms);
     // The ids of the flowers on the board that no spot needs (in board
     // order); plants in `roomed` (on their way to a room) are always needed.
-    static std::set<std::string> SurplusPlants(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots,
+    static std::set<std::string> SurplusPlants(const MergeBoard& board,
+                                               const std::vector<RoomPlantSpotConfig>& spots,
                                                const std::set<std::string>& roomed = {});
     // Whether the plant may be thrown into the bin now.
     static bool DestroyCheck(const MergeBoard& board, const UserPlantData& plant,
@@ -43,7 +44,8 @@ public:
     // Whether the bin shows: with a full board when a surplus plant or a
     // booster stands on it, else when a surplus plant does (unless it only
     // shows on a full board).
-    static bool IsShown(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots, const BinConfig& config);
+    static bool IsShown(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots,
+                        const BinConfig& config);
 };
 
 }  // namespace Game::Merge

@@ -10,11 +10,11 @@
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
-#include "eng/render/Camera.h"
 #include "eng/input/BeginDragHandler.h"
 #include "eng/input/DragHandler.h"
 #include "eng/input/EndDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -25,9 +25,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace eng {

@@ -99,8 +99,8 @@ public:
     // The cell under a dragged plant: of the cells whose squares overlap
     // the plant's footprint, the one whose centre is nearest the plant's
     // centre (the earlier on a tie), never its own; -1 for none.
-    static int HoveredCell(const std::vector<glm::vec2>& cellCentres, glm::vec2 cellHalfSize, glm::vec2 plantCentre,
-                           glm::vec2 plantHalfSize, int ownCell);
+    static int HoveredCell(const std::vector<glm::vec2>& cellCentres, glm::vec2 cellHalfSize,
+                           glm::vec2 plantCentre, glm::vec2 plantHalfSize, int ownCell);
 
 private:
     struct Cell {

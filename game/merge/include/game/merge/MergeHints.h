@@ -24,8 +24,8 @@ public:
     static std::pair<std::string, std::string> PlantsPairWithLowerLevel(const MergeBoard& board);
     // The first candidate and the one whose cell is nearest to it (the
     // earliest on a tie).
-    static std::pair<std::string, std::string> GetClosestPlants(const MergeBoard& board,
-                                                                const std::vector<const UserPlantData*>& candidates);
+    static std::pair<std::string, std::string> GetClosestPlants(
+        const MergeBoard& board, const std::vector<const UserPlantData*>& candidates);
     // The plants on the board that would merge with the dragged one.
     static std::vector<std::string> MergeablePartners(const MergeBoard& board, const std::string& draggedId);
 };

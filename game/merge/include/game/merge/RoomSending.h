@@ -16,7 +16,8 @@ namespace Game::Merge {
 class RoomSending {
 public:
     // The board's flowers that fill an open spot exactly.
-    static std::set<std::string> ReadyPlants(const MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots);
+    static std::set<std::string> ReadyPlants(const MergeBoard& board,
+                                             const std::vector<RoomPlantSpotConfig>& spots);
     // Marks exactly those plants ready on the board.
     static void UpdateReadyPlants(MergeBoard& board, const std::vector<RoomPlantSpotConfig>& spots);
     // Offers the plant to the rooms: true when a room took it (it is then off

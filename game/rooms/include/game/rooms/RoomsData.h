@@ -74,7 +74,8 @@ public:
     bool AddPlantToRoom(RoomPlantData plant);
     // Whether the owned plants provide the spot's plant: one of its kind and
     // stage, or lower ones of its kind worth at least one.
-    static bool CombineCheck(const std::vector<Rooms::OwnedPlant>& plants, const Config::RoomPlantSpotConfig& spot);
+    static bool CombineCheck(const std::vector<Rooms::OwnedPlant>& plants,
+                             const Config::RoomPlantSpotConfig& spot);
 
     // The greenhouse's view of the rooms.
     std::vector<Merge::GreenhouseRoom> ProgressRooms() const override;

@@ -3,8 +3,8 @@
 #include "platform/ads/IAdPresenter.h"
 
 #include "eng/core/Object.h"
-#include "eng/scene/Component.h"
 #include "eng/core/Signal.h"
+#include "eng/scene/Component.h"
 
 #include <cstdint>
 

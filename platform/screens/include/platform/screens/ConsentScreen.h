@@ -1,8 +1,8 @@
 #pragma once
 
 #include "eng/core/Object.h"
-#include "eng/scene/Component.h"
 #include "eng/core/Signal.h"
+#include "eng/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

@@ -54,8 +54,7 @@ private:
 };
 
 std::unique_ptr<DesktopScreens> InstallDesktopScreens(eng::World& world, SimulatedAdNetwork& ads,
-                                                      DesktopConsentSdk& consent,
-                                                      DesktopSupportDesk& support,
+                                                      DesktopConsentSdk& consent, DesktopSupportDesk& support,
                                                       Store::SandboxStore* store = nullptr);
 
 }  // namespace Platform

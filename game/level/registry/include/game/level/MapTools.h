@@ -48,7 +48,8 @@ public:
     // cleared, so between levels it still names the last level's pot.
     static constexpr PotValue CompletePoint{};
     static constexpr Value<bool, &LevelState::plantUnlocking> PlantUnlocking{};
-    static constexpr Value<std::int32_t, &LevelState::challengeLevelIndexForAnalytics> ChallengeLevelIndexForAnalytics{};
+    static constexpr Value<std::int32_t, &LevelState::challengeLevelIndexForAnalytics>
+        ChallengeLevelIndexForAnalytics{};
     static constexpr Value<std::int32_t, &LevelState::challengeLevelDay> ChallengeLevelDay{};
     static constexpr Value<bool, &LevelState::challengeLevelCurrentMonth> ChallengeLevelCurrentMonth{};
     static constexpr Value<std::int32_t, &LevelState::challengeLevelMonth> ChallengeLevelMonth{};
@@ -108,7 +109,10 @@ public:
     {
         LevelState::Current().AddPinballBumper<Ball>(bumper);
     }
-    static void RemovePinballBumper(IBallBumperPairing& bumper) { LevelState::Current().RemovePinballBumper(bumper); }
+    static void RemovePinballBumper(IBallBumperPairing& bumper)
+    {
+        LevelState::Current().RemovePinballBumper(bumper);
+    }
     template <class Ball = Mechanisms::BallObject>
     static void AddBallToBumpers(Ball& ball)
     {

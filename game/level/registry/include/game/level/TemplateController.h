@@ -12,12 +12,12 @@ namespace Game::Map {
 
 // The keys of the level scene's templates.
 enum class TemplateKeys : int {
-    BALL_TEMPLATES = 0,               // one child per active ball colour
-    BALL_ACTIVATION_PARTICLES = 1,    // one child per particle effect
+    BALL_TEMPLATES = 0,             // one child per active ball colour
+    BALL_ACTIVATION_PARTICLES = 1,  // one child per particle effect
     BALL_DEACTIVATION_PARTICLES = 2,
     TRAIL_PARTICLE = 3,
-    BALL_INACTIVE = 5,                // the grey waiting ball
-    BALL_SIMULATED = 6,               // the grey simulated ball
+    BALL_INACTIVE = 5,   // the grey waiting ball
+    BALL_SIMULATED = 6,  // the grey simulated ball
 };
 
 // The templates the map module registers for the running level, by key. A

@@ -47,7 +47,10 @@ public:
     const eng::PointerSystem* pointers = nullptr;
 
     bool OneMoreCoinAlreadySpawned() const { return m_oneMoreCoinSpawned; }
-    bool IsAllBallsDetached() const { return ballsActivated >= static_cast<std::int32_t>(BallsToActivate.size()); }
+    bool IsAllBallsDetached() const
+    {
+        return ballsActivated >= static_cast<std::int32_t>(BallsToActivate.size());
+    }
     std::int32_t BallsActivated() const { return ballsActivated; }
     void GiveOneMoreCoin();
 

@@ -64,6 +64,7 @@ private:
 void GreyForButtonControl(eng::Component& owner, eng::Collider3D* touchCollider,
                           const std::vector<eng::Handle<eng::MeshRenderer>>& renderers);
 // Critically damped smoothing towards target (seconds, units per second).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 }  // namespace Game::Map

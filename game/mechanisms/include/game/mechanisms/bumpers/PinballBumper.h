@@ -58,7 +58,9 @@ public:
 // ball not cooling down: add spawns one ball on the outer side (counter - 1),
 // remove kills the ball (counter - 1), multiply queues count - 1 copies (at
 // least one, perFrameLimit per frame; the counter is never spent).
-class PinballBumper : public eng::Component, public Game::Map::IBallBumperPairing, public eng::CollisionHandler2D {
+class PinballBumper : public eng::Component,
+                      public Game::Map::IBallBumperPairing,
+                      public eng::CollisionHandler2D {
 public:
     ENG_COMPONENT(PinballBumper)
     static void Describe(eng::TypeBuilder<PinballBumper>& t);

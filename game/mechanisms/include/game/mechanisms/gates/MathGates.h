@@ -125,7 +125,8 @@ protected:
     // The gate's Awake: refreshes the label and hands the detector's trigger
     // entries (and exits, when given) to the gate while it lives.
     template <class Gate>
-    void AwakeGate(Gate& gate, void (Gate::*enter)(eng::Collider2D&), void (Gate::*exit)(eng::Collider2D&) = nullptr)
+    void AwakeGate(Gate& gate, void (Gate::*enter)(eng::Collider2D&),
+                   void (Gate::*exit)(eng::Collider2D&) = nullptr)
     {
         RefreshLabel();
         CollisionDetector* detector = collisionDetector.Get();

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "game/level/MaterialKeyUser.h"
 #include "game/mechanisms/IActivatableMechanic.h"
 #include "game/mechanisms/TutorialInfoProvider.h"
 #include "game/mechanisms/cannons/Cannons.h"
-#include "game/level/MaterialKeyUser.h"
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
 #include "eng/input/PointerDownHandler.h"
 #include "eng/physics/CollisionHandler2D.h"
+#include "eng/render/AnimationCurve.h"
 #include "eng/render/Color.h"
 #include "eng/render/Gradient.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"
-#include "eng/render/AnimationCurve.h"
 
 #include <glm/vec3.hpp>
 

@@ -32,9 +32,13 @@ public:
     GlassBlock() = default;
     // A copy draws cracks of its own: the original's lines are not its.
     GlassBlock(const GlassBlock& other)
-        : eng::Component(other), Game::MainMenu::TutorialLayout::TutorialInfoProvider(other),
-          eng::PointerDownHandler(other), BreakingAnimator(other.BreakingAnimator), ClicksToBreak(other.ClicksToBreak),
-          step(other.step), _tutorialStateSwitchListener(other._tutorialStateSwitchListener)
+        : eng::Component(other),
+          Game::MainMenu::TutorialLayout::TutorialInfoProvider(other),
+          eng::PointerDownHandler(other),
+          BreakingAnimator(other.BreakingAnimator),
+          ClicksToBreak(other.ClicksToBreak),
+          step(other.step),
+          _tutorialStateSwitchListener(other._tutorialStateSwitchListener)
     {
     }
 

@@ -3,11 +3,11 @@
 #include "game/mechanisms/IActivatableMechanic.h"
 
 #include "eng/core/Object.h"
-#include "eng/physics/Collider3D.h"
 #include "eng/input/BeginDragHandler.h"
 #include "eng/input/DragHandler.h"
 #include "eng/input/EndDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
+#include "eng/physics/Collider3D.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/tween/Sequence.h"

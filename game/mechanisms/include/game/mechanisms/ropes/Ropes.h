@@ -73,7 +73,7 @@ public:
         struct Link {
             eng::Handle<eng::HingeJoint2D> joint;
             eng::Handle<eng::SceneObject> connected;  // null: the hinge holds a world point
-            glm::vec2 anchor{0.0f};                 // bone-local, like LeftPoint
+            glm::vec2 anchor{0.0f};                   // bone-local, like LeftPoint
             glm::vec2 connectedAnchor{0.0f};
         };
         std::vector<Link> _hingeJoint2Ds;
