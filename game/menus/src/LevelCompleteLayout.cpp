@@ -188,63 +188,45 @@ eng::Text& Labelled(eng::SceneObject& parent, std::string name, std::string_view
 
 }  // namespace
 
-LevelCompleteLayout::LevelCompleteLayout() : BaseLayout("Game.MainMenu.LevelCompleteLayout") {}
+namespace {
 
-LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : BaseLayout(other)
+// The screen's parts, in the order Create puts them together.
+
+// New flow: the gradient that sweeps in over the level, and the light in front of it.
+void AddBackdrop(eng::SceneObject& root, LevelCompleteLayout& layout)
 {
-    m_oldFlow = other.m_oldFlow;
-    eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
+    // The background sweeps in over the level: clear at first, opaque at the end.
+    eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
+    eng::RectTransform::Ensure(background).StretchToParent();
+    layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
+    auto& gradient = background.AddComponent<GradientBackground>();
+    gradient.raycastTarget = false;
+    gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+    layout._gradient = &gradient;
+    layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
 }
 
-LevelCompleteLayout::~LevelCompleteLayout() = default;
-
-LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
+// Old flow: the window's look moves onto a background of its own, the first
+// child (drawn behind the rows), which the layout leaves alone.
+void AddWindowBackground(eng::SceneObject& root, eng::SceneObject& panel, LevelCompleteLayout& layout)
 {
-    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD
-                                   : std::string_view("LevelCompleteLayout"));
-    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
-    LevelCompleteLayout& layout =
-        oldFlow ? root.AddComponent<LevelCompleteLayoutOld>() : root.AddComponent<LevelCompleteLayout>();
-    if (!oldFlow) {
-        // The background sweeps in over the level: clear at first, opaque at the end.
-        eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
-        eng::RectTransform::Ensure(background).StretchToParent();
-        layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
-        auto& gradient = background.AddComponent<GradientBackground>();
-        gradient.raycastTarget = false;
-        gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}},
-                                  {{0.0f, 0.0f}, {0.0f, 0.0f}});
-        layout._gradient = &gradient;
-    }
-    if (!oldFlow) {
-        layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
-    }
+    eng::Image* look = panel.GetComponent<eng::Image>();
+    eng::SceneObject& background = eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
+    auto& backgroundRect = eng::RectTransform::Ensure(background);
+    backgroundRect.StretchToParent();
+    background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
+    auto& image = background.AddComponent<eng::Image>();
+    image.sprite = look->sprite;
+    image.type = look->type;
+    image.border = look->border;
+    image.color = look->color;
+    image.raycastTarget = false;
+    look->color.a = 0.0f;
+    layout.windowBackground = &backgroundRect;
+}
 
-    eng::SceneObject& panel = LevelEndPanel(root);
-    layout.window = &eng::RectTransform::Ensure(panel);
-    if (oldFlow) {
-        // The window's look moves onto a background of its own, the first
-        // child (drawn behind the rows), which the layout leaves alone.
-        eng::Image* look = panel.GetComponent<eng::Image>();
-        eng::SceneObject& background =
-            eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
-        auto& backgroundRect = eng::RectTransform::Ensure(background);
-        backgroundRect.StretchToParent();
-        background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
-        auto& image = background.AddComponent<eng::Image>();
-        image.sprite = look->sprite;
-        image.type = look->type;
-        image.border = look->border;
-        image.color = look->color;
-        image.raycastTarget = false;
-        look->color.a = 0.0f;
-        layout.windowBackground = &backgroundRect;
-    }
-
-    const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
-    layout._tittleCanvas = title.group;
-    layout.levelText = title.levelText;
-
+void AddStars(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     eng::SceneObject& starsRow = ScreenBuilder::Row(panel, "Stars", 16.0f, 190.0f);
     starsRow.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
     layout.starsParent = &starsRow;
@@ -257,7 +239,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         layout.starFillEffect[static_cast<std::size_t>(i)] =
             &UiBurst::Create(slot.gameObject(), "StarBurst", 10, Look::kGold, size * 0.9f);
     }
+}
 
+void AddSoftPrize(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The coins counted while the stars fly in.
     eng::SceneObject& prize = ScreenBuilder::Row(panel, "SoftPrize", 12.0f, 90.0f);
     prize.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
@@ -267,7 +252,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     ScreenBuilder::SetPreferredSize(prizeText.gameObject(), {220.0f, 90.0f});
     prizeText.alignment = eng::TextAnchor::MiddleLeft;
     layout._softPrize = &prizeText;
+}
 
+void AddPlantProgress(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The next plant's bar.
     eng::SceneObject& progress = ScreenBuilder::Column(panel, "PlantProgress", 8.0f);
     layout.plantProgressGroup = &progress.AddComponent<eng::CanvasGroup>();
@@ -285,7 +273,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     // Both bars show the percentage with a fill as well.
     bar.BarFill = &fillRect;
     layout.plantProgress = &bar;
+}
 
+void AddBonusResult(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // Bonus levels: the coin pig and the result.
     eng::SceneObject& bonus = ScreenBuilder::Column(panel, "BonusGroup", 8.0f);
     layout.bonusGroup = &bonus;
@@ -301,7 +292,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     max.color = Look::kGrey;
     layout.softReward = &got;
     layout.softMaximumReward = &max;
+}
 
+void AddLevelCoins(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The level's coins with a plus sign.
     eng::SceneObject& coins = ScreenBuilder::Row(panel, "RewardSoftGroup", 12.0f, 100.0f);
     coins.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
@@ -311,7 +305,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     auto& softGroup = coins.AddComponent<LevelCompleteSoftRewardGroup>();
     softGroup.labelAmount = &amount;
     layout.rewardSoftGroup = &softGroup;
+}
 
+LevelCompletedRoulette& AddRoulette(eng::SceneObject& panel, LevelCompleteLayout& layout, bool oldFlow)
+{
     // The roulette: five cells and a marker sliding over them.
     eng::SceneObject& roulette = ScreenBuilder::Column(panel, "Roulette", 12.0f);
     eng::Image& cells = ScreenBuilder::Block(roulette, "Cells", {520.0f, 96.0f}, Look::kTrack);
@@ -345,7 +342,11 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
             "winscreen_label_roulette_amount";
     }
     layout.normalRoulette = &wheel;
+    return wheel;
+}
 
+void AddButtons(eng::SceneObject& panel, LevelCompleteLayout& layout, LevelCompletedRoulette& wheel)
+{
     // The buttons, in the order they stack.
     eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 20.0f);
     RewardedVideoButton& multiply =
@@ -389,7 +390,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.greenhouseButton =
         &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
     layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
+}
 
+void AddPotPictures(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The finish pot's live pictures (background, then the plant) in one
     // rounded frame that stands on the window's top edge, overlapping it a
     // little; the window sits lower by half of what stands out, so the two
@@ -404,7 +408,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     PlaceOnTopEdge(grow.gameObject());
     eng::RectTransform::Ensure(grow.gameObject()).anchoredPosition.y += kPotPictureSize * 0.5f;
     layout.growEffect = &grow;
+}
 
+void AddCoinCounter(eng::SceneObject& root, LevelCompleteLayout& layout)
+{
     // The player's coins at the top right; the level's coins fly into them.
     eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "CoinCounterStrip", true, 110.0f);
     ScreenBuilder::Spacer(strip);
@@ -429,6 +436,47 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     auto& flyAnimator = fly.AddComponent<CoinFlyAnimator>();
     flyAnimator.counter = &counter;
     layout.currencyFlyAnimator = &flyAnimator;
+}
+
+}  // namespace
+
+LevelCompleteLayout::LevelCompleteLayout() : BaseLayout("Game.MainMenu.LevelCompleteLayout") {}
+
+LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : BaseLayout(other)
+{
+    m_oldFlow = other.m_oldFlow;
+    eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
+}
+
+LevelCompleteLayout::~LevelCompleteLayout() = default;
+
+LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
+{
+    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD
+                                   : std::string_view("LevelCompleteLayout"));
+    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
+    LevelCompleteLayout& layout =
+        oldFlow ? root.AddComponent<LevelCompleteLayoutOld>() : root.AddComponent<LevelCompleteLayout>();
+    if (!oldFlow) {
+        AddBackdrop(root, layout);
+    }
+    eng::SceneObject& panel = LevelEndPanel(root);
+    layout.window = &eng::RectTransform::Ensure(panel);
+    if (oldFlow) {
+        AddWindowBackground(root, panel, layout);
+    }
+    const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
+    layout._tittleCanvas = title.group;
+    layout.levelText = title.levelText;
+    AddStars(panel, layout);
+    AddSoftPrize(panel, layout);
+    AddPlantProgress(panel, layout);
+    AddBonusResult(panel, layout);
+    AddLevelCoins(panel, layout);
+    LevelCompletedRoulette& wheel = AddRoulette(panel, layout, oldFlow);
+    AddButtons(panel, layout, wheel);
+    AddPotPictures(panel, layout);
+    AddCoinCounter(root, layout);
     return layout;
 }
 
