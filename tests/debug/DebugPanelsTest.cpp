@@ -7,7 +7,6 @@
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
-#include "game/core/DateTime.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/FeatureRecords.h"
 #include "game/core/GameplayEvents.h"
@@ -15,7 +14,6 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugOverlays.h"
 #include "game/debug/DebugPanels.h"
@@ -641,8 +639,7 @@ TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
     options.beforeBoot = [] {
         eng::SettingsStore::Main().SetInt("UserLevel", 25);
         eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
-        eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+        pbtest::StoreTodaysDailyBonusTaken();
     };
     game = std::make_unique<pbtest::GameBootScenario>(options);
     ASSERT_TRUE(game->Start());

@@ -4,9 +4,6 @@
 // per process, so each test runs in a process of its own.
 #include "GameBootScenario.h"
 
-#include "game/core/DateTime.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
-
 #include "TempDir.h"
 #include "eng/core/Clock.h"
 
@@ -79,8 +76,7 @@ TEST(GreenhouseRoomsTest, APlantSentFromTheGreenhouseLandsInTheRoomsSavedPlants)
         eng::SettingsStore::Main().SetInt("UserLevel", 25);
         eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
         eng::SettingsStore::Main().SetString("UserPlants", kPlants);
-        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", Core::DateTime::UtcNow());
-        eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+        pbtest::StoreTodaysDailyBonusTaken();
     };
     pbtest::GameBootScenario game(options);
     ASSERT_TRUE(game.Start());

@@ -10,15 +10,14 @@
 
 #include "eng/scene/Transform.h"
 #include "eng/store/SettingsStore.h"
-#include "game/core/DateTime.h"
 #include "game/core/DebugVariables.h"
 #include "game/core/GlobalManager.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/debug/DebugArea.h"
 #include "game/debug/DebugDevice.h"
 #include "game/debug/DebugPanels.h"
 #include "game/debug/HandLayout.h"
 #include "game/level/CameraModule.h"
+#include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
 
 #include "eng/core/Clock.h"
@@ -26,6 +25,7 @@
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
 #include "eng/render/DebugGui.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
@@ -40,6 +40,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -87,9 +88,7 @@ protected:
             boot.beforeBoot = [] {
                 eng::SettingsStore::Main().SetInt("UserLevel", 25);
                 eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed",
-                                                                      Core::DateTime::UtcNow());
-                eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+                pbtest::StoreTodaysDailyBonusTaken();
             };
         }
         game = std::make_unique<pbtest::GameBootScenario>(boot);
@@ -219,15 +218,29 @@ TEST_P(DebugPanelScreenshotTest, TheHelperHandFollowsAHeldPress)
     auto* cameraModule = GlobalManager::GetModule<Core::MainCamera::CameraModule>();
     ASSERT_NE(cameraModule, nullptr);
     ASSERT_NE(cameraModule->camera(), nullptr);
-    const glm::vec3 levelPoint(0.0f, 0.0f, 0.0f);
-    const glm::vec2 handBefore = hand->holderScreenPosition();
-    const glm::vec2 pointBefore(cameraModule->camera()->WorldToScreenPoint(levelPoint));
+    // The shift is worked out by hand: a perspective camera whose right axis
+    // is the world's x, moved 0.5 units along it, shows a point of the level
+    // at depth d before it 0.5 * (H / 2) / (d * tan(fov / 2)) pixels further
+    // left (every point of the level's root plane at that depth alike).
+    const eng::Camera& lens = *cameraModule->camera();
     eng::Transform& camera = cameraModule->camera()->transform();
+    ASSERT_FALSE(lens.orthographic);
+    ASSERT_GT((camera.rotation() * glm::vec3(1.0f, 0.0f, 0.0f)).x, 0.9999f)
+        << "the camera is not rolled or turned";
+    const glm::vec2 handBefore = hand->holderScreenPosition();
+    const glm::vec3 forward = camera.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+    const eng::SceneObject* level = map != nullptr ? map->LevelRoot() : nullptr;
+    const glm::vec3 levelPoint = level != nullptr ? level->transform().position() : glm::vec3(0.0f);
+    const float depth = glm::dot(levelPoint - camera.position(), forward);
+    ASSERT_GT(depth, 1.0f) << "the level lies before the camera";
+    const float pixelsPerUnit = static_cast<float>(lens.pixelHeight()) * 0.5f /
+                                (depth * std::tan(glm::radians(lens.fieldOfView) * 0.5f));
+    const glm::vec2 expectedShift(-0.5f * pixelsPerUnit, 0.0f);
+    ASSERT_GT(std::abs(expectedShift.x), 5.0f) << "the camera's move shows on screen";
     camera.SetPosition(camera.position() + glm::vec3(0.5f, 0.0f, 0.0f));
-    const glm::vec2 pointAfter(cameraModule->camera()->WorldToScreenPoint(levelPoint));
-    ASSERT_GT(glm::length(pointAfter - pointBefore), 5.0f) << "the camera's move shows on screen";
     hand->Update();
-    EXPECT_LT(glm::length(hand->holderScreenPosition() - (handBefore + pointAfter - pointBefore)), 0.5f)
+    EXPECT_LT(glm::length(hand->holderScreenPosition() - (handBefore + expectedShift)), 0.5f)
         << "the hand moved with the level";
     while (!pointer->idle()) {
         game->RunFrames(1);

@@ -364,11 +364,10 @@ TEST_P(EventScreensScreenshotTest, TodaysChallengeWonFromTheCalendarIsRecordedBy
 TEST_P(EventScreensScreenshotTest, TheDailyBonusGreetsTheGreenhouseAndPaysTodaysPrize)
 {
     Boot(20, 0, [] {
-        Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
-            "DailyBonusClaimed",
+        pbtest::StoreDailyBonusClaimed(
             Game::Data::EventDates::AsUtcMidnight(std::chrono::year_month_day{
-                std::chrono::sys_days{Game::Data::EventDates::UtcToday()} - std::chrono::days{1}}));
-        eng::SettingsStore::Main().SetInt("DailyBonusDays", 3);
+                std::chrono::sys_days{Game::Data::EventDates::UtcToday()} - std::chrono::days{1}}),
+            3);
     });
     if (HasFatalFailure()) {
         return;

@@ -17,7 +17,6 @@
 #include "game/core/LayoutEvents.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 #include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
 #include "game/merge/NavigationLayout.h"
@@ -38,6 +37,7 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
 
+#include "GameWindowFixture.h"
 #include "ShotWindow.h"
 
 #include <SDL.h>
@@ -88,13 +88,14 @@ void WritePackagedWithoutRooms(const std::filesystem::path& folder)
     std::ofstream(folder / "game_config.json", std::ios::trunc) << config.dump(2);
 }
 
-class GreenhouseScreenshotTest : public ::testing::TestWithParam<WindowShape> {
+class GreenhouseScreenshotTest : public ::testing::TestWithParam<WindowShape>,
+                                 protected pbshot::GameWindowFixture {
 protected:
     void SetUp() override
     {
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         eng::Time::Reset();
-        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
+        if (!OpenWindow(GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         m_layouts = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
@@ -104,11 +105,6 @@ protected:
                 }
             });
         eng::Clock::SetCurrent(&m_clock);
-        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
-        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
-            PostMouse(kind, position);
-        });
-        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
         // The greenhouse without a room list: its plants are the built-in
@@ -137,9 +133,7 @@ protected:
                 eng::SettingsStore::Main().SetInt("MaxStage0", 3);
                 // Today's daily bonus (the clock stands on 1 June 2026) is already
                 // taken, so its screen leaves the board free.
-                Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave(
-                    "DailyBonusClaimed", Core::DateTime::FromCalendar(2026, 6, 1));
-                eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+                pbtest::StoreDailyBonusClaimed(Core::DateTime::FromCalendar(2026, 6, 1), 1);
                 // A player who went through the greenhouse tutorial.
                 eng::SettingsStore::Main().SetInt("FirstTutorStep", 6);
             }
@@ -171,41 +165,12 @@ protected:
     }
     eng::RectTransform* WaitForElement(std::string_view name)
     {
-        for (int frame = 0; frame < 600; ++frame) {
-            eng::RectTransform* element = eng::UiInspector::Find(name);
-            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
-                game->RunFrames(40);
-                return eng::UiInspector::Find(name);
-            }
-            game->RunFrames(1);
-        }
-        ADD_FAILURE() << "no active element " << name;
-        return nullptr;
-    }
-    void Tap(const eng::RectTransform& element)
-    {
-        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
-        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
-        RunUntilIdle();
-    }
-    void RunUntilIdle()
-    {
-        while (!pointer->idle()) {
-            game->RunFrames(1);
-        }
+        return GameWindowFixture::WaitForElement(name, 600);
     }
     // The last frame's picture, checked to be drawn, and its pixels.
     std::vector<std::uint8_t> Keep(const std::string& name)
     {
-        std::vector<std::uint8_t> rgba;
-        int w = 0;
-        int h = 0;
-        EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
-        EXPECT_EQ(w, GetParam().width);
-        EXPECT_EQ(h, GetParam().height);
-        pbshot::KeepPicture("greenhouse_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w,
-                            h);
-        return rgba;
+        return KeepFrame("greenhouse_", name, GetParam().width, GetParam().height);
     }
     // Where the plant's pot is drawn, in pixels from the lower-left corner.
     glm::vec2 OnScreen(const eng::SceneObject& plant) const
@@ -214,30 +179,6 @@ protected:
         const glm::vec3 p =
             camera->WorldToScreenPoint(plant.transform().position() + glm::vec3(0.0f, 0.35f, 0.0f));
         return {p.x, p.y};
-    }
-    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
-    {
-        const glm::ivec2 points = window.size();
-        const glm::ivec2 pixels = window.drawableSize();
-        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
-        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
-        const int x = static_cast<int>(std::lround(position.x * sx));
-        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
-        SDL_Event e{};
-        if (kind == eng::ScriptedPointer::Kind::Move) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // The saved plants as (kind, stage), read from the stored text.
     static std::vector<std::pair<int, int>> SavedPlants()
@@ -251,10 +192,6 @@ protected:
     }
 
     eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
-    eng::Window window;
-    pbtest::TempDir dir;
-    std::unique_ptr<eng::ScriptedPointer> pointer;
-    std::unique_ptr<pbtest::GameBootScenario> game;
     std::vector<std::string> opened;
     std::uint64_t m_layouts = 0;
     // A start from this level with a few plants on the board (0: a first start).

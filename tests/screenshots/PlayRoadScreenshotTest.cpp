@@ -58,6 +58,7 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UiInspector.h"
 
+#include "GameWindowFixture.h"
 #include "ShotWindow.h"
 
 #include <SDL.h>
@@ -81,13 +82,13 @@ using Game::Map::MapModule;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class PlayRoadScreenshotTest : public ::testing::Test {
+class PlayRoadScreenshotTest : public ::testing::Test, protected pbshot::GameWindowFixture {
 protected:
     void SetUp() override
     {
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         eng::Time::Reset();
-        if (!pbshot::OpenHiddenWindow(window, kWidth, kHeight)) {
+        if (!OpenWindow(kWidth, kHeight)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         m_layoutSubscription = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
@@ -98,13 +99,6 @@ protected:
             });
         // The replays played on the road were recorded at this instant.
         eng::Clock::SetCurrent(&m_clock);
-        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
-        // The gestures become the window's own mouse events; the window turns
-        // them back into touches as it does for a player, through the same call.
-        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
-            PostMouse(kind, position);
-        });
-        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
         boot.window = true;
@@ -217,16 +211,7 @@ protected:
     // presses, then for its fade-in; null when it never does.
     eng::RectTransform* WaitForElement(std::string_view name)
     {
-        for (int frame = 0; frame < 600; ++frame) {
-            eng::RectTransform* element = eng::UiInspector::Find(name);
-            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
-                game->RunFrames(30);
-                return eng::UiInspector::Find(name);
-            }
-            game->RunFrames(1);
-        }
-        ADD_FAILURE() << "no active element " << name;
-        return nullptr;
+        return GameWindowFixture::WaitForElement(name, 600, 30);
     }
     // The way on after a completed level. An offer the level-end queue
     // shows first (the lucky box, the level shop) is declined as a player
@@ -258,16 +243,6 @@ protected:
         ADD_FAILURE() << "no active NextButton";
         return nullptr;
     }
-    // Presses the mouse at the centre of the element and lets the frames of
-    // the press and the release run.
-    void Tap(const eng::RectTransform& element)
-    {
-        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
-        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
-        while (!pointer->idle()) {
-            game->RunFrames(1);
-        }
-    }
     // The last frame's picture: checked to be drawn (not the empty screen) and kept when asked.
     void Keep(const std::string& name)
     {
@@ -288,35 +263,6 @@ protected:
         pbshot::KeepPicture("play_" + name, rgba, w, h);
     }
     static int UserLevel() { return Core::Modules::DataModule()->PlayerData().UserLevel(); }
-
-    // A mouse event at a point in pixels from the lower-left corner, posted
-    // in the window's own coordinates (points from the top-left corner).
-    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
-    {
-        const glm::ivec2 points = window.size();
-        const glm::ivec2 pixels = window.drawableSize();
-        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
-        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
-        const int x = static_cast<int>(std::lround(position.x * sx));
-        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
-        SDL_Event e{};
-        if (kind == eng::ScriptedPointer::Kind::Move) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.which = 0;
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.which = 0;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
 
     // Where an object is seen on the screen: it is drawn once more (not
     // presented) with every renderer under it in an unlit marker colour that
@@ -422,10 +368,6 @@ protected:
     bool recording = false;
 
     eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
-    eng::Window window;
-    pbtest::TempDir dir;
-    std::unique_ptr<eng::ScriptedPointer> pointer;
-    std::unique_ptr<pbtest::GameBootScenario> game;
     std::vector<std::string> opened;
     std::uint64_t m_layoutSubscription = 0;
 };

@@ -29,9 +29,8 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
-#include "game/core/DateTime.h"
-#include "game/core/PlayerPrefsDatetimeValue.h"
 
+#include "GameWindowFixture.h"
 #include "ShotWindow.h"
 
 #include <SDL.h>
@@ -66,21 +65,17 @@ constexpr const char* kRoomPlants =
     R"({"plants":[{"PlantType":11,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":2},)"
     R"({"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":-1}]})";
 
-class RoomSceneScreenshotTest : public ::testing::TestWithParam<WindowShape> {
+class RoomSceneScreenshotTest : public ::testing::TestWithParam<WindowShape>,
+                                protected pbshot::GameWindowFixture {
 protected:
     void SetUp() override
     {
         eng::Log::SetStderrEnabled(std::getenv("PINBLOOM_TEST_LOG") != nullptr);
         eng::Time::Reset();
-        if (!pbshot::OpenHiddenWindow(window, GetParam().width, GetParam().height)) {
+        if (!OpenWindow(GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
         eng::Clock::SetCurrent(&m_clock);
-        pointer = std::make_unique<eng::ScriptedPointer>(eng::TouchFeed::Main());
-        pointer->SetSink([this](eng::ScriptedPointer::Kind kind, const glm::vec2& position) {
-            PostMouse(kind, position);
-        });
-        window.onPointer = [](const eng::PointerEvent& e) { eng::Application::HandlePointer(e); };
         pbtest::GameBootScenario::Options boot;
         boot.dataFolder = dir.Path();
         boot.window = true;
@@ -94,9 +89,7 @@ protected:
             eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
             eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
             // Today's daily bonus is already taken, so its screen leaves the board free.
-            Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed",
-                                                                  Core::DateTime::UtcNow());
-            eng::SettingsStore::Main().SetInt("DailyBonusDays", 1);
+            pbtest::StoreTodaysDailyBonusTaken();
         };
         game = std::make_unique<pbtest::GameBootScenario>(boot);
         ASSERT_TRUE(game->Start());
@@ -114,39 +107,11 @@ protected:
 
     eng::RectTransform* WaitForElement(std::string_view name)
     {
-        for (int frame = 0; frame < 1800; ++frame) {
-            eng::RectTransform* element = eng::UiInspector::Find(name);
-            if (element != nullptr && eng::UiInspector::Inspect(*element).interactable) {
-                game->RunFrames(40);
-                return eng::UiInspector::Find(name);
-            }
-            game->RunFrames(1);
-        }
-        ADD_FAILURE() << "no active element " << name;
-        return nullptr;
-    }
-    void Tap(const eng::RectTransform& element)
-    {
-        const eng::Rect rect = eng::UiInspector::Inspect(element).screenRect;
-        pointer->Tap(glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f));
-        RunUntilIdle();
-    }
-    void RunUntilIdle()
-    {
-        while (!pointer->idle()) {
-            game->RunFrames(1);
-        }
+        return GameWindowFixture::WaitForElement(name, 1800);
     }
     std::vector<std::uint8_t> Keep(const std::string& name)
     {
-        std::vector<std::uint8_t> rgba;
-        int w = 0;
-        int h = 0;
-        EXPECT_TRUE(game->app().renderSystem()->ReadScreenPixels(rgba, w, h));
-        EXPECT_EQ(w, GetParam().width);
-        EXPECT_EQ(h, GetParam().height);
-        pbshot::KeepPicture("room_" + name + "_" + std::to_string(w) + "x" + std::to_string(h), rgba, w, h);
-        return rgba;
+        return KeepFrame("room_", name, GetParam().width, GetParam().height);
     }
     // The colour drawn at a screen point (pixels from the lower-left corner).
     static std::array<int, 3> PixelAt(const std::vector<std::uint8_t>& rgba, int width, const glm::vec2& at)
@@ -162,40 +127,12 @@ protected:
         const glm::vec3 p = manager->RoomCamera->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    void PostMouse(eng::ScriptedPointer::Kind kind, const glm::vec2& position)
-    {
-        const glm::ivec2 points = window.size();
-        const glm::ivec2 pixels = window.drawableSize();
-        const float sx = pixels.x > 0 ? static_cast<float>(points.x) / static_cast<float>(pixels.x) : 1.0f;
-        const float sy = pixels.y > 0 ? static_cast<float>(points.y) / static_cast<float>(pixels.y) : 1.0f;
-        const int x = static_cast<int>(std::lround(position.x * sx));
-        const int y = static_cast<int>(std::lround((static_cast<float>(pixels.y) - position.y) * sy));
-        SDL_Event e{};
-        if (kind == eng::ScriptedPointer::Kind::Move) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.state = SDL_BUTTON_LMASK;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.type = kind == eng::ScriptedPointer::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = kind == eng::ScriptedPointer::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     static nlohmann::json SavedRoom()
     {
         return nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"), nullptr, false);
     }
 
     eng::ManualClock m_clock{eng::FromUnixSeconds(1'767'225'600)};
-    eng::Window window;
-    pbtest::TempDir dir;
-    std::unique_ptr<eng::ScriptedPointer> pointer;
-    std::unique_ptr<pbtest::GameBootScenario> game;
 };
 
 TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDraggedOntoAPlace)

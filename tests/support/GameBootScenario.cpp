@@ -9,10 +9,14 @@
 #include "platform/analytics/DependencyStatus.h"
 #include "platform/analytics/RecordingAnalyticsSdk.h"
 
+#include "game/core/DateTime.h"
+#include "game/core/PlayerPrefsDatetimeValue.h"
+
 #include "eng/app/AppPaths.h"
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/MainThreadQueue.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 
 #include <chrono>
 #include <utility>
@@ -93,6 +97,17 @@ void GameBootScenario::Stop()
     m_game.reset();
     m_app.reset();
     eng::AppPaths::SetReadOnlyDataPath({});
+}
+
+void StoreDailyBonusClaimed(const Core::DateTime& claimedAt, int days)
+{
+    Core::Save::PlayerPrefsDatetimeValue::PlayerPrefsSave("DailyBonusClaimed", claimedAt);
+    eng::SettingsStore::Main().SetInt("DailyBonusDays", days);
+}
+
+void StoreTodaysDailyBonusTaken()
+{
+    StoreDailyBonusClaimed(Core::DateTime::UtcNow(), 1);
 }
 
 }  // namespace pbtest

@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+namespace Core {
+class DateTime;
+}
 namespace eng {
 class Window;
 }
@@ -73,5 +76,12 @@ private:
     std::unique_ptr<Pinbloom::GameComposition> m_game;
     bool m_stopped = false;
 };
+
+// For Options::beforeBoot: the daily bonus as a returning player left it,
+// `days` days of the week claimed, the last one at `claimedAt`.
+void StoreDailyBonusClaimed(const Core::DateTime& claimedAt, int days);
+// For Options::beforeBoot: today's daily bonus already taken (the week's
+// first day), so its screen does not open by itself and leaves the board free.
+void StoreTodaysDailyBonusTaken();
 
 }  // namespace pbtest

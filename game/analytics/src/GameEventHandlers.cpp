@@ -1,40 +1,78 @@
 #include "game/analytics/GameEventHandlers.h"
 
+#include "game/analytics/AnalyticsConstants.h"
+#include "game/analytics/DescribedEventHandler.h"
+
 #include "game/analytics/BallEffectActivatedEventHandler.h"
-#include "game/analytics/BubblePlantClaimEventHandler.h"
-#include "game/analytics/BubblePlantStateEventHandler.h"
+#include "game/analytics/BubblePlantClaimEvent.h"
+#include "game/analytics/BubblePlantStateEvent.h"
 #include "game/analytics/ChallengeHomeTransitionEventHandler.h"
-#include "game/analytics/CurrencyExchangedEventHandler.h"
+#include "game/analytics/CurrencyExchangedEvent.h"
 #include "game/analytics/CurrencyMovedEventHandler.h"
 #include "game/analytics/CustomLevelEventHandler.h"
-#include "game/analytics/DecorAcquiredEventHandler.h"
-#include "game/analytics/DecorAllAcquiredEventHandler.h"
-#include "game/analytics/DecorChangedEventHandler.h"
-#include "game/analytics/DecorEachAcquiredEventHandler.h"
+#include "game/analytics/DecorAcquiredEvent.h"
+#include "game/analytics/DecorAllAcquiredEvent.h"
+#include "game/analytics/DecorChangedEvent.h"
+#include "game/analytics/DecorEachAcquiredEvent.h"
 #include "game/analytics/FallLevelStartEventHandler.h"
-#include "game/analytics/LayoutOpenedEventHandler.h"
-#include "game/analytics/LayoutStateEventHandler.h"
-#include "game/analytics/LeaderboardStateEventHandler.h"
+#include "game/analytics/LayoutOpenedEvent.h"
+#include "game/analytics/LayoutStateEvent.h"
+#include "game/analytics/LeaderboardStateEvent.h"
 #include "game/analytics/LevelHomeTransitionEventHandler.h"
 #include "game/analytics/LevelShopBoughtEventHandler.h"
-#include "game/analytics/LevelShopOpenedEventHandler.h"
+#include "game/analytics/LevelShopOpenedEvent.h"
 #include "game/analytics/LevelTriggerReachedEventHandler.h"
 #include "game/analytics/NameChangedEventHandler.h"
-#include "game/analytics/NoAdsWindowStateEventHandler.h"
-#include "game/analytics/PlantStateEventHandler.h"
+#include "game/analytics/NoAdsWindowStateEvent.h"
+#include "game/analytics/PlantStateEvent.h"
 #include "game/analytics/PuzzleCollectionClickedEventHandler.h"
 #include "game/analytics/PuzzlePictureFinishedEventHandler.h"
 #include "game/analytics/PuzzlePieceGotEventHandler.h"
-#include "game/analytics/RiddlePageCompleteEventHandler.h"
-#include "game/analytics/RoomStateEventHandler.h"
+#include "game/analytics/RiddlePageCompleteEvent.h"
+#include "game/analytics/RoomStateEvent.h"
 #include "game/analytics/SequenceOfferOpenedEventHandler.h"
 #include "game/analytics/SequenceOfferPurchasedEventHandler.h"
 #include "game/analytics/SessionTimeEvent.h"
-#include "game/analytics/WinstreakStateEventHandler.h"
+#include "game/analytics/WinstreakStateEvent.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace Services::Analytics {
+
+namespace {
+
+namespace E = Game::Analytics;
+using K = Game::Analytics::AnalyticsConstants;
+
+// A described event's parameter read from one of its members.
+template <class TEvent, auto Field>
+DescribedValue Member(const TEvent& event)
+{
+    const auto& value = event.*Field;
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>) {
+        return std::int64_t{value};
+    } else {
+        return value;
+    }
+}
+
+// The name of an event type that carries a family of names.
+template <class TEvent>
+std::string EventNameOf(const TEvent& event)
+{
+    return std::string(event.EventName);
+}
+
+template <class TEvent>
+void Describe(IAnalyticsService& service, EventDescriptor<TEvent> descriptor)
+{
+    service.RegisterEventHandler(std::make_shared<DescribedEventHandler<TEvent>>(std::move(descriptor)));
+}
+
+}  // namespace
 
 void GameEventHandlers::RegisterAll(IAnalyticsService& service)
 {
@@ -43,31 +81,126 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
     service.RegisterEventHandler(std::make_shared<Handlers::LevelHomeTransitionEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::ChallengeHomeTransitionEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::LevelTriggerReachedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LevelShopOpenedEventHandler>());
+    Describe<E::LevelShopOpenedEvent>(
+        service,
+        {"level_shop_opened",
+         nullptr,
+         {{K::PARAM_LEVEL_NUMBER, &Member<E::LevelShopOpenedEvent, &E::LevelShopOpenedEvent::Level>}}});
     service.RegisterEventHandler(std::make_shared<Handlers::LevelShopBoughtEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LayoutStateEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LayoutOpenedEventHandler>());
+    Describe<E::LayoutStateEvent>(
+        service, {{},
+                  &EventNameOf<E::LayoutStateEvent>,
+                  {{K::PARAM_LAYOUT_ID, &Member<E::LayoutStateEvent, &E::LayoutStateEvent::LayoutId>}}});
+    Describe<E::LayoutOpenedEvent>(
+        service, {{},
+                  &EventNameOf<E::LayoutOpenedEvent>,
+                  {{K::PARAM_OPEN_SOURCE, &Member<E::LayoutOpenedEvent, &E::LayoutOpenedEvent::Source>},
+                   {K::PARAM_LEVEL_NUMBER, &Member<E::LayoutOpenedEvent, &E::LayoutOpenedEvent::Level>}}});
     service.RegisterEventHandler(std::make_shared<Handlers::CurrencyMovedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::CurrencyExchangedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::NoAdsWindowStateEventHandler>());
+    Describe<E::CurrencyExchangedEvent>(
+        service,
+        {K::EVENT_NAME_CURRENCY_EXCHANGED,
+         nullptr,
+         {{K::PARAM_SOFT_COST, &Member<E::CurrencyExchangedEvent, &E::CurrencyExchangedEvent::Soft>},
+          {K::PARAM_HARD_COST, &Member<E::CurrencyExchangedEvent, &E::CurrencyExchangedEvent::Hard>},
+          {K::PARAM_OPEN_SOURCE, &Member<E::CurrencyExchangedEvent, &E::CurrencyExchangedEvent::Source>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::CurrencyExchangedEvent, &E::CurrencyExchangedEvent::Level>}}});
+    Describe<E::NoAdsWindowStateEvent>(
+        service,
+        {{},
+         &EventNameOf<E::NoAdsWindowStateEvent>,
+         {{K::PARAM_PRODUCT_ID, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::ProductId>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::Level>},
+          {K::PARAM_IS_PAYER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::IsPlayer>}}});
     service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferOpenedEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferPurchasedEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::BallEffectActivatedEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::NameChangedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::PlantStateEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::BubblePlantStateEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::BubblePlantClaimEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::RoomStateEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::DecorAcquiredEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::DecorEachAcquiredEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::DecorAllAcquiredEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::DecorChangedEventHandler>());
+    Describe<E::PlantStateEvent>(
+        service, {{},
+                  &EventNameOf<E::PlantStateEvent>,
+                  {{K::PARAM_FLOWER_TYPE, &Member<E::PlantStateEvent, &E::PlantStateEvent::FlowerType>},
+                   {K::PARAM_FLOWER_STAGE, &Member<E::PlantStateEvent, &E::PlantStateEvent::Stage>},
+                   {K::PARAM_FLOWER_SOURCE, &Member<E::PlantStateEvent, &E::PlantStateEvent::Source>},
+                   {K::PARAM_ROOM_ID, &Member<E::PlantStateEvent, &E::PlantStateEvent::RoomId>},
+                   {K::PARAM_LEVEL_NUMBER, &Member<E::PlantStateEvent, &E::PlantStateEvent::Level>}}});
+    Describe<E::BubblePlantStateEvent>(
+        service,
+        {{},
+         &EventNameOf<E::BubblePlantStateEvent>,
+         {{K::PARAM_LEVEL_NUMBER, &Member<E::BubblePlantStateEvent, &E::BubblePlantStateEvent::Level>},
+          {K::PARAM_ROOM_ID, &Member<E::BubblePlantStateEvent, &E::BubblePlantStateEvent::RoomId>}}});
+    Describe<E::BubblePlantClaimEvent>(
+        service,
+        {K::EVENT_NAME_BUBBLE_FLOWER_CLAIMED,
+         nullptr,
+         {{K::PARAM_FLOWER_TYPE, &Member<E::BubblePlantClaimEvent, &E::BubblePlantClaimEvent::FlowerType>},
+          {K::PARAM_FLOWER_STAGE, &Member<E::BubblePlantClaimEvent, &E::BubblePlantClaimEvent::Stage>},
+          {K::PARAM_CURRENCY_TYPE,
+           &Member<E::BubblePlantClaimEvent, &E::BubblePlantClaimEvent::CurrencyType>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::BubblePlantClaimEvent, &E::BubblePlantClaimEvent::Level>},
+          {K::PARAM_ROOM_ID, &Member<E::BubblePlantClaimEvent, &E::BubblePlantClaimEvent::RoomId>}}});
+    Describe<E::RoomStateEvent>(
+        service, {{},
+                  &EventNameOf<E::RoomStateEvent>,
+                  {{K::PARAM_ROOM_ID, &Member<E::RoomStateEvent, &E::RoomStateEvent::RoomId>},
+                   {K::PARAM_LEVEL_NUMBER, &Member<E::RoomStateEvent, &E::RoomStateEvent::Level>}}});
+    Describe<E::DecorAcquiredEvent>(
+        service,
+        {"decor_acquired",
+         nullptr,
+         {{K::PARAM_ROOM_ID, &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::RoomId>},
+          {K::PARAM_DECOR_ID, &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::DecorId>},
+          {K::PARAM_DECOR_VARIANT, &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::DecorVariant>},
+          {K::PARAM_DECOR_VARIANT_PRICE_TYPE,
+           &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::Currency>},
+          {K::PARAM_DECOR_VARIANT_PRICE, &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::Price>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::DecorAcquiredEvent, &E::DecorAcquiredEvent::Level>}}});
+    Describe<E::DecorEachAcquiredEvent>(
+        service,
+        {K::EVENT_NAME_DECOR_EACH_ACQUIRED,
+         nullptr,
+         {{K::PARAM_ROOM_ID, &Member<E::DecorEachAcquiredEvent, &E::DecorEachAcquiredEvent::RoomId>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::DecorEachAcquiredEvent, &E::DecorEachAcquiredEvent::Level>}}});
+    Describe<E::DecorAllAcquiredEvent>(
+        service,
+        {"decor_all_acquired",
+         nullptr,
+         {{K::PARAM_ROOM_ID, &Member<E::DecorAllAcquiredEvent, &E::DecorAllAcquiredEvent::RoomId>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::DecorAllAcquiredEvent, &E::DecorAllAcquiredEvent::Level>}}});
+    Describe<E::DecorChangedEvent>(
+        service,
+        {"decor_changed",
+         nullptr,
+         {{K::PARAM_ROOM_ID, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::RoomId>},
+          {K::PARAM_DECOR_ID, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::DecorId>},
+          {K::PARAM_DECOR_VARIANT_OLD, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::OldDecorVariant>},
+          {K::PARAM_DECOR_VARIANT, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::DecorVariant>},
+          {K::PARAM_DECOR_VARIANT_CHANGE_FREE, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::IsFree>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::Level>}}});
     service.RegisterEventHandler(std::make_shared<Handlers::PuzzleCollectionClickedEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::PuzzlePieceGotEventHandler>());
     service.RegisterEventHandler(std::make_shared<Handlers::PuzzlePictureFinishedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::RiddlePageCompleteEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::WinstreakStateEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LeaderboardStateEventHandler>());
+    Describe<E::RiddlePageCompleteEvent>(
+        service,
+        {K::EVENT_NAME_RIDDLE_PAGE_COMPLETE,
+         nullptr,
+         {{K::PARAM_PAGE, &Member<E::RiddlePageCompleteEvent, &E::RiddlePageCompleteEvent::Page>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::RiddlePageCompleteEvent, &E::RiddlePageCompleteEvent::Level>}}});
+    Describe<E::WinstreakStateEvent>(
+        service,
+        {{},
+         &EventNameOf<E::WinstreakStateEvent>,
+         {{K::PARAM_WINSTREAK_LEVEL, &Member<E::WinstreakStateEvent, &E::WinstreakStateEvent::StreakLevel>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::WinstreakStateEvent, &E::WinstreakStateEvent::Level>}}});
+    Describe<E::LeaderboardStateEvent>(
+        service,
+        {{},
+         &EventNameOf<E::LeaderboardStateEvent>,
+         {{K::PARAM_LEADERBOARD_SCORE, &Member<E::LeaderboardStateEvent, &E::LeaderboardStateEvent::Score>},
+          {K::PARAM_LEADERBOARD_PLACE, &Member<E::LeaderboardStateEvent, &E::LeaderboardStateEvent::Place>},
+          {K::PARAM_COMPETITION_INDEX, &Member<E::LeaderboardStateEvent, &E::LeaderboardStateEvent::Index>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::LeaderboardStateEvent, &E::LeaderboardStateEvent::Level>}}});
     service.RegisterEventHandler(Game::Analytics::SessionTimeEvent::Handler());
 }
 

@@ -188,63 +188,45 @@ eng::Text& Labelled(eng::SceneObject& parent, std::string name, std::string_view
 
 }  // namespace
 
-LevelCompleteLayout::LevelCompleteLayout() : BaseLayout("Game.MainMenu.LevelCompleteLayout") {}
+namespace {
 
-LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : BaseLayout(other)
+// The screen's parts, in the order Create puts them together.
+
+// New flow: the gradient that sweeps in over the level, and the light in front of it.
+void AddBackdrop(eng::SceneObject& root, LevelCompleteLayout& layout)
 {
-    m_oldFlow = other.m_oldFlow;
-    eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
+    // The background sweeps in over the level: clear at first, opaque at the end.
+    eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
+    eng::RectTransform::Ensure(background).StretchToParent();
+    layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
+    auto& gradient = background.AddComponent<GradientBackground>();
+    gradient.raycastTarget = false;
+    gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+    layout._gradient = &gradient;
+    layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
 }
 
-LevelCompleteLayout::~LevelCompleteLayout() = default;
-
-LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
+// Old flow: the window's look moves onto a background of its own, the first
+// child (drawn behind the rows), which the layout leaves alone.
+void AddWindowBackground(eng::SceneObject& root, eng::SceneObject& panel, LevelCompleteLayout& layout)
 {
-    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD
-                                   : std::string_view("LevelCompleteLayout"));
-    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
-    LevelCompleteLayout& layout =
-        oldFlow ? root.AddComponent<LevelCompleteLayoutOld>() : root.AddComponent<LevelCompleteLayout>();
-    if (!oldFlow) {
-        // The background sweeps in over the level: clear at first, opaque at the end.
-        eng::SceneObject& background = eng::CreateUiObject(root.world(), "BgGradient", &root.transform());
-        eng::RectTransform::Ensure(background).StretchToParent();
-        layout._bgGradient = &background.AddComponent<eng::CanvasGroup>();
-        auto& gradient = background.AddComponent<GradientBackground>();
-        gradient.raycastTarget = false;
-        gradient.gradient.SetKeys({{kGradientTop, 0.0f}, {kGradientBottom, 1.0f}},
-                                  {{0.0f, 0.0f}, {0.0f, 0.0f}});
-        layout._gradient = &gradient;
-    }
-    if (!oldFlow) {
-        layout._forwardGradient = &AddFrontLight(root, eng::Color::White());
-    }
+    eng::Image* look = panel.GetComponent<eng::Image>();
+    eng::SceneObject& background = eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
+    auto& backgroundRect = eng::RectTransform::Ensure(background);
+    backgroundRect.StretchToParent();
+    background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
+    auto& image = background.AddComponent<eng::Image>();
+    image.sprite = look->sprite;
+    image.type = look->type;
+    image.border = look->border;
+    image.color = look->color;
+    image.raycastTarget = false;
+    look->color.a = 0.0f;
+    layout.windowBackground = &backgroundRect;
+}
 
-    eng::SceneObject& panel = LevelEndPanel(root);
-    layout.window = &eng::RectTransform::Ensure(panel);
-    if (oldFlow) {
-        // The window's look moves onto a background of its own, the first
-        // child (drawn behind the rows), which the layout leaves alone.
-        eng::Image* look = panel.GetComponent<eng::Image>();
-        eng::SceneObject& background =
-            eng::CreateUiObject(root.world(), "WindowBackground", &panel.transform());
-        auto& backgroundRect = eng::RectTransform::Ensure(background);
-        backgroundRect.StretchToParent();
-        background.AddComponent<eng::LayoutElement>().ignoreLayout = true;
-        auto& image = background.AddComponent<eng::Image>();
-        image.sprite = look->sprite;
-        image.type = look->type;
-        image.border = look->border;
-        image.color = look->color;
-        image.raycastTarget = false;
-        look->color.a = 0.0f;
-        layout.windowBackground = &backgroundRect;
-    }
-
-    const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
-    layout._tittleCanvas = title.group;
-    layout.levelText = title.levelText;
-
+void AddStars(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     eng::SceneObject& starsRow = ScreenBuilder::Row(panel, "Stars", 16.0f, 190.0f);
     starsRow.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
     layout.starsParent = &starsRow;
@@ -257,7 +239,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
         layout.starFillEffect[static_cast<std::size_t>(i)] =
             &UiBurst::Create(slot.gameObject(), "StarBurst", 10, Look::kGold, size * 0.9f);
     }
+}
 
+void AddSoftPrize(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The coins counted while the stars fly in.
     eng::SceneObject& prize = ScreenBuilder::Row(panel, "SoftPrize", 12.0f, 90.0f);
     prize.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
@@ -267,7 +252,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     ScreenBuilder::SetPreferredSize(prizeText.gameObject(), {220.0f, 90.0f});
     prizeText.alignment = eng::TextAnchor::MiddleLeft;
     layout._softPrize = &prizeText;
+}
 
+void AddPlantProgress(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The next plant's bar.
     eng::SceneObject& progress = ScreenBuilder::Column(panel, "PlantProgress", 8.0f);
     layout.plantProgressGroup = &progress.AddComponent<eng::CanvasGroup>();
@@ -285,7 +273,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     // Both bars show the percentage with a fill as well.
     bar.BarFill = &fillRect;
     layout.plantProgress = &bar;
+}
 
+void AddBonusResult(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // Bonus levels: the coin pig and the result.
     eng::SceneObject& bonus = ScreenBuilder::Column(panel, "BonusGroup", 8.0f);
     layout.bonusGroup = &bonus;
@@ -301,7 +292,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     max.color = Look::kGrey;
     layout.softReward = &got;
     layout.softMaximumReward = &max;
+}
 
+void AddLevelCoins(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The level's coins with a plus sign.
     eng::SceneObject& coins = ScreenBuilder::Row(panel, "RewardSoftGroup", 12.0f, 100.0f);
     coins.GetComponent<eng::HorizontalLayoutGroup>()->childControlWidth = false;
@@ -311,7 +305,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     auto& softGroup = coins.AddComponent<LevelCompleteSoftRewardGroup>();
     softGroup.labelAmount = &amount;
     layout.rewardSoftGroup = &softGroup;
+}
 
+LevelCompletedRoulette& AddRoulette(eng::SceneObject& panel, LevelCompleteLayout& layout, bool oldFlow)
+{
     // The roulette: five cells and a marker sliding over them.
     eng::SceneObject& roulette = ScreenBuilder::Column(panel, "Roulette", 12.0f);
     eng::Image& cells = ScreenBuilder::Block(roulette, "Cells", {520.0f, 96.0f}, Look::kTrack);
@@ -345,7 +342,11 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
             "winscreen_label_roulette_amount";
     }
     layout.normalRoulette = &wheel;
+    return wheel;
+}
 
+void AddButtons(eng::SceneObject& panel, LevelCompleteLayout& layout, LevelCompletedRoulette& wheel)
+{
     // The buttons, in the order they stack.
     eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 20.0f);
     RewardedVideoButton& multiply =
@@ -389,7 +390,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     layout.greenhouseButton =
         &ScreenBuilder::IconButton(lower, "GreenhouseButton", "\u2302", ButtonStyle::Second);
     layout.restartButton = &ScreenBuilder::IconButton(lower, "RestartButton", "\u21BB", ButtonStyle::Second);
+}
 
+void AddPotPictures(eng::SceneObject& panel, LevelCompleteLayout& layout)
+{
     // The finish pot's live pictures (background, then the plant) in one
     // rounded frame that stands on the window's top edge, overlapping it a
     // little; the window sits lower by half of what stands out, so the two
@@ -404,7 +408,10 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     PlaceOnTopEdge(grow.gameObject());
     eng::RectTransform::Ensure(grow.gameObject()).anchoredPosition.y += kPotPictureSize * 0.5f;
     layout.growEffect = &grow;
+}
 
+void AddCoinCounter(eng::SceneObject& root, LevelCompleteLayout& layout)
+{
     // The player's coins at the top right; the level's coins fly into them.
     eng::SceneObject& strip = ScreenBuilder::EdgeStrip(root, "CoinCounterStrip", true, 110.0f);
     ScreenBuilder::Spacer(strip);
@@ -429,6 +436,46 @@ LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bo
     auto& flyAnimator = fly.AddComponent<CoinFlyAnimator>();
     flyAnimator.counter = &counter;
     layout.currencyFlyAnimator = &flyAnimator;
+}
+
+}  // namespace
+
+LevelCompleteLayout::LevelCompleteLayout() : BaseLayout("Game.MainMenu.LevelCompleteLayout") {}
+
+LevelCompleteLayout::LevelCompleteLayout(const LevelCompleteLayout& other) : BaseLayout(other)
+{
+    eng::LogWarning("menu", "The level-complete screen is made by LevelCompleteLayout::Create, not copied");
+}
+
+LevelCompleteLayout::~LevelCompleteLayout() = default;
+
+LevelCompleteLayout& LevelCompleteLayout::Create(eng::SceneObject& container, bool oldFlow)
+{
+    const std::string name(oldFlow ? LayoutNames::LEVEL_COMPLETE_LAYOUT_OLD
+                                   : std::string_view("LevelCompleteLayout"));
+    eng::SceneObject& root = ScreenBuilder::Screen(container, name);
+    LevelCompleteLayout& layout =
+        oldFlow ? root.AddComponent<LevelCompleteLayoutOld>() : root.AddComponent<LevelCompleteLayout>();
+    if (!oldFlow) {
+        AddBackdrop(root, layout);
+    }
+    eng::SceneObject& panel = LevelEndPanel(root);
+    layout.window = &eng::RectTransform::Ensure(panel);
+    if (oldFlow) {
+        AddWindowBackground(root, panel, layout);
+    }
+    const LevelEndTitle title = AddLevelEndTitle(panel, "winscreen_label_complete");
+    layout._tittleCanvas = title.group;
+    layout.levelText = title.levelText;
+    AddStars(panel, layout);
+    AddSoftPrize(panel, layout);
+    AddPlantProgress(panel, layout);
+    AddBonusResult(panel, layout);
+    AddLevelCoins(panel, layout);
+    LevelCompletedRoulette& wheel = AddRoulette(panel, layout, oldFlow);
+    AddButtons(panel, layout, wheel);
+    AddPotPictures(panel, layout);
+    AddCoinCounter(root, layout);
     return layout;
 }
 
@@ -457,18 +504,7 @@ void LevelCompleteLayout::LayoutInit()
     SetShown(normalRoulette, false);
     SetShown(bonusNewFlowGroup, false);
     SetShown(bonusGroup, false);
-    if (!m_oldFlow) {
-        SetAlpha(_softPrizeParent, 0.0f);
-        SetShown(_softPrizeParent, false);
-        SetAlpha(_tittleCanvas, 0.0f);
-        SetAlpha(_forwardGradient, 0.0f);
-        SetAlpha(plantProgressGroup, 0.0f);
-        if (GradientBackground* gradient = _gradient.Get()) {
-            gradient->SetTransparent();
-        }
-    } else {
-        SetShown(_softPrizeParent, false);
-    }
+    HideFlowParts();
     for (const auto& star : stars) {
         if (eng::RectTransform* s = star.Get()) {
             s->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
@@ -493,6 +529,18 @@ void LevelCompleteLayout::LayoutInit()
     BaseLayout::LayoutInit();
 }
 
+void LevelCompleteLayout::HideFlowParts()
+{
+    SetAlpha(_softPrizeParent, 0.0f);
+    SetShown(_softPrizeParent, false);
+    SetAlpha(_tittleCanvas, 0.0f);
+    SetAlpha(_forwardGradient, 0.0f);
+    SetAlpha(plantProgressGroup, 0.0f);
+    if (GradientBackground* gradient = _gradient.Get()) {
+        gradient->SetTransparent();
+    }
+}
+
 void LevelCompleteLayout::CalculateLevelText(LevelType type)
 {
     auto* localized = levelText ? levelText->gameObject().GetComponent<Core::I18n::LocalizedText>() : nullptr;
@@ -512,20 +560,7 @@ void LevelCompleteLayout::OnTransitionIn()
     LevelFlow::TrackLevelCompleted();
     const LumenoConfig& config = LumenoConfig::Current();
     m_currentLevelType = LevelFlow::CurrentLevelType();
-    if (!m_oldFlow) {
-        const auto& flow = config.levelCompleteFlow;
-        m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel());
-        eng::LogInfo(
-            "menu",
-            eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
-                     ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
-                     ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
-                     flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex,
-                     ",\"levelCompleteSoftRewardMultiplyButtonLevelInterval\":",
-                     flow.levelCompleteSoftRewardMultiplyButtonLevelInterval,
-                     ",\"levelCompleteSoftRewardMultiplier\":", flow.levelCompleteSoftRewardMultiplier,
-                     ",\"simpleMultiplierEnabled\":", flow.simpleMultiplierEnabled ? "true" : "false", "}"));
-    }
+    ReadFlowRules();
     const LevelFlowHooks& hooks = LevelFlowHooks::Current();
     if (m_currentLevelType == LevelType::DailyChallenge && hooks.showDailyChallengeWin) {
         hooks.showDailyChallengeWin();
@@ -555,9 +590,26 @@ void LevelCompleteLayout::OnTransitionIn()
     }
     StartShowing();
     if (eng::CanvasGroup* group = layoutGroup()) {
-        group->alpha = m_oldFlow ? 0.0f : 1.0f;
+        group->alpha = OpeningAlpha();
     }
     SetUpLivePictures();
+}
+
+void LevelCompleteLayout::ReadFlowRules()
+{
+    const LumenoConfig& config = LumenoConfig::Current();
+    const auto& flow = config.levelCompleteFlow;
+    m_shouldShowRoulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel());
+    eng::LogInfo(
+        "menu",
+        eng::Str("levelCompleteFlow {\"newFlow\":", flow.newFlow ? "true" : "false",
+                 ",\"multiplierEnabled\":", flow.multiplierEnabled ? "true" : "false",
+                 ",\"levelCompleteSoftRewardMultiplyButtonStartLevelIndex\":",
+                 flow.levelCompleteSoftRewardMultiplyButtonStartLevelIndex,
+                 ",\"levelCompleteSoftRewardMultiplyButtonLevelInterval\":",
+                 flow.levelCompleteSoftRewardMultiplyButtonLevelInterval,
+                 ",\"levelCompleteSoftRewardMultiplier\":", flow.levelCompleteSoftRewardMultiplier,
+                 ",\"simpleMultiplierEnabled\":", flow.simpleMultiplierEnabled ? "true" : "false", "}"));
 }
 
 void LevelCompleteLayout::SetUpLivePictures()
@@ -571,36 +623,22 @@ void LevelCompleteLayout::SetUpLivePictures()
 void LevelCompleteLayout::StartShowing()
 {
     m_way.Reset();
-    if (m_oldFlow) {
-        const auto& config = LumenoConfig::Current();
-        const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
-                              !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
-                              config.rouletteOnNormalLevels;
-        if (roulette) {
-            MoveWindow(91.0f, 236.0f);
-        } else if (m_currentLevelType == LevelType::Bonus) {
-            MoveWindow(-94.0f, 64.0f);
-        }
-    }
+    PlaceWindow();
     eng::Handle<LevelCompleteLayout> self = this;
     LevelFlow::ShowRewardedLayouts([self](bool shown) {
-        LevelCompleteLayout* layout = self.Get();
-        if (layout == nullptr) {
-            return;
-        }
-        const float delay = shown ? 1.0f : 0.0f;
-        if (layout->m_oldFlow) {
-            if (eng::CanvasGroup* group = layout->layoutGroup()) {
-                eng::Handle<eng::CanvasGroup> g = group;
-                FadeGroupTo(g, 1.0f, 0.5f);
-            }
-        }
-        if (layout->m_currentLevelType == LevelType::Bonus && !layout->m_oldFlow) {
-            layout->StartRoutine(layout->ActivateBonusLevelState(delay));
-        } else {
-            layout->StartRoutine(layout->ActivateSuccessfulButtons(delay));
+        if (LevelCompleteLayout* layout = self.Get()) {
+            layout->OnQueueDone(shown ? 1.0f : 0.0f);
         }
     });
+}
+
+void LevelCompleteLayout::OnQueueDone(float delaySeconds)
+{
+    if (m_currentLevelType == LevelType::Bonus) {
+        StartRoutine(ActivateBonusLevelState(delaySeconds));
+    } else {
+        StartRoutine(ActivateSuccessfulButtons(delaySeconds));
+    }
 }
 
 void LevelCompleteLayout::MoveWindow(float up, float backgroundLower)
@@ -670,12 +708,7 @@ void LevelCompleteLayout::MoveMainButtonsUp()
 
 bool LevelCompleteLayout::IsRouletteOffered() const
 {
-    const auto& config = LumenoConfig::Current();
-    if (m_oldFlow) {
-        return LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
-               config.rouletteOnNormalLevels && !LevelFlow::PlantUnlocking();
-    }
-    return m_shouldShowRoulette && config.rouletteOnNormalLevels;
+    return m_shouldShowRoulette && LumenoConfig::Current().rouletteOnNormalLevels;
 }
 
 void LevelCompleteLayout::ShowBonusResult()
@@ -694,110 +727,9 @@ void LevelCompleteLayout::ShowBonusResult()
 
 eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
 {
-    const bool bonus = m_currentLevelType == LevelType::Bonus;
     const bool replayActive =
         LevelEndRules::IsRestartAllowedOnComplete(LevelFlow::UserLevel(), LevelFlow::StarsAmount());
-    if (!m_oldFlow) {
-        // The background sweeps in over 0.7 s.
-        if (GradientBackground* gradient = _gradient.Get()) {
-            eng::Handle<GradientBackground> g = gradient;
-            eng::TweenManager::Main()
-                .To([] { return 0.0f; },
-                    [g](float x) {
-                        if (g) {
-                            g->SetSweep(x);
-                        }
-                    },
-                    1.0f, 0.7f)
-                .SetEase(eng::Ease::Linear)
-                .SetLink(gradient->gameObject().Id());
-        }
-        FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
-        FinishFlowerView flower = LevelFlow::FinishFlower();
-        if (flower.setRotationAnimation) {
-            flower.setRotationAnimation(false);
-        }
-        if (delaySeconds > 0.0f) {
-            co_await eng::WaitSeconds(delaySeconds);
-        }
-        FadeGroupTo(plantProgressGroup, 1.0f, 0.5f);
-        co_await eng::WaitSeconds(0.5f);
-        SetShown(bonusGroup, false);
-        // The flower squashes and rises while the bar fills, then bounces back.
-        eng::Handle<eng::SceneObject> flowerObject =
-            flower.flower != nullptr ? &flower.flower->gameObject() : nullptr;
-        const float potOffset = std::abs(flower.potBottomLocalY) * 0.2f;
-        if (flower.flower != nullptr) {
-            ScaleTo(*flower.flower, {0.8f, 1.2f, 0.8f}, 1.0f, eng::Ease::OutCubic);
-            MoveBy(*flower.flower, {0.0f, potOffset, 0.0f}, 1.0f, eng::Ease::OutCubic);
-        }
-        if (UiBurst* effect = progressEffect.Get()) {
-            effect->Play();
-        }
-        // Ten rising ticks while the bar fills.
-        for (int k = 0; k < 10; ++k) {
-            const float pitch = k == 9 ? 2.1f : 0.8f + 0.1f * static_cast<float>(k);
-            eng::TweenManager::Main()
-                .To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f * static_cast<float>(k) + 0.0001f)
-                .OnComplete([pitch] { MenuSounds::PlantProgress(pitch); })
-                .SetLink(Id());
-        }
-        if (LevelCompletePlantProgress* bar = plantProgress.Get()) {
-            bar->AnimateProgress();
-        }
-        co_await eng::WaitSeconds(LevelCompletePlantProgress::kFillSeconds);
-        if (UiBurst* effect = progressEffect.Get()) {
-            effect->Stop();
-        }
-        if (eng::SceneObject* f = flowerObject.Get()) {
-            ScaleTo(f->transform(), glm::vec3(1.0f), 0.5f, eng::Ease::OutBounce);
-            MoveBy(f->transform(), {0.0f, -potOffset, 0.0f}, 0.5f, eng::Ease::OutBounce);
-        }
-        co_await eng::WaitSeconds(0.5f);
-        if (LevelFlow::PlantProgressAfter() >= 1.0f) {
-            if (flower.setRotationAnimation && flowerObject) {
-                flower.setRotationAnimation(true);
-            }
-            if (flower.growFlower && flowerObject) {
-                flower.growFlower(0.0f);
-            }
-            if (UiBurst* effect = growEffect.Get()) {
-                effect->Play();
-            }
-            co_await eng::WaitSeconds(1.4f);
-        }
-        co_await eng::WaitSeconds(0.1f);
-        if (flowerObject) {
-            if (flower.setRotationAnimation) {
-                flower.setRotationAnimation(true);
-            }
-            if (flower.playIdleAnimation) {
-                flower.playIdleAnimation();
-            }
-        }
-        FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
-        co_await eng::WaitSeconds(0.5f);
-        co_await ShowStarsRoutine();
-    } else {
-        if (delaySeconds > 0.0f) {
-            co_await eng::WaitSeconds(delaySeconds);
-        }
-        if (bonus) {
-            SetShown(starsParent, false);
-            co_await eng::WaitSecondsRealtime(0.2f);
-            SetShown(bonusGroup, true);
-            SetAlpha(bonusPig, 0.0f);
-            FadeGroupTo(bonusPig, 1.0f, 0.7f);
-            co_await eng::WaitSecondsRealtime(0.2f);
-        } else {
-            SetShown(bonusGroup, false);
-            co_await ShowStarsRoutine();
-        }
-        if (LevelCompletePlantProgress* bar = plantProgress.Get();
-            bar != nullptr && bar->gameObject().activeSelf()) {
-            bar->AnimateProgress();
-        }
-    }
+    co_await ShowLevelResult(delaySeconds);
     if (m_rewardSoft > 0.0) {
         if (LevelCompleteSoftRewardGroup* group = rewardSoftGroup.Get()) {
             group->SetActive(true);
@@ -809,11 +741,8 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
     }
     // The way on invites ("isLoad") unless the multiply button is offered beside it.
     const bool multiplyShown = multiplyRewardButton && multiplyRewardButton->gameObject().activeSelf();
-    if (m_oldFlow && bonus) {
-        ShowBonusResult();
-    } else if (m_oldFlow && LevelFlow::PlantUnlocking()) {
-        ScaleIn(claimPlantButton);
-        ButtonReadyLook::SetIsLoad(ObjectOf(claimPlantButton), !multiplyShown);
+    if (ShowOwnWayOn(multiplyShown)) {
+        // The flow showed its own way on.
     } else if (!m_rouletteShown) {
         ScaleIn(playNextButton);
         ButtonReadyLook::SetIsLoad(ObjectOf(playNextButton), !multiplyShown);
@@ -828,13 +757,100 @@ eng::Routine LevelCompleteLayout::ActivateSuccessfulButtons(float delaySeconds)
             money->text = std::to_string(
                 LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar * LevelFlow::StarsAmount()));
         }
-        if (!m_oldFlow && replayActive) {
+        if (RestartBesideRoulette() && replayActive) {
             ScaleIn(restartButton);
         }
     }
-    if (m_oldFlow && LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
-        ScaleIn(greenhouseButton);
+    ShowGreenhouseWay();
+}
+
+bool LevelCompleteLayout::ShowOwnWayOn(bool)
+{
+    return false;
+}
+
+eng::Routine LevelCompleteLayout::ShowLevelResult(float delaySeconds)
+{
+    // The background sweeps in over 0.7 s.
+    if (GradientBackground* gradient = _gradient.Get()) {
+        eng::Handle<GradientBackground> g = gradient;
+        eng::TweenManager::Main()
+            .To([] { return 0.0f; },
+                [g](float x) {
+                    if (g) {
+                        g->SetSweep(x);
+                    }
+                },
+                1.0f, 0.7f)
+            .SetEase(eng::Ease::Linear)
+            .SetLink(gradient->gameObject().Id());
     }
+    FadeGroupTo(_forwardGradient, 1.0f, 0.3f);
+    FinishFlowerView flower = LevelFlow::FinishFlower();
+    if (flower.setRotationAnimation) {
+        flower.setRotationAnimation(false);
+    }
+    if (delaySeconds > 0.0f) {
+        co_await eng::WaitSeconds(delaySeconds);
+    }
+    FadeGroupTo(plantProgressGroup, 1.0f, 0.5f);
+    co_await eng::WaitSeconds(0.5f);
+    SetShown(bonusGroup, false);
+    // The flower squashes and rises while the bar fills, then bounces back.
+    eng::Handle<eng::SceneObject> flowerObject =
+        flower.flower != nullptr ? &flower.flower->gameObject() : nullptr;
+    const float potOffset = std::abs(flower.potBottomLocalY) * 0.2f;
+    if (flower.flower != nullptr) {
+        ScaleTo(*flower.flower, {0.8f, 1.2f, 0.8f}, 1.0f, eng::Ease::OutCubic);
+        MoveBy(*flower.flower, {0.0f, potOffset, 0.0f}, 1.0f, eng::Ease::OutCubic);
+    }
+    if (UiBurst* effect = progressEffect.Get()) {
+        effect->Play();
+    }
+    // Ten rising ticks while the bar fills.
+    for (int k = 0; k < 10; ++k) {
+        const float pitch = k == 9 ? 2.1f : 0.8f + 0.1f * static_cast<float>(k);
+        eng::TweenManager::Main()
+            .To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f * static_cast<float>(k) + 0.0001f)
+            .OnComplete([pitch] { MenuSounds::PlantProgress(pitch); })
+            .SetLink(Id());
+    }
+    if (LevelCompletePlantProgress* bar = plantProgress.Get()) {
+        bar->AnimateProgress();
+    }
+    co_await eng::WaitSeconds(LevelCompletePlantProgress::kFillSeconds);
+    if (UiBurst* effect = progressEffect.Get()) {
+        effect->Stop();
+    }
+    if (eng::SceneObject* f = flowerObject.Get()) {
+        ScaleTo(f->transform(), glm::vec3(1.0f), 0.5f, eng::Ease::OutBounce);
+        MoveBy(f->transform(), {0.0f, -potOffset, 0.0f}, 0.5f, eng::Ease::OutBounce);
+    }
+    co_await eng::WaitSeconds(0.5f);
+    if (LevelFlow::PlantProgressAfter() >= 1.0f) {
+        if (flower.setRotationAnimation && flowerObject) {
+            flower.setRotationAnimation(true);
+        }
+        if (flower.growFlower && flowerObject) {
+            flower.growFlower(0.0f);
+        }
+        if (UiBurst* effect = growEffect.Get()) {
+            effect->Play();
+        }
+        co_await eng::WaitSeconds(1.4f);
+    }
+    co_await eng::WaitSeconds(0.1f);
+    if (flowerObject) {
+        if (flower.setRotationAnimation) {
+            flower.setRotationAnimation(true);
+        }
+        if (flower.playIdleAnimation) {
+            flower.playIdleAnimation();
+        }
+    }
+    FadeGroupTo(_tittleCanvas, 1.0f, 0.5f);
+    co_await eng::WaitSeconds(0.5f);
+    co_await ShowStarsRoutine();
 }
 
 eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
@@ -865,27 +881,6 @@ eng::Routine LevelCompleteLayout::ActivateBonusLevelState(float delaySeconds)
 eng::Routine LevelCompleteLayout::ShowStarsRoutine()
 {
     const int count = std::clamp(LevelFlow::StarsAmount(), 0, 3);
-    if (m_oldFlow) {
-        for (int i = 0; i < count; ++i) {
-            if (eng::RectTransform* star = stars[static_cast<std::size_t>(i)].Get()) {
-                eng::Handle<eng::RectTransform> h = star;
-                eng::TweenManager::Main()
-                    .To([h] { return h ? h->transform().localScale().x : 1.0f; },
-                        [h](float s) {
-                            if (h) {
-                                h->transform().SetLocalScale({s, s, 1.0f});
-                            }
-                        },
-                        1.0f, 0.6f)
-                    .SetEase(eng::Ease::OutBounce)
-                    .SetLink(star->gameObject().Id());
-            }
-            MenuSounds::Star(i);
-            co_await eng::WaitSecondsRealtime(0.3f);
-            MenuSounds::Pop();
-        }
-        co_return;
-    }
     SetShown(_softPrizeParent, true);
     if (eng::Text* prize = _softPrize.Get()) {
         prize->text = std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoftForOneStar));
@@ -1003,8 +998,7 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
 {
     const auto& config = LumenoConfig::Current();
     const bool bonus = m_currentLevelType == LevelType::Bonus;
-    const bool offered =
-        m_oldFlow ? LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) : m_shouldShowRoulette;
+    const bool offered = IsMultiplierOffered();
     if (bonus) {
         SetShown(bonusNewFlowGroup, true);
         if (eng::SceneObject* result = bonusNewFlowGroup.Get()) {
@@ -1031,7 +1025,8 @@ eng::Routine LevelCompleteLayout::ShowSoftRewardRoutine()
                 static_cast<int>(LevelEndRules::RoundHalfEven(m_rewardSoft));
             roulette->Appear();
         }
-        if (eng::Text* money = rouletteNormalRewardText.Get(); money != nullptr && m_oldFlow) {
+        // Only the old window's amount is a localized number.
+        if (eng::Text* money = rouletteNormalRewardText.Get()) {
             if (auto* localized = money->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
                 localized->SetVal1(std::to_string(LevelEndRules::RoundHalfEven(m_rewardSoft)));
             }
@@ -1069,6 +1064,11 @@ void LevelCompleteLayout::HideButtons(eng::SceneObject* pressed)
     }
 }
 
+std::function<void()> LevelCompleteLayout::WayOn()
+{
+    return Continuation();
+}
+
 std::function<void()> LevelCompleteLayout::Continuation()
 {
     eng::Handle<LevelCompleteLayout> self = this;
@@ -1096,25 +1096,14 @@ void LevelCompleteLayout::OnPlayNextButtonClick()
     if (m_way.chosen()) {
         // A press once the coins are in may only start a way on that has not
         // started yet (its first run was handed to a cup that never ended).
-        if (!m_oldFlow && m_isSoftCollected && m_continuation && !m_continuation->fired()) {
+        if (m_isSoftCollected && m_continuation && !m_continuation->fired()) {
             RunContinuation();
         }
         return;
     }
     m_way.TryChoose();
     HideButtons(ObjectOf(playNextButton));
-    std::function<void()> next;
-    if (m_oldFlow) {
-        eng::Handle<LevelCompleteLayout> self = this;
-        next = [self] {
-            if (LevelCompleteLayout* layout = self.Get()) {
-                layout->NavigateToNextLevel();
-            }
-        };
-    } else {
-        next = Continuation();
-    }
-    StartRoutine(CollectRewardAndChangeLevel(std::move(next), true));
+    StartRoutine(CollectRewardAndChangeLevel(WayOn(), true));
     MenuSounds::Click();
     if (LevelCompletedRoulette* roulette = normalRoulette.Get()) {
         roulette->StopRoulette();
@@ -1216,17 +1205,7 @@ void LevelCompleteLayout::OnMultiplyNormalRouletteClicked()
             layout->HideButtons();
             const float multiplier =
                 layout->normalRoulette ? layout->normalRoulette->CurrentMultiplier() : 1.0f;
-            std::function<void()> next;
-            if (layout->m_oldFlow) {
-                next = [self] {
-                    if (LevelCompleteLayout* l = self.Get()) {
-                        l->NavigateToNextLevel();
-                    }
-                };
-            } else {
-                next = layout->Continuation();
-            }
-            layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(std::move(next), multiplier));
+            layout->StartRoutine(layout->MultiplyRewardCollectAndChangeLevel(layout->WayOn(), multiplier));
         });
     }
     MenuSounds::Click();
@@ -1261,7 +1240,7 @@ eng::Routine LevelCompleteLayout::CollectRewardAndChangeLevel(std::function<void
     } else {
         run();
     }
-    if (m_oldFlow) {
+    if (!MarksCoinsCollected()) {
         co_return;
     }
     co_await eng::WaitSeconds(1.0f);
@@ -1280,7 +1259,7 @@ eng::Routine LevelCompleteLayout::MultiplyRewardCollectAndChangeLevel(std::funct
     if (Data::DataModule* data = Core::Modules::DataModule()) {
         data->PlayerData().AddSoftCurrency(m_rewardSoft, Analytics::SoftIncomeType::INCOME_LEVEL_COMPLETE);
     }
-    co_await eng::WaitSeconds(m_oldFlow ? 2.0f : 0.3f);
+    co_await eng::WaitSeconds(MultipliedCountSeconds());
     co_await CollectRewardAndChangeLevel(std::move(onComplete), false);
 }
 
@@ -1337,6 +1316,124 @@ void LevelCompleteLayout::OnDestroy()
 void LevelCompleteLayout::RemapReferences(const eng::ReferenceMap& map)
 {
     BaseLayout::RemapReferences(map);
+}
+
+// --- The old flow ------------------------------------------------------------
+
+void LevelCompleteLayoutOld::HideFlowParts()
+{
+    SetShown(_softPrizeParent, false);
+}
+
+void LevelCompleteLayoutOld::PlaceWindow()
+{
+    const auto& config = LumenoConfig::Current();
+    const bool roulette = LevelEndRules::IsMultiplierOffered(config, LevelFlow::UserLevel()) &&
+                          !LevelFlow::PlantUnlocking() && m_currentLevelType != LevelType::Bonus &&
+                          config.rouletteOnNormalLevels;
+    if (roulette) {
+        MoveWindow(91.0f, 236.0f);
+    } else if (m_currentLevelType == LevelType::Bonus) {
+        MoveWindow(-94.0f, 64.0f);
+    }
+}
+
+void LevelCompleteLayoutOld::OnQueueDone(float delaySeconds)
+{
+    // The screen fades in now; a bonus level shows its pig in the same steps.
+    if (eng::CanvasGroup* group = layoutGroup()) {
+        eng::Handle<eng::CanvasGroup> g = group;
+        FadeGroupTo(g, 1.0f, 0.5f);
+    }
+    StartRoutine(ActivateSuccessfulButtons(delaySeconds));
+}
+
+eng::Routine LevelCompleteLayoutOld::ShowLevelResult(float delaySeconds)
+{
+    const bool bonus = m_currentLevelType == LevelType::Bonus;
+    if (delaySeconds > 0.0f) {
+        co_await eng::WaitSeconds(delaySeconds);
+    }
+    if (bonus) {
+        SetShown(starsParent, false);
+        co_await eng::WaitSecondsRealtime(0.2f);
+        SetShown(bonusGroup, true);
+        SetAlpha(bonusPig, 0.0f);
+        FadeGroupTo(bonusPig, 1.0f, 0.7f);
+        co_await eng::WaitSecondsRealtime(0.2f);
+    } else {
+        SetShown(bonusGroup, false);
+        co_await ShowStarsRoutine();
+    }
+    if (LevelCompletePlantProgress* bar = plantProgress.Get();
+        bar != nullptr && bar->gameObject().activeSelf()) {
+        bar->AnimateProgress();
+    }
+}
+
+eng::Routine LevelCompleteLayoutOld::ShowStarsRoutine()
+{
+    const int count = std::clamp(LevelFlow::StarsAmount(), 0, 3);
+    for (int i = 0; i < count; ++i) {
+        if (eng::RectTransform* star = stars[static_cast<std::size_t>(i)].Get()) {
+            eng::Handle<eng::RectTransform> h = star;
+            eng::TweenManager::Main()
+                .To([h] { return h ? h->transform().localScale().x : 1.0f; },
+                    [h](float s) {
+                        if (h) {
+                            h->transform().SetLocalScale({s, s, 1.0f});
+                        }
+                    },
+                    1.0f, 0.6f)
+                .SetEase(eng::Ease::OutBounce)
+                .SetLink(star->gameObject().Id());
+        }
+        MenuSounds::Star(i);
+        co_await eng::WaitSecondsRealtime(0.3f);
+        MenuSounds::Pop();
+    }
+}
+
+bool LevelCompleteLayoutOld::IsMultiplierOffered() const
+{
+    return LevelEndRules::IsMultiplierOffered(LumenoConfig::Current(), LevelFlow::UserLevel());
+}
+
+bool LevelCompleteLayoutOld::IsRouletteOffered() const
+{
+    return IsMultiplierOffered() && LumenoConfig::Current().rouletteOnNormalLevels &&
+           !LevelFlow::PlantUnlocking();
+}
+
+bool LevelCompleteLayoutOld::ShowOwnWayOn(bool multiplyShown)
+{
+    if (m_currentLevelType == LevelType::Bonus) {
+        ShowBonusResult();
+        return true;
+    }
+    if (LevelFlow::PlantUnlocking()) {
+        ScaleIn(claimPlantButton);
+        ButtonReadyLook::SetIsLoad(ObjectOf(claimPlantButton), !multiplyShown);
+        return true;
+    }
+    return false;
+}
+
+void LevelCompleteLayoutOld::ShowGreenhouseWay()
+{
+    if (LevelEndRules::IsHomeAllowed(LevelFlow::UserLevel())) {
+        ScaleIn(greenhouseButton);
+    }
+}
+
+std::function<void()> LevelCompleteLayoutOld::WayOn()
+{
+    eng::Handle<LevelCompleteLayoutOld> self = this;
+    return [self] {
+        if (LevelCompleteLayoutOld* layout = self.Get()) {
+            layout->NavigateToNextLevel();
+        }
+    };
 }
 
 }  // namespace Game::MainMenu

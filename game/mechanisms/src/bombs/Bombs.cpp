@@ -1,6 +1,8 @@
 #include "game/mechanisms/bombs/Bombs.h"
 
 #include "game/core/SoundModule.h"
+#include "game/core/Vector21.h"
+#include "game/core/Vector31.h"
 #include "game/level/LevelCameraView.h"
 #include "game/level/MapTools.h"
 #include "game/mechanisms/BallObject.h"
@@ -65,11 +67,6 @@ void MakeActiveBall(BallObject& ball, BallsController* controller)
     ball.alreadyActivated = true;
     ball.ActivateRigidbody();
     Game::Map::MapTools::AddBall(eng::Handle<BallObject>(&ball));
-}
-
-glm::vec3 Abs(const glm::vec3& v)
-{
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 }  // namespace
@@ -416,16 +413,16 @@ void DestructiblePlatformObject::Bomb_OnExplode(const glm::vec3& position, float
         const glm::vec2 d = Xy(t.position()) - q;
         const float share = radius > 0.0f ? std::clamp(glm::length(d) / radius, 0.0f, 1.0f) : 1.0f;
         ps->startSpeed = eng::RandomRange(ps->startSpeed.max * share);
-        const glm::quat turn = glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0, 0, 1));
+        const glm::quat turn = glm::angleAxis(Core::Vector21::Atan2(d), glm::vec3(0, 0, 1));
         t.SetRotation(turn * glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
         t.SetParent(parent, true);
-        t.SetLocalScale(Abs(t.localScale()));
+        t.SetLocalScale(Core::Vector31::Abs(t.localScale()));
         ps->gameObject().SetActive(true);
     }
     for (const auto& h : particlesSmoke) {
         if (eng::ParticleSystem* ps = h.Get()) {
             ps->transform().SetParent(parent, true);
-            ps->transform().SetLocalScale(Abs(ps->transform().localScale()));
+            ps->transform().SetLocalScale(Core::Vector31::Abs(ps->transform().localScale()));
             ps->gameObject().SetActive(true);
         }
     }

@@ -1,8 +1,9 @@
 #include "game/mechanisms/pins/SliderObject.h"
 
+#include "game/core/Vector31.h"
+
 #include "eng/scene/SceneObject.h"
 
-#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -52,8 +53,7 @@ void SliderObject::ClampPinPos()
     }
     const glm::vec3 p0 = a->transform().localPosition();
     const glm::vec3 p1 = b->transform().localPosition();
-    target->transform().SetLocalPosition(
-        glm::clamp(target->transform().localPosition(), glm::min(p0, p1), glm::max(p0, p1)));
+    target->transform().SetLocalPosition(Core::Vector31::Clamp(target->transform().localPosition(), p0, p1));
 }
 
 void SliderObject::UpdateSettings()

@@ -48,7 +48,11 @@ class TutorialViewsManager;
 namespace Game::LevelComplete {
 class CompletePointView;
 }
+namespace Game::Data {
+class PlayerData;
+}
 namespace Game::Map {
+class CompleteTriggerListener;
 class LevelDecor;
 class TempFinishFlower;
 class MovingPlatformsAnimator;
@@ -175,12 +179,25 @@ private:
     void LoadPlantHolder();
     void ContinueWhenDecorIsComplete();
     LevelModule::Loaders::LevelAssetSource OwnAssets() const;
+    // The level's set-up once its decor, holder and colour scheme are in, step by step.
     void FinishSetup();
+    void CountAttempt(Data::PlayerData* profile);
+    void PrepareBalls(eng::SceneObject& root);
+    // Finds the decor's pot and trigger and sets the finish presentation up; gives the trigger.
+    CompleteTriggerListener* FindFinish();
+    void ApplyLevelLook();
+    void SetupCompletion();
+    void ConnectTrigger(CompleteTriggerListener* trigger);
+    void ShowLevel();
+    void AnnounceLevel(Data::PlayerData* profile);
     void RequestColorScheme();
     void CreateLevelCamera();
     void UpdateCameraPos(bool force);
     void OnBallEntered(eng::SceneObject& ball);
+    void CreateControllers();
     void Subscribe();
+    void SubscribeCompletion();
+    void SubscribeEvents();
     void Unsubscribe();
 
     bool isMapLoaded = false;

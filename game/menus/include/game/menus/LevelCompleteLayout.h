@@ -46,7 +46,8 @@ class UiBurst;
 // on (next, claim plant, greenhouse or a watched multiplier). A restart pays
 // nothing. The first press wins; the chosen way's continuation (fade,
 // interstitial, event) runs once. Daily-challenge and riddle levels go to
-// their win panels. LevelCompleteLayoutOld is the old flow's look and timing.
+// their win panels. This class is the new flow; LevelCompleteLayoutOld
+// overrides the steps where the old flow's look and timing differ.
 class LevelCompleteLayout : public Core::Menu::BaseLayout {
 public:
     ENG_COMPONENT(LevelCompleteLayout)
@@ -78,7 +79,7 @@ public:
     void OnMultiplyRewardClick();
     void OnMultiplyNormalRouletteClicked();
 
-    bool isOldFlow() const { return m_oldFlow; }
+    virtual bool isOldFlow() const { return false; }
     double rewardSoft() const { return m_rewardSoft; }
     bool navigationActionSelected() const { return m_way.chosen(); }
     bool isSoftCollected() const { return m_isSoftCollected; }
@@ -127,15 +128,48 @@ public:
     eng::Handle<eng::Text> softMaximumReward;
 
 protected:
-    bool m_oldFlow = false;
+    // The steps in which the two flows differ; this class has the new flow's.
+    // Hides the flow's own parts until they are shown.
+    virtual void HideFlowParts();
+    // Reads the flow's rules of the offer as the screen opens.
+    virtual void ReadFlowRules();
+    // The screen's opacity as it opens (the old flow fades in after the queue).
+    virtual float OpeningAlpha() const { return 1.0f; }
+    // Moves the window for what it will show before the queue runs.
+    virtual void PlaceWindow() {}
+    // The queue of screens has run (delay: 1 s when one showed).
+    virtual void OnQueueDone(float delaySeconds);
+    // The plant, the title and the stars, before the coins.
+    virtual eng::Routine ShowLevelResult(float delaySeconds);
+    virtual eng::Routine ShowStarsRoutine();
+    // The multiplier (roulette or button) is offered on this level.
+    virtual bool IsMultiplierOffered() const { return m_shouldShowRoulette; }
+    virtual bool IsRouletteOffered() const;
+    // Shows the flow's own way on instead of next; false: next (or the roulette) it is.
+    virtual bool ShowOwnWayOn(bool multiplyShown);
+    // Restart is offered beside the roulette's buttons.
+    virtual bool RestartBesideRoulette() const { return true; }
+    // The greenhouse way, where the flow offers it.
+    virtual void ShowGreenhouseWay() {}
+    // What runs once the coins are in: the chosen way's continuation.
+    virtual std::function<void()> WayOn();
+    // A press once the coins are in may start a way on that has not started.
+    virtual bool MarksCoinsCollected() const { return true; }
+    // How long the multiplied coins count up before they fly.
+    virtual float MultipliedCountSeconds() const { return 0.3f; }
+
+    eng::Routine ActivateSuccessfulButtons(float delaySeconds);
+    eng::Routine ActivateBonusLevelState(float delaySeconds);
+    void MoveWindow(float up, float backgroundLower);
+    void NavigateToNextLevel();
+    void ShowBonusResult();
+
+    double m_rewardSoft = 0.0;
+    LevelType m_currentLevelType = LevelType::Normal;
 
 private:
     std::function<void()> Continuation();
-    void MoveWindow(float up, float backgroundLower);
     void StartShowing();
-    eng::Routine ActivateSuccessfulButtons(float delaySeconds);
-    eng::Routine ActivateBonusLevelState(float delaySeconds);
-    eng::Routine ShowStarsRoutine();
     eng::Routine ShowSoftRewardRoutine();
     eng::Routine CollectRewardAndChangeLevel(std::function<void()> onComplete, bool changeData);
     eng::Routine MultiplyRewardCollectAndChangeLevel(std::function<void()> onComplete, float multiplier);
@@ -147,20 +181,15 @@ private:
     // place and its press feedback.
     void HideButtons(eng::SceneObject* pressed = nullptr);
     void SetUpLivePictures();
-    void ShowBonusResult();
     void MoveMainButtonsUp();
-    bool IsRouletteOffered() const;
     void CalculateLevelText(LevelType type);
 
-    void NavigateToNextLevel();
     void FlowerClick();
     void GreenhouseTransition();
 
-    double m_rewardSoft = 0.0;
     double m_rewardSoftForOneStar = 0.0;
     WayChosen m_way;
     int m_softRewardMultiplier = 3;
-    LevelType m_currentLevelType = LevelType::Normal;
     bool m_isSoftCollected = false;
     bool m_shouldShowRoulette = false;
     bool m_rouletteShown = false;
@@ -172,11 +201,34 @@ private:
     ButtonBindings<LevelCompleteLayout> m_clicks;
 };
 
+// The old flow ("LevelCompleteLayoutOld"): the screen fades in once the
+// queue has run, the window moves up for the roulette and down for a bonus
+// level, the stars bounce in, a bonus level's coins and the claim-plant
+// button are the way on, and the greenhouse button stands beside them.
 class LevelCompleteLayoutOld : public LevelCompleteLayout {
 public:
     ENG_COMPONENT(LevelCompleteLayoutOld)
-    LevelCompleteLayoutOld() { m_oldFlow = true; }
+    LevelCompleteLayoutOld() = default;
     LevelCompleteLayoutOld(const LevelCompleteLayoutOld&) = default;
+
+    bool isOldFlow() const override { return true; }
+
+protected:
+    void HideFlowParts() override;
+    void ReadFlowRules() override {}
+    float OpeningAlpha() const override { return 0.0f; }
+    void PlaceWindow() override;
+    void OnQueueDone(float delaySeconds) override;
+    eng::Routine ShowLevelResult(float delaySeconds) override;
+    eng::Routine ShowStarsRoutine() override;
+    bool IsMultiplierOffered() const override;
+    bool IsRouletteOffered() const override;
+    bool ShowOwnWayOn(bool multiplyShown) override;
+    bool RestartBesideRoulette() const override { return false; }
+    void ShowGreenhouseWay() override;
+    std::function<void()> WayOn() override;
+    bool MarksCoinsCollected() const override { return false; }
+    float MultipliedCountSeconds() const override { return 2.0f; }
 };
 
 }  // namespace Game::MainMenu
