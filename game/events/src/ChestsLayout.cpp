@@ -155,6 +155,8 @@ ChestsLayout& ChestsLayout::Create(eng::SceneObject& container)
     }
 
     eng::SceneObject& buttons = ScreenBuilder::Column(panel, "Buttons", 16.0f);
+    // The room for the buttons is kept while they are hidden, so the panel does not jump.
+    ScreenBuilder::SetPreferredSize(buttons, {640.0f, Look::kButtonHeight + 16.0f + 110.0f});
     layout.getKeysButton = &ScreenBuilder::RewardedButton(buttons, "GetKeysButton", "chests_get_keys");
     layout.noThanksButton = &ScreenBuilder::Button(buttons, "NoThanksButton", "levelshop_button_skip",
                                                    ButtonStyle::Quiet, 640.0f, 110.0f);
