@@ -2,7 +2,8 @@
 // player reaches them: a returning player with two wins in today's streak
 // fails Level_8 and meets the win-streak screen's choice, then lets the
 // streak go with the mouse and comes to the level-failed screen; a player
-// completing the fifth level meets the lucky box and opens it. With
+// completing the fifth level meets the lucky box and opens it; a player who
+// holds three chest keys after a level meets the chest room. With
 // PINBLOOM_SCREENSHOT_DIR set, the pictures are kept as events_<name>_<window>.png.
 #include "GameBootScenario.h"
 #include "LevelReplay.h"
@@ -253,6 +254,56 @@ TEST_P(EventScreensScreenshotTest, TheLuckyBoxAfterTheFifthLevelOpensAndPays)
     game->RunFrames(240);
     EXPECT_EQ(eng::UiInspector::Find(screen + "ClaimButton"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen", 0), 4);
+}
+
+// A player who finishes the ninth level holding three chest keys meets the
+// chest room after the level (past the lucky box): nine brown chests, the three gold keys and the
+// ball to win at the top. Three taps open three chests, each showing its
+// coins; the keys are spent, the get-keys and no-thanks buttons come in, and
+// no-thanks leaves the room, counting it as seen.
+TEST_P(EventScreensScreenshotTest, ThreeKeysOpenTheChestRoomAfterTheLevel)
+{
+    Boot(8, 0, [] { eng::SettingsStore::Main().SetInt("ChestKeysCount", 3); });
+    if (HasFatalFailure()) {
+        return;
+    }
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    const std::string room = "MainMenu/ChestsLayout/Window/";
+    // The lucky box comes first in the level end's queue: declined once its no-thanks is in.
+    const std::string luckyBox = "MainMenu/BonusChestLayout/Window/NoThanksButton";
+    ASSERT_TRUE(WaitFor(luckyBox, 900));
+    game->RunFrames(240);
+    Tap(luckyBox);
+    ASSERT_TRUE(WaitFor(room + "Chests/Chest8", 300));
+    const auto closed = Shoot("chest_room", 3.0);
+    ExpectInWindow(RectOf("MainMenu/ChestsLayout/Window"));
+    const glm::ivec4 chest = At(closed, RectOf(room + "Chests/Chest4"));
+    EXPECT_GT(chest.r, chest.b + 60) << "a closed chest is brown";
+    EXPECT_LT(chest.g, 150) << "a closed chest is dark";
+    const glm::ivec4 key = At(closed, RectOf(room + "Keys/Slot2/Key"));
+    EXPECT_GT(key.r, key.b + 80) << "a held key is gold";
+    ASSERT_NE(eng::UiInspector::Find(room + "BestPrize/BallIcon"), nullptr);
+
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    for (const char* name : {"Chest0", "Chest4", "Chest8"}) {
+        Tap(room + "Chests/" + name);
+    }
+    const auto opened = Shoot("chest_room_opened", 3.5);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("ChestKeysCount", -1), 0);
+    for (const char* name : {"Chest0", "Chest4", "Chest8"}) {
+        const glm::ivec4 coin = At(opened, RectOf(room + "Chests/" + name + "/Icon"));
+        EXPECT_GT(coin.r, coin.b + 80) << name << " shows a coin";
+    }
+    const glm::ivec4 shut = At(opened, RectOf(room + "Chests/Chest1"));
+    EXPECT_LT(shut.g, 150) << "an unopened chest stays shut";
+    EXPECT_GT(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 3 * 124.0)
+        << "three first-visit prizes";
+    ASSERT_NE(eng::UiInspector::Find(room + "Buttons/GetKeysButton"), nullptr);
+    Tap(room + "Buttons/NoThanksButton");
+    game->RunFrames(90);
+    EXPECT_EQ(eng::UiInspector::Find(room + "Chests/Chest0"), nullptr);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("ChestsSeen", 0), 1);
 }
 
 // A player of the thirteenth level who won five days of May opens the

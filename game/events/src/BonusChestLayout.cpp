@@ -1,4 +1,5 @@
 #include "game/events/BonusChestLayout.h"
+#include "game/events/RewardedClick.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/InputModule.h"
@@ -113,7 +114,7 @@ void BonusChestLayout::LayoutInit()
     bind(noThanksButton, &BonusChestLayout::OnNoThanksClick);
     bind(claimButton, &BonusChestLayout::OnClaimClicked);
     if (MainMenu::RewardedVideoButton* open = openChestButton.Get()) {
-        open->SetRewardedListener(std::string(kPlacement), [self] {
+        OnRewardedWatched(*open, std::string(kPlacement), [self] {
             if (BonusChestLayout* layout = self.Get()) {
                 layout->OpenChest();
             }

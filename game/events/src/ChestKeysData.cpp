@@ -1,6 +1,9 @@
 #include "game/events/ChestKeysData.h"
 
+#include "game/core/GlobalManager.h"
+#include "game/core/LayoutNames.h"
 #include "game/core/SaveModule.h"
+#include "game/menus/GameplayScreens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +49,22 @@ void ChestKeysData::AddKey(int userLevel)
     SaveModule::SaveInt(kLastLevelKey, userLevel, true);
     // The count and the level reach the disk together.
     SaveModule::ForceFlushChanges();
+}
+
+std::optional<glm::vec3> ChestKeysData::CollectKey()
+{
+    AddKey(currentUserLevel ? currentUserLevel() : 0);
+    using Core::GlobalManager::GlobalManager;
+    if (!GlobalManager::HasModule<MainMenu::MainMenuModule>()) {
+        return std::nullopt;
+    }
+    auto* hud = dynamic_cast<MainMenu::MainMenuLayout*>(
+        GlobalManager::GetModule<MainMenu::MainMenuModule>()->GetLayout(
+            Core::Menu::LayoutNames::MAIN_MENU_LAYOUT));
+    if (hud == nullptr) {
+        return std::nullopt;
+    }
+    return hud->AddKey();
 }
 
 ChestRoomVisit::ChestRoomVisit(ChestRoomRewardsConfig config, int chestsSeen, int ballToUnlock,

@@ -1,4 +1,5 @@
 #include "game/events/DailyBonusScreens.h"
+#include "game/events/RewardedClick.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/InputModule.h"
@@ -271,7 +272,7 @@ void DailyBonusLayout::LayoutInit()
     bind(claimButton, &DailyBonusLayout::ClaimOneDay);
     bind(noThanksButton, &DailyBonusLayout::Hide);
     if (MainMenu::RewardedVideoButton* rewarded = claimRewardedButton.Get()) {
-        rewarded->SetRewardedListener(std::string(kRewardedPlacement), [self] {
+        OnRewardedWatched(*rewarded, std::string(kRewardedPlacement), [self] {
             if (DailyBonusLayout* layout = self.Get()) {
                 layout->ClaimRewardedClicked();
             }

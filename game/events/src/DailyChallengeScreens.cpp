@@ -1,4 +1,5 @@
 #include "game/events/DailyChallengeScreens.h"
+#include "game/events/RewardedClick.h"
 
 #include "game/events/EventDates.h"
 #include "game/events/LeaderboardScreens.h"
@@ -584,8 +585,8 @@ void DailyChallengeLayout::LayoutInit()
         }
     });
     if (MainMenu::RewardedVideoButton* rewarded = rewardedPlayButton.Get()) {
-        rewarded->SetRewardedListener(std::string(kRewardedPlacement),
-                                      on(&DailyChallengeLayout::RewardedPlayClicked));
+        OnRewardedWatched(*rewarded, std::string(kRewardedPlacement),
+                          on(&DailyChallengeLayout::RewardedPlayClicked));
     }
     Core::Menu::OnBackKey(*this, [self] {
         if (DailyChallengeLayout* layout = self.Get();

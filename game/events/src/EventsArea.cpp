@@ -5,6 +5,7 @@
 #include "game/events/BonusChestData.h"
 #include "game/events/BonusChestLayout.h"
 #include "game/events/ChestKeysData.h"
+#include "game/events/ChestsLayout.h"
 #include "game/events/DailyBonusData.h"
 #include "game/events/DailyBonusScreens.h"
 #include "game/events/DailyChallengeData.h"
@@ -100,8 +101,22 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
         WinStreakData* streak = data != nullptr ? data->GetAs<WinStreakData>(Record::WinStreakData) : nullptr;
         return streak != nullptr && streak->ShouldShowWinStreakWindow();
     };
-    areas.SetRecord(Record::ChestKeysData,
-                    [](const DataModule&) { return std::make_unique<ChestKeysData>(); });
+    areas.SetRecord(Record::ChestKeysData, [userLevelOf, pay](const DataModule& module) {
+        auto record = std::make_unique<ChestKeysData>();
+        record->currentUserLevel = userLevelOf(module);
+        record->pay = *pay;
+        return record;
+    });
+    MainMenu::GameplayScreenMakers::Current().Set(
+        std::string(ChestsLayout::kLayoutName),
+        [](eng::SceneObject& container) { ChestsLayout::Create(container); });
+    // The chest room follows a level that leaves three keys in hand.
+    GameProcess::RewardedLayoutsQueue::CurrentTests().chestKeysCount = [] {
+        const DataModule* data = Core::Modules::DataModule();
+        const ChestKeysData* keys =
+            data != nullptr ? data->GetAs<ChestKeysData>(Record::ChestKeysData) : nullptr;
+        return keys != nullptr ? keys->ChestKeysCount() : 0;
+    };
     areas.SetRecord(Record::BonusChestData, [pay](const DataModule&) {
         auto record = std::make_unique<BonusChestData>();
         record->pay = *pay;

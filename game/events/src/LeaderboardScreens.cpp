@@ -216,6 +216,14 @@ void LeaderboardWidget::Update()
 {
     const LeaderboardData* record = BoardRecord();
     const bool active = record != nullptr && record->IsCompetitonActive();
+    // Once the results are taken and no competition runs, the board has
+    // nothing to show: the button goes, so a press cannot reopen it.
+    if (!active && (record == nullptr || record->IsPresentGiven())) {
+        if (gameObject().activeSelf()) {
+            gameObject().SetActive(false);
+        }
+        return;
+    }
     if (eng::SceneObject* group = timerGroup.Get()) {
         group->SetActive(active);
     }

@@ -1,4 +1,5 @@
 #include "game/events/WinStreakLayout.h"
+#include "game/events/RewardedClick.h"
 
 #include "game/events/WinStreakData.h"
 
@@ -118,7 +119,7 @@ void WinStreakLayout::LayoutInit()
     bind(claimRewardsButton, &WinStreakLayout::ClaimRewards);
     bind(looseStreak, &WinStreakLayout::LooseStreakClicked);
     if (MainMenu::RewardedVideoButton* save = saveStreak.Get()) {
-        save->SetRewardedListener(std::string(kSaveStreakPlacement), [self] {
+        OnRewardedWatched(*save, std::string(kSaveStreakPlacement), [self] {
             if (WinStreakLayout* layout = self.Get()) {
                 layout->SaveStreakClicked();
             }

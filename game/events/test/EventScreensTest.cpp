@@ -1,10 +1,12 @@
 // The event screens in the gameplay scene's menu, driven through the pointer
 // path as a player would: the win streak's chest after a fifth win, the tap
 // that goes on and the choice after a broken chain; the lucky box opened for
-// an advertisement or declined.
+// an advertisement or declined; the chest room's keys, chests and refill.
 #include "EventsTestSupport.h"
 
 #include "game/events/BonusChestLayout.h"
+#include "game/events/ChestKeysData.h"
+#include "game/events/ChestsLayout.h"
 #include "game/events/EventsArea.h"
 #include "game/events/WinStreakData.h"
 #include "game/events/WinStreakLayout.h"
@@ -16,6 +18,8 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/RewardedAdsGate.h"
+#include "game/economy/BallsData.h"
+#include "game/economy/SkinsArea.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/RewardedLayoutsQueue.h"
 
@@ -32,6 +36,10 @@
 #include "eng/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Game::Data::Testing {
 namespace {
@@ -58,6 +66,7 @@ protected:
         Config::LumenoConfig::SetCurrent(config);
         pointers.SetUiHitTester(&ui);
         eng::UiInspector::UsePointerPath(&feed, &pointers);
+        Skins::SkinsArea::Register(Core::Startup::GameAreas::Current());
         EventsArea::Register(Core::Startup::GameAreas::Current(), paid.Applier());
         data.ModuleInit();
         Core::Modules::SetDataModule(&data);
@@ -66,7 +75,9 @@ protected:
         m_close =
             FeatureRecords::OnWinStreakLayoutClose().Subscribe([this](bool kept) { closes.push_back(kept); });
         m_layouts = LayoutEvents::OnSetLayoutActive().Subscribe([this](std::string_view name, bool active) {
-            if ((name == WinStreakLayout::kLayoutName || name == BonusChestLayout::kLayoutName) && !active) {
+            if ((name == WinStreakLayout::kLayoutName || name == BonusChestLayout::kLayoutName ||
+                 name == ChestsLayout::kLayoutName) &&
+                !active) {
                 ++closed;
             }
         });
@@ -249,6 +260,120 @@ TEST_F(EventScreensTest, TheLuckyBoxCanBeDeclinedOnceNoThanksHasGrownIn)
     EXPECT_TRUE(paid.payments.empty());
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestLastSeen"), 11);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestGiftIndex"), 0);
+}
+
+// The open button pays only for a watched advertisement: with none ready a
+// tap gives nothing.
+TEST_F(EventScreensTest, TheLuckyBoxStaysShutWithoutAnAdvertisement)
+{
+    Core::Ads::RewardedAdsGate::SetDisableAdsSwitch(nullptr);
+    data.PlayerData().SetUserLevel(4);
+    Open(BonusChestLayout::kLayoutName);
+    Seconds(0.6);
+    const std::string screen = "MainMenu/BonusChestLayout/Window/";
+    ASSERT_TRUE(Click(screen + "OpenChestButton"));
+    Seconds(0.5);
+    EXPECT_TRUE(paid.payments.empty());
+    EXPECT_TRUE(Shown(screen + "OpenChestButton"));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("BonusChestGiftIndex"), 0);
+}
+
+class ChestRoomTest : public EventScreensTest {
+protected:
+    static constexpr const char* kRoom = "MainMenu/ChestsLayout/Window/";
+    static constexpr int kFirstBallToWin = static_cast<int>(Skins::BallTypes::BALL_DONUT);
+
+    ChestKeysData& Keys() { return *data.GetAs<ChestKeysData>(DataModule::Record::ChestKeysData); }
+    static int StoredKeys() { return eng::SettingsStore::Main().GetInt("ChestKeysCount"); }
+    bool OpenChest(int index) { return Click(std::string(kRoom) + "Chests/Chest" + std::to_string(index)); }
+    std::vector<int> BallPrizes() const
+    {
+        std::vector<int> balls;
+        for (const PaidRewards::Payment& p : paid.payments) {
+            if (p.rewards.size() == 1 && p.rewards[0].Key == Offers::OfferRewardType::Ball) {
+                balls.push_back(std::stoi(p.rewards[0].Value));
+            }
+        }
+        return balls;
+    }
+};
+
+// A whole visit: three keys open three chests of the first visit's table; a
+// tap without a key spends nothing; the advertisement refills the keys twice;
+// the ball shown as the best prize comes out of the first chest of its phase;
+// after the ninth chest only the next button is offered, and leaving counts
+// the room as seen.
+TEST_F(ChestRoomTest, AVisitOpensNineChestsWithRefilledKeysAndGivesTheBestPrizeOnce)
+{
+    Keys().SetChestKeysCount(3);
+    const auto& queued = GameProcess::RewardedLayoutsQueue::CurrentTests().chestKeysCount;
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(queued(), 3) << "three keys queue the room";
+    Open(ChestsLayout::kLayoutName);
+    Seconds(3.0);
+    EXPECT_TRUE(Shown(std::string(kRoom) + "BestPrize/BallIcon"));
+    EXPECT_FALSE(Shown(std::string(kRoom) + "BestPrize/CommonPrize"));
+    const std::set<int> firstVisit{125, 150, 325, 200, 225, 250, 275, 325, 375};
+    for (int chest = 0; chest < 3; ++chest) {
+        ASSERT_TRUE(OpenChest(chest));
+        EXPECT_TRUE(OpenChest(chest)) << "an open chest takes the tap";
+        EXPECT_EQ(StoredKeys(), 2 - chest);
+    }
+    ASSERT_EQ(paid.payments.size(), 3u);
+    for (const PaidRewards::Payment& p : paid.payments) {
+        ASSERT_EQ(p.rewards.size(), 1u);
+        EXPECT_EQ(p.rewards[0].Key, Offers::OfferRewardType::Coins);
+        EXPECT_EQ(firstVisit.count(std::stoi(p.rewards[0].Value)), 1u) << p.rewards[0].Value;
+        EXPECT_EQ(p.income, Analytics::SoftIncomeType::INCOME_GIFTS_ROOM);
+    }
+    EXPECT_FALSE(Shown(std::string(kRoom) + "Buttons/GetKeysButton"));
+    ASSERT_TRUE(OpenChest(3));
+    EXPECT_EQ(paid.payments.size(), 3u) << "no key, no chest";
+    for (int refill = 0; refill < 2; ++refill) {
+        Seconds(1.5);
+        ASSERT_TRUE(Click(std::string(kRoom) + "Buttons/GetKeysButton")) << refill;
+        EXPECT_EQ(StoredKeys(), 3);
+        EXPECT_FALSE(Shown(std::string(kRoom) + "Buttons/GetKeysButton"));
+        for (int chest = 3 + 3 * refill; chest < 6 + 3 * refill; ++chest) {
+            ASSERT_TRUE(OpenChest(chest));
+        }
+    }
+    ASSERT_EQ(paid.payments.size(), 9u);
+    EXPECT_EQ(BallPrizes(), std::vector<int>{kFirstBallToWin});
+    const bool ballInFourth = paid.payments[3].rewards[0].Key == Offers::OfferRewardType::Ball;
+    const bool ballInSeventh = paid.payments[6].rewards[0].Key == Offers::OfferRewardType::Ball;
+    EXPECT_NE(ballInFourth, ballInSeventh);
+    Seconds(1.5);
+    EXPECT_FALSE(Shown(std::string(kRoom) + "Buttons/GetKeysButton"));
+    ASSERT_TRUE(Click(std::string(kRoom) + "Buttons/NextButton"));
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("ChestsSeen"), 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("SkippedBalls"), "");
+}
+
+// Leaving after three chests, before the best prize's phase: the shown ball
+// is passed over, so the next room shows the following one.
+TEST_F(ChestRoomTest, LeavingWithoutTheBestPrizePassesItsBallOver)
+{
+    Keys().SetChestKeysCount(3);
+    Open(ChestsLayout::kLayoutName);
+    Seconds(3.0);
+    for (int chest = 0; chest < 3; ++chest) {
+        ASSERT_TRUE(OpenChest(chest));
+    }
+    Seconds(1.0);
+    Click(std::string(kRoom) + "Buttons/NoThanksButton");
+    EXPECT_EQ(closed, 0) << "no-thanks grows in after the get-keys button";
+    Seconds(3.0);
+    ASSERT_TRUE(Click(std::string(kRoom) + "Buttons/NoThanksButton"));
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(BallPrizes().empty());
+    EXPECT_TRUE(Skins::BallsData::ContainsBall(eng::SettingsStore::Main().GetString("SkippedBalls"),
+                                               kFirstBallToWin));
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("ChestsSeen"), 1);
+    EXPECT_EQ(StoredKeys(), 0);
 }
 
 }  // namespace

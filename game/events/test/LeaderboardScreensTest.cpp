@@ -242,6 +242,11 @@ TEST_F(LeaderboardScreensTest, AfterTheEndTheBoardLeadsToResultsThatPayTheirPlac
         EXPECT_FALSE(Shown(kResults + "Winner"));
         EXPECT_FALSE(Shown(kBoard + "CloseButton"));
         EXPECT_TRUE(record->IsPresentGiven());
+        // With nothing left to show, the HUD's cup button no longer reopens the closed board.
+        Seconds(0.2);
+        EXPECT_FALSE(Click(kHudButton));
+        Seconds(0.5);
+        EXPECT_FALSE(Shown(kBoard + "CloseButton"));
         ASSERT_EQ(paid.payments.size(), c.paid.empty() ? 0u : 1u);
         if (!c.paid.empty()) {
             EXPECT_EQ(paid.payments[0].rewards, c.paid);

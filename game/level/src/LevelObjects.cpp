@@ -1,11 +1,20 @@
 #include "game/level/LevelObjects.h"
 
+#include "game/core/DataModule.h"
+#include "game/core/Modules.h"
+#include "game/core/SoundModule.h"
+#include "game/mechanisms/LayersController.h"
+
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/physics/Collider2D.h"
+#include "eng/physics/Collision2D.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+
+#include <algorithm>
 
 namespace eng {
 ENG_ENUM_NAMES(
@@ -31,6 +40,83 @@ void ChestKeyObject::DisableAll()
         effect->SetActive(false);
     }
     gameObject().SetActive(false);
+}
+
+void ChestKeyObject::OnEnable()
+{
+    m_scale = transform().localScale();
+}
+
+void ChestKeyObject::Update()
+{
+    const float dt = eng::Time::deltaTime;
+    if (m_flightTime < 0.0f) {
+        transform().Rotate({0.0f, kSpeedRotation * dt, 0.0f}, true);
+        if (eng::SceneObject* effect = particles.Get()) {
+            effect->transform().Rotate({0.0f, kSpeedRotation * 0.25f * dt, 0.0f}, true);
+        }
+        return;
+    }
+    Fly(m_flightTime);
+    if (m_flightTime >= kFlightSeconds) {
+        m_flightTime = -1.0f;
+        gameObject().SetActive(false);
+        return;
+    }
+    m_flightTime += dt;
+}
+
+void ChestKeyObject::Fly(float elapsed)
+{
+    const float t = std::clamp(elapsed / kFlightSeconds, 0.0f, 1.0f);
+    // Eased in and out: the key leaves gently and settles into its slot.
+    const float a = t * t * (3.0f - 2.0f * t);
+    const eng::Camera* camera = eng::Camera::main();
+    if (camera != nullptr && m_flightTarget) {
+        const glm::vec3 target{m_flightTarget->x, m_flightTarget->y,
+                               camera->transform().position().z * -0.8f};
+        const glm::vec3 from = camera->ScreenToWorldPoint(m_flightStart);
+        const glm::vec3 to = camera->ScreenToWorldPoint(target);
+        transform().SetPosition(from + (to - from) * a);
+    }
+    transform().SetLocalScale(m_scale + (m_scale * 0.8f - m_scale) * a);
+}
+
+void ChestKeyObject::OnTriggerEnter2D(const eng::Collision2D& collision)
+{
+    if (collision.otherCollider != nullptr) {
+        OnEnter2D(collision.otherCollider->gameObject());
+    }
+}
+
+void ChestKeyObject::OnCollisionEnter2D(const eng::Collision2D& collision)
+{
+    if (collision.otherCollider != nullptr) {
+        OnEnter2D(collision.otherCollider->gameObject());
+    }
+}
+
+void ChestKeyObject::OnEnter2D(const eng::SceneObject& other)
+{
+    if (usedUp || other.layer() != Mechanisms::LayersController::ActiveBallLayer) {
+        return;
+    }
+    usedUp = true;
+    if (auto* sound = Game::Sound::SoundModule::Instance()) {
+        sound->PlayKeySound(0.7f);
+    }
+    IChestKeyCollector* counter = collector;
+    if (counter == nullptr) {
+        const Data::DataModule* data = Core::Modules::DataModule();
+        counter = data != nullptr
+                      ? dynamic_cast<IChestKeyCollector*>(&data->Get(Data::DataModule::Record::ChestKeysData))
+                      : nullptr;
+    }
+    m_flightTarget = counter != nullptr ? counter->CollectKey() : std::nullopt;
+    if (const eng::Camera* camera = eng::Camera::main()) {
+        m_flightStart = camera->WorldToScreenPoint(transform().position());
+    }
+    m_flightTime = 0.0f;
 }
 
 void LevelFailedAdditionalConditions::ConditionElement::Describe(eng::StructBuilder<ConditionElement>& s)

@@ -37,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using Game::Data::DataModule;
@@ -399,4 +400,58 @@ TEST_F(LevelSetupTest, TheMapModulesLevelStateIsCurrentWhileItLivesAndKeepsItsVa
         Game::Mechanisms::LayersController::InstallLayerNames(world());
     }
     MapTools::ResetAll();
+}
+
+namespace {
+
+struct CountingCollector : Game::Map::IChestKeyCollector {
+    std::optional<glm::vec3> CollectKey() override
+    {
+        ++collected;
+        return std::nullopt;
+    }
+    int collected = 0;
+};
+
+}  // namespace
+
+// Balls fall through a key's trigger: only an active ball collects it, once;
+// the key then flies off and hides, whatever touches it afterwards.
+TEST_F(LevelSetupTest, TheFirstActiveBallThatTouchesAKeyCollectsItOnce)
+{
+    using Layers = Game::Mechanisms::LayersController;
+    const glm::vec2 gravity = eng::Physics2D::Main().gravity();
+    eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
+    eng::SceneObject& key = world().CreateObject("Key");
+    key.AddComponent<eng::BoxCollider2D>().SetTrigger(true);
+    auto& chestKey = key.AddComponent<ChestKeyObject>();
+    CountingCollector collector;
+    chestKey.collector = &collector;
+    const auto dropBall = [this](const char* name, int layer, float height) {
+        eng::SceneObject& ball = world().CreateObject(name);
+        ball.SetLayer(layer);
+        ball.transform().SetPosition({0.0f, height, 0.0f});
+        ball.AddComponent<eng::Rigidbody2D>();
+        ball.AddComponent<eng::CircleCollider2D>().SetRadius(0.3f);
+    };
+    // Frames of the level with its physics stepped as the physics controller does.
+    const auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng::Physics2D::Main().Simulate(1.0f / 60.0f);
+            engine.RunFrames(1, 1.0 / 60.0);
+        }
+    };
+    dropBall("Inactive", Layers::NonActiveBallLayer, 2.0f);
+    frames(60);
+    EXPECT_EQ(collector.collected, 0) << "a ball not in play passes through";
+    EXPECT_TRUE(key.activeSelf());
+    dropBall("First", Layers::ActiveBallLayer, 2.0f);
+    dropBall("Second", Layers::ActiveBallLayer, 3.0f);
+    frames(60);
+    EXPECT_EQ(collector.collected, 1);
+    EXPECT_TRUE(key.activeSelf()) << "still flying to the HUD";
+    frames(120);
+    EXPECT_FALSE(key.activeSelf());
+    EXPECT_EQ(collector.collected, 1);
+    eng::Physics2D::Main().SetGravity(gravity);
 }

@@ -1,19 +1,27 @@
 #pragma once
 
 #include "game/events/EventsConfig.h"
+#include "game/events/RewardApplier.h"
 
 #include "game/core/FeatureRecords.h"
 #include "game/core/SavedRecord.h"
+#include "game/level/LevelObjects.h"
 
 #include "eng/core/Random.h"
 
+#include <functional>
 #include <optional>
 
 namespace Game::Data {
 
 // The chest keys the player holds (0 to 3), the chest-room visits closed by
-// the player, and the level at which the last key was collected. Main thread only.
-class ChestKeysData : public SavedRecord, public IChestKeysRecord {
+// the player, and the level at which the last key was collected. It counts
+// the keys balls collect in levels, and the chest room pays its gifts
+// through `pay`. Main thread only.
+class ChestKeysData : public SavedRecord,
+                      public PaysRewards,
+                      public IChestKeysRecord,
+                      public Map::IChestKeyCollector {
 public:
     static constexpr int kMaxKeys = 3;
 
@@ -29,6 +37,11 @@ public:
     // A key collected on the level userLevel: one more key (at most three),
     // and that level never offers a key again; flushed at once.
     void AddKey(int userLevel);
+    // A key collected on the level being played (the player's userLevel,
+    // from `currentUserLevel`): counted, then the HUD's key panel shows it; returns
+    // the HUD slot's screen position when the gameplay menu is up.
+    std::optional<glm::vec3> CollectKey() override;
+    std::function<int()> currentUserLevel;
 
 private:
     int m_chestsSeen = 0;

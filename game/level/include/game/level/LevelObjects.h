@@ -2,12 +2,16 @@
 
 #include "eng/core/Object.h"
 #include "eng/core/Signal.h"
+#include "eng/physics/CollisionHandler2D.h"
 #include "eng/physics/LayerMask.h"
 #include "eng/scene/Component.h"
 #include "eng/scene/ComponentRegistry.h"
 #include "eng/scene/FieldCodec.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -17,21 +21,56 @@ class SceneObject;
 
 namespace Game::Map {
 
+// Counts a chest key collected in a level; implemented by the chest feature's
+// record (found through the data module's ChestKeysData record).
+class IChestKeyCollector {
+public:
+    virtual ~IChestKeyCollector() = default;
+    // One more key for the level being played: where on the screen (pixels)
+    // the HUD slot it fills is, or nothing when there is no HUD to fly to.
+    virtual std::optional<glm::vec3> CollectKey() = 0;
+};
+
 // A chest-key spot in a level. The map set-up keeps at most one of a level's
 // keys (or puts a puzzle piece, the catalogue's "PuzzlePiece", in a key's
-// place); collecting it belongs to the chest feature.
-class ChestKeyObject : public eng::Component {
+// place). The kept key turns about the up axis; the first active ball that
+// touches it (trigger or collision) collects it once: the key sound plays,
+// the key counts at once and flies to its HUD slot, shrinking, over
+// kFlightSeconds, then hides. Main thread only.
+class ChestKeyObject : public eng::Component, public eng::CollisionHandler2D {
 public:
     ENG_COMPONENT(ChestKeyObject)
     static void Describe(eng::TypeBuilder<ChestKeyObject>& t)
     {
         t.Ref("particles", &ChestKeyObject::particles);
     }
+    static constexpr float kSpeedRotation = 90.0f;  // degrees per second
+    static constexpr float kFlightSeconds = 1.9f;
 
     // Hides the key's particle object (when it has one) and the key itself.
     void DisableAll();
 
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerEnter2D(const eng::Collision2D& collision) override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    // Collects the key when `other` is on the active-ball layer and the key
+    // is not used up yet.
+    void OnEnter2D(const eng::SceneObject& other);
+
     eng::Handle<eng::SceneObject> particles;
+    bool usedUp = false;
+    // Who counts the key; the data module's chest-keys record when unset
+    // (tests set one).
+    IChestKeyCollector* collector = nullptr;
+
+private:
+    void Fly(float elapsed);
+
+    glm::vec3 m_scale{1.0f};
+    glm::vec3 m_flightStart{0.0f};
+    std::optional<glm::vec3> m_flightTarget;  // screen pixels
+    float m_flightTime = -1.0f;               // < 0: not flying
 };
 
 // On a level's root: declares the level failed once any of its conditions
