@@ -34,6 +34,14 @@ void TweenPool::Release(TweenSlot& slot)
     slot.index = index;
     slot.generation = generation;
     m_free.push_back(index);
+    // The slot keeps its sequence's item buffer, so sequences built in play
+    // on reused slots do not allocate it again. The items' callbacks go
+    // first; one that made a tween may have taken this slot again, and a
+    // slot already holding items keeps its own.
+    old.items.clear();
+    if (slot.items.empty() && slot.items.capacity() < old.items.capacity()) {
+        slot.items.swap(old.items);
+    }
 }
 
 }  // namespace eng
