@@ -34,13 +34,20 @@ void TweenPool::Release(TweenSlot& slot)
     slot.index = index;
     slot.generation = generation;
     m_free.push_back(index);
-    // The slot keeps its sequence's item buffer, so sequences built in play
-    // on reused slots do not allocate it again. The items' callbacks go
-    // first; one that made a tween may have taken this slot again, and a
-    // slot already holding items keeps its own.
+    // The sequence's item buffer is kept for the next sequence, so
+    // sequences built in play do not allocate one again. The items'
+    // callbacks go first (their captured state is destroyed here too).
     old.items.clear();
-    if (slot.items.empty() && slot.items.capacity() < old.items.capacity()) {
-        slot.items.swap(old.items);
+    if (old.items.capacity() > 0 && m_spareItems.size() < kSpareItemLists) {
+        m_spareItems.push_back(std::move(old.items));
+    }
+}
+
+void TweenPool::PrepareItems(TweenSlot& sequence)
+{
+    if (sequence.items.capacity() == 0 && !m_spareItems.empty()) {
+        sequence.items.swap(m_spareItems.back());
+        m_spareItems.pop_back();
     }
 }
 
