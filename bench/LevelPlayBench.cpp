@@ -9,8 +9,8 @@
 // With --window the game draws with OpenGL into a hidden 540 x 960 window
 // (Mesa's llvmpipe in CI: LP_NUM_THREADS sets its threads), so the frame
 // times are the window's; the allocations then include the driver's.
-// The busiest shipped levels by balls and bodies are Level_48, Level_7,
-// Level_68, Bonus_Level_2 and Level_26.
+// The busiest shipped levels by balls and bodies are Level_48, Level_72,
+// Level_68, Level_7, Bonus_Level_2 and Level_26.
 
 #include "AllocationCounter.h"
 #include "LevelReplay.h"
