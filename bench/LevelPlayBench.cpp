@@ -9,8 +9,8 @@
 // With --window the game draws with OpenGL into a hidden 540 x 960 window
 // (Mesa's llvmpipe in CI: LP_NUM_THREADS sets its threads), so the frame
 // times are the window's; the allocations then include the driver's.
-// The busiest shipped levels by balls and bodies are Level_48, Level_7,
-// Level_68, Bonus_Level_2 and Level_26.
+// The busiest shipped levels by balls and bodies are Level_48, Level_72,
+// Level_68, Level_7, Bonus_Level_2 and Level_26.
 
 #include "AllocationCounter.h"
 #include "LevelReplay.h"
@@ -77,28 +77,32 @@ void BM_LevelPlay(benchmark::State& state)
         }
         options.screen = &window;
     }
-    // Frame n's record holds what the game did between the start of frame n
-    // and the start of frame n + 1.
+    // Frame n's record holds what the game did in frame n: from the moment
+    // the replay has given the frame's inputs to the start of frame n + 1
+    // (the replay's own work of reading and aiming its inputs left out).
     std::vector<FrameRecord> frames;
     frames.reserve(20000);
     long lastAllocations = 0;
     long lastMalloc = 0;
     auto lastStart = std::chrono::steady_clock::now();
     options.onFrame = [&](int frame) {
+        const auto now = std::chrono::steady_clock::now();
+        const long allocations = pbtest::AllocationCount();
+        const long mallocFamily = pbtest::MallocFamilyCount();
+        pbtest::SetAllocationTracing(false);
         if (frame == 0 && g_window) {
             // As the window shows them: every frame presented (which waits for the driver).
             eng::RenderSystem::Current()->SetPresent(true);
         }
-        const auto now = std::chrono::steady_clock::now();
-        const long allocations = pbtest::AllocationCount();
-        const long mallocFamily = pbtest::MallocFamilyCount();
-        if (g_trace && frame == kFramesPerSecond) {
-            pbtest::SetAllocationTracing(true);
-        }
-        pbtest::SetAllocationTraceTag(frame);
         if (frame > 0 && frames.size() < frames.capacity()) {
             frames.push_back({allocations - lastAllocations, mallocFamily - lastMalloc,
                               std::chrono::duration<double>(now - lastStart).count()});
+        }
+    };
+    options.onInputsGiven = [&](int frame) {
+        pbtest::SetAllocationTraceTag(frame);
+        if (g_trace && frame >= kFramesPerSecond) {
+            pbtest::SetAllocationTracing(true);
         }
         lastAllocations = pbtest::AllocationCount();
         lastMalloc = pbtest::MallocFamilyCount();

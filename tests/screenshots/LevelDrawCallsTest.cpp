@@ -82,7 +82,8 @@ TEST_P(LevelDrawCallsTest, EveryFrameOfPlayDrawsInAtMostTwentyDrawCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P(BusiestLevels, LevelDrawCallsTest,
-                         ::testing::Values("Level_48", "Level_7", "Level_68", "Bonus_Level_2", "Level_26"),
+                         ::testing::Values("Level_48", "Level_72", "Level_7", "Level_68", "Bonus_Level_2",
+                                           "Level_26"),
                          [](const auto& param) { return std::string(param.param); });
 
 }  // namespace

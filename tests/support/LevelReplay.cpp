@@ -465,7 +465,8 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
 
 ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
                          const Replay& replay, double settleSeconds, bool probe,
-                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate)
+                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate,
+                         const std::function<void(int frame)>& onInputsGiven)
 {
     ReplayResult result;
     result.builtLevel = map.TryGetLoadedLevelName();
@@ -584,6 +585,9 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
         if (completeAt >= 0 && frame - completeAt >= kAfterCompleteFrames) {
             break;
         }
+        if (onInputsGiven) {
+            onInputsGiven(frame);
+        }
         game.RunFrames(1);
     }
     result.seconds = static_cast<double>(completeAt >= 0 ? completeAt : frame) / kFramesPerSecond;
@@ -641,8 +645,8 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
     } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
-        result =
-            PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe, options.onFrame);
+        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe,
+                             options.onFrame, {}, options.onInputsGiven);
     } else {
         result.problems.emplace_back("no level was set up within 60 s");
     }

@@ -116,6 +116,10 @@ struct PlayOptions {
     bool log = false;
     // Called at the start of each frame of the level (may be empty).
     std::function<void(int frame)> onFrame;
+    // Called once the frame's inputs are given to the pointer, right before
+    // the game runs the frame (may be empty): what the player's side does
+    // between onFrame and here is this harness's, not the game's.
+    std::function<void(int frame)> onInputsGiven;
     // Draws the game with OpenGL into this open window (not owned), as the
     // window build does; null: headless.
     eng::Window* screen = nullptr;
@@ -139,7 +143,9 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
 // pointer advanced by the game's frames, until its outcome (3 s after a
 // completion) or settleSeconds after the last input. onFrame (may be
 // empty) is called at the start of each frame with the frame's number from
-// the set-up. The level must be the replay's, else nothing is played.
+// the set-up, and onInputsGiven (may be empty) once that frame's inputs
+// are given, before the game runs it. The level must be the replay's, else
+// nothing is played.
 //
 // With a locator, pulls, presses and drags aim where the locator sees their
 // object in the drawn picture instead of where the level camera projects it:
@@ -148,7 +154,8 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
 using ScreenLocator = std::function<std::optional<glm::vec2>(eng::SceneObject& shown)>;
 ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, Game::Map::MapModule& map,
                          const Replay& replay, double settleSeconds, bool probe,
-                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate = {});
+                         const std::function<void(int frame)>& onFrame, const ScreenLocator& locate = {},
+                         const std::function<void(int frame)>& onInputsGiven = {});
 
 // The names of the built-in level list, in order.
 std::vector<std::string> ListedLevels();

@@ -139,13 +139,18 @@ void ParticleSystem::Play()
     }
     m_playing = true;
     m_stopEmitting = false;
+    ReserveParticles();
+    m_time = 0.0f;
+    m_emitAccumulator = 0.0f;
+    m_delay = std::max(0.0f, Pick(startDelay));
+}
+
+void ParticleSystem::ReserveParticles()
+{
     // Room for the particles of a usual effect from the start, so that
     // emitting does not grow the list in the middle of play.
     m_particles.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
     m_instances.reserve(m_particles.capacity());
-    m_time = 0.0f;
-    m_emitAccumulator = 0.0f;
-    m_delay = std::max(0.0f, Pick(startDelay));
 }
 
 void ParticleSystem::Stop(bool clear)

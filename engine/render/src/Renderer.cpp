@@ -89,7 +89,15 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material)
     }
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials)
+void Renderer::SetSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials)
+{
+    if (&materials != &m_materials) {
+        m_materials.assign(materials.begin(), materials.end());
+    }
+    m_ownCopy.assign(m_materials.size(), false);
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>>&& materials)
 {
     m_materials = std::move(materials);
     m_ownCopy.assign(m_materials.size(), false);

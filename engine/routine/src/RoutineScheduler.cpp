@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -22,6 +23,13 @@ bool OwnerIsDead(HandleId owner)
 
 RoutineScheduler::RoutineScheduler()
 {
+    // Room for the routines a busy level runs at once (every ball of a pile
+    // waiting out its activation delay), so starting them in play does not
+    // grow these lists.
+    constexpr std::size_t kExpectedRoutines = 256;
+    m_records.reserve(kExpectedRoutines);
+    m_freeSlots.reserve(kExpectedRoutines);
+    m_order.reserve(2 * kExpectedRoutines);
     m_records.emplace_back();
 }
 

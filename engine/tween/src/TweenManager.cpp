@@ -879,6 +879,7 @@ void TweenManager::AddToSequence(TweenSlot& seq, TweenSlot& child, double positi
     child.parent = seq.index;
     child.delayElapsed = 0.0;
     m_rootsDirty = true;
+    m_pool->PrepareItems(seq);
     SequenceItem item;
     item.index = child.index;
     item.generation = child.generation;
@@ -893,6 +894,7 @@ void TweenManager::AddToSequence(TweenSlot& seq, TweenSlot& child, double positi
 
 void TweenManager::AddCallbackToSequence(TweenSlot& seq, double position, std::function<void()> callback)
 {
+    m_pool->PrepareItems(seq);
     SequenceItem item;
     item.position = position;
     item.callback = std::move(callback);

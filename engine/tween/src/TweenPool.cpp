@@ -34,6 +34,21 @@ void TweenPool::Release(TweenSlot& slot)
     slot.index = index;
     slot.generation = generation;
     m_free.push_back(index);
+    // The sequence's item buffer is kept for the next sequence, so
+    // sequences built in play do not allocate one again. The items'
+    // callbacks go first (their captured state is destroyed here too).
+    old.items.clear();
+    if (old.items.capacity() > 0 && m_spareItems.size() < kSpareItemLists) {
+        m_spareItems.push_back(std::move(old.items));
+    }
+}
+
+void TweenPool::PrepareItems(TweenSlot& sequence)
+{
+    if (sequence.items.capacity() == 0 && !m_spareItems.empty()) {
+        sequence.items.swap(m_spareItems.back());
+        m_spareItems.pop_back();
+    }
 }
 
 }  // namespace eng

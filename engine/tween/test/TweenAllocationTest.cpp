@@ -11,6 +11,39 @@ using eng::Ease;
 using eng::LoopType;
 using eng::UpdateKind;
 
+TEST(TweenAllocationTest, ASequenceBuiltAgainAfterOneFinishedAllocatesNothing)
+{
+    eng::TweenManager tweens;
+    float a = 0.0f;
+    float b = 0.0f;
+    int calls = 0;
+    // A shake as play makes them: out, back, a callback at the end.
+    auto shake = [&] {
+        const eng::Sequence seq = tweens.CreateSequence();
+        seq.Append(tweens.To([&a] { return a; }, [&a](float x) { a = x; }, 1.0f, 0.1f))
+            .Append(tweens.To([&b] { return b; }, [&b](float x) { b = x; }, 0.0f, 0.1f))
+            .AppendCallback([&calls] { ++calls; });
+    };
+    auto playOut = [&] {
+        for (int i = 0; i < 20; ++i) {
+            tweens.Update(UpdateKind::Scaled, 0.016f);
+        }
+    };
+    shake();
+    shake();
+    playOut();
+    ASSERT_EQ(calls, 2);
+    const long before = pbtest::AllocationCount();
+    for (int round = 0; round < 5; ++round) {
+        shake();
+        shake();
+        playOut();
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(calls, 12);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
 TEST(TweenAllocationTest, SteadyStateUpdatesAllocateNothing)
 {
     eng::TweenManager tweens;

@@ -27,6 +27,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <vector>
 
 namespace eng {
 ENG_ENUM_NAMES(Game::Mechanisms::BallObject::BallState,
@@ -298,6 +299,17 @@ void BallObject::ActivateDelay(BallObject& ball)
     }
     Events::MapEvents::MapEvents::SendNonActiveBallCollideEvent(ball);
     ball.Activate(true, true);
+}
+
+void BallObject::ReserveActivationRoutines(std::size_t count)
+{
+    // Routines made and dropped unstarted: their bodies never run, and their
+    // frames go to the routine frame lists, where play takes them again.
+    std::vector<eng::Routine> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        made.push_back(Co_ActivateDelay(eng::Handle<BallObject>()));
+    }
 }
 
 eng::Routine BallObject::Co_ActivateDelay(eng::Handle<BallObject> ball)

@@ -124,14 +124,45 @@ void BallParticlesController::CreateDeactivationParticles(eng::SceneObject& ball
     }
 }
 
-void BallParticlesController::Spawn(eng::SceneObject& ball)
+void BallParticlesController::UseBuiltInPool(eng::World& world)
 {
     if (m_useBuiltIn && m_pools.empty()) {
         Pool pool;
-        pool.templ = eng::Handle<eng::SceneObject>(BuiltInTemplate(ball.world()));
+        pool.templ = eng::Handle<eng::SceneObject>(BuiltInTemplate(world));
         pool.instances.reserve(kPoolPerTemplate);
         m_pools.push_back(std::move(pool));
     }
+}
+
+void BallParticlesController::FillPools(eng::World& world)
+{
+    UseBuiltInPool(world);
+    for (Pool& pool : m_pools) {
+        const eng::SceneObject* templ = pool.templ.Get();
+        if (templ == nullptr) {
+            continue;
+        }
+        std::erase_if(pool.instances,
+                      [](const eng::Handle<eng::ParticleSystem>& h) { return h.Get() == nullptr; });
+        // Made as Spawn makes them, in the same order, so a burst picks the
+        // same instance as it would have made.
+        while (pool.instances.size() < kPoolPerTemplate) {
+            eng::SceneObject& copy = world.Instantiate(*templ);
+            eng::ParticleSystem* system = copy.GetComponent<eng::ParticleSystem>();
+            if (system == nullptr) {
+                world.Destroy(&copy);
+                break;
+            }
+            copy.SetActive(false);
+            system->ReserveParticles();
+            pool.instances.emplace_back(system);
+        }
+    }
+}
+
+void BallParticlesController::Spawn(eng::SceneObject& ball)
+{
+    UseBuiltInPool(ball.world());
     // The ball's colour is its property block's light colour (its material
     // is shared by every ball); a ball never coloured gives its material's.
     const auto* renderer = ball.GetComponent<eng::MeshRenderer>();

@@ -53,7 +53,17 @@ void BallsController::SetupBallColorAndScale(bool scaleBalls)
     }
     m_colors.ColorizeNonActiveBalls();
     m_colors.ColorizeSimulatedBalls();
-    for (const auto& h : Game::Map::MapTools::GetBalls()) {
+    const auto& balls = Game::Map::MapTools::GetBalls();
+    for (const auto& h : balls) {
+        if (BallObject* b = h.Get()) {
+            // Every ball may wait in a cascade at once; balls made in play
+            // (gates, multipliers) share the margin.
+            b->ReserveActivationRoutines(2 * balls.size());
+            m_particles.FillPools(b->gameObject().world());
+            break;
+        }
+    }
+    for (const auto& h : balls) {
         BallObject* b = h.Get();
         if (b == nullptr || b->ballType != BallObject::BallState::ACTIVE) {
             continue;

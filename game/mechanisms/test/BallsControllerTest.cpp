@@ -305,6 +305,34 @@ TEST_F(BallsControllerTest, BurstsComeInTheBallsHueAtTheDocumentedRatesFromAPool
     EXPECT_EQ(particles.InstanceCount(), made);
 }
 
+TEST_F(BallsControllerTest, TheLevelSetUpMakesTheBurstsSoTheFirstBurstsOfPlayAllocateNothing)
+{
+    BallObject& ball = MakeBall("Ball", 1.5f, 2.5f, BallObject::BallState::ACTIVE);
+    MapTools::AddBall(eng::Handle<BallObject>(&ball));
+    controller.SetupBallColorAndScale(false);
+    auto& particles = controller.ballParticlesController();
+    EXPECT_EQ(particles.InstanceCount(), Game::Mechanisms::BallParticlesController::kPoolPerTemplate);
+
+    // A level's world already lists many renderers, so enabling a burst
+    // does not grow the world's lists; this one is given as many.
+    for (int i = 0; i < 64; ++i) {
+        world().CreateObject("Filler").AddComponent<eng::MeshRenderer>();
+    }
+    // Eleven bursts while the first still plays, each on an instance of its own.
+    particles.CreateDeactivationParticles(ball.gameObject());
+    const long before = pbtest::AllocationCount();
+    for (int i = 0; i < 10; ++i) {
+        particles.CreateDeactivationParticles(ball.gameObject());
+    }
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
+    EXPECT_EQ(particles.deathBursts, 11);
+    eng::ParticleSystem* shown = particles.LastShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isPlaying());
+    EXPECT_EQ(shown->transform().position(), glm::vec3(1.5f, 2.5f, -3.0f));
+    EXPECT_EQ(particles.InstanceCount(), Game::Mechanisms::BallParticlesController::kPoolPerTemplate);
+}
+
 TEST_F(BallsControllerTest, TheLevelsParticleTemplatesAreEachShownAndTakeTheHue)
 {
     eng::SceneObject& templ = world().CreateObject("ActivationParticles");

@@ -124,6 +124,9 @@ public:
 
     // Starts (or resumes) playing from the current cycle time.
     void Play();
+    // Takes the room Play takes for the particles of a usual effect now
+    // (an effect made ready while a level is set up), without playing.
+    void ReserveParticles();
     // Stops emitting; with clear, also removes the live particles.
     void Stop(bool clear = false);
     void Clear();

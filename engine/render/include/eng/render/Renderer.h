@@ -29,7 +29,10 @@ public:
     // renderer's own copy of what was there.
     void SetSharedMaterial(std::shared_ptr<Material> material);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return m_materials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // Copying another renderer's list reuses this renderer's storage, so
+    // giving a ball another model in play allocates nothing.
+    void SetSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>>&& materials);
 
     // This renderer's own copy of its first material, made on first use and
     // named "<name> (Instance)"; later calls return the same copy. Changing it

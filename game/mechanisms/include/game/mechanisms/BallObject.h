@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
 
     // Running 0.05 s cascade routines of this ball (tests and diagnostics).
     int PendingActivations() const { return m_pendingActivations; }
+    // Makes room for count cascade routines running at once (their frames
+    // are kept for reuse), so a level's cascades allocate nothing in play.
+    void ReserveActivationRoutines(std::size_t count);
 
     void Awake() override;
     void OnEnable() override;

@@ -42,6 +42,10 @@ public:
     // Optional observer, called for each burst shown (ball, death burst?).
     std::function<void(eng::SceneObject&, bool)> spawn;
 
+    // Makes every pool's instances now (at a level's set-up), so that the
+    // bursts of play make no new objects.
+    void FillPools(eng::World& world);
+
     // True when the draw gave a burst.
     bool CreateActivationParticles(BallObject& ball);
     void CreateDeactivationParticles(eng::SceneObject& ball);
@@ -69,6 +73,7 @@ private:
         std::size_t next = 0;
     };
     void Spawn(eng::SceneObject& ball);
+    void UseBuiltInPool(eng::World& world);
     eng::SceneObject* BuiltInTemplate(eng::World& world);
 
     std::vector<Pool> m_pools;
