@@ -198,6 +198,15 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     // The placed sunflower's fact opens; its button closes it.
     eng::RectTransform* close = WaitForElement("CloseButton");
     ASSERT_NE(close, nullptr);
+    {
+        auto* shown = eng::World::Main().FindObjectOfType<Game::Rooms::PlantFactPopup>(true);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->titleText.Get() != nullptr && shown->factText.Get() != nullptr);
+        EXPECT_EQ(shown->titleText->text, "Sunflower");
+        // A fact, not the plant's name a second time.
+        EXPECT_NE(shown->factText->text, shown->titleText->text);
+        EXPECT_NE(shown->factText->text.find("sun"), std::string::npos) << shown->factText->text;
+    }
     Keep("fact");
     Tap(*close);
     game->RunFrames(10);
