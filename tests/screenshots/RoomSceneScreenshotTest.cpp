@@ -43,6 +43,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -84,10 +85,13 @@ protected:
             pointer->Advance();
             window.PollEvents();
         };
-        boot.beforeBoot = [] {
+        boot.beforeBoot = [this] {
             eng::SettingsStore::Main().SetInt("UserLevel", 25);
             eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-            eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
+            eng::SettingsStore::Main().SetString("PrPlantsroom1", roomPlants);
+            if (!coins.empty()) {
+                eng::SettingsStore::Main().SetString("ProfileSoftCurrency", coins);
+            }
             // Today's daily bonus is already taken, so its screen leaves the board free.
             pbtest::StoreTodaysDailyBonusTaken();
         };
@@ -132,6 +136,9 @@ protected:
         return nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"), nullptr, false);
     }
 
+    // The room's saved plants and the player's coins ("": a new player's) at boot.
+    std::string roomPlants = kRoomPlants;
+    std::string coins;
     eng::ManualClock m_clock{eng::FromUnixSeconds(1'767'225'600)};
 };
 
@@ -268,6 +275,95 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     EXPECT_NE(eng::World::Main().Find("MergeGrid"), nullptr);
     EXPECT_NE(WaitForElement("RoomButton"), nullptr);
 }
+
+// The first room with both open spots filled, so the decor pins show at
+// once, and a player with 100 coins and no gems.
+class RoomDecorShortTest : public RoomSceneScreenshotTest {
+protected:
+    RoomDecorShortTest()
+    {
+        roomPlants = R"({"plants":[{"PlantType":11,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":2},)"
+                     R"({"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":0}]})";
+        coins = "100";
+    }
+    // The greenhouse's room button, then the room once it shows.
+    RoomSceneManager* OpenRoom()
+    {
+        eng::RectTransform* roomButton = WaitForElement("RoomButton");
+        if (roomButton == nullptr) {
+            return nullptr;
+        }
+        Tap(*roomButton);
+        for (int frame = 0; frame < 600 && (RoomSceneManager::Instance() == nullptr ||
+                                            !RoomSceneManager::Instance()->IsShown());
+             ++frame) {
+            game->RunFrames(1);
+        }
+        game->RunFrames(60);
+        return RoomSceneManager::Instance();
+    }
+    // Opens the decor's popup from its pin and confirms the card of `variant`.
+    void BuyVariant(const char* decorName, int variant)
+    {
+        auto* object = eng::World::Main().Find(decorName);
+        ASSERT_NE(object, nullptr);
+        auto* item = object->GetComponent<Game::Rooms::RoomDecorItem>();
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->IsDecorButtonShown());
+        pointer->Tap(OnScreen(item->button->transform().position()));
+        RunUntilIdle();
+        eng::RectTransform* card = WaitForElement("Variant" + std::to_string(variant));
+        ASSERT_NE(card, nullptr);
+        Tap(*card);
+        game->RunFrames(20);
+        eng::RectTransform* buy = WaitForElement("ConfirmButton");
+        ASSERT_NE(buy, nullptr);
+        Tap(*buy);
+        game->RunFrames(30);
+    }
+    static std::string ShownText(std::string_view element)
+    {
+        const eng::RectTransform* rect = eng::UiInspector::Find(element);
+        const eng::Text* text = rect != nullptr ? rect->gameObject().GetComponent<eng::Text>() : nullptr;
+        return text != nullptr ? text->text : std::string();
+    }
+};
+
+TEST_P(RoomDecorShortTest, ALookThePlayerCannotAffordOpensTheGemShopOrTheCoinExchangeOverTheRoom)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    ASSERT_TRUE(manager->IsShown());
+
+    // The sofa's third look costs 10 gems; the player has none.
+    BuyVariant("Decor sofa", 2);
+    EXPECT_NE(eng::UiInspector::Find("HardShopLayout"), nullptr) << "the gem shop is not shown";
+    EXPECT_EQ(ShownText("MessageText"), "Not enough gems");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-sofa-2", 0), 0);
+    Keep("gem_shop");
+    eng::RectTransform* close = WaitForElement("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap(*close);
+    game->RunFrames(40);
+    EXPECT_EQ(eng::UiInspector::Find("HardShopLayout"), nullptr);
+    EXPECT_TRUE(manager->IsShown()) << "the room stays behind the shop";
+
+    // The lamp's second look costs 250 coins of the player's 100: the
+    // exchange offers the 150 coins missing.
+    BuyVariant("Decor lamp", 1);
+    EXPECT_NE(eng::UiInspector::Find("CurrencyExchangeLayout"), nullptr) << "the exchange is not shown";
+    EXPECT_EQ(ShownText("SoftAmount"), "150");
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("ProfileSoftCurrency"), "100");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-lamp-1", 0), 0);
+    Keep("exchange");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomDecorShortTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomSceneScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),

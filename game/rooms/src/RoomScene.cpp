@@ -1406,6 +1406,7 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
     RoomCollectionLayout::Create(hud);
+    RoomMenuLayout::CreateOverlays(hud);
     manager.Hud = &hud;
 }
 

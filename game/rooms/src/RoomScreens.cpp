@@ -10,9 +10,12 @@
 #include "game/core/LocalizedText.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/economy/CurrencyExchangeLayout.h"
+#include "game/economy/HardShopLayout.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/merge/PlantTypes.h"
 
+#include "eng/core/Time.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
@@ -89,8 +92,44 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
     return layout;
 }
 
+void RoomMenuLayout::CreateOverlays(eng::SceneObject& container)
+{
+    auto* bar = container.GetComponentInChildren<RoomMenuLayout>(true);
+    if (bar == nullptr) {
+        return;
+    }
+    // The shops a short purchase opens, over the room's other screens.
+    Greenhouse::Menu::HardShopLayout::Create(container);
+    Greenhouse::Menu::CurrencyExchangeLayout::Create(container);
+    // The notice, over the shops too, so it reads while one opens.
+    eng::SceneObject& notices = ScreenBuilder::Screen(container, "RoomMessage", false);
+    notices.SetActive(true);
+    eng::Image& box = ScreenBuilder::Block(notices, "MessageBox", {900.0f, 110.0f}, Look::kPanel);
+    box.raycastTarget = false;
+    auto& boxRect = eng::RectTransform::Ensure(box.gameObject());
+    boxRect.anchorMin = boxRect.anchorMax = {0.5f, 1.0f};
+    boxRect.pivot = {0.5f, 1.0f};
+    boxRect.anchoredPosition = {0.0f, -190.0f};
+    eng::Text& message = ScreenBuilder::Label(box.gameObject(), "MessageText", "plant_shop_label_no_coins",
+                                              Look::kBodySize, true);
+    message.color = eng::Color::FromHex(0xE8483B);
+    message.raycastTarget = false;
+    eng::RectTransform::Ensure(message.gameObject()).StretchToParent();
+    box.gameObject().SetActive(false);
+    bar->messageBox = &box.gameObject();
+    bar->messageText = &message;
+}
+
 void RoomMenuLayout::Start()
 {
+    if (eng::Transform* container = transform().parent()) {
+        m_shops = std::make_shared<Core::Menu::MenuLayoutController>();
+        m_shops->ControllerInit();
+        m_shops->CreateLayout<Core::Menu::BaseLayout>(*container,
+                                                      Greenhouse::Menu::HardShopLayout::kLayoutName);
+        m_shops->CreateLayout<Core::Menu::BaseLayout>(*container,
+                                                      Greenhouse::Menu::CurrencyExchangeLayout::kLayoutName);
+    }
     m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
     eng::Handle<RoomMenuLayout> self = this;
     if (eng::Button* list = roomListButton.Get()) {
@@ -111,10 +150,42 @@ void RoomMenuLayout::OnDestroy()
 {
     Unclick(homeButton, m_click);
     Unclick(roomListButton, m_listClick);
+    if (m_shops) {
+        m_shops->ControllerDestroy();
+        m_shops.reset();
+    }
+}
+
+void RoomMenuLayout::ShowMessage(std::string_view key)
+{
+    eng::SceneObject* box = messageBox.Get();
+    eng::Text* text = messageText.Get();
+    if (box == nullptr || text == nullptr) {
+        return;
+    }
+    if (auto* localized = text->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+        localized->SetKey(std::string(key));
+    }
+    box->SetActive(true);
+    m_messageLeft = kMessageSeconds;
+}
+
+bool RoomMenuLayout::IsMessageShown() const
+{
+    const eng::SceneObject* box = messageBox.Get();
+    return box != nullptr && box->activeSelf();
 }
 
 void RoomMenuLayout::Update()
 {
+    if (m_messageLeft > 0.0f) {
+        m_messageLeft -= eng::Time::unscaledDeltaTime;
+        if (m_messageLeft <= 0.0f) {
+            if (eng::SceneObject* box = messageBox.Get()) {
+                box->SetActive(false);
+            }
+        }
+    }
     const Data::DataModule* data = Core::Modules::DataModule();
     if (data == nullptr) {
         return;

@@ -2,9 +2,12 @@
 
 #include "game/rooms/RoomData.h"
 
+#include "game/core/MenuLayoutController.h"
+
 #include "eng/scene/Component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace eng {
@@ -16,28 +19,43 @@ class Text;
 namespace Game::Rooms {
 
 // The room's top bar ("RoomMenuLayout"): the home button back to the
-// greenhouse and the coin and gem counters.
+// greenhouse, the coin and gem counters and a notice under the bar. The
+// room's screens also hold a gem shop ("HardShopLayout") and a coin exchange
+// ("CurrencyExchangeLayout"), which this bar registers while it lives, so a
+// purchase in the room that is short opens them over the room.
 class RoomMenuLayout : public eng::Component {
 public:
     ENG_COMPONENT(RoomMenuLayout)
     static constexpr std::string_view kLayoutName = "RoomMenuLayout";
+    static constexpr float kMessageSeconds = 1.0f;
     static RoomMenuLayout& Create(eng::SceneObject& container);
+    // Builds, after the room's other screens and so over them, the shops and
+    // the bar's notice.
+    static void CreateOverlays(eng::SceneObject& container);
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void HomeClicked();
+    // Shows the localised text of `key` under the bar for kMessageSeconds.
+    void ShowMessage(std::string_view key);
+    bool IsMessageShown() const;
 
     eng::Handle<eng::Button> homeButton;
     eng::Handle<eng::Button> roomListButton;
     eng::Handle<eng::Text> coinsText;
     eng::Handle<eng::Text> gemsText;
+    eng::Handle<eng::SceneObject> messageBox;
+    eng::Handle<eng::Text> messageText;
 
 private:
+    // Made at Start, so a copy of the bar registers its own.
+    std::shared_ptr<Core::Menu::MenuLayoutController> m_shops;
     std::uint64_t m_click = 0;
     std::uint64_t m_listClick = 0;
     double m_shownCoins = -1.0;
     int m_shownGems = -1;
+    float m_messageLeft = 0.0f;
 };
 
 // The strip along the bottom of the room ("RoomStashLayout") behind the
