@@ -358,6 +358,44 @@ TEST_P(RoomDecorShortTest, ALookThePlayerCannotAffordOpensTheGemShopOrTheCoinExc
     Keep("exchange");
 }
 
+TEST_P(RoomDecorShortTest, ATappedLockedPlantShowsItsTooltipOverItForAWhile)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    // The tulip's locked plant is all the stash holds.
+    const std::vector<Game::Rooms::RoomPlant*> stash = manager->StashPlants();
+    ASSERT_EQ(stash.size(), 1u);
+    ASSERT_TRUE(stash[0]->IsLocked());
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    const glm::vec2 plant = OnScreen(stash[0]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    pointer->Tap(plant);
+    RunUntilIdle();
+    game->RunFrames(30);  // grown after a quarter of a second
+    const eng::RectTransform* tooltip = eng::UiInspector::Find("LockedTooltip");
+    ASSERT_NE(tooltip, nullptr) << "no tooltip over the locked plant";
+    EXPECT_EQ(ShownText("TooltipText"), "Grow this plant in the greenhouse first");
+    const eng::Rect rect = eng::UiInspector::Inspect(*tooltip).screenRect;
+    EXPECT_GT(rect.y, plant.y - 60.0f) << "the tooltip stands above the plant";
+    EXPECT_LT(std::abs(rect.x + rect.width * 0.5f - plant.x), rect.width)
+        << "the tooltip stands over the plant";
+    Keep("locked_tooltip");
+    // Two seconds on it still shows; after its shrink it is gone.
+    game->RunFrames(90);
+    EXPECT_NE(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    // A press anywhere takes a shown tooltip away at once.
+    pointer->Tap(plant);
+    RunUntilIdle();
+    game->RunFrames(30);
+    ASSERT_NE(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    pointer->Tap(
+        glm::vec2(static_cast<float>(GetParam().width) * 0.5f, static_cast<float>(GetParam().height) * 0.5f));
+    RunUntilIdle();
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, RoomDecorShortTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {

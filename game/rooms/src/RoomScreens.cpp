@@ -16,6 +16,8 @@
 #include "game/merge/PlantTypes.h"
 
 #include "eng/core/Time.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
@@ -24,6 +26,7 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -225,7 +228,74 @@ RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
         .raycastTarget = false;
     strip.SetActive(false);
     layout.strip = &strip;
+    eng::Image& tooltip = ScreenBuilder::Block(root, "LockedTooltip", {560.0f, 120.0f}, Look::kPanel);
+    tooltip.raycastTarget = false;
+    auto& tooltipRect = eng::RectTransform::Ensure(tooltip.gameObject());
+    tooltipRect.pivot = {0.5f, 0.0f};
+    eng::Text& tooltipText =
+        ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_locked_plant_tooltip", 34, false);
+    tooltipText.raycastTarget = false;
+    eng::RectTransform::Ensure(tooltipText.gameObject()).StretchToParent();
+    tooltip.gameObject().SetActive(false);
+    layout.lockedTooltip = &tooltip.gameObject();
     return layout;
+}
+
+void RoomStashLayout::Update()
+{
+    if (m_tooltipTime < 0.0f) {
+        return;
+    }
+    const float shrinkAt = kTooltipGrowSeconds + kTooltipHoldSeconds;
+    // A press anywhere shrinks the tooltip away from the scale it has.
+    const auto touches = eng::TouchFeed::Main().touches();
+    if (!touches.empty() && touches.front().phase == eng::TouchPhase::Began && m_tooltipTime < shrinkAt) {
+        const float scale = m_tooltipTime < kTooltipGrowSeconds ? m_tooltipTime / kTooltipGrowSeconds : 1.0f;
+        m_tooltipTime = shrinkAt + (1.0f - scale) * kTooltipGrowSeconds;
+    }
+    m_tooltipTime += eng::Time::unscaledDeltaTime;
+    if (m_tooltipTime >= shrinkAt + kTooltipGrowSeconds) {
+        m_tooltipTime = -1.0f;
+        if (eng::SceneObject* tooltip = lockedTooltip.Get()) {
+            tooltip->SetActive(false);
+        }
+        return;
+    }
+    SetTooltipScale(m_tooltipTime < kTooltipGrowSeconds ? m_tooltipTime / kTooltipGrowSeconds
+                    : m_tooltipTime < shrinkAt
+                        ? 1.0f
+                        : (shrinkAt + kTooltipGrowSeconds - m_tooltipTime) / kTooltipGrowSeconds);
+}
+
+void RoomStashLayout::ShowLockedTooltip(const glm::vec3& plantWorldPosition)
+{
+    eng::SceneObject* tooltip = lockedTooltip.Get();
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    if (tooltip == nullptr || camera == nullptr || IsTooltipShown()) {
+        return;
+    }
+    const glm::vec3 viewport = camera->WorldToViewportPoint(plantWorldPosition);
+    auto& rect = eng::RectTransform::Ensure(*tooltip);
+    rect.anchorMin =
+        rect.anchorMax = {std::clamp(viewport.x, 0.2f, 0.8f), std::clamp(viewport.y, 0.0f, 0.85f)};
+    rect.anchoredPosition = {0.0f, 135.0f};
+    m_tooltipTime = 0.0f;
+    SetTooltipScale(0.0f);
+    tooltip->SetActive(true);
+}
+
+bool RoomStashLayout::IsTooltipShown() const
+{
+    const eng::SceneObject* tooltip = lockedTooltip.Get();
+    return tooltip != nullptr && tooltip->activeSelf();
+}
+
+void RoomStashLayout::SetTooltipScale(float scale)
+{
+    if (eng::SceneObject* tooltip = lockedTooltip.Get()) {
+        tooltip->transform().SetLocalScale(glm::vec3(std::clamp(scale, 0.0f, 1.0f)));
+    }
 }
 
 void RoomStashLayout::StashCheck(int items)

@@ -6,6 +6,8 @@
 
 #include "eng/scene/Component.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -66,17 +68,31 @@ public:
     static constexpr std::string_view kLayoutName = "RoomStashLayout";
     static RoomStashLayout& Create(eng::SceneObject& container);
 
+    static constexpr float kTooltipGrowSeconds = 0.25f;
+    static constexpr float kTooltipHoldSeconds = 2.0f;
+
+    void Update() override;
     // Shows the strip exactly when the stash holds a plant and no screen hid it.
     void StashCheck(int items);
     // Hides the strip and its plants (the decor popup), or shows them again.
     void Show(bool show);
     bool IsActive() const;
+    // Grows the locked-plant tooltip 135 units above the plant's point on the
+    // screen, holds it and shrinks it away; nothing while it shows. A press
+    // anywhere shrinks it away early.
+    void ShowLockedTooltip(const glm::vec3& plantWorldPosition);
+    bool IsTooltipShown() const;
 
     eng::Handle<eng::SceneObject> strip;
+    eng::Handle<eng::SceneObject> lockedTooltip;
 
 private:
+    void SetTooltipScale(float scale);
+
     bool m_hidden = false;
     int m_items = 0;
+    // Seconds into the tooltip's grow, hold and shrink; below 0: hidden.
+    float m_tooltipTime = -1.0f;
 };
 
 // A short fact about a plant ("PlantFactPopup"), shown when a plant gets
