@@ -9,6 +9,7 @@
 #include "TempDir.h"
 
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/rooms/RoomDecor.h"
 #include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomScreens.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -395,6 +397,85 @@ TEST_P(RoomDecorShortTest, ATappedLockedPlantShowsItsTooltipOverItForAWhile)
     game->RunFrames(30);
     EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
 }
+
+// The first room holding only its first plant, the sunflower, still in the stash.
+class RoomFirstPlantTest : public RoomDecorShortTest {
+protected:
+    RoomFirstPlantTest()
+    {
+        roomPlants = R"({"plants":[{"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":-1}]})";
+        coins.clear();
+    }
+    static glm::vec2 FingerAt()
+    {
+        const eng::RectTransform* finger = eng::UiInspector::Find("HintFinger");
+        if (finger == nullptr) {
+            return {-1.0f, -1.0f};
+        }
+        const eng::Rect rect = eng::UiInspector::Inspect(*finger).screenRect;
+        return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    }
+};
+
+TEST_P(RoomFirstPlantTest, AFingerShowsTheFirstPlantsDragToItsOnlyHighlightedPlaceUntilItIsPlaced)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    auto* navigation = eng::World::Main().FindObjectOfType<Game::Merge::NavigationLayout>(true);
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(navigation->IsLocked()) << "the tab bar waits for the first plant";
+    // One place is offered, the one the finger goes to.
+    const Game::Rooms::RoomPlantPlace* target = nullptr;
+    int highlighted = 0;
+    for (const auto& handle : manager->PlantPlaces) {
+        if (handle.Get() != nullptr && handle->IsHighlighted()) {
+            target = handle.Get();
+            ++highlighted;
+        }
+    }
+    ASSERT_EQ(highlighted, 1);
+    // Over two loops the finger goes from the strip at the bottom of the
+    // screen up onto the room's floor and back.
+    const float height = static_cast<float>(GetParam().height);
+    float lowest = height;
+    float highest = 0.0f;
+    bool keptShowing = true;
+    for (int frame = 0; frame < 2 * 96; ++frame) {
+        game->RunFrames(1);
+        const glm::vec2 at = FingerAt();
+        keptShowing = keptShowing && at.y >= 0.0f;
+        if (at.y > height * 0.3f && highest <= height * 0.3f) {
+            Keep("drag_hint");  // on its way over the floor
+        }
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+    }
+    EXPECT_TRUE(keptShowing);
+    EXPECT_LT(lowest, height * 0.2f) << "the finger starts at the stash";
+    EXPECT_GT(highest, height * 0.3f) << "the finger reaches the floor";
+
+    // Dragging the plant hides the finger; placed, the hint ends and the tab bar is free.
+    // The sunflower waits first in the stash, before the other spots' locked plants.
+    const std::vector<Game::Rooms::RoomPlant*> stash = manager->StashPlants();
+    ASSERT_FALSE(stash.empty());
+    ASSERT_FALSE(stash[0]->IsLocked());
+    pointer->Drag(OnScreen(stash[0]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f)),
+                  OnScreen(target->transform().position()), 30);
+    game->RunFrames(10);
+    EXPECT_EQ(eng::UiInspector::Find("HintFinger"), nullptr) << "the finger hides under a press";
+    RunUntilIdle();
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("HintFinger"), nullptr);
+    EXPECT_FALSE(navigation->IsLocked());
+    EXPECT_NE(manager->GetPlantInPlace(target->Index), nullptr) << "the sunflower took the shown place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomFirstPlantTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomDecorShortTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),

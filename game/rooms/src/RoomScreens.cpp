@@ -8,11 +8,13 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/economy/CurrencyExchangeLayout.h"
 #include "game/economy/HardShopLayout.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 
 #include "eng/core/Time.h"
@@ -238,18 +240,186 @@ RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
     eng::RectTransform::Ensure(tooltipText.gameObject()).StretchToParent();
     tooltip.gameObject().SetActive(false);
     layout.lockedTooltip = &tooltip.gameObject();
+    eng::Text& hand = ScreenBuilder::Text(root, "HintFinger", "\u261D", 130, true);
+    hand.color = eng::Color::White();
+    hand.outlineColor = Look::kText;
+    hand.outlineWidth = 5.0f;
+    hand.raycastTarget = false;
+    auto& handRect = eng::RectTransform::Ensure(hand.gameObject());
+    handRect.pivot = {0.42f, 0.92f};
+    handRect.sizeDelta = {150.0f, 160.0f};
+    hand.gameObject().SetActive(false);
+    layout.finger = &hand;
     return layout;
+}
+
+void RoomStashLayout::OnDestroy()
+{
+    HoldTabBar(false);
+}
+
+bool RoomStashLayout::IsFlowerTutorialCanBeShowed() const
+{
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    return manager != nullptr && manager->IsShown() && IsActive() && manager->HasPlaceablePlant() &&
+           manager->GetAnyNotTakenPlace() != nullptr;
+}
+
+bool RoomStashLayout::IsHintShown() const
+{
+    const eng::Text* f = finger.Get();
+    return f != nullptr && f->gameObject().activeSelf();
+}
+
+void RoomStashLayout::TryStartTutorial()
+{
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    const Data::RoomData* room = manager != nullptr ? manager->CurrentRoomData() : nullptr;
+    if (room == nullptr) {
+        return;
+    }
+    const bool firstPlant = manager->RoomId == "room1" && room->GetPlantsInRoom().size() == 1;
+    const bool wanted = firstPlant || Config::LumenoConfig::Current().shouldShowSecondFlowerTutorRoom;
+    if (!wanted || !IsFlowerTutorialCanBeShowed()) {
+        StopHint();
+        HoldTabBar(false);
+        return;
+    }
+    RoomPlant* from = nullptr;
+    for (RoomPlant* plant : manager->StashPlants()) {
+        if (!plant->IsLocked()) {
+            from = plant;
+            break;
+        }
+    }
+    RoomPlantPlace* to = manager->GetAnyNotTakenPlace();
+    if (from == nullptr || to == nullptr) {
+        StopHint();
+        HoldTabBar(false);
+        return;
+    }
+    if (firstPlant) {
+        HoldTabBar(true);
+        manager->HighlightSpecificPlace(*to);
+    } else {
+        manager->HighlightEmptyPlaces();
+    }
+    if (m_hint != HintPhase::Off && m_hintFrom.Get() == from && m_hintTo.Get() == to) {
+        return;
+    }
+    m_hintFrom = from;
+    m_hintTo = to;
+    m_hint = HintPhase::AtStart;
+    m_hintTime = 0.0f;
+    if (eng::Text* f = finger.Get()) {
+        f->gameObject().SetActive(true);
+    }
+    StepHint(0.0f);
+}
+
+void RoomStashLayout::StopHint()
+{
+    m_hint = HintPhase::Off;
+    m_hintFrom.Reset();
+    m_hintTo.Reset();
+    if (eng::Text* f = finger.Get()) {
+        f->gameObject().SetActive(false);
+    }
+}
+
+void RoomStashLayout::StepHint(float dt)
+{
+    const RoomPlant* from = m_hintFrom.Get();
+    const RoomPlantPlace* to = m_hintTo.Get();
+    if (from == nullptr || to == nullptr) {
+        StopHint();
+        return;
+    }
+    // The finger starts half a unit above the plant's foot.
+    const glm::vec3 start = from->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 end = to->transform().position();
+    m_hintTime += dt;
+    switch (m_hint) {
+        case HintPhase::Off:
+            return;
+        case HintPhase::AtStart:
+            PlaceFinger(start, false);
+            if (m_hintTime >= kHintStartSeconds) {
+                m_hint = HintPhase::Moving;
+                m_hintTime = 0.0f;
+            }
+            return;
+        case HintPhase::Moving: {
+            const float t = std::clamp(m_hintTime, 0.0f, 1.0f);
+            PlaceFinger(start + (end - start) * t, true);
+            if (m_hintTime >= 1.0f) {
+                m_hint = HintPhase::AtEnd;
+                m_hintTime = 0.0f;
+            }
+            return;
+        }
+        case HintPhase::AtEnd:
+            PlaceFinger(end, false);
+            if (m_hintTime >= kHintEndSeconds) {
+                m_hint = HintPhase::AtStart;
+                m_hintTime = 0.0f;
+            }
+            return;
+    }
+}
+
+void RoomStashLayout::PlaceFinger(const glm::vec3& world, bool pressed)
+{
+    eng::Text* f = finger.Get();
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    if (f == nullptr || camera == nullptr) {
+        return;
+    }
+    const glm::vec3 viewport = camera->WorldToViewportPoint(world);
+    auto& rect = eng::RectTransform::Ensure(f->gameObject());
+    rect.anchorMin = rect.anchorMax = {viewport.x, viewport.y};
+    rect.anchoredPosition = {0.0f, 0.0f};
+    // Pressed while it drags.
+    f->transform().SetLocalScale(glm::vec3(pressed ? 0.85f : 1.0f));
+}
+
+void RoomStashLayout::HoldTabBar(bool held)
+{
+    if (m_tabBarHeld == held) {
+        return;
+    }
+    m_tabBarHeld = held;
+    if (auto* navigation = eng::World::Main().FindObjectOfType<Merge::NavigationLayout>(true)) {
+        navigation->HoldLock(Merge::TabBarLock::Tutor, held);
+    }
 }
 
 void RoomStashLayout::Update()
 {
+    const auto touches = eng::TouchFeed::Main().touches();
+    const bool pressed = !touches.empty() && touches.front().phase == eng::TouchPhase::Began;
+    const bool released = !touches.empty() && (touches.front().phase == eng::TouchPhase::Ended ||
+                                               touches.front().phase == eng::TouchPhase::Canceled);
+    // A press hides the drag hint; it is looked at again after the release.
+    if (pressed) {
+        StopHint();
+    } else if (released) {
+        m_checkPending = true;
+    } else if (!touches.empty()) {
+        // Held down: nothing starts under the finger.
+    } else if (m_checkPending) {
+        m_checkPending = false;
+        TryStartTutorial();
+    } else if (m_hint != HintPhase::Off) {
+        StepHint(eng::Time::deltaTime);
+    }
     if (m_tooltipTime < 0.0f) {
         return;
     }
     const float shrinkAt = kTooltipGrowSeconds + kTooltipHoldSeconds;
     // A press anywhere shrinks the tooltip away from the scale it has.
-    const auto touches = eng::TouchFeed::Main().touches();
-    if (!touches.empty() && touches.front().phase == eng::TouchPhase::Began && m_tooltipTime < shrinkAt) {
+    if (pressed && m_tooltipTime < shrinkAt) {
         const float scale = m_tooltipTime < kTooltipGrowSeconds ? m_tooltipTime / kTooltipGrowSeconds : 1.0f;
         m_tooltipTime = shrinkAt + (1.0f - scale) * kTooltipGrowSeconds;
     }
@@ -301,6 +471,7 @@ void RoomStashLayout::SetTooltipScale(float scale)
 void RoomStashLayout::StashCheck(int items)
 {
     m_items = items;
+    m_checkPending = true;
     if (eng::SceneObject* s = strip.Get()) {
         s->SetActive(items > 0 && !m_hidden);
     }

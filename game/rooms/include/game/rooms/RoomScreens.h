@@ -20,6 +20,9 @@ class Text;
 
 namespace Game::Rooms {
 
+class RoomPlant;
+class RoomPlantPlace;
+
 // The room's top bar ("RoomMenuLayout"): the home button back to the
 // greenhouse, the coin and gem counters and a notice under the bar. The
 // room's screens also hold a gem shop ("HardShopLayout") and a coin exchange
@@ -71,9 +74,17 @@ public:
     static constexpr float kTooltipGrowSeconds = 0.25f;
     static constexpr float kTooltipHoldSeconds = 2.0f;
 
+    static constexpr float kHintStartSeconds = 0.35f;
+    static constexpr float kHintEndSeconds = 0.25f;
+
     void Update() override;
-    // Shows the strip exactly when the stash holds a plant and no screen hid it.
+    void OnDestroy() override;
+    // Shows the strip exactly when the stash holds a plant and no screen hid it;
+    // the drag hint is looked at again on the next frame.
     void StashCheck(int items);
+    // A plant that can be placed waits in the shown strip and a place is free.
+    bool IsFlowerTutorialCanBeShowed() const;
+    bool IsHintShown() const;
     // Hides the strip and its plants (the decor popup), or shows them again.
     void Show(bool show);
     bool IsActive() const;
@@ -85,14 +96,34 @@ public:
 
     eng::Handle<eng::SceneObject> strip;
     eng::Handle<eng::SceneObject> lockedTooltip;
+    // The finger of the drag hint; its tip is the point it shows.
+    eng::Handle<eng::Text> finger;
 
 private:
+    enum class HintPhase { Off, AtStart, Moving, AtEnd };
+
     void SetTooltipScale(float scale);
+    // Starts the drag hint from a waiting plant to a free place when the hint
+    // is wanted (the first plant of the first room, or the configuration asks
+    // for it in every room), else ends it; holds the tab bar while the first
+    // plant's hint runs.
+    void TryStartTutorial();
+    void StopHint();
+    void StepHint(float dt);
+    void PlaceFinger(const glm::vec3& world, bool pressed);
+    void HoldTabBar(bool held);
 
     bool m_hidden = false;
     int m_items = 0;
     // Seconds into the tooltip's grow, hold and shrink; below 0: hidden.
     float m_tooltipTime = -1.0f;
+    // The hint is looked at again on the next frame.
+    bool m_checkPending = true;
+    bool m_tabBarHeld = false;
+    HintPhase m_hint = HintPhase::Off;
+    float m_hintTime = 0.0f;
+    eng::Handle<RoomPlant> m_hintFrom;
+    eng::Handle<RoomPlantPlace> m_hintTo;
 };
 
 // A short fact about a plant ("PlantFactPopup"), shown when a plant gets
