@@ -728,9 +728,8 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
             eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
         }
         if (riddlePlace.riddle()) {
-            // On the riddle level's page, with the intro seen.
+            // On the riddle level's page.
             eng::SettingsStore::Main().SetInt("RiddlePageIndex", riddlePlace.riddlePage);
-            eng::SettingsStore::Main().SetInt("RiddleIntoShown", 1);
         }
     };
     Core::Debug::DebugVariables::IsDisableAds = true;
