@@ -97,10 +97,10 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     packaged.maxTutorialEncounters = 0;
     // The sections the defaults leave empty that the packaged copy carries,
     // so that their features run offline (their records read them).
-    for (auto* section :
-         {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards, &packaged.dailyChallengeData,
-          &packaged.hardCurrencyShopConfig, &packaged.puzzleCollection, &packaged.roomsConfig,
-          &packaged.levelShop, &packaged.noAdsOfferConfig, &packaged.temporaryOffers}) {
+    for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
+                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig,
+                          &packaged.puzzleCollection, &packaged.roomsConfig, &packaged.levelShop,
+                          &packaged.noAdsOfferConfig, &packaged.temporaryOffers, &packaged.riddleConfig}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
