@@ -421,13 +421,13 @@ std::vector<std::string> BonusLevels()
 
 namespace {
 
-// The packaged riddle pages' level names, page by page; empty when the
-// section is missing or switched off.
+// The packaged riddle pages' level names, page by page (switched on or
+// not: the pages are shipped either way); empty when the section is missing.
 std::vector<std::vector<std::string>> RiddlePages(const Game::Config::LumenoConfig& config)
 {
     std::vector<std::vector<std::string>> pages;
     const auto& section = config.riddleConfig;
-    if (!section.HasValue() || !section.value->is_object() || !section.value->value("isEnabled", false)) {
+    if (!section.HasValue() || !section.value->is_object()) {
         return pages;
     }
     const auto it = section.value->find("pages");
