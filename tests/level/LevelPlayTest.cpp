@@ -4,6 +4,9 @@
 #include "LevelReplay.h"
 #include "TempDir.h"
 
+#include "game/core/DataModule.h"
+#include "game/core/Modules.h"
+#include "game/core/PlayerData.h"
 #include "game/level/LevelHints.h"
 #include "game/level/MapModule.h"
 #include "game/mechanisms/gates/Chain.h"
@@ -351,6 +354,56 @@ TEST(LevelPlayTest, TheFirstHintOfLevel17PointsAtItsFirstStep)
     EXPECT_EQ(result.outcome, "complete");
     EXPECT_EQ(pointedAt[30], (std::vector<std::string>{"RotateButton1"}));
     EXPECT_TRUE(pointedAt[120].empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A packaged riddle level won from its page slot, as a player starts it: the
+// win panel marks the slot solved in the saved riddle states and its claim
+// pays the riddle prize. The panel comes over the finished level; the claim
+// is tapped two seconds after the completion.
+TEST(LevelPlayTest, AWonRiddleLevelMarksItsSlotSolvedAndItsClaimPaysTheRiddlePrize)
+{
+    std::string error;
+    auto replay = pbtest::Replay::Load(PINBLOOM_REPLAYS_DIR "/Riddle_Level_2.json", error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    ASSERT_TRUE(replay->expectDigest.has_value());
+    pbtest::ReplayInput claim;
+    claim.kind = pbtest::ReplayInput::Kind::TapUi;
+    claim.target = "MainMenu/RiddleWinLayout/Window/ClaimButton";
+    claim.at = replay->expectDigest->outcomeFrame / 60.0 + 2.0;
+    replay->inputs.push_back(claim);
+
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    // The second slot of the first page; its saved state before and after the win.
+    int stateAtStart = -1;
+    int stateAtEnd = -1;
+    double coinsAtCompletion = -1.0;
+    double coinsAtEnd = -1.0;
+    options.onFrame = [&](int frame) {
+        const int state = eng::SettingsStore::Main().GetInt("RiddleState_1", -1);
+        if (frame == 0) {
+            stateAtStart = state;
+        }
+        stateAtEnd = state;
+        const Game::Data::DataModule* data = Core::Modules::DataModule();
+        const double coins = data != nullptr ? data->PlayerData().SoftCurrency() : -1.0;
+        if (frame == replay->expectDigest->outcomeFrame) {
+            coinsAtCompletion = coins;
+        }
+        coinsAtEnd = coins;
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    ASSERT_EQ(result.outcome, "complete");
+    EXPECT_TRUE(result.problems.empty()) << result.problems.front();
+    EXPECT_EQ(stateAtStart, -1);  // never stored: the first row's default, open
+    EXPECT_EQ(stateAtEnd, 3);     // solved
+    // The packaged riddle configuration pays 40 coins a riddle.
+    EXPECT_DOUBLE_EQ(coinsAtEnd - coinsAtCompletion, 40.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "TempDir.h"
 
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/rooms/RoomDecor.h"
 #include "game/rooms/RoomScene.h"
 #include "game/rooms/RoomScreens.h"
@@ -37,12 +38,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -84,10 +87,13 @@ protected:
             pointer->Advance();
             window.PollEvents();
         };
-        boot.beforeBoot = [] {
+        boot.beforeBoot = [this] {
             eng::SettingsStore::Main().SetInt("UserLevel", 25);
             eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-            eng::SettingsStore::Main().SetString("PrPlantsroom1", kRoomPlants);
+            eng::SettingsStore::Main().SetString("PrPlantsroom1", roomPlants);
+            if (!coins.empty()) {
+                eng::SettingsStore::Main().SetString("ProfileSoftCurrency", coins);
+            }
             // Today's daily bonus is already taken, so its screen leaves the board free.
             pbtest::StoreTodaysDailyBonusTaken();
         };
@@ -132,6 +138,9 @@ protected:
         return nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"), nullptr, false);
     }
 
+    // The room's saved plants and the player's coins ("": a new player's) at boot.
+    std::string roomPlants = kRoomPlants;
+    std::string coins;
     eng::ManualClock m_clock{eng::FromUnixSeconds(1'767'225'600)};
 };
 
@@ -198,6 +207,15 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     // The placed sunflower's fact opens; its button closes it.
     eng::RectTransform* close = WaitForElement("CloseButton");
     ASSERT_NE(close, nullptr);
+    {
+        auto* shown = eng::World::Main().FindObjectOfType<Game::Rooms::PlantFactPopup>(true);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->titleText.Get() != nullptr && shown->factText.Get() != nullptr);
+        EXPECT_EQ(shown->titleText->text, "Sunflower");
+        // A fact, not the plant's name a second time.
+        EXPECT_NE(shown->factText->text, shown->titleText->text);
+        EXPECT_NE(shown->factText->text.find("sun"), std::string::npos) << shown->factText->text;
+    }
     Keep("fact");
     Tap(*close);
     game->RunFrames(10);
@@ -259,6 +277,212 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     EXPECT_NE(eng::World::Main().Find("MergeGrid"), nullptr);
     EXPECT_NE(WaitForElement("RoomButton"), nullptr);
 }
+
+// The first room with both open spots filled, so the decor pins show at
+// once, and a player with 100 coins and no gems.
+class RoomDecorShortTest : public RoomSceneScreenshotTest {
+protected:
+    RoomDecorShortTest()
+    {
+        roomPlants = R"({"plants":[{"PlantType":11,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":2},)"
+                     R"({"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":0}]})";
+        coins = "100";
+    }
+    // The greenhouse's room button, then the room once it shows.
+    RoomSceneManager* OpenRoom()
+    {
+        eng::RectTransform* roomButton = WaitForElement("RoomButton");
+        if (roomButton == nullptr) {
+            return nullptr;
+        }
+        Tap(*roomButton);
+        for (int frame = 0; frame < 600 && (RoomSceneManager::Instance() == nullptr ||
+                                            !RoomSceneManager::Instance()->IsShown());
+             ++frame) {
+            game->RunFrames(1);
+        }
+        game->RunFrames(60);
+        return RoomSceneManager::Instance();
+    }
+    // Opens the decor's popup from its pin and confirms the card of `variant`.
+    void BuyVariant(const char* decorName, int variant)
+    {
+        auto* object = eng::World::Main().Find(decorName);
+        ASSERT_NE(object, nullptr);
+        auto* item = object->GetComponent<Game::Rooms::RoomDecorItem>();
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->IsDecorButtonShown());
+        pointer->Tap(OnScreen(item->button->transform().position()));
+        RunUntilIdle();
+        eng::RectTransform* card = WaitForElement("Variant" + std::to_string(variant));
+        ASSERT_NE(card, nullptr);
+        Tap(*card);
+        game->RunFrames(20);
+        eng::RectTransform* buy = WaitForElement("ConfirmButton");
+        ASSERT_NE(buy, nullptr);
+        Tap(*buy);
+        game->RunFrames(30);
+    }
+    static std::string ShownText(std::string_view element)
+    {
+        const eng::RectTransform* rect = eng::UiInspector::Find(element);
+        const eng::Text* text = rect != nullptr ? rect->gameObject().GetComponent<eng::Text>() : nullptr;
+        return text != nullptr ? text->text : std::string();
+    }
+};
+
+TEST_P(RoomDecorShortTest, ALookThePlayerCannotAffordOpensTheGemShopOrTheCoinExchangeOverTheRoom)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    ASSERT_TRUE(manager->IsShown());
+
+    // The sofa's third look costs 10 gems; the player has none.
+    BuyVariant("Decor sofa", 2);
+    EXPECT_NE(eng::UiInspector::Find("HardShopLayout"), nullptr) << "the gem shop is not shown";
+    EXPECT_EQ(ShownText("MessageText"), "Not enough gems");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-sofa-2", 0), 0);
+    Keep("gem_shop");
+    eng::RectTransform* close = WaitForElement("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap(*close);
+    game->RunFrames(40);
+    EXPECT_EQ(eng::UiInspector::Find("HardShopLayout"), nullptr);
+    EXPECT_TRUE(manager->IsShown()) << "the room stays behind the shop";
+
+    // The lamp's second look costs 250 coins of the player's 100: the
+    // exchange offers the 150 coins missing.
+    BuyVariant("Decor lamp", 1);
+    EXPECT_NE(eng::UiInspector::Find("CurrencyExchangeLayout"), nullptr) << "the exchange is not shown";
+    EXPECT_EQ(ShownText("SoftAmount"), "150");
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("ProfileSoftCurrency"), "100");
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-lamp-1", 0), 0);
+    Keep("exchange");
+}
+
+TEST_P(RoomDecorShortTest, ATappedLockedPlantShowsItsTooltipOverItForAWhile)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    // The tulip's locked plant is all the stash holds.
+    const std::vector<Game::Rooms::RoomPlant*> stash = manager->StashPlants();
+    ASSERT_EQ(stash.size(), 1u);
+    ASSERT_TRUE(stash[0]->IsLocked());
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    const glm::vec2 plant = OnScreen(stash[0]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    pointer->Tap(plant);
+    RunUntilIdle();
+    game->RunFrames(30);  // grown after a quarter of a second
+    const eng::RectTransform* tooltip = eng::UiInspector::Find("LockedTooltip");
+    ASSERT_NE(tooltip, nullptr) << "no tooltip over the locked plant";
+    EXPECT_EQ(ShownText("TooltipText"), "Grow this plant in the greenhouse first");
+    const eng::Rect rect = eng::UiInspector::Inspect(*tooltip).screenRect;
+    EXPECT_GT(rect.y, plant.y - 60.0f) << "the tooltip stands above the plant";
+    EXPECT_LT(std::abs(rect.x + rect.width * 0.5f - plant.x), rect.width)
+        << "the tooltip stands over the plant";
+    Keep("locked_tooltip");
+    // Two seconds on it still shows; after its shrink it is gone.
+    game->RunFrames(90);
+    EXPECT_NE(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    // A press anywhere takes a shown tooltip away at once.
+    pointer->Tap(plant);
+    RunUntilIdle();
+    game->RunFrames(30);
+    ASSERT_NE(eng::UiInspector::Find("LockedTooltip"), nullptr);
+    pointer->Tap(
+        glm::vec2(static_cast<float>(GetParam().width) * 0.5f, static_cast<float>(GetParam().height) * 0.5f));
+    RunUntilIdle();
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("LockedTooltip"), nullptr);
+}
+
+// The first room holding only its first plant, the sunflower, still in the stash.
+class RoomFirstPlantTest : public RoomDecorShortTest {
+protected:
+    RoomFirstPlantTest()
+    {
+        roomPlants = R"({"plants":[{"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":-1}]})";
+        coins.clear();
+    }
+    static glm::vec2 FingerAt()
+    {
+        const eng::RectTransform* finger = eng::UiInspector::Find("HintFinger");
+        if (finger == nullptr) {
+            return {-1.0f, -1.0f};
+        }
+        const eng::Rect rect = eng::UiInspector::Inspect(*finger).screenRect;
+        return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    }
+};
+
+TEST_P(RoomFirstPlantTest, AFingerShowsTheFirstPlantsDragToItsOnlyHighlightedPlaceUntilItIsPlaced)
+{
+    RoomSceneManager* manager = OpenRoom();
+    ASSERT_NE(manager, nullptr) << "the room scene did not load";
+    auto* navigation = eng::World::Main().FindObjectOfType<Game::Merge::NavigationLayout>(true);
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(navigation->IsLocked()) << "the tab bar waits for the first plant";
+    // One place is offered, the one the finger goes to.
+    const Game::Rooms::RoomPlantPlace* target = nullptr;
+    int highlighted = 0;
+    for (const auto& handle : manager->PlantPlaces) {
+        if (handle.Get() != nullptr && handle->IsHighlighted()) {
+            target = handle.Get();
+            ++highlighted;
+        }
+    }
+    ASSERT_EQ(highlighted, 1);
+    // Over two loops the finger goes from the strip at the bottom of the
+    // screen up onto the room's floor and back.
+    const float height = static_cast<float>(GetParam().height);
+    float lowest = height;
+    float highest = 0.0f;
+    bool keptShowing = true;
+    for (int frame = 0; frame < 2 * 96; ++frame) {
+        game->RunFrames(1);
+        const glm::vec2 at = FingerAt();
+        keptShowing = keptShowing && at.y >= 0.0f;
+        if (at.y > height * 0.3f && highest <= height * 0.3f) {
+            Keep("drag_hint");  // on its way over the floor
+        }
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+    }
+    EXPECT_TRUE(keptShowing);
+    EXPECT_LT(lowest, height * 0.2f) << "the finger starts at the stash";
+    EXPECT_GT(highest, height * 0.3f) << "the finger reaches the floor";
+
+    // Dragging the plant hides the finger; placed, the hint ends and the tab bar is free.
+    // The sunflower waits first in the stash, before the other spots' locked plants.
+    const std::vector<Game::Rooms::RoomPlant*> stash = manager->StashPlants();
+    ASSERT_FALSE(stash.empty());
+    ASSERT_FALSE(stash[0]->IsLocked());
+    pointer->Drag(OnScreen(stash[0]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f)),
+                  OnScreen(target->transform().position()), 30);
+    game->RunFrames(10);
+    EXPECT_EQ(eng::UiInspector::Find("HintFinger"), nullptr) << "the finger hides under a press";
+    RunUntilIdle();
+    game->RunFrames(30);
+    EXPECT_EQ(eng::UiInspector::Find("HintFinger"), nullptr);
+    EXPECT_FALSE(navigation->IsLocked());
+    EXPECT_NE(manager->GetPlantInPlace(target->Index), nullptr) << "the sunflower took the shown place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomFirstPlantTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomDecorShortTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomSceneScreenshotTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),

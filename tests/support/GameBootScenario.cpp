@@ -52,6 +52,9 @@ bool GameBootScenario::Start()
     }
     eng::ComponentRegistry::Main().SetAssetCatalogue(&eng::AssetCatalogue::Main());
 
+    if (m_options.riddleIntroSeen) {
+        eng::SettingsStore::Main().SetInt("RiddleIntoShown", 1);
+    }
     if (m_options.beforeBoot) {
         m_options.beforeBoot();
     }

@@ -51,6 +51,11 @@ public:
         std::filesystem::path packagedConfigFolder;
         // The developer's local switch for the debug tools (BootOptions::debugToolsSwitch).
         bool debugToolsSwitch = false;
+        // The riddle event's intro counts as closed once ("RiddleIntoShown"
+        // stored before beforeBoot runs): until then it opens over every
+        // normal level from the event's unlock level on. False for a player
+        // who has not met it yet.
+        bool riddleIntroSeen = true;
     };
 
     explicit GameBootScenario(Options options);

@@ -8,6 +8,8 @@
 #include "game/core/GameplayEvents.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/level/BackgroundLoaderModule.h"
 #include "game/level/BonusLevels.h"
 #include "game/level/CameraModule.h"
 #include "game/level/LevelCameraView.h"
@@ -417,6 +419,49 @@ std::vector<std::string> BonusLevels()
     return Game::Data::BonusLevelsDataBuilder::BuildBonusLevelsData(PackagedConfig());
 }
 
+namespace {
+
+// The packaged riddle pages' level names, page by page (switched on or
+// not: the pages are shipped either way); empty when the section is missing.
+std::vector<std::vector<std::string>> RiddlePages(const Game::Config::LumenoConfig& config)
+{
+    std::vector<std::vector<std::string>> pages;
+    const auto& section = config.riddleConfig;
+    if (!section.HasValue() || !section.value->is_object()) {
+        return pages;
+    }
+    const auto it = section.value->find("pages");
+    if (it == section.value->end() || !it->is_array()) {
+        return pages;
+    }
+    for (const nlohmann::json& page : *it) {
+        std::vector<std::string> names;
+        const auto levels = page.is_object() ? page.find("levels") : page.end();
+        if (page.is_object() && levels != page.end() && levels->is_array()) {
+            for (const nlohmann::json& name : *levels) {
+                names.push_back(name.is_string() ? name.get<std::string>() : std::string());
+            }
+        }
+        pages.push_back(std::move(names));
+    }
+    return pages;
+}
+
+}  // namespace
+
+std::vector<std::string> RiddleLevels()
+{
+    std::vector<std::string> levels;
+    for (const auto& page : RiddlePages(PackagedConfig())) {
+        for (const std::string& name : page) {
+            if (!name.empty() && std::find(levels.begin(), levels.end(), name) == levels.end()) {
+                levels.push_back(name);
+            }
+        }
+    }
+    return levels;
+}
+
 std::optional<PlayerPlace> PlaceOf(const std::string& level)
 {
     const std::vector<std::string> listed = ListedLevels();
@@ -424,6 +469,17 @@ std::optional<PlayerPlace> PlaceOf(const std::string& level)
         return PlayerPlace{static_cast<int>(at - listed.begin()), false};
     }
     const Game::Config::LumenoConfig config = PackagedConfig();
+    const std::vector<std::vector<std::string>> riddlePages = RiddlePages(config);
+    for (std::size_t page = 0; page < riddlePages.size(); ++page) {
+        const auto& names = riddlePages[page];
+        if (const auto at = std::find(names.begin(), names.end(), level); at != names.end()) {
+            PlayerPlace place;
+            place.userLevel = std::max(0, config.riddleConfig.value->value("unlockLevel", 0));
+            place.riddlePage = static_cast<int>(page);
+            place.riddleSlot = static_cast<int>(at - names.begin());
+            return place;
+        }
+    }
     const Game::Data::BonusLevelRules rules = Game::Data::BonusLevelRules::FromConfig(config);
     const std::vector<std::string> bonus = Game::Data::BonusLevelsDataBuilder::BuildBonusLevelsData(config);
     if (config.bonusLevelsEnabled != 1) {
@@ -605,6 +661,42 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
     return result;
 }
 
+namespace {
+
+// What the riddle page's play button does for a slot: the slot becomes the
+// page's current level, the loader puts the slot's level at the head of the
+// queue and the gameplay scene reloads on it. Returns the map once the
+// riddle level is set up; null (with the problem noted) when it is not.
+Game::Map::MapModule* StartRiddleLevel(GameBootScenario& game, int slot, ReplayResult& result)
+{
+    auto* loader = Core::Modules::BackgroundLoaderModule();
+    if (loader == nullptr) {
+        result.problems.emplace_back("the game has no level loader for the riddle level");
+        return nullptr;
+    }
+    eng::SettingsStore::Main().SetInt("RiddleLevelIndex", slot);
+    bool failed = false;
+    loader->SetRiddleLevel(
+        slot,
+        [](const Game::LevelModule::Data::LoadedLevelInfo&) {
+            Events::GameStateEvents::GameStateEvents::SendReloadStateEvent();
+        },
+        [&failed] { failed = true; });
+    for (int frame = 0; frame < kSetUpFrames && !failed; ++frame) {
+        game.RunFrames(1);
+        MapModule* map = MapModule::Instance();
+        if (map != nullptr && map->IsMapLoaded() && map->LevelRoot() != nullptr &&
+            map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Riddle) {
+            return map;
+        }
+    }
+    result.problems.emplace_back(failed ? "the riddle level did not load"
+                                        : "no riddle level was set up within 60 s");
+    return nullptr;
+}
+
+}  // namespace
+
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
 {
     ReplayResult result;
@@ -612,12 +704,13 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     eng::Time::Reset();
     const std::optional<PlayerPlace> place = PlaceOf(replay.level);
     if (!place) {
-        result.problems.push_back(replay.level +
-                                  " is neither in the built-in level list nor in the bonus list");
+        result.problems.push_back(
+            replay.level + " is neither in the built-in level list, the bonus list nor the riddle pages");
         return result;
     }
     const int userLevel = place->userLevel;
     const bool bonus = place->bonus;
+    const PlayerPlace riddlePlace = *place;
 
     // A play is the same whenever it runs: the game sees one fixed wall-clock
     // instant (the daily and hourly parts of the boot read it).
@@ -629,7 +722,7 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     boot.window = options.screen != nullptr;
     boot.screen = options.screen;
     boot.beforeFrame = [&pointer] { pointer.Advance(); };
-    boot.beforeBoot = [userLevel, bonus] {
+    boot.beforeBoot = [userLevel, bonus, riddlePlace] {
         // A player who has finished the levels before this one. For a listed
         // level the bonus level of this number counts as played, so the
         // queue starts with the level itself; for a bonus level it does not,
@@ -638,6 +731,10 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
         if (!bonus) {
             eng::SettingsStore::Main().SetInt("LastBonusLevel", userLevel);
         }
+        if (riddlePlace.riddle()) {
+            // On the riddle level's page.
+            eng::SettingsStore::Main().SetInt("RiddlePageIndex", riddlePlace.riddlePage);
+        }
     };
     Core::Debug::DebugVariables::IsDisableAds = true;
     Core::Debug::DebugVariables::IsDisableOffers = true;
@@ -645,8 +742,13 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     if (!game.Start()) {
         result.problems.emplace_back("the game did not start");
     } else if (MapModule* map = WaitForLevelSetUp(game, nullptr, kSetUpFrames, true)) {
-        result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe,
-                             options.onFrame, {}, options.onInputsGiven);
+        if (riddlePlace.riddle()) {
+            map = StartRiddleLevel(game, riddlePlace.riddleSlot, result);
+        }
+        if (map != nullptr) {
+            result = PlayOnLevel(game, pointer, *map, replay, options.settleSeconds, options.probe,
+                                 options.onFrame, {}, options.onInputsGiven);
+        }
     } else {
         result.problems.emplace_back("no level was set up within 60 s");
     }

@@ -162,12 +162,23 @@ std::vector<std::string> ListedLevels();
 // The bonus levels of the packaged configuration, in order.
 std::vector<std::string> BonusLevels();
 
+// The riddle levels of the packaged configuration's riddle pages, page by
+// page, slot 0 first.
+std::vector<std::string> RiddleLevels();
+
 // Where a player meets a level: the player's level (levels finished) at which
 // the queue starts with it, and whether it comes as a bonus level (the first
-// such player level of the packaged configuration's bonus rules).
+// such player level of the packaged configuration's bonus rules). A riddle
+// level is met from its page (riddlePage, riddleSlot: its first place in the
+// packaged riddle pages) by a player at the event's unlock level, who starts
+// it from the level the game sets up first, as the riddle page's play button
+// does.
 struct PlayerPlace {
     int userLevel = 0;
     bool bonus = false;
+    int riddlePage = -1;
+    int riddleSlot = -1;
+    bool riddle() const { return riddleSlot >= 0; }
 };
 std::optional<PlayerPlace> PlaceOf(const std::string& level);
 

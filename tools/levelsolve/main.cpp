@@ -7,9 +7,9 @@
 //   levelsolve --play FILE          plays one replay; 0 when its expectation holds
 //   levelsolve --no-input LEVEL     10 s of game time without input; 0 when the level did not complete
 //   levelsolve --check DIR [--jobs N]
-//       every listed level has DIR/<level>.json and does not complete without
-//       input; every bonus level has DIR/<level>.json
-//   levelsolve --list               the built-in level list
+//       every listed and riddle level has DIR/<level>.json and does not
+//       complete without input; every bonus level has DIR/<level>.json
+//   levelsolve --list               the built-in level list, the bonus and riddle levels
 //   levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]...
 //                        [--table FILE] [--plot FILE] [--rules SHORTFALLS]
 //       the difficulty measure of every listed and bonus level (greedy plays,
@@ -429,16 +429,29 @@ int Check(const fs::path& dir, int jobs)
             ++failures;
         }
     }
+    // Riddle levels are met like listed ones: each has a replay and waits for the player.
+    const std::vector<std::string> riddles = pbtest::RiddleLevels();
+    for (const std::string& level : riddles) {
+        if (!fs::exists(dir / (level + ".json"))) {
+            std::printf("FAIL %s (riddle level): no replay %s\n", level.c_str(),
+                        (dir / (level + ".json")).c_str());
+            ++failures;
+        }
+        Replay none;
+        none.level = level;
+        none.expectOutcome = "none";
+        plays.push_back(none);
+    }
     const std::vector<ReplayResult> results = PlayAll(plays, jobs, kNoInputSeconds, false);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ReplayResult& r = results[i];
         const bool ok = r.levelBuilt && r.outcome != "complete" && r.problems.empty();
-        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", levels[i].c_str(),
+        std::printf("%s %s without input: %s\n", ok ? "ok  " : "FAIL", plays[i].level.c_str(),
                     Describe(r).c_str());
         failures += ok ? 0 : 1;
     }
-    std::printf("levelsolve: %zu listed and %zu bonus level(s), %d failure(s)\n", levels.size(),
-                pbtest::BonusLevels().size(), failures);
+    std::printf("levelsolve: %zu listed, %zu bonus and %zu riddle level(s), %d failure(s)\n", levels.size(),
+                pbtest::BonusLevels().size(), riddles.size(), failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -514,6 +527,9 @@ int main(int argc, char** argv)
         }
         for (const std::string& level : pbtest::BonusLevels()) {
             std::printf("%s (bonus)\n", level.c_str());
+        }
+        for (const std::string& level : pbtest::RiddleLevels()) {
+            std::printf("%s (riddle)\n", level.c_str());
         }
         return 0;
     }

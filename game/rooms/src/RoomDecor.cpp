@@ -5,11 +5,14 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/HardPurchaseType.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
 #include "game/core/SoftPurchaseType.h"
 #include "game/core/SoundModule.h"
+#include "game/economy/CurrencyExchangeLayout.h"
+#include "game/economy/HardShopLayout.h"
 #include "game/menus/ScreenBuilder.h"
 
 #include "eng/core/Log.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace Game::Rooms {
 
@@ -52,6 +56,16 @@ RoomStashLayout* Stash()
     RoomSceneManager* manager = RoomSceneManager::Instance();
     eng::SceneObject* hud = manager != nullptr ? manager->Hud.Get() : nullptr;
     return hud != nullptr ? hud->GetComponentInChildren<RoomStashLayout>(true) : nullptr;
+}
+
+// A notice under the room's top bar, for a second.
+void ShowMessage(std::string_view key)
+{
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    eng::SceneObject* hud = manager != nullptr ? manager->Hud.Get() : nullptr;
+    if (RoomMenuLayout* bar = hud != nullptr ? hud->GetComponentInChildren<RoomMenuLayout>(true) : nullptr) {
+        bar->ShowMessage(key);
+    }
 }
 
 }  // namespace
@@ -378,7 +392,10 @@ bool RoomDecorPopup::VariantConfirmed()
     switch (price->Currency) {
         case Config::CurrencyType::hard:
             if (profile->HardCurrency() < price->Price) {
-                eng::LogInfo(kChannel, "plant_shop_label_no_gems");
+                eng::LogInfo(kChannel, "The decor costs more gems than the player has: the gem shop opens");
+                Greenhouse::Menu::HardShopLayout::Show(
+                    "DecorShop", Greenhouse::Menu::HardShopLayout::kCurrencyPage, "hard", false);
+                ShowMessage("plant_shop_label_no_gems");
                 if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
                     sound->PlayNeg();
                 }
@@ -388,7 +405,14 @@ bool RoomDecorPopup::VariantConfirmed()
             break;
         case Config::CurrencyType::soft:
             if (profile->SoftCurrency() < static_cast<double>(price->Price)) {
-                eng::LogInfo(kChannel, "plant_shop_label_no_coins");
+                if (Config::LumenoConfig::Current().coinsForGemExchangeEnabled) {
+                    eng::LogInfo(kChannel,
+                                 "The decor costs more coins than the player has: the exchange opens");
+                    Greenhouse::Menu::CurrencyExchangeLayout::ShowExchangeLayout(
+                        static_cast<double>(price->Price) - profile->SoftCurrency(), "RoomDecor");
+                } else {
+                    ShowMessage("plant_shop_label_no_coins");
+                }
                 return false;
             }
             profile->RemoveSoftCurrency(static_cast<double>(price->Price),

@@ -338,9 +338,8 @@ void RoomPlant::LockPlant(const std::shared_ptr<eng::Material>& lockedMaterial)
     for (eng::MeshRenderer* renderer : gameObject().GetComponentsInChildren<eng::MeshRenderer>(true)) {
         renderer->SetSharedMaterial(lockedMaterial);
     }
-    if (auto* collider = gameObject().GetComponent<eng::BoxCollider3D>()) {
-        collider->SetEnabled(false);
-    }
+    // Its collider stays on: a tap on it shows the locked-plant tooltip, and
+    // dragging refuses a locked plant.
 }
 
 glm::vec3 RoomPlant::ScreenToWorld(const glm::vec2& screen) const
@@ -468,7 +467,15 @@ void RoomPlant::OnEndDrag(const eng::PointerEventData& data)
 void RoomPlant::OnPointerClick(const eng::PointerEventData& data)
 {
     RoomSceneManager* manager = RoomSceneManager::Instance();
-    if (!data.dragging && !m_dragging && !isLocked && plantData.PlaceIndex >= 0 && manager != nullptr) {
+    if (data.dragging || m_dragging || manager == nullptr) {
+        return;
+    }
+    if (isLocked) {
+        eng::SceneObject* hud = manager->Hud.Get();
+        if (auto* stash = hud != nullptr ? hud->GetComponentInChildren<RoomStashLayout>(true) : nullptr) {
+            stash->ShowLockedTooltip(transform().position());
+        }
+    } else if (plantData.PlaceIndex >= 0) {
         manager->ShowPlantFact(plantData);
     }
 }
@@ -1406,6 +1413,7 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
     RoomCollectionLayout::Create(hud);
+    RoomMenuLayout::CreateOverlays(hud);
     manager.Hud = &hud;
 }
 

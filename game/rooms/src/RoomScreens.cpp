@@ -8,11 +8,18 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
+#include "game/economy/CurrencyExchangeLayout.h"
+#include "game/economy/HardShopLayout.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 
+#include "eng/core/Time.h"
+#include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
@@ -21,6 +28,7 @@
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,8 +97,44 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
     return layout;
 }
 
+void RoomMenuLayout::CreateOverlays(eng::SceneObject& container)
+{
+    auto* bar = container.GetComponentInChildren<RoomMenuLayout>(true);
+    if (bar == nullptr) {
+        return;
+    }
+    // The shops a short purchase opens, over the room's other screens.
+    Greenhouse::Menu::HardShopLayout::Create(container);
+    Greenhouse::Menu::CurrencyExchangeLayout::Create(container);
+    // The notice, over the shops too, so it reads while one opens.
+    eng::SceneObject& notices = ScreenBuilder::Screen(container, "RoomMessage", false);
+    notices.SetActive(true);
+    eng::Image& box = ScreenBuilder::Block(notices, "MessageBox", {900.0f, 110.0f}, Look::kPanel);
+    box.raycastTarget = false;
+    auto& boxRect = eng::RectTransform::Ensure(box.gameObject());
+    boxRect.anchorMin = boxRect.anchorMax = {0.5f, 1.0f};
+    boxRect.pivot = {0.5f, 1.0f};
+    boxRect.anchoredPosition = {0.0f, -190.0f};
+    eng::Text& message = ScreenBuilder::Label(box.gameObject(), "MessageText", "plant_shop_label_no_coins",
+                                              Look::kBodySize, true);
+    message.color = eng::Color::FromHex(0xE8483B);
+    message.raycastTarget = false;
+    eng::RectTransform::Ensure(message.gameObject()).StretchToParent();
+    box.gameObject().SetActive(false);
+    bar->messageBox = &box.gameObject();
+    bar->messageText = &message;
+}
+
 void RoomMenuLayout::Start()
 {
+    if (eng::Transform* container = transform().parent()) {
+        m_shops = std::make_shared<Core::Menu::MenuLayoutController>();
+        m_shops->ControllerInit();
+        m_shops->CreateLayout<Core::Menu::BaseLayout>(*container,
+                                                      Greenhouse::Menu::HardShopLayout::kLayoutName);
+        m_shops->CreateLayout<Core::Menu::BaseLayout>(*container,
+                                                      Greenhouse::Menu::CurrencyExchangeLayout::kLayoutName);
+    }
     m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
     eng::Handle<RoomMenuLayout> self = this;
     if (eng::Button* list = roomListButton.Get()) {
@@ -111,10 +155,42 @@ void RoomMenuLayout::OnDestroy()
 {
     Unclick(homeButton, m_click);
     Unclick(roomListButton, m_listClick);
+    if (m_shops) {
+        m_shops->ControllerDestroy();
+        m_shops.reset();
+    }
+}
+
+void RoomMenuLayout::ShowMessage(std::string_view key)
+{
+    eng::SceneObject* box = messageBox.Get();
+    eng::Text* text = messageText.Get();
+    if (box == nullptr || text == nullptr) {
+        return;
+    }
+    if (auto* localized = text->gameObject().GetComponent<Core::I18n::LocalizedText>()) {
+        localized->SetKey(std::string(key));
+    }
+    box->SetActive(true);
+    m_messageLeft = kMessageSeconds;
+}
+
+bool RoomMenuLayout::IsMessageShown() const
+{
+    const eng::SceneObject* box = messageBox.Get();
+    return box != nullptr && box->activeSelf();
 }
 
 void RoomMenuLayout::Update()
 {
+    if (m_messageLeft > 0.0f) {
+        m_messageLeft -= eng::Time::unscaledDeltaTime;
+        if (m_messageLeft <= 0.0f) {
+            if (eng::SceneObject* box = messageBox.Get()) {
+                box->SetActive(false);
+            }
+        }
+    }
     const Data::DataModule* data = Core::Modules::DataModule();
     if (data == nullptr) {
         return;
@@ -154,12 +230,248 @@ RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
         .raycastTarget = false;
     strip.SetActive(false);
     layout.strip = &strip;
+    eng::Image& tooltip = ScreenBuilder::Block(root, "LockedTooltip", {560.0f, 120.0f}, Look::kPanel);
+    tooltip.raycastTarget = false;
+    auto& tooltipRect = eng::RectTransform::Ensure(tooltip.gameObject());
+    tooltipRect.pivot = {0.5f, 0.0f};
+    eng::Text& tooltipText =
+        ScreenBuilder::Label(tooltip.gameObject(), "TooltipText", "room_locked_plant_tooltip", 34, false);
+    tooltipText.raycastTarget = false;
+    eng::RectTransform::Ensure(tooltipText.gameObject()).StretchToParent();
+    tooltip.gameObject().SetActive(false);
+    layout.lockedTooltip = &tooltip.gameObject();
+    eng::Text& hand = ScreenBuilder::Text(root, "HintFinger", "\u261D", 130, true);
+    hand.color = eng::Color::White();
+    hand.outlineColor = Look::kText;
+    hand.outlineWidth = 5.0f;
+    hand.raycastTarget = false;
+    auto& handRect = eng::RectTransform::Ensure(hand.gameObject());
+    handRect.pivot = {0.42f, 0.92f};
+    handRect.sizeDelta = {150.0f, 160.0f};
+    hand.gameObject().SetActive(false);
+    layout.finger = &hand;
     return layout;
+}
+
+void RoomStashLayout::OnDestroy()
+{
+    HoldTabBar(false);
+}
+
+bool RoomStashLayout::IsFlowerTutorialCanBeShowed() const
+{
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    return manager != nullptr && manager->IsShown() && IsActive() && manager->HasPlaceablePlant() &&
+           manager->GetAnyNotTakenPlace() != nullptr;
+}
+
+bool RoomStashLayout::IsHintShown() const
+{
+    const eng::Text* f = finger.Get();
+    return f != nullptr && f->gameObject().activeSelf();
+}
+
+void RoomStashLayout::TryStartTutorial()
+{
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    const Data::RoomData* room = manager != nullptr ? manager->CurrentRoomData() : nullptr;
+    if (room == nullptr) {
+        return;
+    }
+    const bool firstPlant = manager->RoomId == "room1" && room->GetPlantsInRoom().size() == 1;
+    const bool wanted = firstPlant || Config::LumenoConfig::Current().shouldShowSecondFlowerTutorRoom;
+    if (!wanted || !IsFlowerTutorialCanBeShowed()) {
+        StopHint();
+        HoldTabBar(false);
+        return;
+    }
+    RoomPlant* from = nullptr;
+    for (RoomPlant* plant : manager->StashPlants()) {
+        if (!plant->IsLocked()) {
+            from = plant;
+            break;
+        }
+    }
+    RoomPlantPlace* to = manager->GetAnyNotTakenPlace();
+    if (from == nullptr || to == nullptr) {
+        StopHint();
+        HoldTabBar(false);
+        return;
+    }
+    if (firstPlant) {
+        HoldTabBar(true);
+        manager->HighlightSpecificPlace(*to);
+    } else {
+        manager->HighlightEmptyPlaces();
+    }
+    if (m_hint != HintPhase::Off && m_hintFrom.Get() == from && m_hintTo.Get() == to) {
+        return;
+    }
+    m_hintFrom = from;
+    m_hintTo = to;
+    m_hint = HintPhase::AtStart;
+    m_hintTime = 0.0f;
+    if (eng::Text* f = finger.Get()) {
+        f->gameObject().SetActive(true);
+    }
+    StepHint(0.0f);
+}
+
+void RoomStashLayout::StopHint()
+{
+    m_hint = HintPhase::Off;
+    m_hintFrom.Reset();
+    m_hintTo.Reset();
+    if (eng::Text* f = finger.Get()) {
+        f->gameObject().SetActive(false);
+    }
+}
+
+void RoomStashLayout::StepHint(float dt)
+{
+    const RoomPlant* from = m_hintFrom.Get();
+    const RoomPlantPlace* to = m_hintTo.Get();
+    if (from == nullptr || to == nullptr) {
+        StopHint();
+        return;
+    }
+    // The finger starts half a unit above the plant's foot.
+    const glm::vec3 start = from->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 end = to->transform().position();
+    m_hintTime += dt;
+    switch (m_hint) {
+        case HintPhase::Off:
+            return;
+        case HintPhase::AtStart:
+            PlaceFinger(start, false);
+            if (m_hintTime >= kHintStartSeconds) {
+                m_hint = HintPhase::Moving;
+                m_hintTime = 0.0f;
+            }
+            return;
+        case HintPhase::Moving: {
+            const float t = std::clamp(m_hintTime, 0.0f, 1.0f);
+            PlaceFinger(start + (end - start) * t, true);
+            if (m_hintTime >= 1.0f) {
+                m_hint = HintPhase::AtEnd;
+                m_hintTime = 0.0f;
+            }
+            return;
+        }
+        case HintPhase::AtEnd:
+            PlaceFinger(end, false);
+            if (m_hintTime >= kHintEndSeconds) {
+                m_hint = HintPhase::AtStart;
+                m_hintTime = 0.0f;
+            }
+            return;
+    }
+}
+
+void RoomStashLayout::PlaceFinger(const glm::vec3& world, bool pressed)
+{
+    eng::Text* f = finger.Get();
+    const RoomSceneManager* manager = RoomSceneManager::Instance();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    if (f == nullptr || camera == nullptr) {
+        return;
+    }
+    const glm::vec3 viewport = camera->WorldToViewportPoint(world);
+    auto& rect = eng::RectTransform::Ensure(f->gameObject());
+    rect.anchorMin = rect.anchorMax = {viewport.x, viewport.y};
+    rect.anchoredPosition = {0.0f, 0.0f};
+    // Pressed while it drags.
+    f->transform().SetLocalScale(glm::vec3(pressed ? 0.85f : 1.0f));
+}
+
+void RoomStashLayout::HoldTabBar(bool held)
+{
+    if (m_tabBarHeld == held) {
+        return;
+    }
+    m_tabBarHeld = held;
+    if (auto* navigation = eng::World::Main().FindObjectOfType<Merge::NavigationLayout>(true)) {
+        navigation->HoldLock(Merge::TabBarLock::Tutor, held);
+    }
+}
+
+void RoomStashLayout::Update()
+{
+    const auto touches = eng::TouchFeed::Main().touches();
+    const bool pressed = !touches.empty() && touches.front().phase == eng::TouchPhase::Began;
+    const bool released = !touches.empty() && (touches.front().phase == eng::TouchPhase::Ended ||
+                                               touches.front().phase == eng::TouchPhase::Canceled);
+    // A press hides the drag hint; it is looked at again after the release.
+    if (pressed) {
+        StopHint();
+    } else if (released) {
+        m_checkPending = true;
+    } else if (!touches.empty()) {
+        // Held down: nothing starts under the finger.
+    } else if (m_checkPending) {
+        m_checkPending = false;
+        TryStartTutorial();
+    } else if (m_hint != HintPhase::Off) {
+        StepHint(eng::Time::deltaTime);
+    }
+    if (m_tooltipTime < 0.0f) {
+        return;
+    }
+    const float shrinkAt = kTooltipGrowSeconds + kTooltipHoldSeconds;
+    // A press anywhere shrinks the tooltip away from the scale it has.
+    if (pressed && m_tooltipTime < shrinkAt) {
+        const float scale = m_tooltipTime < kTooltipGrowSeconds ? m_tooltipTime / kTooltipGrowSeconds : 1.0f;
+        m_tooltipTime = shrinkAt + (1.0f - scale) * kTooltipGrowSeconds;
+    }
+    m_tooltipTime += eng::Time::unscaledDeltaTime;
+    if (m_tooltipTime >= shrinkAt + kTooltipGrowSeconds) {
+        m_tooltipTime = -1.0f;
+        if (eng::SceneObject* tooltip = lockedTooltip.Get()) {
+            tooltip->SetActive(false);
+        }
+        return;
+    }
+    SetTooltipScale(m_tooltipTime < kTooltipGrowSeconds ? m_tooltipTime / kTooltipGrowSeconds
+                    : m_tooltipTime < shrinkAt
+                        ? 1.0f
+                        : (shrinkAt + kTooltipGrowSeconds - m_tooltipTime) / kTooltipGrowSeconds);
+}
+
+void RoomStashLayout::ShowLockedTooltip(const glm::vec3& plantWorldPosition)
+{
+    eng::SceneObject* tooltip = lockedTooltip.Get();
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    const eng::Camera* camera = manager != nullptr ? manager->RoomCamera.Get() : nullptr;
+    if (tooltip == nullptr || camera == nullptr || IsTooltipShown()) {
+        return;
+    }
+    const glm::vec3 viewport = camera->WorldToViewportPoint(plantWorldPosition);
+    auto& rect = eng::RectTransform::Ensure(*tooltip);
+    rect.anchorMin =
+        rect.anchorMax = {std::clamp(viewport.x, 0.2f, 0.8f), std::clamp(viewport.y, 0.0f, 0.85f)};
+    rect.anchoredPosition = {0.0f, 135.0f};
+    m_tooltipTime = 0.0f;
+    SetTooltipScale(0.0f);
+    tooltip->SetActive(true);
+}
+
+bool RoomStashLayout::IsTooltipShown() const
+{
+    const eng::SceneObject* tooltip = lockedTooltip.Get();
+    return tooltip != nullptr && tooltip->activeSelf();
+}
+
+void RoomStashLayout::SetTooltipScale(float scale)
+{
+    if (eng::SceneObject* tooltip = lockedTooltip.Get()) {
+        tooltip->transform().SetLocalScale(glm::vec3(std::clamp(scale, 0.0f, 1.0f)));
+    }
 }
 
 void RoomStashLayout::StashCheck(int items)
 {
     m_items = items;
+    m_checkPending = true;
     if (eng::SceneObject* s = strip.Get()) {
         s->SetActive(items > 0 && !m_hidden);
     }
