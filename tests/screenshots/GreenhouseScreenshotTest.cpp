@@ -251,7 +251,7 @@ TEST_P(GreenhouseTabBarScreenshotTest, ALockedTabExplainsItselfAndTheShopTabLead
 
 TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMergeAndBackToTheLevels)
 {
-    MapModule* map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
+    eng::Handle<MapModule> map = pbtest::WaitForLevelSetUp(*game, nullptr, 1800);
     ASSERT_NE(map, nullptr);
     eng::RectTransform* cover = WaitForElement("TapStartOverlay");
     ASSERT_NE(cover, nullptr);

@@ -128,7 +128,7 @@ protected:
     pbtest::TempDir dir;
     std::unique_ptr<eng::ScriptedPointer> pointer;
     std::unique_ptr<pbtest::GameBootScenario> game;
-    MapModule* map = nullptr;
+    eng::Handle<MapModule> map;
 };
 
 // Whether a pixel is the window's white.

@@ -364,6 +364,15 @@ protected:
         audio.OpenCapture(48000);
     }
 
+    std::string OpenedList() const
+    {
+        std::string list;
+        for (const std::string& name : opened) {
+            list += (list.empty() ? "" : ", ") + name;
+        }
+        return list.empty() ? std::string("none") : list;
+    }
+
     static constexpr eng::Color kMarker{1.0f, 0.0f, 1.0f, 1.0f};
     bool recording = false;
 
@@ -376,7 +385,7 @@ protected:
 
 TEST_F(PlayRoadScreenshotTest, LevelOneByMouseToTheNextLevel)
 {
-    MapModule* map = WaitForLevel();
+    eng::Handle<MapModule> map = WaitForLevel();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->TryGetLoadedLevelName(), "Level_1");
     ASSERT_TRUE(RunUntilOpened("MainMenuLayout"));  // the HUD, one second in
@@ -431,12 +440,21 @@ TEST_F(PlayRoadScreenshotTest, TheFirstTwentyListedLevelsByMouseFromTheFirstStar
     };
     eng::AudioSystem::Main().OpenCapture(48000);
     recording = true;
-    MapModule* map = nullptr;
+    // A handle, not a pointer: the next level's map module may take the
+    // destroyed one's address.
+    eng::Handle<MapModule> map;
     std::size_t played = 0;
     int bonusLevels = 0;
     while (played < count) {
         map = pbtest::WaitForLevelSetUp(*game, map, 1800);
-        ASSERT_NE(map, nullptr) << "no level set up after " << played << " level(s)";
+        if (map == nullptr && keepAll) {
+            Keep("road_stuck_after_level" + std::to_string(played));
+        }
+        ASSERT_NE(map, nullptr) << "no level set up after " << played << " level(s); the scene is "
+                                << (eng::World::Main().activeScene() != nullptr
+                                        ? eng::World::Main().activeScene()->name()
+                                        : std::string("none"))
+                                << ", screens opened since the last level: " << OpenedList();
         const std::string name = map->TryGetLoadedLevelName();
         opened.clear();
         const bool bonus = map->CurrentLevelType() == Game::LevelModule::Data::LevelType::Bonus;

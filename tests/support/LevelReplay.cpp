@@ -498,8 +498,9 @@ std::optional<PlayerPlace> PlaceOf(const std::string& level)
     return std::nullopt;
 }
 
-Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous,
-                                        int maxFrames, bool playFromGreenhouse)
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game,
+                                        const eng::Handle<Game::Map::MapModule>& previous, int maxFrames,
+                                        bool playFromGreenhouse)
 {
     bool playPressed = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
@@ -512,7 +513,7 @@ Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map:
             Events::GameStateEvents::GameStateEvents::SendEnterGameplayStateEvent();
         }
         MapModule* map = MapModule::Instance();
-        if (map != nullptr && map != previous && map->IsMapLoaded() && map->LevelRoot() != nullptr) {
+        if (map != nullptr && map != previous.Get() && map->IsMapLoaded() && map->LevelRoot() != nullptr) {
             return map;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "eng/core/Object.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -133,11 +135,14 @@ struct PlayOptions {
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options);
 
 // Runs frames of a booted game until a level other than `previous` is set
-// up (at most maxFrames); null when none was. With playFromGreenhouse, a
+// up (at most maxFrames); null when none was. `previous` is a handle: the
+// next level's map module may be allocated where the destroyed one was, so
+// a pointer to the old one could compare equal to the new one. With playFromGreenhouse, a
 // start in the greenhouse (a player from level 20 on) goes on to the level
 // as the greenhouse's play button does.
-Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game, const Game::Map::MapModule* previous,
-                                        int maxFrames, bool playFromGreenhouse = false);
+Game::Map::MapModule* WaitForLevelSetUp(GameBootScenario& game,
+                                        const eng::Handle<Game::Map::MapModule>& previous, int maxFrames,
+                                        bool playFromGreenhouse = false);
 
 // Plays the replay's inputs on the level the game has just set up, with a
 // pointer advanced by the game's frames, until its outcome (3 s after a
