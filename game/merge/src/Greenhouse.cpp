@@ -1033,9 +1033,10 @@ void GreenhousePlantBox::Open()
     }
     const std::string id = plantId;
     const int at = cell;
+    const bool reward = isRewardBox;
     gameObject().world().Destroy(&gameObject());
     if (MergeModule* module = MergeModule::Instance()) {
-        module->OpenBox(id, at);
+        module->OpenBox(id, at, reward);
     }
 }
 
@@ -1722,7 +1723,9 @@ void MergeModule::PlacePending()
     if (board == nullptr) {
         return;
     }
-    const std::vector<std::string> placed = board->PlacePendingPlants();
+    // A plant in a box on the board waits for its box to open.
+    const std::vector<std::string> placed =
+        board->PlacePendingPlants([this](const std::string& id) { return IsBoxed(id); });
     for (const std::string& id : placed) {
         MergeEvents::OnPlantReceivedAsReward().Send(id);
     }
@@ -1782,7 +1785,28 @@ void MergeModule::BringWaitingPlants()
     }
 }
 
-void MergeModule::SpawnBox(const std::string& plantId)
+bool MergeModule::GeneratePurchasedPlantBox(const std::string& plantId)
+{
+    if (m_board == nullptr || m_grid.Get() == nullptr || m_board->GetNumberOfFreeCells() <= 0) {
+        eng::LogError(
+            "merge",
+            "Should not be generating purchased plant boxes when there are no free cells on the merge grid!");
+        return false;
+    }
+    const auto& plants = m_board->Plants().GetUserPlantsData();
+    const bool waiting = std::any_of(plants.begin(), plants.end(), [&](const UserPlantData& plant) {
+        return plant.plantId == plantId && plant.index < 0 && m_board->CellOf(plantId) < 0;
+    });
+    if (!waiting || IsBoxed(plantId)) {
+        eng::LogError("merge", "A purchased box is asked for plant " + plantId + ", which waits for no cell");
+        return false;
+    }
+    SpawnBox(plantId, false);
+    RefreshQueueCount();
+    return true;
+}
+
+void MergeModule::SpawnBox(const std::string& plantId, bool isRewardBox)
 {
     GreenhouseGrid* grid = m_grid.Get();
     const int cell = m_board->GetRandomFreeCell();
@@ -1797,23 +1821,26 @@ void MergeModule::SpawnBox(const std::string& plantId)
     box.plantId = plantId;
     box.cell = cell;
     box.landing = grid->CellPosition(cell);
+    box.isRewardBox = isRewardBox;
     object.transform().SetPosition(box.landing + glm::vec3(0.0f, GreenhousePlantBox::kDropHeight, 0.0f));
     auto& collider = object.AddComponent<eng::BoxCollider3D>();
     collider.SetSize({1.0f, 1.0f, 1.0f});
     collider.SetCenter({0.0f, 0.45f, 0.0f});
     collider.SetEnabled(false);
-    // A cardboard box tied with a red ribbon.
+    // A cardboard box tied with a red ribbon; a bought one is a violet gift box with a gold ribbon.
+    const std::uint32_t boxColour = isRewardBox ? 0xC8914E : 0x8E5BD0;
+    const std::uint32_t ribbonColour = isRewardBox ? 0xE8483B : 0xF2C14E;
     Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f),
-          0xC8914E, {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
-    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
-          {0.16f, 0.82f, 0.02f});
-    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B,
+          boxColour, {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), ribbonColour,
+          {0.0f, 0.4f, -0.46f}, {0.16f, 0.82f, 0.02f});
+    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), ribbonColour,
           {0.0f, 0.4f, -0.46f}, {0.92f, 0.16f, 0.02f});
-    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B,
+    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), ribbonColour,
           {0.0f, 0.86f, 0.0f}, {0.3f, 0.14f, 0.3f});
 }
 
-void MergeModule::OpenBox(const std::string& plantId, int cell)
+void MergeModule::OpenBox(const std::string& plantId, int cell, bool isRewardBox)
 {
     const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(),
                                     [&plantId](const auto& b) { return b.second == plantId; });
@@ -1826,7 +1853,8 @@ void MergeModule::OpenBox(const std::string& plantId, int cell)
         m_board->DeoccupyCell(cell);
     }
     if (m_board->PlacePlant(plantId, cell)) {
-        MergeEvents::OnPlantReceivedAsReward().Send(plantId);
+        (isRewardBox ? MergeEvents::OnPlantReceivedAsReward() : MergeEvents::OnPlantBoxOpened())
+            .Send(plantId);
     }
     if (GreenhouseGrid* grid = m_grid.Get()) {
         grid->SyncPlants(false);

@@ -4,6 +4,7 @@
 #include "GreenhouseScene.h"
 
 #include "game/merge/PlantFlight.h"
+#include "game/merge/PlantsFromGameplayData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,49 @@ TEST_F(PlantArrivalTest, APlantThatWaitedForACellComesInABoxThatOpensByItself)
     EXPECT_EQ(SavedCells().back(), 7);
     EXPECT_EQ(eng::World::Main().Find("PlantBox"), nullptr);
     EXPECT_NE(Grid()->PlantObject("p20"), nullptr);
+}
+
+TEST_F(PlantArrivalTest, ABoughtPlantComesInItsBoxWhichOpensOnItsCellAndOnlyThere)
+{
+    Start(30, Plants(2, 0));
+    std::vector<std::string> boxOpened;
+    std::vector<std::string> received;
+    const eng::Subscription openedBox = MergeEvents::OnPlantBoxOpened().Connect(
+        [&boxOpened](const std::string& id) { boxOpened.push_back(id); });
+    const eng::Subscription receivedPlant = MergeEvents::OnPlantReceivedAsReward().Connect(
+        [&received](const std::string& id) { received.push_back(id); });
+    MergeBoard& board = *module.Board();
+    const std::string id = board.Plants().CreateAndGivePlant(7, 3, 0, "shop").plantId;
+    ASSERT_TRUE(module.GeneratePurchasedPlantBox(id));
+    ASSERT_EQ(module.Boxes().size(), 1u);
+    const int cell = module.Boxes().front().first;
+    EXPECT_GE(cell, 2) << "a free cell";
+    EXPECT_EQ(board.OccupantAt(cell), CellOccupant::PlantBox);
+    // The same plant is not boxed twice, and plants given meanwhile leave it in its box.
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox(id));
+    data.GetAs<PlantsFromGameplayData>(DataModule::Record::PlantsFromGameplayData)->OnPlantsGiven().Send();
+    RunSeconds(1.0);
+    EXPECT_EQ(board.CellOf(id), -1);
+    EXPECT_EQ(module.Boxes().size(), 1u);
+
+    // It drops, waits five seconds and opens by itself.
+    RunSeconds(GreenhousePlantBox::kDropSeconds + GreenhousePlantBox::kAutoOpenSeconds);
+    EXPECT_TRUE(module.Boxes().empty());
+    EXPECT_EQ(board.CellOf(id), cell);
+    EXPECT_EQ(boxOpened, std::vector<std::string>{id});
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(SavedCells().back(), cell);
+}
+
+TEST_F(PlantArrivalTest, APurchasedBoxNeedsAFreeCellAndAPlantWithoutOne)
+{
+    Start(30, Plants(PlantsData::kCellCount, 0));
+    MergeBoard& board = *module.Board();
+    ASSERT_EQ(board.GetNumberOfFreeCells(), 0);
+    const std::string id = board.Plants().CreateAndGivePlant(7, 3, 0, "shop").plantId;
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox(id)) << "a full board";
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox("p0")) << "a plant on its cell";
+    EXPECT_TRUE(module.Boxes().empty());
 }
 
 }  // namespace

@@ -237,6 +237,8 @@ public:
     std::string plantId;
     int cell = -1;
     glm::vec3 landing{0.0f};
+    // A box of plants that came back after waiting for a cell; false for a bought one.
+    bool isRewardBox = true;
     static constexpr float kDropSeconds = 1.1f;
     static constexpr float kDropHeight = 10.0f;
     static constexpr float kAutoOpenSeconds = 5.0f;
@@ -446,7 +448,11 @@ public:
     // Plants that wait for a free cell (boxes on their way not counted).
     int WaitingCount() const;
     // The box on the cell opened: its plant takes the cell.
-    void OpenBox(const std::string& plantId, int cell);
+    void OpenBox(const std::string& plantId, int cell, bool isRewardBox = true);
+    // Brings the granted plant (a saved plant without a cell) in a bought
+    // box on a random free cell; false (logged) when no cell is free or the
+    // plant is not one waiting for a cell.
+    bool GeneratePurchasedPlantBox(const std::string& plantId);
     // The boxes on the board: (cell, plant id), in the order they came.
     const std::vector<std::pair<int, std::string>>& Boxes() const { return m_boxed; }
     GreenhouseGrid* Grid() const;
@@ -454,7 +460,7 @@ public:
 private:
     void PlacePending();
     void BringWaitingPlants();
-    void SpawnBox(const std::string& plantId);
+    void SpawnBox(const std::string& plantId, bool isRewardBox = true);
     void RefreshQueueCount();
 
     static inline MergeModule* s_instance = nullptr;
