@@ -1647,6 +1647,11 @@ void MergeModule::TrySpawnBubble()
 bool MergeModule::SpawnBubble(int nearCell)
 {
     GreenhouseGrid* grid = m_grid.Get();
+    if (m_bubble.Get() != nullptr) {
+        // One bubble at a time: a second would be left on the board past its offer.
+        eng::LogInfo("merge", "A bubble plant already waits on cell " + std::to_string(m_bubbleCell));
+        return false;
+    }
     const int cell = m_board != nullptr ? m_board->GetFreeCellClosestTo(nearCell) : -1;
     if (m_rewardedPlant == nullptr || grid == nullptr || cell < 0) {
         return false;

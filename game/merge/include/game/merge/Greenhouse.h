@@ -430,7 +430,8 @@ public:
     // The bubble plant: offered after a merge when the offer may come, on the
     // free cell nearest the last merge; taken by an advertisement or gems.
     void TrySpawnBubble();
-    // Puts the bubble on the free cell nearest `nearCell` and starts its offer.
+    // Puts the bubble on the free cell nearest `nearCell` and starts its
+    // offer; false while a bubble is on the board already.
     bool SpawnBubble(int nearCell);
     // The player takes the plant ("rewarded" or "hard"): it lands on the bubble's cell.
     void ClaimBubble(const std::string& currency);
