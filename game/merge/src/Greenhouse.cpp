@@ -4,6 +4,7 @@
 #include "game/merge/Tutor.h"
 
 #include "game/merge/Bin.h"
+#include "game/merge/GreenhouseMessageBox.h"
 #include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/MergeHints.h"
@@ -78,6 +79,8 @@ constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
 constexpr std::string_view kNavigationLayout = "NavigationLayout";
+// How long a refused purchase's toast stays.
+constexpr float kNoGemsToastSeconds = 1.0f;
 // The pages the tab bar switches to, made by the areas that own them.
 constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout",
                                                     "RoomCollectionLayout", "RoomMenuLayout"};
@@ -1101,10 +1104,6 @@ RewardedPlantLayout& RewardedPlantLayout::Create(eng::SceneObject& container)
     eng::Button& buy = ScreenBuilder::Button(panel, "BuyButton", "", ButtonStyle::Second, 560.0f, 130.0f);
     layout.buyButton = &buy;
     layout.buyPrice = buy.gameObject().GetComponentInChildren<eng::Text>(true);
-    eng::Text& noGems = ScreenBuilder::Label(panel, "NoGems", "plant_shop_label_no_gems", 36, false);
-    ScreenBuilder::SetPreferredSize(noGems.gameObject(), {640.0f, 50.0f});
-    noGems.gameObject().SetActive(false);
-    layout.noGemsText = &noGems;
     layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close",
                                                 ButtonStyle::Quiet, 480.0f, 110.0f);
     return layout;
@@ -1186,9 +1185,6 @@ void RewardedPlantLayout::ShowPlant(int plantType, int stage)
         price->text =
             std::to_string(std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice)) + " \u25C6";
     }
-    if (eng::Text* noGems = noGemsText.Get()) {
-        noGems->gameObject().SetActive(false);
-    }
     m_shownSeconds = -1;
 }
 
@@ -1201,11 +1197,7 @@ void RewardedPlantLayout::BuyButtonClicked()
         return;
     }
     if (profile->HardCurrency() < price) {
-        eng::LogInfo("merge",
-                     "The bubble plant costs more gems than the player has: plant_shop_label_no_gems");
-        if (eng::Text* noGems = noGemsText.Get()) {
-            noGems->gameObject().SetActive(true);
-        }
+        GreenhouseMessageBox::Show("plant_shop_label_no_gems", kNoGemsToastSeconds);
         return;
     }
     module->ClaimBubble("hard");
@@ -2102,6 +2094,8 @@ void BuildGalleryScene(eng::World& world)
             maker.build(windows, menu.transform().Find(kMainLayout)->gameObject());
         }
     }
+    // The toast over every window.
+    GreenhouseMessageBox::Create(windows);
 }
 
 }  // namespace Game::Merge

@@ -320,7 +320,6 @@ public:
     eng::Handle<eng::SceneObject> plantName;
     eng::Handle<eng::Text> stageText;
     eng::Handle<eng::Text> timerText;
-    eng::Handle<eng::Text> noGemsText;
 
 private:
     int m_shownSeconds = -1;
