@@ -635,6 +635,20 @@ void GreenhouseGrid::FlyIn(const std::vector<std::string>& plantIds)
     m_toArrive.insert(plantIds.begin(), plantIds.end());
 }
 
+void GreenhouseGrid::FlyToQueue(const UserPlantData& plant, const glm::vec3& target,
+                                std::function<void()> landed)
+{
+    eng::World& world = gameObject().world();
+    eng::SceneObject& object = world.CreateObject("QueuedPlant " + plant.plantId, &transform());
+    BuildPlantLook(world, object.transform(), plant.plantType, plant.currentStage);
+    ArrivalFlight flight(RunningFlights(), target, 0.0f);
+    const FlightPose pose = flight.PoseAt(0.0f);
+    object.transform().SetPosition(pose.position);
+    object.transform().SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
+    m_queueArrivals.push_back(QueueArrival{&object, flight, 0.0f, std::move(landed)});
+    HoldFlightLock();
+}
+
 bool GreenhouseGrid::IsFlying(const std::string& plantId) const
 {
     return std::any_of(m_arrivals.begin(), m_arrivals.end(),
@@ -645,7 +659,7 @@ void GreenhouseGrid::HoldFlightLock()
 {
     MergeModule* module = MergeModule::Instance();
     if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
-        navigation->HoldLock(TabBarLock::PlantFlights, !m_arrivals.empty());
+        navigation->HoldLock(TabBarLock::PlantFlights, RunningFlights() > 0);
     }
 }
 
@@ -702,6 +716,28 @@ void GreenhouseGrid::UpdateFlights()
         const FlightPose pose = it->flight.PoseAt(it->seconds);
         t.SetPosition(pose.position);
         t.SetLocalScale(glm::vec3(pose.scale));
+        t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        ++it;
+    }
+    for (auto it = m_queueArrivals.begin(); it != m_queueArrivals.end();) {
+        eng::SceneObject* object = it->object.Get();
+        it->seconds += dt;
+        if (object == nullptr || it->seconds >= it->flight.Duration()) {
+            if (object != nullptr) {
+                gameObject().world().DestroyImmediate(object);
+            }
+            std::function<void()> landed = std::move(it->landed);
+            it = m_queueArrivals.erase(it);
+            landedAny = true;
+            if (landed) {
+                landed();
+            }
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        eng::Transform& t = object->transform();
+        t.SetPosition(pose.position);
+        t.SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
         t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
         ++it;
     }
@@ -1746,7 +1782,10 @@ GreenhouseGrid* MergeModule::Grid() const
 
 int MergeModule::WaitingCount() const
 {
-    return m_board != nullptr ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size())) : 0;
+    // A plant flying into the badge counts once it is there.
+    return m_board != nullptr
+               ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size()) - m_queueFlying)
+               : 0;
 }
 
 void MergeModule::BringWaitingPlants()
@@ -1755,13 +1794,16 @@ void MergeModule::BringWaitingPlants()
     // cell come back as boxes.
     std::vector<std::string> arriving;
     std::vector<std::string> boxes;
+    std::vector<std::string> toQueue;
     int free = m_board->GetNumberOfFreeCells();
     for (const UserPlantData& plant : m_board->Plants().GetUserPlantsData()) {
         if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || IsBoxed(plant.plantId)) {
             continue;
         }
         if (free <= 0) {
-            m_waitedForCell.insert(plant.plantId);
+            if (m_waitedForCell.insert(plant.plantId).second && !plant.queueDemonstrated) {
+                toQueue.push_back(plant.plantId);
+            }
             continue;
         }
         --free;
@@ -1780,6 +1822,52 @@ void MergeModule::BringWaitingPlants()
         grid->FlyIn(arriving);
         grid->SyncPlants(false);
     }
+    for (const std::string& id : toQueue) {
+        FlyToQueue(id);
+    }
+}
+
+glm::vec3 MergeModule::QueueBadgePoint() const
+{
+    // The badge's centre on screen, 10 units in front of the camera; above
+    // the board's top-left corner when the badge cannot be placed.
+    glm::vec3 point{-2.5f, 4.0f, -6.0f};
+    const GreenhouseGrid* grid = m_grid.Get();
+    const eng::Camera* camera = grid != nullptr ? grid->camera() : nullptr;
+    const auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout);
+    const eng::SceneObject* badge = main != nullptr ? main->plantsQueue.Get() : nullptr;
+    const auto* rect = badge != nullptr ? badge->GetComponent<eng::RectTransform>() : nullptr;
+    if (camera == nullptr || rect == nullptr) {
+        return point;
+    }
+    const eng::Rect r = rect->WorldRect();
+    if (r.width <= 0.0f || r.height <= 0.0f) {
+        return point;
+    }
+    const eng::Ray3D ray = ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    const float along = glm::dot(ray.direction, camera->transform().forward());
+    return along > 1e-4f ? ray.origin + ray.direction * (10.0f / along) : point;
+}
+
+void MergeModule::FlyToQueue(const std::string& plantId)
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    UserPlantData* record = m_board->Plants().Find(plantId);
+    if (grid == nullptr || record == nullptr) {
+        return;
+    }
+    // Shown once: the next start, or the next full board, does not fly it again.
+    record->queueDemonstrated = true;
+    m_board->Plants().SavePlant(*record);
+    ++m_queueFlying;
+    eng::Handle<GreenhouseGrid> alive = grid;
+    grid->FlyToQueue(*record, QueueBadgePoint(), [this, alive] {
+        if (alive.Get() == nullptr || s_instance != this) {
+            return;
+        }
+        m_queueFlying = std::max(0, m_queueFlying - 1);
+        RefreshQueueCount();
+    });
 }
 
 bool MergeModule::GeneratePurchasedPlantBox(const std::string& plantId)
@@ -1918,6 +2006,7 @@ void MergeModule::ModuleDestroy()
     m_hasActiveWindow = false;
     m_navigation = {};
     m_waitedForCell.clear();
+    m_queueFlying = 0;
     m_boxed.clear();
     m_shownQueueCount = -1;
     m_board.reset();

@@ -15,8 +15,9 @@ namespace {
 using namespace greenhouse_test;
 
 // A saved plant list: `onBoard` sunflowers of stage 1 on cells 0.., then
-// `waiting` tulips of stage 2 without a cell.
-std::string Plants(int onBoard, int waiting)
+// `waiting` tulips of stage 2 without a cell (already shown flying into the
+// waiting plants' badge unless told).
+std::string Plants(int onBoard, int waiting, bool waitingShown = true)
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < onBoard + waiting; ++i) {
@@ -27,9 +28,20 @@ std::string Plants(int onBoard, int waiting)
                         {"unlocked", true},
                         {"index", placed ? i : -1},
                         {"plantType", placed ? 4 : 7},
-                        {"queueDemonstrated", true}});
+                        {"queueDemonstrated", placed || waitingShown}});
     }
     return nlohmann::json{{"userPlantsData", list}}.dump();
+}
+
+// Whether each plant was shown flying into the badge, read from the stored text.
+std::vector<bool> SavedShown()
+{
+    const auto root = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants"));
+    std::vector<bool> shown;
+    for (const auto& p : root.at("userPlantsData")) {
+        shown.push_back(p.at("queueDemonstrated").get<bool>());
+    }
+    return shown;
 }
 
 // The saved cell of each plant, read from the stored text.
@@ -199,6 +211,40 @@ TEST_F(PlantArrivalTest, APurchasedBoxNeedsAFreeCellAndAPlantWithoutOne)
     EXPECT_FALSE(module.GeneratePurchasedPlantBox(id)) << "a full board";
     EXPECT_FALSE(module.GeneratePurchasedPlantBox("p0")) << "a plant on its cell";
     EXPECT_TRUE(module.Boxes().empty());
+}
+
+TEST_F(PlantArrivalTest, PlantsNotShownYetThatFindTheBoardFullFlyIntoTheBadgeOnceInTurn)
+{
+    Start(14, Plants(PlantsData::kCellCount, 2, false));
+    // The badge of the main screen shown now.
+    const auto badge = [this] {
+        const auto* main = module.Layouts().GetLayout<GreenhouseMainLayout>("GreenhouseMainLayout");
+        return main->plantsQueue.Get()->activeSelf() ? main->plantsQueueCounter.Get()->text
+                                                     : std::string("hidden");
+    };
+    // 1.33 s in: both fly, one after the other, and the badge waits for them.
+    EXPECT_EQ(Grid()->QueueFlights(), 2);
+    EXPECT_TRUE(bar->HoldsLock(TabBarLock::PlantFlights));
+    EXPECT_EQ(badge(), "hidden");
+    ASSERT_NE(eng::World::Main().Find("QueuedPlant p" + std::to_string(PlantsData::kCellCount)), nullptr);
+    EXPECT_TRUE(SavedShown().back()) << "shown once, saved at once";
+    // The first lands at 2.7 s, the second 2.5 s later.
+    RunSeconds(1.5);
+    EXPECT_EQ(badge(), "1");
+    EXPECT_EQ(eng::World::Main().Find("QueuedPlant p" + std::to_string(PlantsData::kCellCount)), nullptr);
+    RunSeconds(2.8);
+    EXPECT_EQ(badge(), "2");
+    EXPECT_EQ(Grid()->QueueFlights(), 0);
+    EXPECT_FALSE(bar->IsLocked());
+    EXPECT_EQ(SavedCells().back(), -1) << "still waiting for a cell";
+
+    // The next visit shows the count at once, without flights.
+    const std::string saved = eng::SettingsStore::Main().GetString("UserPlants");
+    TearDown();
+    SetUp();
+    Start(14, saved);
+    EXPECT_EQ(Grid()->QueueFlights(), 0);
+    EXPECT_EQ(badge(), "2");
 }
 
 }  // namespace

@@ -144,7 +144,13 @@ public:
     // objects are made, one after another. They take no drag or drop while
     // they fly, and the tab bar stays locked.
     void FlyIn(const std::vector<std::string>& plantIds);
-    int RunningFlights() const { return static_cast<int>(m_arrivals.size()); }
+    // A plant that found the board full and was not shown yet flies in from
+    // the front like an arrival, in its turn, and shrinks to nothing on the
+    // waiting plants' badge (`target`); `landed` runs when it is gone.
+    void FlyToQueue(const UserPlantData& plant, const glm::vec3& target, std::function<void()> landed);
+    // Flights onto cells and into the badge.
+    int RunningFlights() const { return static_cast<int>(m_arrivals.size() + m_queueArrivals.size()); }
+    int QueueFlights() const { return static_cast<int>(m_queueArrivals.size()); }
     int RoomFlights() const { return static_cast<int>(m_roomLeaving.size()); }
     bool IsFlying(const std::string& plantId) const;
     eng::Camera* camera() const { return m_camera.Get(); }
@@ -193,6 +199,13 @@ private:
     };
     std::vector<Arrival> m_arrivals;
     std::set<std::string> m_toArrive;
+    struct QueueArrival {
+        eng::Handle<eng::SceneObject> object;
+        ArrivalFlight flight;
+        float seconds = 0.0f;
+        std::function<void()> landed;
+    };
+    std::vector<QueueArrival> m_queueArrivals;
     struct RoomLeaving {
         eng::Handle<eng::SceneObject> object;
         RoomFlight flight;
@@ -461,6 +474,8 @@ private:
     void PlacePending();
     void BringWaitingPlants();
     void SpawnBox(const std::string& plantId, bool isRewardBox = true);
+    void FlyToQueue(const std::string& plantId);
+    glm::vec3 QueueBadgePoint() const;
     void RefreshQueueCount();
 
     static inline MergeModule* s_instance = nullptr;
@@ -486,6 +501,8 @@ private:
     std::unique_ptr<PlantsData> m_ownPlants;
     // Plants that found the board full: they come back as boxes.
     std::set<std::string> m_waitedForCell;
+    // Plants on their way into the waiting plants' badge.
+    int m_queueFlying = 0;
     // Plants in a box on the board, with the box's cell, in the order the boxes came.
     std::vector<std::pair<int, std::string>> m_boxed;
     bool IsBoxed(const std::string& plantId) const;
