@@ -26,9 +26,12 @@
 #include "game/core/HardPurchaseType.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
+#include "game/core/MigrationResultLayout.h"
 #include "game/core/Modules.h"
+#include "game/core/NewMetaMigrationResultLayout.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
 #include "game/core/ScreenFadeLayout.h"
@@ -50,6 +53,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
@@ -79,6 +83,7 @@ constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
 constexpr std::string_view kNavigationLayout = "NavigationLayout";
+constexpr std::string_view kNoAdsLayout = "NoAdsLayout";
 // How long a refused purchase's toast stays.
 constexpr float kNoGemsToastSeconds = 1.0f;
 // The pages the tab bar switches to, made by the areas that own them.
@@ -1505,6 +1510,10 @@ void MergeModule::ModuleInit()
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
         m_layouts.CreateLayout<MergeLevelUpLayout>(windows->transform(), kLevelUpLayout);
         m_layouts.CreateLayout<RewardedPlantLayout>(windows->transform(), kRewardedPlantLayout);
+        m_layouts.CreateLayout<Greenhouse::Menu::MigrationResultLayout>(
+            windows->transform(), Core::Menu::LayoutNames::MIGRATION_RESULT_LAYOUT);
+        m_layouts.CreateLayout<Greenhouse::Menu::NewMetaMigrationResultLayout>(
+            windows->transform(), Core::Menu::LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT);
         for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
             m_layouts.CreateLayout<Core::Menu::BaseLayout>(windows->transform(), maker.layoutName);
         }
@@ -1556,6 +1565,7 @@ void MergeModule::ModuleInit()
     if (m_rewardedPlant != nullptr && m_rewardedPlant->IsRewardedPlantPresent()) {
         SpawnBubble(m_rewardedPlant->PresentCell());
     }
+    InstallMigrationHooks();
     MergeEvents::OnMergeModuleInitialized().Send();
     OpenMergeGeneralLayout();
     for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
@@ -2007,6 +2017,10 @@ void MergeModule::ModuleDestroy()
     m_navigation = {};
     m_waitedForCell.clear();
     m_queueFlying = 0;
+    m_migrationRoutine.Stop();
+    m_migrationRoutine = {};
+    Greenhouse::Menu::MigrationResultLayout::GreenhouseHooks() = {};
+    Greenhouse::Menu::NewMetaMigrationResultLayout::TutorHooks() = {};
     m_boxed.clear();
     m_shownQueueCount = -1;
     m_board.reset();
@@ -2016,6 +2030,62 @@ void MergeModule::ModuleDestroy()
         s_instance = nullptr;
     }
     BaseNonMonoModule::ModuleDestroy();
+}
+
+void MergeModule::InstallMigrationHooks()
+{
+    using Greenhouse::Menu::MigrationResultLayout;
+    using Greenhouse::Menu::NewMetaMigrationResultLayout;
+    // The hooks read the running greenhouse each time, so they do nothing once it has ended.
+    MigrationResultLayout::GreenhouseHooks() = {
+        [] {
+            MergeModule* module = Instance();
+            return module != nullptr && module->m_board != nullptr &&
+                   module->m_board->Plants().WerePlantsRemovedOnMigration();
+        },
+        [] {
+            if (MergeModule* module = Instance(); module != nullptr && module->m_board != nullptr) {
+                module->m_board->Plants().ResetPlantsRemovedOnMigrationFlag();
+                eng::SettingsStore::Main().Flush();
+            }
+        },
+        [] {
+            MergeModule* module = Instance();
+            return module != nullptr &&
+                   (module->AnyWindowActive() || module->m_layouts.IsLayoutActive(kNoAdsLayout));
+        },
+    };
+    NewMetaMigrationResultLayout::TutorHooks() = {
+        [](std::string_view key) {
+            if (auto* message = eng::World::Main().FindObjectOfType<TutorMessageController>()) {
+                message->ShowTutorialMessage(key, 0.0f);
+            }
+        },
+        [] {
+            if (auto* message = eng::World::Main().FindObjectOfType<TutorMessageController>()) {
+                message->Hide();
+            }
+        },
+    };
+}
+
+void MergeModule::ShowMigrationResults()
+{
+    using Greenhouse::Menu::MigrationResultLayout;
+    using Greenhouse::Menu::NewMetaMigrationResultLayout;
+    // Only one of the two on a pass; each comes back until its collect button clears its record.
+    if (m_board != nullptr && m_board->Plants().WerePlantsRemovedOnMigration()) {
+        if (m_migrationRoutine.IsRunning() ||
+            m_layouts.IsLayoutActive(Core::Menu::LayoutNames::MIGRATION_RESULT_LAYOUT)) {
+            return;
+        }
+        if (GreenhouseGrid* host = m_grid.Get()) {
+            m_migrationRoutine = host->StartRoutine(MigrationResultLayout::ShowLayoutRoutine());
+        }
+    } else if (NewMetaMigrationResultLayout::IsDue()) {
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(
+            Core::Menu::LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, true);
+    }
 }
 
 void MergeModule::OpenMergeGeneralLayout()
@@ -2031,6 +2101,7 @@ void MergeModule::OpenMergeGeneralLayout()
     if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
         main->Refresh();
     }
+    ShowMigrationResults();
 }
 
 void MergeModule::OpenMergeLevelUpLayout()
@@ -2183,6 +2254,9 @@ void BuildGalleryScene(eng::World& world)
             maker.build(windows, menu.transform().Find(kMainLayout)->gameObject());
         }
     }
+    // The results of an old save's migration, shown once on entry.
+    Greenhouse::Menu::MigrationResultLayout::Create(world, &windows.transform());
+    Greenhouse::Menu::NewMetaMigrationResultLayout::Create(world, &windows.transform());
     // The toast over every window.
     GreenhouseMessageBox::Create(windows);
 }

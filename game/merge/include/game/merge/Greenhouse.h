@@ -15,6 +15,7 @@
 #include "eng/input/EndDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
 #include "eng/render/Camera.h"
+#include "eng/routine/RoutineHandle.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -437,6 +438,10 @@ public:
 
     void OpenMergeGeneralLayout();
     void OpenMergeLevelUpLayout();
+    // Opens the due migration result screen (the plants-removed one once the
+    // greenhouse's windows are closed, after 0.8 s); the general layout's
+    // opening asks each time.
+    void ShowMigrationResults();
     void CloseAnyMergeWindow();
 
     // The bubble plant: offered after a merge when the offer may come, on the
@@ -475,6 +480,8 @@ private:
     void BringWaitingPlants();
     void SpawnBox(const std::string& plantId, bool isRewardBox = true);
     void FlyToQueue(const std::string& plantId);
+    // The migration result screens read the greenhouse through these while it runs.
+    void InstallMigrationHooks();
     glm::vec3 QueueBadgePoint() const;
     void RefreshQueueCount();
 
@@ -503,6 +510,7 @@ private:
     std::set<std::string> m_waitedForCell;
     // Plants on their way into the waiting plants' badge.
     int m_queueFlying = 0;
+    eng::RoutineHandle m_migrationRoutine;
     // Plants in a box on the board, with the box's cell, in the order the boxes came.
     std::vector<std::pair<int, std::string>> m_boxed;
     bool IsBoxed(const std::string& plantId) const;
