@@ -27,6 +27,7 @@
 #include "game/merge/Greenhouse.h"
 #include "game/merge/MergeBoard.h"
 #include "game/rooms/PuzzleCollectionData.h"
+#include "game/rooms/RoomsData.h"
 
 #include "eng/app/AppEvents.h"
 #include "eng/core/Clock.h"
@@ -626,36 +627,55 @@ TEST_F(DebugPanelsTest, TheMediationDebuggerWritesTheNetworksState)
         << lines.front();
 }
 
-TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
+// The greenhouse panel's tests: a player past the greenhouse's start, on a
+// set clock with today's bonus taken, in the open greenhouse.
+class GreenhousePanelTest : public DebugPanelsTest {
+protected:
+    void TearDown() override
+    {
+        DebugPanelsTest::TearDown();
+        eng::Clock::SetCurrent(nullptr);
+    }
+    void BootIntoGreenhouse()
+    {
+        eng::Clock::SetCurrent(&clock);
+        pbtest::GameBootScenario::Options options;
+        options.dataFolder = dir.Path();
+        options.beforeBoot = [] {
+            eng::SettingsStore::Main().SetInt("UserLevel", 25);
+            eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
+            pbtest::StoreTodaysDailyBonusTaken();
+        };
+        game = std::make_unique<pbtest::GameBootScenario>(options);
+        ASSERT_TRUE(game->Start());
+        for (int frame = 0; frame < 1800 && Game::Merge::MergeModule::Instance() == nullptr; ++frame) {
+            game->RunFrames(1);
+        }
+        ASSERT_NE(Game::Merge::MergeModule::Instance(), nullptr) << "the greenhouse did not open";
+    }
+    // The greenhouse scene's panel: the one the game made, or one made here
+    // the same way (builds without the debug tools make none).
+    static DebugPanelView& GalleryPanel()
+    {
+        using Game::Debug::GalleryDebugPanelInitializer;
+        GalleryDebugPanelInitializer* live = GalleryDebugPanelInitializer::Instance();
+        if (live == nullptr) {
+            live = &eng::World::Main()
+                        .CreateObject("GalleryDebugPanel")
+                        .AddComponent<GalleryDebugPanelInitializer>();
+            live->Init();
+        }
+        return live->panel();
+    }
+
+    eng::ManualClock clock{eng::FromUnixSeconds(1'767'225'600)};
+};
+
+TEST_F(GreenhousePanelTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
 {
-    // A player past the greenhouse's start, on a set clock with today's bonus taken.
-    eng::ManualClock clock(eng::FromUnixSeconds(1'767'225'600));
-    eng::Clock::SetCurrent(&clock);
-    struct ClockReset {
-        ~ClockReset() { eng::Clock::SetCurrent(nullptr); }
-    } clockReset;
-    pbtest::GameBootScenario::Options options;
-    options.dataFolder = dir.Path();
-    options.beforeBoot = [] {
-        eng::SettingsStore::Main().SetInt("UserLevel", 25);
-        eng::SettingsStore::Main().SetInt("LastBonusLevel", 25);
-        pbtest::StoreTodaysDailyBonusTaken();
-    };
-    game = std::make_unique<pbtest::GameBootScenario>(options);
-    ASSERT_TRUE(game->Start());
-    for (int frame = 0; frame < 1800 && Game::Merge::MergeModule::Instance() == nullptr; ++frame) {
-        game->RunFrames(1);
-    }
-    ASSERT_NE(Game::Merge::MergeModule::Instance(), nullptr) << "the greenhouse did not open";
+    ASSERT_NO_FATAL_FAILURE(BootIntoGreenhouse());
     using Game::Debug::GalleryDebugPanelInitializer;
-    GalleryDebugPanelInitializer* live = GalleryDebugPanelInitializer::Instance();
-    if (live == nullptr) {
-        live = &eng::World::Main()
-                    .CreateObject("GalleryDebugPanel")
-                    .AddComponent<GalleryDebugPanelInitializer>();
-        live->Init();
-    }
-    DebugPanelView& panel = live->panel();
+    DebugPanelView& panel = GalleryPanel();
     const auto stored = [] {
         const auto list =
             nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants", "{}"), nullptr, false);
@@ -695,4 +715,74 @@ TEST_F(DebugPanelsTest, TheGreenhousePanelGivesPlantsTheBoardTakes)
     game->RunFrames(60 * 60);  // the plants fly in one after another
     EXPECT_LE(Game::Merge::MergeModule::Instance()->Board()->GetNumberOfFreeCells(), free - given + 3)
         << "the given plants took cells";
+}
+
+TEST_F(GreenhousePanelTest, GetBubblePlantPutsOneBubbleOnAFreeCell)
+{
+    ASSERT_NO_FATAL_FAILURE(BootIntoGreenhouse());
+    Game::Merge::MergeModule& module = *Game::Merge::MergeModule::Instance();
+    const Game::Merge::MergeBoard& board = *module.Board();
+    const auto bubbleCells = [&board] {
+        std::vector<int> cells;
+        for (int cell = 0; cell < board.CellCount(); ++cell) {
+            if (board.OccupantAt(cell) == Game::Merge::CellOccupant::RewardedPlant) {
+                cells.push_back(cell);
+            }
+        }
+        return cells;
+    };
+    const auto bubbleObjects = [] {
+        return eng::World::Main().FindObjectsOfType<Game::Merge::GreenhouseBubble>().size();
+    };
+    ASSERT_TRUE(bubbleCells().empty());
+    const int firstFree = board.GetFirstFreeCell();
+    ASSERT_GE(firstFree, 0);
+    ASSERT_TRUE(GalleryPanel().Press("Plants/Get bubble plant"));
+    game->RunFrames(5);
+    EXPECT_EQ(bubbleCells(), std::vector<int>{firstFree});
+    EXPECT_EQ(bubbleObjects(), 1u);
+    // The offer runs for its quarter of an hour.
+    EXPECT_GT(module.BubbleSecondsRemaining(), 14.0 * 60.0);
+    EXPECT_LE(module.BubbleSecondsRemaining(), 15.0 * 60.0);
+    // A second press while the bubble waits leaves the one bubble.
+    GalleryPanel().Press("Plants/Get bubble plant");
+    game->RunFrames(5);
+    EXPECT_EQ(bubbleCells(), std::vector<int>{firstFree});
+    EXPECT_EQ(bubbleObjects(), 1u);
+}
+
+TEST_F(GreenhousePanelTest, GetPlantForRoomGivesThePlantTheFirstRoomWantsAndTheRoomTakesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(BootIntoGreenhouse());
+    Game::Merge::MergeModule& module = *Game::Merge::MergeModule::Instance();
+    // The packaged first room wants a sunflower (kind 4) of stage 3 first.
+    const auto boardPlant = [&module] {
+        std::string found;
+        for (const auto& plant : module.Board()->Plants().GetUserPlantsData()) {
+            if (plant.plantType == 4 && plant.currentStage == 3 &&
+                module.Board()->CellOf(plant.plantId) >= 0) {
+                found = plant.plantId;
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(boardPlant().empty());
+    ASSERT_TRUE(GalleryPanel().Press("Plants/Get plant for room"));
+    game->RunFrames(60 * 5);  // the plant flies in
+    const std::string id = boardPlant();
+    ASSERT_FALSE(id.empty()) << "the plant is on the board";
+    EXPECT_TRUE(module.Board()->IsReadyForRoom(id)) << "with its move-to-room button";
+
+    module.MoveToRoom(id);
+    game->RunFrames(60 * 3);  // the flight to the room
+    EXPECT_EQ(module.Board()->CellOf(id), -1);
+    auto* rooms =
+        Core::Modules::DataModule()->GetAs<Game::Data::RoomsData>(Game::Data::DataModule::Record::RoomsData);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_FALSE(rooms->prRooms.empty());
+    const auto& stash = rooms->prRooms.front().GetPlantsInRoom();
+    ASSERT_EQ(stash.size(), 1u);
+    EXPECT_EQ(stash.front().PlantType, 4);
+    EXPECT_EQ(stash.front().PlantStage, 3);
+    EXPECT_EQ(stash.front().PlaceIndex, -1) << "in the room's stash, not yet placed";
 }

@@ -14,11 +14,14 @@
 
 #include "game/core/DataModule.h"
 #include "game/core/DateTime.h"
+#include "game/core/HardPurchaseType.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LocalizedText.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/level/MapModule.h"
 #include "game/merge/Greenhouse.h"
+#include "game/merge/GreenhouseMessageBox.h"
 #include "game/merge/NavigationLayout.h"
 
 #include "eng/application/Application.h"
@@ -35,6 +38,7 @@
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
 
 #include "GameWindowFixture.h"
@@ -206,6 +210,46 @@ protected:
         m_fromLevel = 19;
         GreenhouseScreenshotTest::SetUp();
     }
+    // Merges the daisies by mouse, which brings the bubble, and taps the
+    // bubble open: its window shows with the buy button.
+    void OpenTheBubbleWindow()
+    {
+        ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
+        ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
+        auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
+        ASSERT_NE(grid, nullptr);
+        board = Game::Merge::MergeModule::Instance()->Board();
+        ASSERT_NE(board, nullptr);
+        eng::SceneObject* a = grid->PlantObject("a");
+        eng::SceneObject* b = grid->PlantObject("b");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        // Daisies of stage 2 were grown before: a plain merge, and the bubble comes near its cell.
+        pointer->Drag(OnScreen(*a), OnScreen(*b), 30);
+        RunUntilIdle();
+        game->RunFrames(60);
+        EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{0, 2}, {7, 2}}));
+        const int bubbleCell = eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1);
+        ASSERT_EQ(bubbleCell, 0);
+        EXPECT_EQ(board->OccupantAt(0), Game::Merge::CellOccupant::RewardedPlant);
+        Keep("bubble");
+
+        eng::SceneObject* bubble = eng::World::Main().Find("RewardedPlant");
+        ASSERT_NE(bubble, nullptr);
+        const eng::Camera* camera = eng::Camera::main();
+        const glm::vec3 at =
+            camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+        pointer->Tap({at.x, at.y});
+        RunUntilIdle();
+        ASSERT_TRUE(RunUntilOpened("RewardedPlantLayout", 120));
+        eng::RectTransform* buy = WaitForElement("BuyButton");
+        ASSERT_NE(buy, nullptr);
+        buyButton = buy;
+        Keep("bubble_window");
+    }
+
+    Game::Merge::MergeBoard* board = nullptr;
+    eng::RectTransform* buyButton = nullptr;
 };
 
 // The same player with the tab bar: the room tab is locked, the shop open.
@@ -337,37 +381,8 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
 
 TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
 {
-    ASSERT_TRUE(RunUntilOpened("GreenhouseMainLayout", 1800));
-    ASSERT_NE(WaitForElement("GoToGameButton"), nullptr);
-    auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
-    ASSERT_NE(grid, nullptr);
-    Game::Merge::MergeBoard* board = Game::Merge::MergeModule::Instance()->Board();
-    ASSERT_NE(board, nullptr);
-    eng::SceneObject* a = grid->PlantObject("a");
-    eng::SceneObject* b = grid->PlantObject("b");
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    // Daisies of stage 2 were grown before: a plain merge, and the bubble comes near its cell.
-    pointer->Drag(OnScreen(*a), OnScreen(*b), 30);
-    RunUntilIdle();
-    game->RunFrames(60);
-    EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{0, 2}, {7, 2}}));
-    const int bubbleCell = eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1);
-    ASSERT_EQ(bubbleCell, 0);
-    EXPECT_EQ(board->OccupantAt(0), Game::Merge::CellOccupant::RewardedPlant);
-    Keep("bubble");
-
-    eng::SceneObject* bubble = eng::World::Main().Find("RewardedPlant");
-    ASSERT_NE(bubble, nullptr);
-    const eng::Camera* camera = eng::Camera::main();
-    const glm::vec3 at =
-        camera->WorldToScreenPoint(bubble->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
-    pointer->Tap({at.x, at.y});
-    RunUntilIdle();
-    ASSERT_TRUE(RunUntilOpened("RewardedPlantLayout", 120));
-    eng::RectTransform* buy = WaitForElement("BuyButton");
-    ASSERT_NE(buy, nullptr);
-    Keep("bubble_window");
+    ASSERT_NO_FATAL_FAILURE(OpenTheBubbleWindow());
+    eng::RectTransform* buy = buyButton;
     Tap(*buy);
     game->RunFrames(60);
     // The next plant lands on the bubble's cell, for 10 gems.
@@ -377,6 +392,48 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
     ASSERT_NE(board->PlantAt(0), nullptr);
     EXPECT_EQ(board->PlantAt(0)->plantType, 4);
     EXPECT_EQ(eng::World::Main().Find("RewardedPlant"), nullptr);
+}
+
+TEST_P(GreenhouseBubbleScreenshotTest, TooFewGemsForTheBubbleShowTheToastOverItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheBubbleWindow());
+    Game::Data::PlayerData& profile = Core::Modules::DataModule()->PlayerData();
+    // Five gems left for the bubble's ten.
+    ASSERT_GT(profile.HardCurrency(), 5);
+    profile.RemoveHardCurrency(profile.HardCurrency() - 5,
+                               Game::Analytics::HardPurchaseType::FREE_PLANT_IN_GALLERY);
+    const int gems = profile.HardCurrency();
+    const auto before = Keep("bubble_window_short");
+    Tap(*buyButton);
+    game->RunFrames(10);  // the toast has faded in
+    const auto shown = Keep("no_gems_toast");
+    Game::Merge::GreenhouseMessageBox* toast = Game::Merge::GreenhouseMessageBox::Instance();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->messageText.Get()->gameObject().GetComponent<Core::I18n::LocalizedText>()->Key,
+              "plant_shop_label_no_gems");
+    // The note is drawn: a light band where the toast stands.
+    const eng::Rect rect =
+        eng::UiInspector::Inspect(*toast->gameObject().GetComponent<eng::RectTransform>()).screenRect;
+    int changed = 0;
+    int all = 0;
+    for (int y = static_cast<int>(rect.y) + 4; y < static_cast<int>(rect.y + rect.height) - 4; y += 3) {
+        for (int x = static_cast<int>(rect.x) + 20; x < static_cast<int>(rect.x + rect.width) - 20; x += 3) {
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(GetParam().width) + x) * 4;
+            const int d = std::abs(before[i] - shown[i]) + std::abs(before[i + 1] - shown[i + 1]) +
+                          std::abs(before[i + 2] - shown[i + 2]);
+            changed += d > 30 ? 1 : 0;
+            ++all;
+        }
+    }
+    ASSERT_GT(all, 0);
+    EXPECT_GT(static_cast<double>(changed) / all, 0.2) << "no toast drawn";
+    // Nothing was bought, and the toast goes after its second.
+    EXPECT_EQ(profile.HardCurrency(), gems);
+    EXPECT_GE(eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1), 0);
+    game->RunFrames(90);
+    EXPECT_FALSE(toast->IsShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseBubbleScreenshotTest, ::testing::Values(WindowShape{540, 960}),

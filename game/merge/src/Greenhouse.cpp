@@ -4,6 +4,7 @@
 #include "game/merge/Tutor.h"
 
 #include "game/merge/Bin.h"
+#include "game/merge/GreenhouseMessageBox.h"
 #include "game/merge/MergeAnalytics.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/MergeHints.h"
@@ -25,9 +26,12 @@
 #include "game/core/HardPurchaseType.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
+#include "game/core/LayoutNames.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/LumenoConfig.h"
+#include "game/core/MigrationResultLayout.h"
 #include "game/core/Modules.h"
+#include "game/core/NewMetaMigrationResultLayout.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
 #include "game/core/ScreenFadeLayout.h"
@@ -49,6 +53,7 @@
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
+#include "eng/store/SettingsStore.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
@@ -78,6 +83,9 @@ constexpr std::string_view kMenuContainer = "GreenhouseMenu";
 constexpr std::string_view kMergeContainer = "MergeMenus";
 constexpr std::string_view kRewardedPlantLayout = "RewardedPlantLayout";
 constexpr std::string_view kNavigationLayout = "NavigationLayout";
+constexpr std::string_view kNoAdsLayout = "NoAdsLayout";
+// How long a refused purchase's toast stays.
+constexpr float kNoGemsToastSeconds = 1.0f;
 // The pages the tab bar switches to, made by the areas that own them.
 constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout",
                                                     "RoomCollectionLayout", "RoomMenuLayout"};
@@ -632,6 +640,20 @@ void GreenhouseGrid::FlyIn(const std::vector<std::string>& plantIds)
     m_toArrive.insert(plantIds.begin(), plantIds.end());
 }
 
+void GreenhouseGrid::FlyToQueue(const UserPlantData& plant, const glm::vec3& target,
+                                std::function<void()> landed)
+{
+    eng::World& world = gameObject().world();
+    eng::SceneObject& object = world.CreateObject("QueuedPlant " + plant.plantId, &transform());
+    BuildPlantLook(world, object.transform(), plant.plantType, plant.currentStage);
+    ArrivalFlight flight(RunningFlights(), target, 0.0f);
+    const FlightPose pose = flight.PoseAt(0.0f);
+    object.transform().SetPosition(pose.position);
+    object.transform().SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
+    m_queueArrivals.push_back(QueueArrival{&object, flight, 0.0f, std::move(landed)});
+    HoldFlightLock();
+}
+
 bool GreenhouseGrid::IsFlying(const std::string& plantId) const
 {
     return std::any_of(m_arrivals.begin(), m_arrivals.end(),
@@ -642,7 +664,7 @@ void GreenhouseGrid::HoldFlightLock()
 {
     MergeModule* module = MergeModule::Instance();
     if (NavigationLayout* navigation = module != nullptr ? module->Navigation() : nullptr) {
-        navigation->HoldLock(TabBarLock::PlantFlights, !m_arrivals.empty());
+        navigation->HoldLock(TabBarLock::PlantFlights, RunningFlights() > 0);
     }
 }
 
@@ -699,6 +721,28 @@ void GreenhouseGrid::UpdateFlights()
         const FlightPose pose = it->flight.PoseAt(it->seconds);
         t.SetPosition(pose.position);
         t.SetLocalScale(glm::vec3(pose.scale));
+        t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        ++it;
+    }
+    for (auto it = m_queueArrivals.begin(); it != m_queueArrivals.end();) {
+        eng::SceneObject* object = it->object.Get();
+        it->seconds += dt;
+        if (object == nullptr || it->seconds >= it->flight.Duration()) {
+            if (object != nullptr) {
+                gameObject().world().DestroyImmediate(object);
+            }
+            std::function<void()> landed = std::move(it->landed);
+            it = m_queueArrivals.erase(it);
+            landedAny = true;
+            if (landed) {
+                landed();
+            }
+            continue;
+        }
+        const FlightPose pose = it->flight.PoseAt(it->seconds);
+        eng::Transform& t = object->transform();
+        t.SetPosition(pose.position);
+        t.SetLocalScale(glm::vec3(std::max(pose.scale, 0.001f)));
         t.SetLocalRotation(glm::angleAxis(glm::radians(pose.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
         ++it;
     }
@@ -1033,9 +1077,10 @@ void GreenhousePlantBox::Open()
     }
     const std::string id = plantId;
     const int at = cell;
+    const bool reward = isRewardBox;
     gameObject().world().Destroy(&gameObject());
     if (MergeModule* module = MergeModule::Instance()) {
-        module->OpenBox(id, at);
+        module->OpenBox(id, at, reward);
     }
 }
 
@@ -1100,10 +1145,6 @@ RewardedPlantLayout& RewardedPlantLayout::Create(eng::SceneObject& container)
     eng::Button& buy = ScreenBuilder::Button(panel, "BuyButton", "", ButtonStyle::Second, 560.0f, 130.0f);
     layout.buyButton = &buy;
     layout.buyPrice = buy.gameObject().GetComponentInChildren<eng::Text>(true);
-    eng::Text& noGems = ScreenBuilder::Label(panel, "NoGems", "plant_shop_label_no_gems", 36, false);
-    ScreenBuilder::SetPreferredSize(noGems.gameObject(), {640.0f, 50.0f});
-    noGems.gameObject().SetActive(false);
-    layout.noGemsText = &noGems;
     layout.closeButton = &ScreenBuilder::Button(panel, "CloseButton", "levelshop_button_close",
                                                 ButtonStyle::Quiet, 480.0f, 110.0f);
     return layout;
@@ -1185,9 +1226,6 @@ void RewardedPlantLayout::ShowPlant(int plantType, int stage)
         price->text =
             std::to_string(std::max(0, Config::LumenoConfig::Current().rewardedPlantPrice)) + " \u25C6";
     }
-    if (eng::Text* noGems = noGemsText.Get()) {
-        noGems->gameObject().SetActive(false);
-    }
     m_shownSeconds = -1;
 }
 
@@ -1200,11 +1238,7 @@ void RewardedPlantLayout::BuyButtonClicked()
         return;
     }
     if (profile->HardCurrency() < price) {
-        eng::LogInfo("merge",
-                     "The bubble plant costs more gems than the player has: plant_shop_label_no_gems");
-        if (eng::Text* noGems = noGemsText.Get()) {
-            noGems->gameObject().SetActive(true);
-        }
+        GreenhouseMessageBox::Show("plant_shop_label_no_gems", kNoGemsToastSeconds);
         return;
     }
     module->ClaimBubble("hard");
@@ -1476,6 +1510,10 @@ void MergeModule::ModuleInit()
     if (eng::SceneObject* windows = world.Find(kMergeContainer)) {
         m_layouts.CreateLayout<MergeLevelUpLayout>(windows->transform(), kLevelUpLayout);
         m_layouts.CreateLayout<RewardedPlantLayout>(windows->transform(), kRewardedPlantLayout);
+        m_layouts.CreateLayout<Greenhouse::Menu::MigrationResultLayout>(
+            windows->transform(), Core::Menu::LayoutNames::MIGRATION_RESULT_LAYOUT);
+        m_layouts.CreateLayout<Greenhouse::Menu::NewMetaMigrationResultLayout>(
+            windows->transform(), Core::Menu::LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT);
         for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
             m_layouts.CreateLayout<Core::Menu::BaseLayout>(windows->transform(), maker.layoutName);
         }
@@ -1527,6 +1565,7 @@ void MergeModule::ModuleInit()
     if (m_rewardedPlant != nullptr && m_rewardedPlant->IsRewardedPlantPresent()) {
         SpawnBubble(m_rewardedPlant->PresentCell());
     }
+    InstallMigrationHooks();
     MergeEvents::OnMergeModuleInitialized().Send();
     OpenMergeGeneralLayout();
     for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
@@ -1646,6 +1685,11 @@ void MergeModule::TrySpawnBubble()
 bool MergeModule::SpawnBubble(int nearCell)
 {
     GreenhouseGrid* grid = m_grid.Get();
+    if (m_bubble.Get() != nullptr) {
+        // One bubble at a time: a second would be left on the board past its offer.
+        eng::LogInfo("merge", "A bubble plant already waits on cell " + std::to_string(m_bubbleCell));
+        return false;
+    }
     const int cell = m_board != nullptr ? m_board->GetFreeCellClosestTo(nearCell) : -1;
     if (m_rewardedPlant == nullptr || grid == nullptr || cell < 0) {
         return false;
@@ -1722,7 +1766,9 @@ void MergeModule::PlacePending()
     if (board == nullptr) {
         return;
     }
-    const std::vector<std::string> placed = board->PlacePendingPlants();
+    // A plant in a box on the board waits for its box to open.
+    const std::vector<std::string> placed =
+        board->PlacePendingPlants([this](const std::string& id) { return IsBoxed(id); });
     for (const std::string& id : placed) {
         MergeEvents::OnPlantReceivedAsReward().Send(id);
     }
@@ -1746,7 +1792,10 @@ GreenhouseGrid* MergeModule::Grid() const
 
 int MergeModule::WaitingCount() const
 {
-    return m_board != nullptr ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size())) : 0;
+    // A plant flying into the badge counts once it is there.
+    return m_board != nullptr
+               ? std::max(0, m_board->PendingCount() - static_cast<int>(m_boxed.size()) - m_queueFlying)
+               : 0;
 }
 
 void MergeModule::BringWaitingPlants()
@@ -1755,13 +1804,16 @@ void MergeModule::BringWaitingPlants()
     // cell come back as boxes.
     std::vector<std::string> arriving;
     std::vector<std::string> boxes;
+    std::vector<std::string> toQueue;
     int free = m_board->GetNumberOfFreeCells();
     for (const UserPlantData& plant : m_board->Plants().GetUserPlantsData()) {
         if (plant.index >= 0 || m_board->CellOf(plant.plantId) >= 0 || IsBoxed(plant.plantId)) {
             continue;
         }
         if (free <= 0) {
-            m_waitedForCell.insert(plant.plantId);
+            if (m_waitedForCell.insert(plant.plantId).second && !plant.queueDemonstrated) {
+                toQueue.push_back(plant.plantId);
+            }
             continue;
         }
         --free;
@@ -1780,9 +1832,76 @@ void MergeModule::BringWaitingPlants()
         grid->FlyIn(arriving);
         grid->SyncPlants(false);
     }
+    for (const std::string& id : toQueue) {
+        FlyToQueue(id);
+    }
 }
 
-void MergeModule::SpawnBox(const std::string& plantId)
+glm::vec3 MergeModule::QueueBadgePoint() const
+{
+    // The badge's centre on screen, 10 units in front of the camera; above
+    // the board's top-left corner when the badge cannot be placed.
+    glm::vec3 point{-2.5f, 4.0f, -6.0f};
+    const GreenhouseGrid* grid = m_grid.Get();
+    const eng::Camera* camera = grid != nullptr ? grid->camera() : nullptr;
+    const auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout);
+    const eng::SceneObject* badge = main != nullptr ? main->plantsQueue.Get() : nullptr;
+    const auto* rect = badge != nullptr ? badge->GetComponent<eng::RectTransform>() : nullptr;
+    if (camera == nullptr || rect == nullptr) {
+        return point;
+    }
+    const eng::Rect r = rect->WorldRect();
+    if (r.width <= 0.0f || r.height <= 0.0f) {
+        return point;
+    }
+    const eng::Ray3D ray = ViewOf(*camera).ScreenPointToRay({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    const float along = glm::dot(ray.direction, camera->transform().forward());
+    return along > 1e-4f ? ray.origin + ray.direction * (10.0f / along) : point;
+}
+
+void MergeModule::FlyToQueue(const std::string& plantId)
+{
+    GreenhouseGrid* grid = m_grid.Get();
+    UserPlantData* record = m_board->Plants().Find(plantId);
+    if (grid == nullptr || record == nullptr) {
+        return;
+    }
+    // Shown once: the next start, or the next full board, does not fly it again.
+    record->queueDemonstrated = true;
+    m_board->Plants().SavePlant(*record);
+    ++m_queueFlying;
+    eng::Handle<GreenhouseGrid> alive = grid;
+    grid->FlyToQueue(*record, QueueBadgePoint(), [this, alive] {
+        if (alive.Get() == nullptr || s_instance != this) {
+            return;
+        }
+        m_queueFlying = std::max(0, m_queueFlying - 1);
+        RefreshQueueCount();
+    });
+}
+
+bool MergeModule::GeneratePurchasedPlantBox(const std::string& plantId)
+{
+    if (m_board == nullptr || m_grid.Get() == nullptr || m_board->GetNumberOfFreeCells() <= 0) {
+        eng::LogError(
+            "merge",
+            "Should not be generating purchased plant boxes when there are no free cells on the merge grid!");
+        return false;
+    }
+    const auto& plants = m_board->Plants().GetUserPlantsData();
+    const bool waiting = std::any_of(plants.begin(), plants.end(), [&](const UserPlantData& plant) {
+        return plant.plantId == plantId && plant.index < 0 && m_board->CellOf(plantId) < 0;
+    });
+    if (!waiting || IsBoxed(plantId)) {
+        eng::LogError("merge", "A purchased box is asked for plant " + plantId + ", which waits for no cell");
+        return false;
+    }
+    SpawnBox(plantId, false);
+    RefreshQueueCount();
+    return true;
+}
+
+void MergeModule::SpawnBox(const std::string& plantId, bool isRewardBox)
 {
     GreenhouseGrid* grid = m_grid.Get();
     const int cell = m_board->GetRandomFreeCell();
@@ -1797,23 +1916,26 @@ void MergeModule::SpawnBox(const std::string& plantId)
     box.plantId = plantId;
     box.cell = cell;
     box.landing = grid->CellPosition(cell);
+    box.isRewardBox = isRewardBox;
     object.transform().SetPosition(box.landing + glm::vec3(0.0f, GreenhousePlantBox::kDropHeight, 0.0f));
     auto& collider = object.AddComponent<eng::BoxCollider3D>();
     collider.SetSize({1.0f, 1.0f, 1.0f});
     collider.SetCenter({0.0f, 0.45f, 0.0f});
     collider.SetEnabled(false);
-    // A cardboard box tied with a red ribbon.
+    // A cardboard box tied with a red ribbon; a bought one is a violet gift box with a gold ribbon.
+    const std::uint32_t boxColour = isRewardBox ? 0xC8914E : 0x8E5BD0;
+    const std::uint32_t ribbonColour = isRewardBox ? 0xE8483B : 0xF2C14E;
     Shape(world, "Box", object.transform(), eng::PrimitiveMeshes::RoundedBox({0.9f, 0.8f, 0.9f}, 0.08f),
-          0xC8914E, {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
-    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B, {0.0f, 0.4f, -0.46f},
-          {0.16f, 0.82f, 0.02f});
-    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), 0xE8483B,
+          boxColour, {0.0f, 0.4f, 0.0f}, glm::vec3(1.0f));
+    Shape(world, "RibbonUp", object.transform(), eng::PrimitiveMeshes::Cube(), ribbonColour,
+          {0.0f, 0.4f, -0.46f}, {0.16f, 0.82f, 0.02f});
+    Shape(world, "RibbonAcross", object.transform(), eng::PrimitiveMeshes::Cube(), ribbonColour,
           {0.0f, 0.4f, -0.46f}, {0.92f, 0.16f, 0.02f});
-    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0xE8483B,
+    Shape(world, "Bow", object.transform(), eng::PrimitiveMeshes::Sphere(12, 8), ribbonColour,
           {0.0f, 0.86f, 0.0f}, {0.3f, 0.14f, 0.3f});
 }
 
-void MergeModule::OpenBox(const std::string& plantId, int cell)
+void MergeModule::OpenBox(const std::string& plantId, int cell, bool isRewardBox)
 {
     const auto boxed = std::find_if(m_boxed.begin(), m_boxed.end(),
                                     [&plantId](const auto& b) { return b.second == plantId; });
@@ -1826,7 +1948,8 @@ void MergeModule::OpenBox(const std::string& plantId, int cell)
         m_board->DeoccupyCell(cell);
     }
     if (m_board->PlacePlant(plantId, cell)) {
-        MergeEvents::OnPlantReceivedAsReward().Send(plantId);
+        (isRewardBox ? MergeEvents::OnPlantReceivedAsReward() : MergeEvents::OnPlantBoxOpened())
+            .Send(plantId);
     }
     if (GreenhouseGrid* grid = m_grid.Get()) {
         grid->SyncPlants(false);
@@ -1893,6 +2016,11 @@ void MergeModule::ModuleDestroy()
     m_hasActiveWindow = false;
     m_navigation = {};
     m_waitedForCell.clear();
+    m_queueFlying = 0;
+    m_migrationRoutine.Stop();
+    m_migrationRoutine = {};
+    Greenhouse::Menu::MigrationResultLayout::GreenhouseHooks() = {};
+    Greenhouse::Menu::NewMetaMigrationResultLayout::TutorHooks() = {};
     m_boxed.clear();
     m_shownQueueCount = -1;
     m_board.reset();
@@ -1902,6 +2030,62 @@ void MergeModule::ModuleDestroy()
         s_instance = nullptr;
     }
     BaseNonMonoModule::ModuleDestroy();
+}
+
+void MergeModule::InstallMigrationHooks()
+{
+    using Greenhouse::Menu::MigrationResultLayout;
+    using Greenhouse::Menu::NewMetaMigrationResultLayout;
+    // The hooks read the running greenhouse each time, so they do nothing once it has ended.
+    MigrationResultLayout::GreenhouseHooks() = {
+        [] {
+            MergeModule* module = Instance();
+            return module != nullptr && module->m_board != nullptr &&
+                   module->m_board->Plants().WerePlantsRemovedOnMigration();
+        },
+        [] {
+            if (MergeModule* module = Instance(); module != nullptr && module->m_board != nullptr) {
+                module->m_board->Plants().ResetPlantsRemovedOnMigrationFlag();
+                eng::SettingsStore::Main().Flush();
+            }
+        },
+        [] {
+            MergeModule* module = Instance();
+            return module != nullptr &&
+                   (module->AnyWindowActive() || module->m_layouts.IsLayoutActive(kNoAdsLayout));
+        },
+    };
+    NewMetaMigrationResultLayout::TutorHooks() = {
+        [](std::string_view key) {
+            if (auto* message = eng::World::Main().FindObjectOfType<TutorMessageController>()) {
+                message->ShowTutorialMessage(key, 0.0f);
+            }
+        },
+        [] {
+            if (auto* message = eng::World::Main().FindObjectOfType<TutorMessageController>()) {
+                message->Hide();
+            }
+        },
+    };
+}
+
+void MergeModule::ShowMigrationResults()
+{
+    using Greenhouse::Menu::MigrationResultLayout;
+    using Greenhouse::Menu::NewMetaMigrationResultLayout;
+    // Only one of the two on a pass; each comes back until its collect button clears its record.
+    if (m_board != nullptr && m_board->Plants().WerePlantsRemovedOnMigration()) {
+        if (m_migrationRoutine.IsRunning() ||
+            m_layouts.IsLayoutActive(Core::Menu::LayoutNames::MIGRATION_RESULT_LAYOUT)) {
+            return;
+        }
+        if (GreenhouseGrid* host = m_grid.Get()) {
+            m_migrationRoutine = host->StartRoutine(MigrationResultLayout::ShowLayoutRoutine());
+        }
+    } else if (NewMetaMigrationResultLayout::IsDue()) {
+        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(
+            Core::Menu::LayoutNames::NEW_META_MIGRATION_RESULT_LAYOUT, true);
+    }
 }
 
 void MergeModule::OpenMergeGeneralLayout()
@@ -1917,6 +2101,7 @@ void MergeModule::OpenMergeGeneralLayout()
     if (auto* main = m_layouts.GetLayout<GreenhouseMainLayout>(kMainLayout)) {
         main->Refresh();
     }
+    ShowMigrationResults();
 }
 
 void MergeModule::OpenMergeLevelUpLayout()
@@ -2069,6 +2254,11 @@ void BuildGalleryScene(eng::World& world)
             maker.build(windows, menu.transform().Find(kMainLayout)->gameObject());
         }
     }
+    // The results of an old save's migration, shown once on entry.
+    Greenhouse::Menu::MigrationResultLayout::Create(world, &windows.transform());
+    Greenhouse::Menu::NewMetaMigrationResultLayout::Create(world, &windows.transform());
+    // The toast over every window.
+    GreenhouseMessageBox::Create(windows);
 }
 
 }  // namespace Game::Merge

@@ -2,6 +2,7 @@
 
 #include "game/merge/PlantQueue.h"
 #include "game/merge/PlantTypes.h"
+#include "game/merge/RoomSceneTutor.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/LumenoConfig.h"
@@ -126,6 +127,12 @@ IGreenhouseRooms* RoomsRecord()
 {
     const Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? data->GetAs<IGreenhouseRooms>(Data::DataModule::Record::RoomsData) : nullptr;
+}
+
+IRoomSceneTutor* RoomSceneTutor()
+{
+    const Data::DataModule* data = Core::Modules::DataModule();
+    return data != nullptr ? data->GetAs<IRoomSceneTutor>(Data::DataModule::Record::RoomsData) : nullptr;
 }
 
 }  // namespace Game::Merge

@@ -101,6 +101,7 @@ void GreenhouseHelperHand::Awake()
     m_subscriptions.push_back(MergeEvents::OnPlantDestroyedToCollection().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnPlantDestroyedByMerge().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnPlantReceivedAsReward().Connect(hide));
+    m_subscriptions.push_back(MergeEvents::OnPlantBoxOpened().Connect(hide));
     m_subscriptions.push_back(MergeEvents::OnStoppedDraggingPlant().Connect(hide));
     m_subscriptions.push_back(
         Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { ResetTimer(); }));

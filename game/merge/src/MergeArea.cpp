@@ -14,6 +14,9 @@
 #include "game/core/CoreScenes.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
+#include "game/core/LumenoConfig.h"
+#include "game/core/Modules.h"
+#include "game/level/MapModule.h"
 
 #include <memory>
 
@@ -35,6 +38,11 @@ PlantGrant FirstPlant()
     return PlantGrant{fallback.plantType, fallback.plantStage, fallback.addedStage};
 }
 
+// The pot of an ordinary level shows the flower its plant grows toward.
+// Off until the level screen has the draw calls to spare for it (the pot's
+// flower adds its own meshes to the level's at most 20 draw calls).
+constexpr bool kFinishFlowerInPot = false;
+
 }  // namespace
 
 void MergeArea::Register(Core::Startup::GameAreas& areas)
@@ -51,6 +59,21 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
     });
     areas.SetRecord(DataModule::Record::RewardedPlantData,
                     [](const DataModule&) { return std::make_unique<RewardedPlantData>(); });
+    if (kFinishFlowerInPot) {
+        Map::MapModule::FinishPlantHook() = []() -> std::optional<Map::MapModule::FinishPlantChoice> {
+            const DataModule* data = Core::Modules::DataModule();
+            const auto* fromLevels =
+                data != nullptr
+                    ? data->GetAs<PlantsFromGameplayData>(DataModule::Record::PlantsFromGameplayData)
+                    : nullptr;
+            if (fromLevels == nullptr) {
+                return std::nullopt;
+            }
+            const RoomPlantData plant =
+                fromLevels->FinishPlant(Config::LumenoConfig::Current().levelCompleteFlow.newFlow);
+            return Map::MapModule::FinishPlantChoice{plant.plantType, plant.plantStage};
+        };
+    }
     // The shop tab's pages (the new shop, or the hard-currency shop while it
     // is off); the economy builds both.
     GreenhousePageMakers::Current().Set(

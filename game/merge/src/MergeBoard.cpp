@@ -51,11 +51,11 @@ std::vector<std::string> MergeBoard::PlaceSavedPlants()
     return placed;
 }
 
-std::vector<std::string> MergeBoard::PlacePendingPlants()
+std::vector<std::string> MergeBoard::PlacePendingPlants(const std::function<bool(const std::string&)>& skip)
 {
     std::vector<std::string> placed;
     for (UserPlantData& plant : m_plants.GetUserPlantsData()) {
-        if (plant.index >= 0 || CellOf(plant.plantId) >= 0) {
+        if (plant.index >= 0 || CellOf(plant.plantId) >= 0 || (skip && skip(plant.plantId))) {
             continue;
         }
         const int cell = GetFirstFreeCell();

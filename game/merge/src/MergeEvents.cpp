@@ -12,6 +12,7 @@ namespace Game::Merge {
 PINBLOOM_MERGE_EVENT(OnMergeModuleInitialized)
 PINBLOOM_MERGE_EVENT(OnAllPlantSpawned)
 PINBLOOM_MERGE_EVENT(OnPlantReceivedAsReward, const std::string&)
+PINBLOOM_MERGE_EVENT(OnPlantBoxOpened, const std::string&)
 PINBLOOM_MERGE_EVENT(OnBeganDraggingPlant, const std::string&)
 PINBLOOM_MERGE_EVENT(OnStartedDraggingAnyPlant)
 PINBLOOM_MERGE_EVENT(OnStoppedDraggingPlant)

@@ -204,6 +204,14 @@ std::optional<UserPlantData> PlantsFromGameplayData::InstantlyGiveBoosterPlant()
     return plant;
 }
 
+RoomPlantData PlantsFromGameplayData::FinishPlant(bool newFlow) const
+{
+    RoomPlantData plant = GetNextUnlockingPlant();
+    const int stage = newFlow ? plant.plantStage : GetCurrentPlantSpot().plantStage;
+    plant.plantStage = std::max(0, stage - 1);
+    return plant;
+}
+
 std::optional<UserPlantData> PlantsFromGameplayData::InstantlyGivePlantForNextRoomSpot()
 {
     if (m_plants == nullptr) {

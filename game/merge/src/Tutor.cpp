@@ -5,6 +5,7 @@
 #include "game/merge/MergeEvents.h"
 #include "game/merge/MergeHints.h"
 #include "game/merge/NavigationLayout.h"
+#include "game/merge/RoomSceneTutor.h"
 
 #include "game/analytics/AnalyticsMediator.h"
 #include "game/analytics/TutorialStep.h"
@@ -229,19 +230,106 @@ private:
     eng::Subscription m_room;
 };
 
-// The room steps: buying a decor item in the room and opening the second
-// room. They start once a room scene shows in the greenhouse; until then
-// they wait.
-class StepInRoom final : public TutorStep {
+// A room scene is loaded, shown and not covered by its plant-fact popup.
+IRoomSceneTutor* RoomInView()
+{
+    IRoomSceneTutor* room = RoomSceneTutor();
+    return room != nullptr && room->IsRoomLoaded() && room->IsRoomShown() && !room->IsPlantFactShown()
+               ? room
+               : nullptr;
+}
+
+// Buy a decor item in the room, once every plant of the room has its place.
+class StepBuyDecor final : public TutorStep {
 public:
-    StepInRoom(TutorController& parent, TutorialStep step) : TutorStep(parent), m_step(step) {}
-    bool CanBeStarted() override { return false; }
-    void Activate() override { Track(m_step); }
-    bool IsDone() override { return false; }
-    void Deactivate() override {}
+    // The variant the step asks the player to buy.
+    static constexpr int kVariant = 2;
+
+    using TutorStep::TutorStep;
+    bool CanBeStarted() override
+    {
+        const IRoomSceneTutor* room = RoomInView();
+        return room != nullptr && room->PlacedPlants() > 0 && room->UnplacedPlants() == 0;
+    }
+    void Activate() override
+    {
+        Track(TutorialStep::BuyDecor);
+        LayoutEvents::SendSetLayoutActiveEvent(kNavigationLayout, false);
+        if (IRoomSceneTutor* room = RoomSceneTutor()) {
+            m_decorToBuy = room->StartDecorTutor();
+        }
+        if (m_decorToBuy.empty()) {
+            eng::LogWarning("merge", "The room has no decor item to buy: the decor step is passed");
+        }
+    }
+    bool IsDone() override
+    {
+        if (m_decorToBuy.empty()) {
+            return true;
+        }
+        const IRoomSceneTutor* room = RoomSceneTutor();
+        return room != nullptr && room->IsRoomLoaded() && room->IsDecorBought(m_decorToBuy, kVariant);
+    }
+    // The tab bar comes back: the next step leads through it to the room list.
+    void Deactivate() override { LayoutEvents::SendSetLayoutActiveEvent(kNavigationLayout, true); }
 
 private:
-    TutorialStep m_step;
+    std::string m_decorToBuy;
+};
+
+// Open the second room from the room list.
+class StepOpenSecondRoom final : public TutorStep {
+public:
+    using TutorStep::TutorStep;
+    bool CanBeStarted() override
+    {
+        const IRoomSceneTutor* room = RoomSceneTutor();
+        const NavigationLayout* navigation = Navigation();
+        return room != nullptr && room->IsRoomLoaded() && !room->IsPlantFactShown() &&
+               navigation != nullptr && navigation->IsLayoutActive() && navigation->IsCollectionUnlocked();
+    }
+    void Activate() override
+    {
+        const std::vector<GreenhouseRoom> rooms =
+            Module() != nullptr ? Module()->Rooms().ProgressRooms() : std::vector<GreenhouseRoom>{};
+        if (rooms.size() < 2 || !rooms[1].plantsInRoom.empty()) {
+            // The second room is already under way (or there is none): nothing to show.
+            m_isDone = true;
+            return;
+        }
+        m_secondRoom = rooms[1].roomId;
+        Track(TutorialStep::OpenSecondRoom);
+        if (IRoomSceneTutor* room = RoomSceneTutor()) {
+            room->ShowRoomMenuTutorFade();
+        }
+        m_layouts = LayoutEvents::OnSetLayoutActive().Connect([](std::string_view name, bool shown) {
+            if (!shown || name != kRoomListLayout) {
+                return;
+            }
+            if (IRoomSceneTutor* room = RoomSceneTutor()) {
+                room->EnableRoomListTutorMode();
+                room->ShowRoomMenuTutorFade();
+            }
+        });
+        if (NavigationLayout* navigation = Navigation()) {
+            navigation->ShowCollectionNotificationArrow();
+        }
+    }
+    bool IsDone() override
+    {
+        if (!m_isDone && !m_secondRoom.empty()) {
+            const IRoomSceneTutor* room = RoomSceneTutor();
+            m_isDone = room != nullptr && room->LoadedRoomId() == m_secondRoom;
+        }
+        return m_isDone;
+    }
+    void Deactivate() override { m_layouts.Reset(); }
+
+private:
+    static constexpr std::string_view kRoomListLayout = "RoomCollectionLayout";
+    bool m_isDone = false;
+    std::string m_secondRoom;
+    eng::Subscription m_layouts;
 };
 
 }  // namespace
@@ -308,8 +396,8 @@ TutorController::TutorController()
     m_steps.push_back(std::make_unique<StepClickPlay>(*this));
     m_steps.push_back(std::make_unique<StepCollectFlower>(*this));
     m_steps.push_back(std::make_unique<StepOpenRoom>(*this));
-    m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::BuyDecor));
-    m_steps.push_back(std::make_unique<StepInRoom>(*this, TutorialStep::OpenSecondRoom));
+    m_steps.push_back(std::make_unique<StepBuyDecor>(*this));
+    m_steps.push_back(std::make_unique<StepOpenSecondRoom>(*this));
     m_plantsChanged =
         Events::DataEvents::DataEvents::OnPlantsDataChanged().Connect([this] { m_changed = true; });
     m_layoutsChanged =

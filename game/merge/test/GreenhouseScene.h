@@ -6,6 +6,7 @@
 #include "game/merge/MergeArea.h"
 #include "game/merge/MergeEvents.h"
 #include "game/merge/NavigationLayout.h"
+#include "game/merge/RoomSceneTutor.h"
 
 #include "game/core/DataModule.h"
 #include "game/core/GameAreas.h"
@@ -29,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace greenhouse_test {
@@ -37,12 +40,34 @@ namespace greenhouse_test {
 using namespace Game::Merge;
 using Game::Data::DataModule;
 
-// The rooms as the test sets them: one progress room of two spots.
-struct RoomsState {
-    std::vector<RoomPlantData> plantsInRoom;
+// The room scene over the greenhouse as the test sets it, and what the
+// tutorial asked of it.
+struct RoomSceneState {
+    bool loaded = false;
+    bool shown = false;
+    bool factShown = false;
+    int placed = 0;
+    int unplaced = 0;
+    std::string lastDecor = "sofa";
+    std::set<std::pair<std::string, int>> bought;
+    std::string loadedRoom;
+    int decorTutors = 0;
+    int menuFades = 0;
+    int listTutorModes = 0;
 };
 
-class FakeRoomsRecord final : public Game::Data::PlaceholderRecord, public IGreenhouseRooms {
+// The rooms as the test sets them: one progress room of two spots, and a
+// second room of one spot when asked.
+struct RoomsState {
+    std::vector<RoomPlantData> plantsInRoom;
+    bool secondRoom = false;
+    std::vector<RoomPlantData> secondRoomPlants;
+    RoomSceneState scene;
+};
+
+class FakeRoomsRecord final : public Game::Data::PlaceholderRecord,
+                              public IGreenhouseRooms,
+                              public IRoomSceneTutor {
 public:
     explicit FakeRoomsRecord(std::shared_ptr<RoomsState> state)
         : PlaceholderRecord("RoomsData"), m_state(std::move(state))
@@ -60,13 +85,38 @@ public:
         second.plantStage = 4;
         room.spots = {first, second};
         room.plantsInRoom = m_state->plantsInRoom;
-        return {room};
+        if (!m_state->secondRoom) {
+            return {room};
+        }
+        GreenhouseRoom next;
+        next.roomId = "room2";
+        next.spots = {first};
+        next.plantsInRoom = m_state->secondRoomPlants;
+        return {room, next};
     }
     std::vector<GreenhouseRoom> ChallengeRooms() const override { return {}; }
     std::string CurrentRoomId() const override { return "room1"; }
     int LastOpenProgressRoom() const override { return 0; }
     int LastOpenChallengeRoom() const override { return -1; }
     bool AddPlantToRoom(const RoomPlantData&) override { return false; }
+
+    bool IsRoomLoaded() const override { return m_state->scene.loaded; }
+    bool IsRoomShown() const override { return m_state->scene.loaded && m_state->scene.shown; }
+    bool IsPlantFactShown() const override { return m_state->scene.factShown; }
+    int PlacedPlants() const override { return m_state->scene.placed; }
+    int UnplacedPlants() const override { return m_state->scene.unplaced; }
+    std::string StartDecorTutor() override
+    {
+        ++m_state->scene.decorTutors;
+        return m_state->scene.lastDecor;
+    }
+    bool IsDecorBought(const std::string& decorId, int variant) const override
+    {
+        return m_state->scene.bought.count({decorId, variant}) > 0;
+    }
+    std::string LoadedRoomId() const override { return m_state->scene.loadedRoom; }
+    void ShowRoomMenuTutorFade() override { ++m_state->scene.menuFades; }
+    void EnableRoomListTutorMode() override { ++m_state->scene.listTutorModes; }
 
 private:
     std::shared_ptr<RoomsState> m_state;

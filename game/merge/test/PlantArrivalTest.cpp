@@ -4,6 +4,7 @@
 #include "GreenhouseScene.h"
 
 #include "game/merge/PlantFlight.h"
+#include "game/merge/PlantsFromGameplayData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,9 @@ namespace {
 using namespace greenhouse_test;
 
 // A saved plant list: `onBoard` sunflowers of stage 1 on cells 0.., then
-// `waiting` tulips of stage 2 without a cell.
-std::string Plants(int onBoard, int waiting)
+// `waiting` tulips of stage 2 without a cell (already shown flying into the
+// waiting plants' badge unless told).
+std::string Plants(int onBoard, int waiting, bool waitingShown = true)
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < onBoard + waiting; ++i) {
@@ -26,9 +28,20 @@ std::string Plants(int onBoard, int waiting)
                         {"unlocked", true},
                         {"index", placed ? i : -1},
                         {"plantType", placed ? 4 : 7},
-                        {"queueDemonstrated", true}});
+                        {"queueDemonstrated", placed || waitingShown}});
     }
     return nlohmann::json{{"userPlantsData", list}}.dump();
+}
+
+// Whether each plant was shown flying into the badge, read from the stored text.
+std::vector<bool> SavedShown()
+{
+    const auto root = nlohmann::json::parse(eng::SettingsStore::Main().GetString("UserPlants"));
+    std::vector<bool> shown;
+    for (const auto& p : root.at("userPlantsData")) {
+        shown.push_back(p.at("queueDemonstrated").get<bool>());
+    }
+    return shown;
 }
 
 // The saved cell of each plant, read from the stored text.
@@ -155,6 +168,83 @@ TEST_F(PlantArrivalTest, APlantThatWaitedForACellComesInABoxThatOpensByItself)
     EXPECT_EQ(SavedCells().back(), 7);
     EXPECT_EQ(eng::World::Main().Find("PlantBox"), nullptr);
     EXPECT_NE(Grid()->PlantObject("p20"), nullptr);
+}
+
+TEST_F(PlantArrivalTest, ABoughtPlantComesInItsBoxWhichOpensOnItsCellAndOnlyThere)
+{
+    Start(30, Plants(2, 0));
+    std::vector<std::string> boxOpened;
+    std::vector<std::string> received;
+    const eng::Subscription openedBox = MergeEvents::OnPlantBoxOpened().Connect(
+        [&boxOpened](const std::string& id) { boxOpened.push_back(id); });
+    const eng::Subscription receivedPlant = MergeEvents::OnPlantReceivedAsReward().Connect(
+        [&received](const std::string& id) { received.push_back(id); });
+    MergeBoard& board = *module.Board();
+    const std::string id = board.Plants().CreateAndGivePlant(7, 3, 0, "shop").plantId;
+    ASSERT_TRUE(module.GeneratePurchasedPlantBox(id));
+    ASSERT_EQ(module.Boxes().size(), 1u);
+    const int cell = module.Boxes().front().first;
+    EXPECT_GE(cell, 2) << "a free cell";
+    EXPECT_EQ(board.OccupantAt(cell), CellOccupant::PlantBox);
+    // The same plant is not boxed twice, and plants given meanwhile leave it in its box.
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox(id));
+    data.GetAs<PlantsFromGameplayData>(DataModule::Record::PlantsFromGameplayData)->OnPlantsGiven().Send();
+    RunSeconds(1.0);
+    EXPECT_EQ(board.CellOf(id), -1);
+    EXPECT_EQ(module.Boxes().size(), 1u);
+
+    // It drops, waits five seconds and opens by itself.
+    RunSeconds(GreenhousePlantBox::kDropSeconds + GreenhousePlantBox::kAutoOpenSeconds);
+    EXPECT_TRUE(module.Boxes().empty());
+    EXPECT_EQ(board.CellOf(id), cell);
+    EXPECT_EQ(boxOpened, std::vector<std::string>{id});
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(SavedCells().back(), cell);
+}
+
+TEST_F(PlantArrivalTest, APurchasedBoxNeedsAFreeCellAndAPlantWithoutOne)
+{
+    Start(30, Plants(PlantsData::kCellCount, 0));
+    MergeBoard& board = *module.Board();
+    ASSERT_EQ(board.GetNumberOfFreeCells(), 0);
+    const std::string id = board.Plants().CreateAndGivePlant(7, 3, 0, "shop").plantId;
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox(id)) << "a full board";
+    EXPECT_FALSE(module.GeneratePurchasedPlantBox("p0")) << "a plant on its cell";
+    EXPECT_TRUE(module.Boxes().empty());
+}
+
+TEST_F(PlantArrivalTest, PlantsNotShownYetThatFindTheBoardFullFlyIntoTheBadgeOnceInTurn)
+{
+    Start(14, Plants(PlantsData::kCellCount, 2, false));
+    // The badge of the main screen shown now.
+    const auto badge = [this] {
+        const auto* main = module.Layouts().GetLayout<GreenhouseMainLayout>("GreenhouseMainLayout");
+        return main->plantsQueue.Get()->activeSelf() ? main->plantsQueueCounter.Get()->text
+                                                     : std::string("hidden");
+    };
+    // 1.33 s in: both fly, one after the other, and the badge waits for them.
+    EXPECT_EQ(Grid()->QueueFlights(), 2);
+    EXPECT_TRUE(bar->HoldsLock(TabBarLock::PlantFlights));
+    EXPECT_EQ(badge(), "hidden");
+    ASSERT_NE(eng::World::Main().Find("QueuedPlant p" + std::to_string(PlantsData::kCellCount)), nullptr);
+    EXPECT_TRUE(SavedShown().back()) << "shown once, saved at once";
+    // The first lands at 2.7 s, the second 2.5 s later.
+    RunSeconds(1.5);
+    EXPECT_EQ(badge(), "1");
+    EXPECT_EQ(eng::World::Main().Find("QueuedPlant p" + std::to_string(PlantsData::kCellCount)), nullptr);
+    RunSeconds(2.8);
+    EXPECT_EQ(badge(), "2");
+    EXPECT_EQ(Grid()->QueueFlights(), 0);
+    EXPECT_FALSE(bar->IsLocked());
+    EXPECT_EQ(SavedCells().back(), -1) << "still waiting for a cell";
+
+    // The next visit shows the count at once, without flights.
+    const std::string saved = eng::SettingsStore::Main().GetString("UserPlants");
+    TearDown();
+    SetUp();
+    Start(14, saved);
+    EXPECT_EQ(Grid()->QueueFlights(), 0);
+    EXPECT_EQ(badge(), "2");
 }
 
 }  // namespace

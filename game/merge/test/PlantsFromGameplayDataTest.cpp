@@ -132,4 +132,18 @@ TEST_F(PlantsFromGameplayDataTest, ConfiguredSpotsOutOfRangeAreLeftOut)
     EXPECT_TRUE(ConfigGreenhouseRooms::IsValidRoomId("Room_1-a"));
 }
 
+TEST_F(PlantsFromGameplayDataTest, ThePotShowsTheNextPlantsKindOneStageBelowItsPlantOrItsSpot)
+{
+    // Nothing owned: the tulip spot's queue starts with a stage-1 tulip.
+    struct Case {
+        bool newFlow;
+        int stage;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 3}}) {
+        const RoomPlantData finish = record->FinishPlant(c.newFlow);
+        EXPECT_EQ(finish.plantType, 7) << c.newFlow;
+        EXPECT_EQ(finish.plantStage, c.stage) << c.newFlow;
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "eng/input/EndDragHandler.h"
 #include "eng/input/PointerClickHandler.h"
 #include "eng/render/Camera.h"
+#include "eng/routine/RoutineHandle.h"
 #include "eng/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -144,7 +145,13 @@ public:
     // objects are made, one after another. They take no drag or drop while
     // they fly, and the tab bar stays locked.
     void FlyIn(const std::vector<std::string>& plantIds);
-    int RunningFlights() const { return static_cast<int>(m_arrivals.size()); }
+    // A plant that found the board full and was not shown yet flies in from
+    // the front like an arrival, in its turn, and shrinks to nothing on the
+    // waiting plants' badge (`target`); `landed` runs when it is gone.
+    void FlyToQueue(const UserPlantData& plant, const glm::vec3& target, std::function<void()> landed);
+    // Flights onto cells and into the badge.
+    int RunningFlights() const { return static_cast<int>(m_arrivals.size() + m_queueArrivals.size()); }
+    int QueueFlights() const { return static_cast<int>(m_queueArrivals.size()); }
     int RoomFlights() const { return static_cast<int>(m_roomLeaving.size()); }
     bool IsFlying(const std::string& plantId) const;
     eng::Camera* camera() const { return m_camera.Get(); }
@@ -193,6 +200,13 @@ private:
     };
     std::vector<Arrival> m_arrivals;
     std::set<std::string> m_toArrive;
+    struct QueueArrival {
+        eng::Handle<eng::SceneObject> object;
+        ArrivalFlight flight;
+        float seconds = 0.0f;
+        std::function<void()> landed;
+    };
+    std::vector<QueueArrival> m_queueArrivals;
     struct RoomLeaving {
         eng::Handle<eng::SceneObject> object;
         RoomFlight flight;
@@ -237,6 +251,8 @@ public:
     std::string plantId;
     int cell = -1;
     glm::vec3 landing{0.0f};
+    // A box of plants that came back after waiting for a cell; false for a bought one.
+    bool isRewardBox = true;
     static constexpr float kDropSeconds = 1.1f;
     static constexpr float kDropHeight = 10.0f;
     static constexpr float kAutoOpenSeconds = 5.0f;
@@ -318,7 +334,6 @@ public:
     eng::Handle<eng::SceneObject> plantName;
     eng::Handle<eng::Text> stageText;
     eng::Handle<eng::Text> timerText;
-    eng::Handle<eng::Text> noGemsText;
 
 private:
     int m_shownSeconds = -1;
@@ -423,12 +438,17 @@ public:
 
     void OpenMergeGeneralLayout();
     void OpenMergeLevelUpLayout();
+    // Opens the due migration result screen (the plants-removed one once the
+    // greenhouse's windows are closed, after 0.8 s); the general layout's
+    // opening asks each time.
+    void ShowMigrationResults();
     void CloseAnyMergeWindow();
 
     // The bubble plant: offered after a merge when the offer may come, on the
     // free cell nearest the last merge; taken by an advertisement or gems.
     void TrySpawnBubble();
-    // Puts the bubble on the free cell nearest `nearCell` and starts its offer.
+    // Puts the bubble on the free cell nearest `nearCell` and starts its
+    // offer; false while a bubble is on the board already.
     bool SpawnBubble(int nearCell);
     // The player takes the plant ("rewarded" or "hard"): it lands on the bubble's cell.
     void ClaimBubble(const std::string& currency);
@@ -446,7 +466,11 @@ public:
     // Plants that wait for a free cell (boxes on their way not counted).
     int WaitingCount() const;
     // The box on the cell opened: its plant takes the cell.
-    void OpenBox(const std::string& plantId, int cell);
+    void OpenBox(const std::string& plantId, int cell, bool isRewardBox = true);
+    // Brings the granted plant (a saved plant without a cell) in a bought
+    // box on a random free cell; false (logged) when no cell is free or the
+    // plant is not one waiting for a cell.
+    bool GeneratePurchasedPlantBox(const std::string& plantId);
     // The boxes on the board: (cell, plant id), in the order they came.
     const std::vector<std::pair<int, std::string>>& Boxes() const { return m_boxed; }
     GreenhouseGrid* Grid() const;
@@ -454,7 +478,11 @@ public:
 private:
     void PlacePending();
     void BringWaitingPlants();
-    void SpawnBox(const std::string& plantId);
+    void SpawnBox(const std::string& plantId, bool isRewardBox = true);
+    void FlyToQueue(const std::string& plantId);
+    // The migration result screens read the greenhouse through these while it runs.
+    void InstallMigrationHooks();
+    glm::vec3 QueueBadgePoint() const;
     void RefreshQueueCount();
 
     static inline MergeModule* s_instance = nullptr;
@@ -480,6 +508,9 @@ private:
     std::unique_ptr<PlantsData> m_ownPlants;
     // Plants that found the board full: they come back as boxes.
     std::set<std::string> m_waitedForCell;
+    // Plants on their way into the waiting plants' badge.
+    int m_queueFlying = 0;
+    eng::RoutineHandle m_migrationRoutine;
     // Plants in a box on the board, with the box's cell, in the order the boxes came.
     std::vector<std::pair<int, std::string>> m_boxed;
     bool IsBoxed(const std::string& plantId) const;

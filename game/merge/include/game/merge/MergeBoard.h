@@ -37,8 +37,9 @@ public:
     // waiting plants into free cells. Returns the ids placed from the queue.
     std::vector<std::string> PlaceSavedPlants();
     // Places waiting plants (no cell) into the free cells, lowest first, in
-    // list order; each keeps its record. Returns their ids.
-    std::vector<std::string> PlacePendingPlants();
+    // list order; each keeps its record. Returns their ids. Plants `skip`
+    // names (those on their way in a box) stay where they are.
+    std::vector<std::string> PlacePendingPlants(const std::function<bool(const std::string&)>& skip = {});
     // Plants that wait for a free cell.
     int PendingCount() const;
 

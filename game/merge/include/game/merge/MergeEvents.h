@@ -18,6 +18,8 @@ public:
     static eng::Signal<>& OnAllPlantSpawned();
     // A plant arrived on the grid from the waiting plants.
     static eng::Signal<const std::string&>& OnPlantReceivedAsReward();
+    // A purchased box opened: its plant took the box's cell.
+    static eng::Signal<const std::string&>& OnPlantBoxOpened();
     static eng::Signal<const std::string&>& OnBeganDraggingPlant();
     static eng::Signal<>& OnStartedDraggingAnyPlant();
     static eng::Signal<>& OnStoppedDraggingPlant();

@@ -44,6 +44,10 @@ public:
     // The plant given next and the spot it is for; never empty.
     RoomPlantData GetNextUnlockingPlant() const;
     RoomPlantSpotConfig GetCurrentPlantSpot() const;
+    // The flower an ordinary level's pot shows: the kind of the next plant
+    // from levels, one stage below that plant (`newFlow`) or below the spot
+    // it goes toward; never below stage 0.
+    RoomPlantData FinishPlant(bool newFlow) const;
 
     // New plants without a cell (the greenhouse places them), the counters untouched.
     std::optional<UserPlantData> InstantlyGiveNextPlant(std::string_view source);

@@ -6,6 +6,7 @@
 
 #include "game/core/SavedRecord.h"
 #include "game/merge/GreenhouseRooms.h"
+#include "game/merge/RoomSceneTutor.h"
 
 #include <functional>
 #include <optional>
@@ -32,8 +33,9 @@ namespace Game::Data {
 // rooms' plants and the player's plants; only the analytics markers
 // "RoomPrUnlocked" and "RoomChUnlocked" are stored. Owned by the data module
 // for the life of the process. Main thread only. The greenhouse reads the
-// rooms and sends its plants through IGreenhouseRooms.
-class RoomsData : public SavedRecord, public Merge::IGreenhouseRooms {
+// rooms and sends its plants through IGreenhouseRooms; its tutorial reads
+// the room scene shown over it through IRoomSceneTutor (RoomsTutor.cpp).
+class RoomsData : public SavedRecord, public Merge::IGreenhouseRooms, public Merge::IRoomSceneTutor {
 public:
     struct Sources {
         // The rooms; the current configuration's section (rooms of the
@@ -84,6 +86,17 @@ public:
     int LastOpenProgressRoom() const override { return GetUnlockedProgressRoom(); }
     int LastOpenChallengeRoom() const override { return GetUnlockedChallengeRoom(); }
     bool AddPlantToRoom(const Merge::RoomPlantData& plant) override;
+    // The greenhouse tutorial's view of the room scene shown now.
+    bool IsRoomLoaded() const override;
+    bool IsRoomShown() const override;
+    bool IsPlantFactShown() const override;
+    int PlacedPlants() const override;
+    int UnplacedPlants() const override;
+    std::string StartDecorTutor() override;
+    bool IsDecorBought(const std::string& decorId, int variant) const override;
+    std::string LoadedRoomId() const override;
+    void ShowRoomMenuTutorFade() override;
+    void EnableRoomListTutorMode() override;
     void TrackFirstRoomUnlock();
     void TrackRoomChanges(const RoomData& room, const RoomPlantData& plant, bool isChallengeRoom);
 

@@ -1,0 +1,81 @@
+// The greenhouse's toast: shown for the time asked, faded in and out at six
+// opacity steps a second, and used by the bubble when gems are short.
+#include "GreenhouseScene.h"
+
+#include "game/merge/GreenhouseMessageBox.h"
+
+#include "game/core/PlayerData.h"
+
+#include "eng/ui/CanvasGroup.h"
+
+namespace {
+
+using namespace greenhouse_test;
+
+class GreenhouseMessageBoxTest : public GreenhouseScene {
+protected:
+    static GreenhouseMessageBox* Toast() { return GreenhouseMessageBox::Instance(); }
+    static float Alpha() { return Toast()->canvasGroup.Get()->alpha; }
+    static std::string Key()
+    {
+        return Toast()->messageText.Get()->gameObject().GetComponent<Core::I18n::LocalizedText>()->Key;
+    }
+};
+
+TEST_F(GreenhouseMessageBoxTest, TheToastFadesInStaysItsTimeAndFadesOut)
+{
+    Start(30);
+    ASSERT_NE(Toast(), nullptr);
+    EXPECT_FALSE(Toast()->gameObject().activeSelf()) << "hidden until asked";
+    GreenhouseMessageBox::Show("plant_shop_label_no_coins", 1.0f);
+    EXPECT_TRUE(Toast()->gameObject().activeSelf());
+    EXPECT_EQ(Key(), "plant_shop_label_no_coins");
+    // Frames of 1/30 s: a fifth of the way in after one, fully in after five.
+    Frames(1);
+    EXPECT_NEAR(Alpha(), 0.2f, 1e-4f);
+    Frames(4);
+    EXPECT_NEAR(Alpha(), 1.0f, 1e-4f);
+    Frames(24);  // 29 frames: just under the second
+    EXPECT_NEAR(Alpha(), 1.0f, 1e-4f);
+    Frames(3);  // the second is over: fading out
+    EXPECT_LT(Alpha(), 1.0f);
+    EXPECT_TRUE(Toast()->IsShown());
+    Frames(6);
+    EXPECT_FALSE(Toast()->gameObject().activeSelf());
+    EXPECT_FALSE(Toast()->IsShown());
+    // Asked again while fading out, it comes back for the new time.
+    GreenhouseMessageBox::Show("plant_shop_label_no_gems", 0.5f);
+    Frames(10);
+    EXPECT_TRUE(Toast()->IsShown());
+    EXPECT_EQ(Key(), "plant_shop_label_no_gems");
+}
+
+TEST_F(GreenhouseMessageBoxTest, WithoutAToastTheMessageIsLoggedAndNothingShows)
+{
+    const eng::LogCapture log;
+    GreenhouseMessageBox::Show("plant_shop_label_no_gems", 1.0f);
+    EXPECT_EQ(log.Count("GreenhouseMessageBox no instance on scene for message plant_shop_label_no_gems"),
+              1u);
+    EXPECT_EQ(GreenhouseMessageBox::Instance(), nullptr);
+}
+
+TEST_F(GreenhouseMessageBoxTest, TooFewGemsForTheBubbleShowTheToastAndKeepTheBubble)
+{
+    Start(30);
+    ASSERT_TRUE(module.SpawnBubble(0));
+    Game::Data::PlayerData& profile = data.PlayerData();
+    config->rewardedPlantPrice = profile.HardCurrency() + 1;
+    const int gems = profile.HardCurrency();
+    auto* window = module.Layouts().GetLayout<RewardedPlantLayout>("RewardedPlantLayout");
+    ASSERT_NE(window, nullptr);
+    window->BuyButtonClicked();
+    Frames(3);
+    EXPECT_TRUE(Toast()->IsShown());
+    EXPECT_EQ(Key(), "plant_shop_label_no_gems");
+    EXPECT_EQ(profile.HardCurrency(), gems);
+    EXPECT_GE(module.BubbleSecondsRemaining(), 0.0) << "the bubble still waits";
+    Frames(45);
+    EXPECT_FALSE(Toast()->IsShown()) << "a second, then the fade";
+}
+
+}  // namespace
