@@ -99,7 +99,7 @@ LevelsData LevelsDataBuilder::BuiltIn()
     }
     // Levels 76 on: the order and the choice of pins, and the mechanisms met
     // again in new arrangements.
-    for (const std::string& name : Numbered("Level_", 76, 82)) {
+    for (const std::string& name : Numbered("Level_", 76, 83)) {
         data.levels.push_back(name);
     }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
