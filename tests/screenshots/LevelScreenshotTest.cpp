@@ -728,6 +728,41 @@ TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
     }
 }
 
+// The levels of the order and the choice of pins at their start: the balls,
+// the pins that decide where they go, the spikes where a level has them, and
+// at the phone's shape the pot under the grey balls' neck.
+TEST_P(LevelScreenshotTest, OrderAndChoiceLevelsShowTheirBallsPinsAndDangers)
+{
+    struct Case {
+        const char* level;
+        bool spikes;
+        bool oneBall;  // a single coloured ball among grey ones
+    };
+    const Case cases[] = {{"Level_76", false, false}, {"Level_77", false, false}, {"Level_78", false, false},
+                          {"Level_79", true, true},   {"Level_80", false, false}, {"Level_81", false, false},
+                          {"Level_82", true, false},  {"Level_83", false, false}};
+    const bool phone = GetParam().height > GetParam().width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
+        if (rgba.empty()) {
+            continue;
+        }
+        const int pixels = width * height;
+        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60),
+                  pixels / (c.oneBall ? 5000 : 1000));                    // the yellow balls
+        EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pins' light metal
+        if (c.spikes) {
+            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+        }
+        if (phone) {
+            EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+        }
+    }
+}
+
 // The numbers of the level mechanisms at the window's own size, portrait and
 // wide: each shipped level's number, world text in white with a dark
 // outline, reads over its mechanism and stands centred on it.

@@ -641,7 +641,10 @@ int Measure(const MeasureOptions& options, const PlayBatch& play)
     }
     std::vector<Replay> probes;
     for (Level& level : levels) {
-        level.recorded = Replay::Load(options.replays / (level.name + ".json"), level.replayError);
+        const std::filesystem::path own = options.replayOverrides / (level.name + ".json");
+        const bool overridden = !options.replayOverrides.empty() && std::filesystem::exists(own);
+        level.recorded =
+            Replay::Load(overridden ? own : options.replays / (level.name + ".json"), level.replayError);
         level.notes = Notes(options.sources / (level.name + ".lvl"));
         Replay probe;
         probe.level = level.name;

@@ -23,9 +23,12 @@ struct MeasureOptions {
     int randomPlays = 20;
     // The quick measure (CI): the timing scans take a few shifts instead of every frame.
     bool quick = false;
-    bool verbose = false;              // print every play with its inputs and outcome
-    std::vector<std::string> only;     // the levels to measure; empty: all
-    std::filesystem::path replays;     // tests/replays
+    bool verbose = false;           // print every play with its inputs and outcome
+    std::vector<std::string> only;  // the levels to measure; empty: all
+    std::filesystem::path replays;  // tests/replays
+    // Recorded wins read in place of those of tests/replays where this folder
+    // holds one (empty: none); the rules check's own test plays old ones.
+    std::filesystem::path replayOverrides;
     std::filesystem::path sources;     // tools/levelgen/levels (the levels' notes)
     std::filesystem::path table;       // a Markdown table to write (empty: none)
     std::filesystem::path plot;        // an SVG plot of the curve to write (empty: none)

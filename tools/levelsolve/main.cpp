@@ -11,11 +11,12 @@
 //       complete without input; every bonus level has DIR/<level>.json
 //   levelsolve --list               the built-in level list, the bonus and riddle levels
 //   levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level NAME]...
-//                        [--table FILE] [--plot FILE] [--rules SHORTFALLS]
+//                        [--table FILE] [--plot FILE] [--rules SHORTFALLS] [--replays DIR]
 //       the difficulty measure of every listed and bonus level (greedy plays,
 //       N seeded random plays, timing scans of the recorded wins, pauses);
 //       writes a Markdown table and an SVG plot; with --rules, checks the
-//       rules against the file of known shortfalls (0 when they hold)
+//       rules against the file of known shortfalls (0 when they hold);
+//       --replays DIR reads a level's recorded win from DIR where it holds one
 // Every play boots the game in a process of its own (the game boots once per
 // process); the search and the check start this program again for each play.
 // Exit codes: 0 success, 1 failure, 2 wrong usage.
@@ -488,7 +489,7 @@ int Usage()
                  "       levelsolve --list\n"
                  "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level "
                  "NAME]... [--table FILE]\n"
-                 "                            [--plot FILE] [--rules SHORTFALLS]\n");
+                 "                            [--plot FILE] [--rules SHORTFALLS] [--replays DIR]\n");
     return 2;
 }
 
@@ -618,6 +619,8 @@ int main(int argc, char** argv)
                 measure.plot = args[++i];
             } else if (args[i] == "--rules" && hasValue) {
                 measure.shortfalls = args[++i];
+            } else if (args[i] == "--replays" && hasValue) {
+                measure.replayOverrides = args[++i];
             } else {
                 return Usage();
             }

@@ -97,6 +97,11 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 71, 75)) {
         data.levels.push_back(name);
     }
+    // Levels 76 on: the order and the choice of pins, and the mechanisms met
+    // again in new arrangements.
+    for (const std::string& name : Numbered("Level_", 76, 83)) {
+        data.levels.push_back(name);
+    }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
     // block of generated levels shuffles some.
     data.startChunks = Numbered("Chunk_Top_", 1, 12);
