@@ -4,6 +4,7 @@
 #include "game/economy/CurrencyFly.h"
 #include "game/economy/GalleryShopLayout.h"
 #include "game/economy/HardShopLayout.h"
+#include "game/economy/SequenceOffer.h"
 
 #include "game/merge/Greenhouse.h"
 #include "game/merge/GreenhouseRooms.h"
@@ -61,6 +62,10 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
                                             FlyingObjectsManager::Ensure(container.world());
                                             Greenhouse::Menu::HardShopLayout::Create(container);
                                         });
+    // The sequence offer's window, and its button on the main screen.
+    GreenhouseScreenMakers::Current().Set({std::string(Offers::SequenceOfferLayout::kLayoutName),
+                                           &Offers::BuildSequenceOfferScreens,
+                                           &Offers::InitSequenceOfferButton});
 }
 
 }  // namespace Game::Merge
