@@ -133,7 +133,7 @@ void BallEffectController::SpawnEffect()
         // A big ball carries a model half as large again.
         if (const auto* ball = gameObject().GetComponent<BallObject>();
             ball != nullptr && ball->ballKind == BallObject::BallKind::BigBall) {
-            copy.transform().SetLocalScale(copy.transform().localScale() * kBigBallEffectScale);
+            copy.transform().SetLocalScale(copy.transform().localScale() * 1.5f);
         }
         copy.SetActive(true);
         m_effect = eng::Handle<eng::SceneObject>(&copy);

@@ -30,8 +30,6 @@ public:
     static void Describe(eng::TypeBuilder<BallEffectController>&) {}
 
     static constexpr std::size_t kMaxSlots = 30;
-    // How much larger a big ball's effect model is.
-    static constexpr float kBigBallEffectScale = 1.5f;
 
     // Takes a slot when one is free and this ball holds none.
     void Init();
