@@ -95,6 +95,13 @@ Data::SequenceOfferData* Record()
                            : nullptr;
 }
 
+// When the current chain ends, in Unix seconds (now when no chain is current).
+std::int64_t ChainEnd(const Data::SequenceOfferData* record)
+{
+    const std::int64_t now = Core::DateTime::UtcNow().ToUnixSeconds();
+    return record != nullptr ? now + record->TimeLeft().count() : now;
+}
+
 int PlayerLevel()
 {
     const Data::DataModule* data = Core::Modules::DataModule();
@@ -111,6 +118,22 @@ void SetShown(eng::SceneObject* object, bool shown)
 void SetShown(const eng::Handle<eng::SceneObject>& object, bool shown)
 {
     SetShown(object.Get(), shown);
+}
+
+// Shows the time left to endsAt when its whole seconds changed since the
+// last call (shown keeps them); false once the time is over. Nothing is
+// made on the frames between two changes.
+bool ShowTimeLeft(std::int64_t endsAt, std::int64_t& shown, eng::Text* text)
+{
+    const std::int64_t left = endsAt - Core::DateTime::UtcNow().ToUnixSeconds();
+    if (left <= 0) {
+        return false;
+    }
+    if (left != shown && text != nullptr) {
+        text->text = Core::TimeFormatUtils::FormatTwoNumbersHours(static_cast<int>(left));
+    }
+    shown = left;
+    return true;
 }
 
 template <class Event>
@@ -792,6 +815,8 @@ void SequenceOfferLayout::OnTransitionIn()
 {
     BaseLayout::OnTransitionIn();
     SetShown(CloseButton ? &CloseButton->gameObject() : nullptr, false);
+    m_endsAt = ChainEnd(Record());
+    m_shownSeconds = -1;
     SetupBlocks(true);
     StartRoutine(AppearRoutine());
     const Data::SequenceOfferData* record = Record();
@@ -862,17 +887,8 @@ void SequenceOfferLayout::Update()
     if (!IsLayoutActive()) {
         return;
     }
-    const Data::SequenceOfferData* record = Record();
-    const std::chrono::seconds left = record != nullptr ? record->TimeLeft() : std::chrono::seconds(0);
-    if (left.count() <= 0) {
+    if (!ShowTimeLeft(m_endsAt, m_shownSeconds, TimerText.Get())) {
         Close();
-        return;
-    }
-    if (eng::Text* t = TimerText.Get()) {
-        std::string text = Core::TimeFormatUtils::FormatTwoNumbersHours(static_cast<int>(left.count()));
-        if (t->text != text) {
-            t->text = std::move(text);
-        }
     }
 }
 
@@ -934,6 +950,8 @@ void SequenceOfferButton::Init()
     Data::SequenceOfferData* record = Record();
     bool force = false;
     const bool available = record != nullptr && record->IsSequenceOfferAvailable(force);
+    m_endsAt = ChainEnd(record);
+    m_shownSeconds = -1;
     gameObject().SetActive(available);
     if (available && force) {
         LayoutEvents::SendSetLayoutActiveEvent(SequenceOfferLayout::kLayoutName, true);
@@ -942,17 +960,8 @@ void SequenceOfferButton::Init()
 
 void SequenceOfferButton::Update()
 {
-    const Data::SequenceOfferData* record = Record();
-    const std::chrono::seconds left = record != nullptr ? record->TimeLeft() : std::chrono::seconds(0);
-    if (left.count() <= 0) {
+    if (!ShowTimeLeft(m_endsAt, m_shownSeconds, TimerText.Get())) {
         gameObject().SetActive(false);
-        return;
-    }
-    if (eng::Text* t = TimerText.Get()) {
-        std::string text = Core::TimeFormatUtils::FormatTwoNumbersHours(static_cast<int>(left.count()));
-        if (t->text != text) {
-            t->text = std::move(text);
-        }
     }
 }
 

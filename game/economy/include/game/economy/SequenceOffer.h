@@ -202,6 +202,9 @@ private:
     void OnBlockPurchased(SequenceOfferBlock& block);
     eng::Routine AppearRoutine();
     std::uint64_t m_close = 0;
+    // The chain's end, read when the window opens, and the seconds shown.
+    std::int64_t m_endsAt = 0;
+    std::int64_t m_shownSeconds = -1;
 };
 
 // The ladder's button on the greenhouse main screen: shown while the offer
@@ -222,6 +225,9 @@ public:
 
 private:
     std::uint64_t m_click = 0;
+    // The chain's end, read by Init, and the seconds shown.
+    std::int64_t m_endsAt = 0;
+    std::int64_t m_shownSeconds = -1;
 };
 
 // Builds the window under the greenhouse's windows and the button on its
