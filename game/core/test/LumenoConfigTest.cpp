@@ -100,7 +100,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     for (auto* section :
          {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards, &packaged.dailyChallengeData,
           &packaged.hardCurrencyShopConfig, &packaged.puzzleCollection, &packaged.roomsConfig,
-          &packaged.levelShop, &packaged.noAdsOfferConfig, &packaged.temporaryOffers}) {
+          &packaged.levelShop, &packaged.noAdsOfferConfig, &packaged.temporaryOffers,
+          &packaged.sequenceOfferConfig}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
