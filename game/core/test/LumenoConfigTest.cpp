@@ -120,8 +120,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives eleven of those, and the plant list.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 110u);
+    // gives twelve of those, and the plant list.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 111u);
 }
 
 struct OverlayCase {
