@@ -26,6 +26,7 @@ constexpr double kSettleSeconds = 12.0;
 constexpr std::size_t kMaxLeftOut = 3;
 constexpr std::size_t kMaxCandidates = 64;
 constexpr double kActAt = 1.0;
+constexpr double kPullAfterPresses = 0.5;
 
 struct Subject {
     std::string what;   // how the report names it
@@ -71,8 +72,9 @@ double Start(const Subject& s, Replay& replay)
     return 2.0;
 }
 
-// Every target but the left-out ones at once: pins pulled, mechanisms pressed
-// as often as they take, 0.2 s apart.
+// Every target but the left-out ones: mechanisms pressed as often as they
+// take, 0.2 s apart, and half a second later every pin pulled at once (as a
+// player sets the way before letting the balls go).
 Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bool pinsOnly)
 {
     Replay replay;
@@ -91,7 +93,8 @@ Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bo
                 replay.inputs.push_back(Gesture(at + 0.2 * k, ReplayInput::Kind::Press, t.path));
             }
         } else {
-            replay.inputs.push_back(Gesture(at, ReplayInput::Kind::Pull, t.path));
+            replay.inputs.push_back(
+                Gesture(pinsOnly ? at : at + kPullAfterPresses, ReplayInput::Kind::Pull, t.path));
         }
     }
     std::stable_sort(replay.inputs.begin(), replay.inputs.end(),
@@ -277,17 +280,16 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         }
         const bool ok = s.faults.empty();
         failures += ok ? 0 : 1;
-        std::printf("%s %s, %s: ", ok ? "ok  " : "FAIL", s.what.c_str(), s.level.c_str());
+        std::vector<std::string> parts;
         if (s.win) {
-            std::printf("won by %s", Inputs(*s.win).c_str());
+            parts.push_back("won by " + Inputs(*s.win));
         }
         if (s.greedy) {
-            std::printf("; greedy play: %s", s.greedy->outcome.c_str());
+            parts.push_back("greedy play: " + s.greedy->outcome);
         }
-        for (const std::string& fault : s.faults) {
-            std::printf("; %s", fault.c_str());
-        }
-        std::printf("\n");
+        parts.insert(parts.end(), s.faults.begin(), s.faults.end());
+        std::printf("%s %s, %s: %s\n", ok ? "ok  " : "FAIL", s.what.c_str(), s.level.c_str(),
+                    Join(parts, ';').c_str());
     }
     std::printf("levelsolve: %zu chunk(s) and level(s) checked, %d failure(s)\n", subjects.size(), failures);
     return failures == 0 ? 0 : 1;
