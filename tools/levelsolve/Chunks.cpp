@@ -20,8 +20,9 @@ using pbtest::ReplayTarget;
 // wait on a glass pane (won by acting on everything) and the plain funnel.
 constexpr const char* kReferenceStart = "Chunk_Top_3";
 constexpr const char* kReferenceEnd = "Chunk_End_1";
-// Game time after the last input before a play without an outcome ends.
-constexpr double kSettleSeconds = 12.0;
+// Game time after the last input before a play without an outcome ends: a
+// level whose gates and bumpers multiply the balls may take 15 s to fill the pot.
+constexpr double kSettleSeconds = 20.0;
 // The search leaves out up to this many targets, trying at most this many inputs a level.
 constexpr std::size_t kMaxLeftOut = 3;
 constexpr std::size_t kMaxCandidates = 64;
@@ -42,11 +43,11 @@ struct Subject {
     std::vector<std::string> faults;
 };
 
-std::string Join(const std::vector<std::string>& parts, char separator)
+std::string Join(const std::vector<std::string>& parts, const std::string& separator)
 {
     std::string text;
     for (const std::string& part : parts) {
-        text += (text.empty() ? "" : std::string(1, separator)) + part;
+        text += (text.empty() ? "" : separator) + part;
     }
     return text;
 }
@@ -133,7 +134,7 @@ std::string Inputs(const Replay& replay)
                                                                     : "tap ";
         parts.push_back(verb + input.target + at);
     }
-    return parts.empty() ? std::string("no input") : Join(parts, ',');
+    return parts.empty() ? std::string("no input") : Join(parts, ", ");
 }
 
 std::string Outcome(const ReplayResult& r)
@@ -172,7 +173,7 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         }
         Subject s;
         s.what = chunk + " alone";
-        s.level = "Chunks:" + Join(composition, ':');
+        s.level = "Chunks:" + Join(composition, ":");
         subjects.push_back(std::move(s));
     };
     for (const std::string& c : lists.start) {
@@ -289,7 +290,7 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         }
         parts.insert(parts.end(), s.faults.begin(), s.faults.end());
         std::printf("%s %s, %s: %s\n", ok ? "ok  " : "FAIL", s.what.c_str(), s.level.c_str(),
-                    Join(parts, ';').c_str());
+                    Join(parts, "; ").c_str());
     }
     std::printf("levelsolve: %zu chunk(s) and level(s) checked, %d failure(s)\n", subjects.size(), failures);
     return failures == 0 ? 0 : 1;
