@@ -12,10 +12,12 @@
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/level/BonusLevels.h"
 #include "game/level/CameraModule.h"
+#include "game/level/ChunkedLevelDefinition.h"
 #include "game/level/LevelCameraView.h"
 #include "game/level/LevelsData.h"
 #include "game/level/MapModule.h"
 #include "game/level/MapTools.h"
+#include "game/level/RandomMapGenerator.h"
 #include "game/mechanisms/obstacles/GlassBlock.h"
 #include "game/mechanisms/pins/PinObject.h"
 
@@ -58,6 +60,8 @@ using json = nlohmann::ordered_json;
 constexpr int kFramesPerSecond = 60;
 // The longest the level flow may take to set a level up (game time).
 constexpr int kSetUpFrames = 60 * kFramesPerSecond;
+// How far past the list's end PlaceOf looks for a composed level.
+constexpr int kComposedSearch = 1000;
 // After a completion: the level-complete screen has read the stars by then.
 constexpr int kAfterCompleteFrames = 3 * kFramesPerSecond;
 
@@ -399,6 +403,19 @@ std::vector<std::string> ListedLevels()
     return Game::Data::LevelsDataBuilder::BuiltIn().levels;
 }
 
+ChunkLists BuiltInChunks()
+{
+    Game::Data::LevelsData data = Game::Data::LevelsDataBuilder::BuiltIn();
+    return {std::move(data.startChunks), std::move(data.midChunks), std::move(data.endChunks)};
+}
+
+std::string GeneratedLevelName(int levelNumber)
+{
+    return Game::LevelModule::LevelBuilding::RandomMapGenerator::GenerateMap(
+               Game::Data::LevelsDataBuilder::BuiltIn(), levelNumber)
+        .ConstructLevelName();
+}
+
 namespace {
 
 // The packaged configuration, as the game reads it at its first start.
@@ -468,6 +485,17 @@ std::optional<PlayerPlace> PlaceOf(const std::string& level)
     if (const auto at = std::find(listed.begin(), listed.end(), level); at != listed.end()) {
         return PlayerPlace{static_cast<int>(at - listed.begin()), false};
     }
+    if (Game::LevelModule::Data::ChunkedLevelDefinition::TryCreateFromLevelName(level)) {
+        const int first = static_cast<int>(listed.size());
+        for (int number = first; number < first + kComposedSearch; ++number) {
+            if (GeneratedLevelName(number) == level) {
+                return PlayerPlace{number, false};
+            }
+        }
+        PlayerPlace configured{first, false};
+        configured.configured = true;
+        return configured;
+    }
     const Game::Config::LumenoConfig config = PackagedConfig();
     const std::vector<std::vector<std::string>> riddlePages = RiddlePages(config);
     for (std::size_t page = 0; page < riddlePages.size(); ++page) {
@@ -527,6 +555,17 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
 {
     ReplayResult result;
     result.builtLevel = map.TryGetLoadedLevelName();
+    if (result.builtLevel == Game::LevelModule::Data::ChunkedLevelDefinition::Prefix) {
+        // A composed level carries the prefix as its name and the chunks apart.
+        const std::string chunks = map.TryGetLoadedLevelChunks();
+        std::size_t from = 0;
+        while (from <= chunks.size()) {
+            const std::size_t comma = std::min(chunks.find(", ", from), chunks.size());
+            result.builtLevel += Game::LevelModule::Data::ChunkedLevelDefinition::Separator +
+                                 chunks.substr(from, comma - from);
+            from = comma + 2;
+        }
+    }
     result.levelBuilt = result.builtLevel == replay.level;
     if (!result.levelBuilt) {
         result.problems.push_back("the game set up " + result.builtLevel + " instead");
@@ -696,6 +735,31 @@ Game::Map::MapModule* StartRiddleLevel(GameBootScenario& game, int slot, ReplayR
     return nullptr;
 }
 
+// A copy of the packaged configuration whose level list is the built-in one
+// followed by `level`; false when it cannot be written.
+bool WriteConfigEndingIn(const std::filesystem::path& folder, const std::string& level)
+{
+    namespace fs = std::filesystem;
+    const fs::path packaged = fs::path(PINBLOOM_ASSETS_DIR) / "config";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::copy(packaged, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        return false;
+    }
+    std::ifstream in(packaged / "game_config.json");
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document["game_config"].is_object()) {
+        return false;
+    }
+    nlohmann::ordered_json levels = ListedLevels();
+    levels.push_back(level);
+    document["game_config"]["levels"] = {{"levels", levels}};
+    std::ofstream out(folder / "game_config.json", std::ios::trunc);
+    out << document.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
@@ -712,6 +776,12 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     const int userLevel = place->userLevel;
     const bool bonus = place->bonus;
     const PlayerPlace riddlePlace = *place;
+    const std::filesystem::path configFolder =
+        place->configured ? options.dataFolder / "packaged-config" : std::filesystem::path();
+    if (place->configured && !WriteConfigEndingIn(configFolder, replay.level)) {
+        result.problems.push_back("cannot write a configuration that lists " + replay.level);
+        return result;
+    }
 
     // A play is the same whenever it runs: the game sees one fixed wall-clock
     // instant (the daily and hourly parts of the boot read it).
@@ -722,6 +792,7 @@ ReplayResult PlayReplay(const Replay& replay, const PlayOptions& options)
     boot.dataFolder = options.dataFolder;
     boot.window = options.screen != nullptr;
     boot.screen = options.screen;
+    boot.packagedConfigFolder = configFolder;
     boot.beforeFrame = [&pointer] { pointer.Advance(); };
     boot.beforeBoot = [userLevel, bonus, riddlePlace] {
         // A player who has finished the levels before this one. For a listed

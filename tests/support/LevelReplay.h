@@ -171,18 +171,33 @@ std::vector<std::string> BonusLevels();
 // page, slot 0 first.
 std::vector<std::string> RiddleLevels();
 
+// The chunk lists of the built-in level list, from which the game composes
+// the levels past the list's end.
+struct ChunkLists {
+    std::vector<std::string> start;
+    std::vector<std::string> middle;
+    std::vector<std::string> end;
+};
+ChunkLists BuiltInChunks();
+// The name of the level the game composes at that level number ("Chunks:...").
+std::string GeneratedLevelName(int levelNumber);
+
 // Where a player meets a level: the player's level (levels finished) at which
 // the queue starts with it, and whether it comes as a bonus level (the first
 // such player level of the packaged configuration's bonus rules). A riddle
 // level is met from its page (riddlePage, riddleSlot: its first place in the
 // packaged riddle pages) by a player at the event's unlock level, who starts
 // it from the level the game sets up first, as the riddle page's play button
-// does.
+// does. A composed level ("Chunks:...") is met where the game composes it
+// past the list's end (within the first 1000 numbers); any other composition
+// is met right after the list, with a configuration whose level list ends in
+// it (`configured`).
 struct PlayerPlace {
     int userLevel = 0;
     bool bonus = false;
     int riddlePage = -1;
     int riddleSlot = -1;
+    bool configured = false;
     bool riddle() const { return riddleSlot >= 0; }
 };
 std::optional<PlayerPlace> PlaceOf(const std::string& level);

@@ -17,10 +17,15 @@
 //       writes a Markdown table and an SVG plot; with --rules, checks the
 //       rules against the file of known shortfalls (0 when they hold);
 //       --replays DIR reads a level's recorded win from DIR where it holds one
+//   levelsolve --chunks [--seeds N] [--chunk NAME]... [--composed-only] [--jobs N] [--verbose]
+//       plays every chunk of the chunk lists on its own and the levels the game
+//       composes at the first N numbers past the list (default 50): each must
+//       be won by some input, and no composed level by every pin at once
 // Every play boots the game in a process of its own (the game boots once per
 // process); the search and the check start this program again for each play.
 // Exit codes: 0 success, 1 failure, 2 wrong usage.
 
+#include "Chunks.h"
 #include "Difficulty.h"
 #include "LevelReplay.h"
 #include "TempDir.h"
@@ -489,7 +494,9 @@ int Usage()
                  "       levelsolve --list\n"
                  "       levelsolve --measure [--random N] [--quick] [--verbose] [--jobs N] [--level "
                  "NAME]... [--table FILE]\n"
-                 "                            [--plot FILE] [--rules SHORTFALLS] [--replays DIR]\n");
+                 "                            [--plot FILE] [--rules SHORTFALLS] [--replays DIR]\n"
+                 "       levelsolve --chunks [--seeds N] [--chunk NAME]... [--composed-only] [--jobs N] "
+                 "[--verbose]\n");
     return 2;
 }
 
@@ -628,6 +635,38 @@ int main(int argc, char** argv)
         return levelsolve::Measure(
             measure, [measureJobs](const std::vector<Replay>& replays, double settle, bool probe) {
                 return PlayAll(replays, measureJobs, settle, probe);
+            });
+    }
+    if (mode == "--chunks") {
+        levelsolve::ChunkCheckOptions check;
+        int chunkJobs = 4;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const bool hasValue = i + 1 < args.size();
+            if (args[i] == "--verbose") {
+                check.verbose = true;
+            } else if (args[i] == "--composed-only") {
+                check.alone = false;
+            } else if (args[i] == "--seeds" && hasValue) {
+                const auto n = Number(args[++i], 0, 1000);
+                if (!n) {
+                    return Usage();
+                }
+                check.seeds = *n;
+            } else if (args[i] == "--jobs" && hasValue) {
+                const auto n = Number(args[++i], 1, 64);
+                if (!n) {
+                    return Usage();
+                }
+                chunkJobs = *n;
+            } else if (args[i] == "--chunk" && hasValue) {
+                check.only.push_back(args[++i]);
+            } else {
+                return Usage();
+            }
+        }
+        return levelsolve::CheckChunks(
+            check, [chunkJobs](const std::vector<Replay>& replays, double settle, bool probe) {
+                return PlayAll(replays, chunkJobs, settle, probe);
             });
     }
     int jobs = 4;

@@ -103,10 +103,11 @@ LevelsData LevelsDataBuilder::BuiltIn()
         data.levels.push_back(name);
     }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every
-    // block of generated levels shuffles some.
-    data.startChunks = Numbered("Chunk_Top_", 1, 12);
-    data.midChunks = Numbered("Chunk_Mid_", 2, 21);
-    data.endChunks = Numbered("Chunk_End_", 1, 8);
+    // block of generated levels shuffles some. Mid chunk 56 is not made.
+    data.startChunks = Numbered("Chunk_Top_", 1, 51);
+    data.midChunks = Numbered("Chunk_Mid_", 2, 75, 56);
+    data.endChunks = Numbered("Chunk_End_", 1, 10);
+    data.endChunks.emplace_back("Chunk_End_11_KW");
     return data;
 }
 

@@ -198,3 +198,15 @@ TEST_F(LevelListTest, BonusLevelNumbersAndNames)
     EXPECT_TRUE(rules.NeedLoadBonusLevel(2));
     EXPECT_FALSE(rules.NeedLoadBonusLevel(3));
 }
+
+TEST_F(LevelListTest, BuiltInChunkListsNameEveryChunkInOrder)
+{
+    // Start 1 to 51; mid 2 to 75 without 56; end 1 to 10 and then the last
+    // end chunk, whose name does not follow the numbering.
+    const LevelsData builtIn = LevelsDataBuilder::BuiltIn();
+    const LevelsData expected = FullSizeLists();
+    EXPECT_EQ(builtIn.startChunks, expected.startChunks);
+    EXPECT_EQ(builtIn.midChunks, expected.midChunks);
+    EXPECT_EQ(builtIn.endChunks, expected.endChunks);
+    EXPECT_EQ(builtIn.startChunks.size() + builtIn.midChunks.size() + builtIn.endChunks.size(), 135U);
+}
