@@ -28,6 +28,8 @@ constexpr std::size_t kMaxLeftOut = 3;
 constexpr std::size_t kMaxCandidates = 64;
 constexpr double kActAt = 1.0;
 constexpr double kPullAfterPresses = 0.5;
+// In the search's second order, targets come one after another this far apart.
+constexpr double kInOrderGap = 1.0;
 
 struct Subject {
     std::string what;   // how the report names it
@@ -37,7 +39,7 @@ struct Subject {
     std::optional<ReplayTarget> startPin;           // behind the tap-to-start cover
     std::vector<ReplayTarget> targets;              // pins and presses (drags are left alone)
     std::vector<std::vector<std::size_t>> leftOut;  // the search's candidates, in order
-    std::size_t next = 0;
+    std::size_t next = 0;                           // over leftOut twice: all at once, then in order
     std::optional<Replay> win;
     std::optional<ReplayResult> greedy;
     std::vector<std::string> faults;
@@ -75,12 +77,34 @@ double Start(const Subject& s, Replay& replay)
 
 // Every target but the left-out ones: mechanisms pressed as often as they
 // take, 0.2 s apart, and half a second later every pin pulled at once (as a
-// player sets the way before letting the balls go).
-Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bool pinsOnly)
+// player sets the way before letting the balls go). In order, the targets
+// come instead one after another from the top down, a second apart (as a
+// player follows the balls: a plank below is tapped once they lie on it).
+Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bool pinsOnly,
+                   bool inOrder = false)
 {
     Replay replay;
     replay.level = s.level;
     const double at = Start(s, replay);
+    if (inOrder) {
+        double when = s.probe.tapToStart ? at + kInOrderGap : at;
+        for (std::size_t i = 0; i < s.targets.size(); ++i) {
+            const ReplayTarget& t = s.targets[i];
+            if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end()) {
+                continue;
+            }
+            if (t.kind == "press") {
+                for (int k = 0; k < t.presses; ++k) {
+                    replay.inputs.push_back(Gesture(when + 0.2 * k, ReplayInput::Kind::Press, t.path));
+                }
+                when += 0.2 * std::max(0, t.presses - 1);
+            } else {
+                replay.inputs.push_back(Gesture(when, ReplayInput::Kind::Pull, t.path));
+            }
+            when += kInOrderGap;
+        }
+        return replay;
+    }
     for (std::size_t i = 0; i < s.targets.size(); ++i) {
         const ReplayTarget& t = s.targets[i];
         if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end()) {
@@ -253,8 +277,11 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         std::vector<std::size_t> roundOf;
         for (std::size_t i = 0; i < subjects.size(); ++i) {
             Subject& s = subjects[i];
-            if (s.probe.levelBuilt && !s.win && s.next < s.leftOut.size()) {
-                round.push_back(ActOnAllBut(s, s.leftOut[s.next++], false));
+            if (s.probe.levelBuilt && !s.win && s.next < 2 * s.leftOut.size()) {
+                const std::size_t n = s.leftOut.size();
+                const bool inOrder = s.next >= n;
+                round.push_back(ActOnAllBut(s, s.leftOut[s.next % n], false, inOrder));
+                ++s.next;
                 roundOf.push_back(i);
             }
         }
@@ -277,7 +304,7 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
     int failures = 0;
     for (Subject& s : subjects) {
         if (s.probe.levelBuilt && !s.win) {
-            s.faults.push_back("no input of " + std::to_string(s.leftOut.size()) + " tried wins it");
+            s.faults.push_back("no input of " + std::to_string(2 * s.leftOut.size()) + " tried wins it");
         }
         const bool ok = s.faults.empty();
         failures += ok ? 0 : 1;
