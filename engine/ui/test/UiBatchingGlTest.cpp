@@ -7,6 +7,7 @@
 #include "UiFixture.h"
 
 #include "eng/render/Camera.h"
+#include "eng/render/MesaLeakSuppressions.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Sprite.h"
 #include "eng/render/Texture2D.h"
