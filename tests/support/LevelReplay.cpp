@@ -555,6 +555,10 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
 {
     ReplayResult result;
     result.builtLevel = map.TryGetLoadedLevelName();
+    // A level whose end leaves the gameplay scene (a riddle goes back to its
+    // page) destroys the map module before the play ends: read it by handle.
+    const eng::Handle<MapModule> liveMap(&map);
+    int ballsInPot = 0;
     if (result.builtLevel == Game::LevelModule::Data::ChunkedLevelDefinition::Prefix) {
         // A composed level carries the prefix as its name and the chunks apart.
         const std::string chunks = map.TryGetLoadedLevelChunks();
@@ -684,14 +688,20 @@ ReplayResult PlayOnLevel(GameBootScenario& game, eng::ScriptedPointer& pointer, 
         if (onInputsGiven) {
             onInputsGiven(frame);
         }
+        if (MapModule* live = liveMap.Get()) {
+            ballsInPot = live->LevelCompleteController().CompleteCounter();
+        }
         game.RunFrames(1);
+    }
+    if (MapModule* live = liveMap.Get()) {
+        ballsInPot = live->LevelCompleteController().CompleteCounter();
     }
     result.seconds = static_cast<double>(completeAt >= 0 ? completeAt : frame) / kFramesPerSecond;
     if (!outcomes.empty()) {
         result.outcome = outcomes.front();
     }
     result.stars = result.outcome == "complete" ? Game::Map::MapTools::StarsAmount : 0;
-    result.digest.ballsInPot = map.LevelCompleteController().CompleteCounter();
+    result.digest.ballsInPot = ballsInPot;
     if (!outcomes.empty()) {
         result.digest.outcomeFrame = completeAt >= 0 ? completeAt : frame;
     }
