@@ -1,8 +1,7 @@
 // The greenhouse's offer screens drawn with OpenGL in a portrait and a wide
 // window over a stand-in of the greenhouse main screen (its offer buttons and
 // a shop tab), each reached by pressing its way in: the timed pack's window,
-// the no-ads offer with prizes, the gallery shop page and the ladder of
-// offers (which also opens by itself when its chain starts), with the packaged
+// the no-ads offer with prizes and the gallery shop page, with the packaged
 // configuration and the sandbox store. With PINBLOOM_SCREENSHOT_DIR set, each
 // picture is kept as offers_<name>_<window>.png.
 #include "game/economy/EconomyArea.h"
@@ -14,7 +13,6 @@
 #include "game/economy/OfferButton.h"
 #include "game/economy/RewardsDisplay.h"
 #include "game/economy/RotatingOffer.h"
-#include "game/economy/SequenceOffer.h"
 #include "game/economy/SkinsArea.h"
 #include "game/economy/StorePurchases.h"
 #include "game/economy/TemporaryOfferSaveData.h"
@@ -119,15 +117,12 @@ protected:
         store->SetProducts({{"NoAds", "No ads", "$2.99"},
                             {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
                             {"RotatingOffer1", "Special pack", "$4.99"},
-                            {"RotatingOffer2", "Skins pack", "$2.99"},
-                            {"SequenceOffer1", "Gems step", "$1.99"},
-                            {"SequenceOffer2", "Big gems step", "$4.99"}});
+                            {"RotatingOffer2", "Skins pack", "$2.99"}});
         purchases = std::make_unique<Game::Offers::StorePurchases>(
             *store, eng::SettingsStore::Main(),
             Core::Save::SaveDataContainer::Instance().GetData<Game::Data::InnappHistoryData>());
         Game::Offers::BindNoAdsGrants(*purchases);
         Game::Offers::BindTemporaryOfferGrants(*purchases);
-        Game::Offers::BindSequenceOfferGrants(*purchases);
         purchases->Start();
         auto& rotation =
             Core::Save::SaveDataContainer::Instance().GetData<Game::Offers::TemporaryOfferSaveData>();
@@ -162,7 +157,6 @@ protected:
         Game::Offers::NoAdsQuestionLayout::Create(canvas);
         Game::Offers::NoAdsWithRewardsLayout::Create(canvas);
         Game::Offers::GalleryShopLayout::Create(canvas);
-        Game::Offers::BuildSequenceOfferScreens(canvas, main);
         layouts = std::make_unique<Core::Menu::MenuLayoutController>();
         layouts->ControllerInit();
         layouts->CreateLayout<Game::Offers::RotatingOffersLayout>(canvas.transform(), "RotatingOfferLayout");
@@ -170,10 +164,8 @@ protected:
         layouts->CreateLayout<Game::Offers::NoAdsWithRewardsLayout>(canvas.transform(),
                                                                     "NoAdsWithRewardsLayout");
         layouts->CreateLayout<Game::Offers::GalleryShopLayout>(canvas.transform(), "GalleryShopLayout");
-        layouts->CreateLayout<Game::Offers::SequenceOfferLayout>(canvas.transform(), "SequenceOfferLayout");
         engine.RunFrames(2, 1.0 / 30.0);
         slot.Init();
-        Game::Offers::InitSequenceOfferButton();
     }
     void TearDown() override
     {
@@ -323,37 +315,6 @@ TEST_P(GalleryShopLayoutScreenshotTest, TheShopTabOpensTheGalleryShopWithEveryBl
     EXPECT_TRUE(Shown(screen + "NoAdsBlock/BuyButton"));
     EXPECT_TRUE(Shown(screen + "FreeCoins/CollectButton"));
     EXPECT_GT(Count(rgba, eng::Color::FromHex(0xE0457B)), 200) << "the magenta gems";
-}
-
-TEST_P(GalleryShopLayoutScreenshotTest, TheLadderOpensByItselfWhenItsChainStartsAndAgainFromItsButton)
-{
-    EXPECT_FALSE(Shown("GreenhouseMenu/MainLayout/SequenceOfferButton")) << "level 17 of the 35 it starts at";
-    data.PlayerData().SetUserLevel(34);
-    Game::Offers::InitSequenceOfferButton();
-    engine.RunFrames(150, 1.0 / 30.0);  // the blocks come in, then the close button
-    const std::string screen = "GreenhouseMenu/SequenceOfferLayout/Window/";
-    ASSERT_TRUE(Shown(screen + "Top/CloseButton")) << "a chain started: the window opened by itself";
-    ASSERT_TRUE(Press(screen + "Top/CloseButton"));
-    engine.RunFrames(20, 1.0 / 30.0);
-    EXPECT_FALSE(Shown(screen + "Top/CloseButton"));
-    ASSERT_TRUE(Press("GreenhouseMenu/MainLayout/SequenceOfferButton"));
-    engine.RunFrames(150, 1.0 / 30.0);
-    const auto rgba = Shoot("sequence_offer");
-    ExpectInsideWindow("GreenhouseMenu/SequenceOfferLayout/Window");
-    ExpectInsideWindow("GreenhouseMenu/MainLayout/SequenceOfferButton");
-    EXPECT_EQ(TextOf(screen + "Timer"), "48h 0m");
-    EXPECT_EQ(TextOf(screen + "Blocks/Block0/Card/Content/Description"), "+500");
-    EXPECT_EQ(TextOf(screen + "Blocks/Block1/Card/Content/FreeButton/Label"), "$1.99");
-    EXPECT_TRUE(Shown(screen + "Blocks/Block3/Card/Lock"));
-    EXPECT_GT(Count(rgba, eng::Color::FromHex(0x58C35A)), 300) << "the green button of the open step";
-
-    // The free step taken: ticked, and the step sold below it opens.
-    ASSERT_TRUE(Press(screen + "Blocks/Block0/Card/Content/FreeButton"));
-    engine.RunFrames(20, 1.0 / 30.0);
-    Shoot("sequence_offer_taken");
-    EXPECT_TRUE(Shown(screen + "Blocks/Block0/Card/Tick"));
-    EXPECT_FALSE(Shown(screen + "Blocks/Block1/Card/Lock"));
-    EXPECT_EQ(data.PlayerData().SoftCurrency(), 12500.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GalleryShopLayoutScreenshotTest,

@@ -30,7 +30,6 @@
 #include "game/economy/EconomyArea.h"
 #include "game/economy/NoAdsData.h"
 #include "game/economy/RotatingOffer.h"
-#include "game/economy/SequenceOffer.h"
 #include "game/economy/SkinsArea.h"
 #include "game/economy/StorePurchases.h"
 #include "game/events/EventsArea.h"
@@ -281,8 +280,6 @@ std::vector<Platform::Store::Product> GameComposition::SandboxCatalogue()
         {"NoAdsWithRewards", "No ads and prizes", "$4.99"},
         {"RotatingOffer1", "Special pack", "$4.99"},
         {"RotatingOffer2", "Skins pack", "$2.99"},
-        {"SequenceOffer1", "Gems step", "$1.99"},
-        {"SequenceOffer2", "Big gems step", "$4.99"},
     };
 }
 
@@ -429,7 +426,6 @@ void GameComposition::InstallHooks()
         if (m_purchases != nullptr) {
             // The timed packs are named by the configuration, known by now.
             Game::Offers::BindTemporaryOfferGrants(*m_purchases);
-            Game::Offers::BindSequenceOfferGrants(*m_purchases);
             m_purchases->Start();
         }
     };

@@ -1,12 +1,9 @@
 #include "game/economy/CurrencyPacks.h"
 
-#include "game/analytics/AnalyticsMediator.h"
 #include "game/core/DataModule.h"
-#include "game/core/InnappHistoryData.h"
 #include "game/core/LumenoConfig.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
-#include "game/core/SaveDataContainer.h"
 #include "game/economy/RewardSinks.h"
 #include "game/economy/StorePurchases.h"
 #include "game/sdk/Lumeno.h"
@@ -189,9 +186,6 @@ SaleResult CurrencySales::BuyCoinPack(Data::PlayerData& player, int softAmount, 
     }
     player.RemoveHardCurrency(hardPrice, Analytics::HardPurchaseType::HARD_SHOP_SOFT_PACK);
     player.AddSoftCurrency(softAmount, Analytics::SoftIncomeType::INCOME_SHOP_SOFT_PACK);
-    const bool payer = Core::Save::SaveDataContainer::Instance().GetData<Data::InnappHistoryData>().IsPayer();
-    Analytics::AnalyticsMediator::Instance().TrackSoftBoughtForHard(player.UserLevel() + 1, payer, softAmount,
-                                                                    hardPrice);
     return SaleResult::Sold;
 }
 

@@ -7,7 +7,6 @@
 #include "game/economy/LevelShopLayout.h"
 #include "game/economy/NoAdsData.h"
 #include "game/economy/NoAdsWindow.h"
-#include "game/economy/SequenceOffer.h"
 #include "game/menus/GameplayScreens.h"
 #include "game/menus/RewardedLayoutsQueue.h"
 #include "game/menus/SettingsLayout.h"
@@ -29,8 +28,6 @@ void EconomyArea::Register(Core::Startup::GameAreas& areas)
     });
     areas.SetRecord(Record::NoAdsWithRewardsData,
                     [](const Data::DataModule&) { return std::make_unique<Data::NoAdsWithRewardsData>(); });
-    areas.SetRecord(Record::SequenceOfferData,
-                    [](const Data::DataModule&) { return std::make_unique<Data::SequenceOfferData>(); });
     areas.SetRecord(Record::WhileAwayData,
                     [](const Data::DataModule&) { return std::make_unique<Data::WhileAwayData>(); });
     // The gameplay scene's shop and offer screens, and when the level-end queue shows them.

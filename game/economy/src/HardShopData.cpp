@@ -5,7 +5,6 @@
 #include "game/core/PlayerData.h"
 #include "game/economy/CurrencyPacks.h"
 #include "game/economy/RewardSinks.h"
-#include "game/economy/RewardsDisplay.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
@@ -14,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Game::Offers {
 
@@ -155,42 +153,7 @@ bool DailyDealConfigHelper::IsDealAvailable(const HardCurrencyShopDailyDealConfi
 
 int DailyDealConfigHelper::GetActualPriceForDeal(const HardCurrencyShopDailyDealConfig& deal)
 {
-    if (deal.currency == CurrencyType::reward) {
-        return 0;
-    }
-    if (deal.type == HardCurrencyShopDailyDealType::NextGameplayPlant) {
-        return deal.currency == CurrencyType::soft ? GetSoftPriceForPlant(deal) : GetHardPriceForPlant(deal);
-    }
-    return deal.price;
-}
-
-namespace {
-
-// k and the deal's price share, for prices worked out in single precision.
-std::pair<float, float> PlantPriceTerms(const HardCurrencyShopDailyDealConfig& deal)
-{
-    int k = 1;
-    if (const auto next = RewardLook::NextPlant()) {
-        // A plant below its queue's first stage costs as the first one.
-        k = std::max(next->stage - next->queueStartStage + 1, 1);
-    }
-    return {static_cast<float>(k), static_cast<float>(std::clamp(deal.price, 1, 100)) / 100.0f};
-}
-
-}  // namespace
-
-int DailyDealConfigHelper::GetHardPriceForPlant(const HardCurrencyShopDailyDealConfig& deal)
-{
-    const auto [k, p] = PlantPriceTerms(deal);
-    const float gems = k * 2.35f * p;
-    return static_cast<int>(std::nearbyint(gems));
-}
-
-int DailyDealConfigHelper::GetSoftPriceForPlant(const HardCurrencyShopDailyDealConfig& deal)
-{
-    const auto [k, p] = PlantPriceTerms(deal);
-    const float tens = k * 133.33f * p / 10.0f;
-    return static_cast<int>(std::nearbyint(tens)) * 10;
+    return deal.currency == CurrencyType::reward ? 0 : deal.price;
 }
 
 bool DailyDealConfigHelper::IsSoldInShops(HardCurrencyShopDailyDealType type)

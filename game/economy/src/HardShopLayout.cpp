@@ -58,10 +58,6 @@ OpeningRequest& Request()
 }
 
 constexpr int kGemPacksPerRow = 3;
-// The player's coins and gems over the level (the target of the HUD's coin
-// fly-ins and the settings' coin burst). Off: with it a busy level draws in
-// more than its 20 draw calls until texts and pictures of the HUD batch.
-constexpr bool kLevelCurrencyCounters = false;
 constexpr int kCoinPacksPerRow = 4;
 
 eng::SceneObject& RowOf(eng::SceneObject& column, int index, int perRow, float height)
@@ -122,14 +118,8 @@ void RegisterShopScreens()
             create(container);
         };
     };
-    screens.Set(std::string(HardShopLayout::kLayoutName), make([](eng::SceneObject& c) {
-                    HardShopLayout::Create(c);
-                    if (kLevelCurrencyCounters && Merge::CurrencyCanvas::Instance() == nullptr) {
-                        eng::World& world = c.world();
-                        Merge::CurrencyCanvas::Build(world,
-                                                     Merge::FlyingObjectsManager::Ensure(world).gameObject());
-                    }
-                }));
+    screens.Set(std::string(HardShopLayout::kLayoutName),
+                make([](eng::SceneObject& c) { HardShopLayout::Create(c); }));
     screens.Set(std::string(CurrencyExchangeLayout::kLayoutName),
                 make([](eng::SceneObject& c) { CurrencyExchangeLayout::Create(c); }));
     screens.Set(std::string(CurrencyShopLayout::kLayoutName),

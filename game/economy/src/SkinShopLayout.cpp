@@ -1,24 +1,17 @@
 #include "game/economy/SkinShopLayout.h"
 
-#include "game/core/DataModule.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
 #include "game/core/LumenoConfig.h"
-#include "game/core/Modules.h"
-#include "game/core/PlayerData.h"
 #include "game/core/SoundModule.h"
 #include "game/economy/CurrencyCounters.h"
 #include "game/economy/CurrencyExchangeLayout.h"
-#include "game/economy/CurrencyFly.h"
 #include "game/economy/PackBlocks.h"
 #include "game/economy/SkinPagesView.h"
 #include "game/menus/ScreenBuilder.h"
 
 #include "eng/scene/SceneObject.h"
-#include "eng/scene/World.h"
 #include "eng/ui/Button.h"
-#include "eng/ui/Image.h"
-#include "eng/ui/RectTransform.h"
 
 #include <optional>
 
@@ -129,72 +122,6 @@ void SkinShopLayout::ControllerDestroy()
         hard->ControllerDestroy();
     }
     BaseLayout::ControllerDestroy();
-}
-
-// --- the greenhouse's button ------------------------------------------------------
-
-SkinShopGalleryWidget& SkinShopGalleryWidget::Create(eng::SceneObject& mainScreen)
-{
-    eng::Button& button = ScreenBuilder::IconButton(mainScreen, "SkinShopGalleryWidget", "\xE2\x97\x8F",
-                                                    MainMenu::ButtonStyle::Second, 130.0f);
-    auto& rect = eng::RectTransform::Ensure(button.gameObject());
-    // At the right edge, below the offers' button.
-    rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
-    rect.pivot = {1.0f, 1.0f};
-    rect.anchoredPosition = {-Look::kSafeMargin, -(Look::kSafeMargin + 390.0f)};
-    auto& widget = button.gameObject().AddComponent<SkinShopGalleryWidget>();
-    widget.SkinShopButton = &button;
-    eng::Image& mark = ScreenBuilder::Block(button.gameObject(), "NotificationIcon", {34.0f, 34.0f},
-                                            eng::Color::FromHex(0xE8483B));
-    mark.sprite = ScreenBuilder::CircleSprite();
-    auto& markRect = eng::RectTransform::Ensure(mark.gameObject());
-    markRect.anchorMin = markRect.anchorMax = {1.0f, 1.0f};
-    markRect.anchoredPosition = {-14.0f, -14.0f};
-    mark.gameObject().SetActive(false);
-    widget.NotificationIcon = &mark.gameObject();
-    button.gameObject().SetActive(false);
-    return widget;
-}
-
-void SkinShopGalleryWidget::Init()
-{
-    const auto& config = Config::LumenoConfig::Current();
-    const Data::DataModule* data = Core::Modules::DataModule();
-    const int level = data != nullptr ? data->PlayerData().UserLevel() : 0;
-    const bool open = config.newHardShopEnabled && level + 1 >= config.shopPinAndBallsOpenOnLevel;
-    gameObject().SetActive(open);
-    eng::Button* button = SkinShopButton.Get();
-    if (!open || button == nullptr || m_click != 0) {
-        return;
-    }
-    m_click = button->onClick().Subscribe([] {
-        if (auto* sound = Game::Sound::SoundModule::Instance()) {
-            sound->PlayClick();
-        }
-        Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(SkinShopLayout::kLayoutName, true);
-    });
-}
-
-void SkinShopGalleryWidget::OnDestroy()
-{
-    if (eng::Button* b = SkinShopButton.Get(); b != nullptr && m_click != 0) {
-        b->onClick().Unsubscribe(m_click);
-    }
-    m_click = 0;
-}
-
-void BuildSkinShopScreens(eng::SceneObject& windows, eng::SceneObject& mainScreen)
-{
-    Merge::FlyingObjectsManager::Ensure(windows.world());
-    SkinShopLayout::Create(windows);
-    SkinShopGalleryWidget::Create(mainScreen);
-}
-
-void InitSkinShopGalleryWidget()
-{
-    if (auto* widget = eng::World::Main().FindObjectOfType<SkinShopGalleryWidget>(true)) {
-        widget->Init();
-    }
 }
 
 }  // namespace Game::Greenhouse::Menu

@@ -1,7 +1,6 @@
 #include "game/economy/SkinsArea.h"
 
 #include "game/core/GameAreas.h"
-#include "game/economy/BallEffectWidget.h"
 #include "game/economy/BallEffectsData.h"
 #include "game/economy/BallsData.h"
 #include "game/economy/LevelShopData.h"
@@ -25,8 +24,6 @@ void SkinsArea::Register(Core::Startup::GameAreas& areas)
                     [](const DataModule&) { return std::make_unique<LevelShopData>(); });
     areas.SetRecord(DataModule::Record::PinAndBallsShopData,
                     [](const DataModule&) { return std::make_unique<PinAndBallsShopData>(); });
-    // The level HUD's effect button shows the effect's timer.
-    RegisterBallEffectWidget();
 }
 
 }  // namespace Game::Skins

@@ -2,8 +2,6 @@
 // prices, balances and what each grant gives.
 #include "EconomyTestRig.h"
 
-#include "game/analytics/AnalyticsMediator.h"
-#include "game/analytics/AnalyticsServiceAdapter.h"
 #include "game/core/InnappHistoryData.h"
 #include "game/core/SaveDataContainer.h"
 #include "game/economy/CurrencyPacks.h"
@@ -117,32 +115,6 @@ TEST_F(CurrencyPacksTest, SalesForGemsTakeThePriceFirstAndOnlyWhenItIsThere)
     SetBalances(0, 50);
     EXPECT_EQ(CurrencySales::BuyBoosterPack(player(), nullptr, 3, 10), SaleResult::Refused);
     EXPECT_EQ(player().HardCurrency(), 50);
-}
-
-TEST_F(CurrencyPacksTest, ACoinPackSoldForGemsIsReportedWithTheLevelCoinsAndGems)
-{
-    struct Reports : Game::Analytics::AnalyticsServiceAdapter {
-        explicit Reports(std::vector<std::string>& out) : sent(out) {}
-        void TrackSoftBoughtForHard(int levelNum, bool isPayer, int softAmount, int hardPrice) override
-        {
-            sent.push_back(std::to_string(levelNum) + (isPayer ? " payer " : " non-payer ") +
-                           std::to_string(softAmount) + " for " + std::to_string(hardPrice));
-        }
-        std::vector<std::string>& sent;
-    };
-    std::vector<std::string> sent;
-    std::vector<std::unique_ptr<Game::Analytics::IAnalyticsService>> services;
-    services.push_back(std::make_unique<Reports>(sent));
-    Game::Analytics::AnalyticsMediator::SetInstance(
-        std::make_unique<Game::Analytics::AnalyticsMediator>(std::move(services)));
-    struct Reset {
-        ~Reset() { Game::Analytics::AnalyticsMediator::SetInstance(nullptr); }
-    } reset;
-    player().SetUserLevel(11);
-    SetBalances(0, 30);
-    EXPECT_EQ(CurrencySales::BuyCoinPack(player(), 1000, 20), SaleResult::Sold);
-    EXPECT_EQ(CurrencySales::BuyCoinPack(player(), 1000, 20), SaleResult::NotEnoughGems);
-    EXPECT_EQ(sent, std::vector<std::string>{"12 non-payer 1000 for 20"}) << "only the sale is reported";
 }
 
 TEST_F(CurrencyPacksTest, TheExchangeBuysTheShortfallRoundedUpForGemsAtTheConfiguredRate)

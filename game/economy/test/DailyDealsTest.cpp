@@ -119,38 +119,6 @@ TEST_F(DailyDealsTest, ADrawLastsItsHoursFromTheMomentItWasMadeAndThenStartsAfre
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("DailyDealSold0"), 0);
 }
 
-TEST_F(DailyDealsTest, TheNextPlantIsPricedByHowFarItsStageIsIntoItsQueue)
-{
-    struct Case {
-        int price;
-        int stage;
-        int queueStart;
-        CurrencyType currency;
-        int expected;
-    };
-    // Worked by hand: k = stage - queue start + 1, p = price / 100 (1 to 100);
-    // gems k x 2.35 x p rounded, coins k x 133.33 x p / 10 rounded, times 10.
-    const Case cases[] = {
-        {50, 4, 3, CurrencyType::hard, 2},     // 2.35
-        {50, 4, 3, CurrencyType::soft, 130},   // 13.333
-        {100, 5, 3, CurrencyType::hard, 7},    // 7.05
-        {250, 5, 3, CurrencyType::soft, 400},  // price held at 100: 39.999
-        {100, 3, 3, CurrencyType::soft, 130},  // 13.333
-        {50, 2, 3, CurrencyType::hard, 1},     // below the queue: k = 1, 1.175
-        {40, 8, 3, CurrencyType::hard, 6},     // 5.64
-        {100, 6, 3, CurrencyType::reward, 0},  // an advertisement costs nothing
-    };
-    for (const Case& c : cases) {
-        plants->next = Game::Offers::INextPlantPreview::Plant{7, c.stage, c.queueStart};
-        const HardCurrencyShopDailyDealConfig deal{Type::NextGameplayPlant, 0, c.currency, c.price};
-        EXPECT_EQ(DailyDealConfigHelper::GetActualPriceForDeal(deal), c.expected)
-            << c.price << " " << c.stage << " " << c.queueStart;
-    }
-    // Other kinds ask their configured price.
-    EXPECT_EQ(DailyDealConfigHelper::GetActualPriceForDeal({Type::SoftPack, 500, CurrencyType::hard, 30}),
-              30);
-}
-
 TEST_F(DailyDealsTest, ADealIsPaidBeforeItIsGivenOnlyWhenAffordableAndOnlyOnce)
 {
     struct Case {

@@ -13,7 +13,6 @@
 #include "game/economy/HardShopData.h"
 #include "game/economy/LevelShopData.h"
 #include "game/economy/RewardSinks.h"
-#include "game/economy/RewardsDisplay.h"
 
 #include "eng/core/Log.h"
 #include "eng/store/SettingsStore.h"
@@ -24,7 +23,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,11 +59,9 @@ struct FakeEffects : Game::Data::SavedRecord, Game::Offers::IBallEffectRewards {
     std::vector<std::pair<int, int>> added;
 };
 
-struct FakePlants : Game::Data::SavedRecord, Game::Offers::IPlantRewards, Game::Offers::INextPlantPreview {
+struct FakePlants : Game::Data::SavedRecord, Game::Offers::IPlantRewards {
     void GiveGameplayPlants(int count) override { gameplay.push_back(count); }
     void GiveBoosterPlants(int count) override { boosters.push_back(count); }
-    std::optional<Plant> NextUnlockingPlant() const override { return next; }
-    std::optional<Plant> next;
     std::vector<int> gameplay;
     std::vector<int> boosters;
 };

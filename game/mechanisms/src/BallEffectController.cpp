@@ -1,7 +1,6 @@
 #include "game/mechanisms/BallEffectController.h"
 
 #include "game/core/FeatureRecords.h"
-#include "game/mechanisms/BallObject.h"
 
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
@@ -130,11 +129,6 @@ void BallEffectController::SpawnEffect()
     if (model != nullptr) {
         eng::SceneObject& copy = gameObject().world().Instantiate(*model, &transform());
         copy.SetName(kEffectObjectName);
-        // A big ball carries a model half as large again.
-        if (const auto* ball = gameObject().GetComponent<BallObject>();
-            ball != nullptr && ball->ballKind == BallObject::BallKind::BigBall) {
-            copy.transform().SetLocalScale(copy.transform().localScale() * 1.5f);
-        }
         copy.SetActive(true);
         m_effect = eng::Handle<eng::SceneObject>(&copy);
     }

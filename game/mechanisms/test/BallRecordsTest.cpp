@@ -147,29 +147,6 @@ TEST_F(BallRecordsTest, ABallShowsTheRunningEffectOnlyWithASlotAndWhileTheLevelA
     EXPECT_EQ(copy.transform().childCount(), 1u);
 }
 
-TEST_F(BallRecordsTest, ABigBallsEffectModelIsHalfAsLargeAgain)
-{
-    eng::SceneObject& sparkle = world().CreateObject("SparkleTemplate");
-    sparkle.transform().SetLocalScale({0.5f, 0.25f, 1.0f});
-    sparkle.SetActive(false);
-    BallEffectController::FindEffectTemplate() = [&](const std::string&) -> const eng::SceneObject* {
-        return &sparkle;
-    };
-    BallEffectController::EffectsAllowed() = [] { return true; };
-    effects->running = "Sparkle";
-    BallObject& normal = MakeBall("Ball", 0, 0, BallObject::BallState::ACTIVE);
-    BallObject& big = MakeBall("Big", 2, 0, BallObject::BallState::ACTIVE);
-    big.ballKind = BallObject::BallKind::BigBall;
-    normal.EffectController()->Init();
-    big.EffectController()->Init();
-    ASSERT_NE(normal.EffectController()->EffectObject(), nullptr);
-    ASSERT_NE(big.EffectController()->EffectObject(), nullptr);
-    EXPECT_EQ(normal.EffectController()->EffectObject()->transform().localScale(),
-              glm::vec3(0.5f, 0.25f, 1.0f));
-    EXPECT_EQ(big.EffectController()->EffectObject()->transform().localScale(),
-              glm::vec3(0.75f, 0.375f, 1.5f));
-}
-
 TEST_F(BallRecordsTest, ABallInPlayFollowsTheRunningEffectWhenItChanges)
 {
     eng::SceneObject& sparkle = world().CreateObject("SparkleTemplate");

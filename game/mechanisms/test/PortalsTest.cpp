@@ -4,8 +4,6 @@
 #include "game/mechanisms/transport/Portals.h"
 
 #include "eng/physics/Physics2D.h"
-#include "eng/render/TrailRenderer.h"
-#include "eng/scene/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -83,26 +81,6 @@ TEST_F(PortalsTest, APortalHidesForHalfASecondAndSendsDownTheOutputByTheRule)
         EXPECT_NEAR(Vel(ball).y, c.exit.y, 1e-4f);
         world().Clear();
     }
-}
-
-TEST_F(PortalsTest, ATrailIsSwitchedOffAndEmptiedForTheJumpSoNoStreakJoinsItsEnds)
-{
-    PortalObject& portal = MakePortal();
-    BallObject& ball = MovingBall({-3.0f, 0.4f}, {0.0f, -3.0f});
-    eng::SceneObject& trailObject = world().CreateObject("Trail");
-    trailObject.transform().SetParent(&ball.transform(), false);
-    auto& trail = trailObject.AddComponent<eng::TrailRenderer>();
-    trail.time = 5.0f;
-    Frames(5);
-    ASSERT_GT(trail.positionCount(), 0) << "the trail drew behind the ball before the jump";
-    portal.TransferToPortalOutput(*ball.BallRigidbody());
-    EXPECT_FALSE(trail.enabled());
-    EXPECT_EQ(trail.positionCount(), 0);
-    ASSERT_TRUE(RunUntil([&] { return ball.gameObject().activeSelf(); }, 40));  // half a second hidden
-    Frames(5);
-    EXPECT_TRUE(trail.enabled());
-    ASSERT_GT(trail.positionCount(), 0);
-    EXPECT_GT(trail.bounds().min().x, 1.5f) << "every point lies by the exit, none by the entry at x = -3";
 }
 
 TEST_F(PortalsTest, ACrossroadWaitsInRealTimeAndABallAtRestStillComesOut)

@@ -627,10 +627,6 @@ void LevelCompleteLayout::StartShowing()
     eng::Handle<LevelCompleteLayout> self = this;
     LevelFlow::ShowRewardedLayouts([self](bool shown) {
         if (LevelCompleteLayout* layout = self.Get()) {
-            // A screen of the queue may have spent or paid coins: show the balance now.
-            if (CoinCounter* counter = layout->currencyField.Get()) {
-                counter->Init();
-            }
             layout->OnQueueDone(shown ? 1.0f : 0.0f);
         }
     });

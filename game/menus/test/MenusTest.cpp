@@ -464,43 +464,6 @@ TEST_F(ScreensTest, LevelCompleteSweepsInSquashesAndGrowsTheFlowerAndFliesTheCoi
     EXPECT_EQ(log, (std::vector<std::string>{"ad_interstitial_next_after_complete", "next"}));
 }
 
-TEST_F(ScreensTest, TheCoinCounterShowsWhatAScreenOfTheQueueSpent)
-{
-    // A level-end screen of the queue (here the level shop) takes 300 of the
-    // player's 1000 coins while the complete screen waits behind it.
-    struct ClearQueueTests {
-        ~ClearQueueTests() { RewardedLayoutsQueue::CurrentTests() = {}; }
-    } clearQueueTests;
-    RewardedLayoutsQueue queue;
-    RewardedLayoutsQueue::CurrentTests().needShowLevelShop = [] { return true; };
-    LevelFlowHooks::Current().rewardedLayoutsQueue = [&queue] { return &queue; };
-    Start();
-    player().SetUserLevel(2);
-    ASSERT_EQ(player().SoftCurrency(), 1000.0);
-    bool shopOpened = false;
-    const auto sub = LayoutEvents::OnSetLayoutActive().Subscribe([&](std::string_view name, bool state) {
-        if (state && name == "LevelShopLayout") {
-            shopOpened = true;
-        }
-    });
-    LayoutEvents::SendSetLayoutActiveEvent("LevelCompleteLayout", true);
-    Frames(30 * 3);
-    auto* layout = dynamic_cast<LevelCompleteLayout*>(module->GetLayout("LevelCompleteLayout"));
-    ASSERT_NE(layout, nullptr);
-    ASSERT_TRUE(shopOpened);
-    EXPECT_EQ(layout->currencyField->amountText->text, "1000");
-    player().RemoveSoftCurrency(300.0, Game::Analytics::SoftPurchaseType::LEVEL_SHOP);
-    LayoutEvents::SendSetLayoutActiveEvent("LevelShopLayout", false);
-    Frames(30 * 9);
-    LayoutEvents::OnSetLayoutActive().Unsubscribe(sub);
-    EXPECT_EQ(layout->currencyField->amountText->text, "700");
-    // The level's 20 coins then count up from there.
-    ASSERT_TRUE(Click("MainMenu/LevelCompleteLayout/Window/Buttons/NextButton"));
-    Frames(60);
-    EXPECT_EQ(layout->currencyField->amountText->text, "720");
-    LevelFlowHooks::Current().rewardedLayoutsQueue = nullptr;
-}
-
 TEST_F(ScreensTest, RouletteTakesTheMarkedMultiplierOnce)
 {
     config->rouletteOnNormalLevels = true;

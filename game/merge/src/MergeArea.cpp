@@ -4,8 +4,6 @@
 #include "game/economy/CurrencyFly.h"
 #include "game/economy/GalleryShopLayout.h"
 #include "game/economy/HardShopLayout.h"
-#include "game/economy/SequenceOffer.h"
-#include "game/economy/SkinShopLayout.h"
 
 #include "game/merge/Greenhouse.h"
 #include "game/merge/GreenhouseRooms.h"
@@ -86,14 +84,6 @@ void MergeArea::Register(Core::Startup::GameAreas& areas)
                                             FlyingObjectsManager::Ensure(container.world());
                                             Greenhouse::Menu::HardShopLayout::Create(container);
                                         });
-    // The skin shop and its button on the main screen (while the newer shops are on).
-    GreenhouseScreenMakers::Current().Set({std::string(Greenhouse::Menu::SkinShopLayout::kLayoutName),
-                                           &Greenhouse::Menu::BuildSkinShopScreens,
-                                           &Greenhouse::Menu::InitSkinShopGalleryWidget});
-    // The sequence offer's window, and its button on the main screen.
-    GreenhouseScreenMakers::Current().Set({std::string(Offers::SequenceOfferLayout::kLayoutName),
-                                           &Offers::BuildSequenceOfferScreens,
-                                           &Offers::InitSequenceOfferButton});
 }
 
 }  // namespace Game::Merge

@@ -147,14 +147,6 @@ RoomPlantSpotConfig PlantsFromGameplayData::GetCurrentPlantSpot() const
     return choice ? choice->spot : FallbackSpot();
 }
 
-std::optional<Offers::INextPlantPreview::Plant> PlantsFromGameplayData::NextUnlockingPlant() const
-{
-    const auto choice = Choose();
-    const RoomPlantData plant = choice ? choice->plant : FallbackPlant();
-    const RoomPlantSpotConfig spot = choice ? choice->spot : FallbackSpot();
-    return Plant{plant.plantType, plant.plantStage, spot.queueConfig.startStage};
-}
-
 void PlantsFromGameplayData::EndBubble()
 {
     RewardedPlantData* bubble = m_bubble;

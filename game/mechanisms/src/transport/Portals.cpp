@@ -117,12 +117,10 @@ eng::Routine PortalObject::Co_TransferToPortalOutput(eng::Handle<eng::Rigidbody2
     const glm::vec2 v = b->velocity();
     const glm::vec3 q = in->transform().InverseTransformPoint(b->transform().position());
     eng::SceneObject& object = b->gameObject();
-    // The ball's trail is switched off and emptied for the jump, so no streak
-    // joins the entry to the exit.
-    const eng::Handle<eng::TrailRenderer> trail(TrailOf(object));
-    if (eng::TrailRenderer* t = trail.Get()) {
-        t->SetEnabled(false);
-        t->Clear();
+    eng::TrailRenderer* trail = TrailOf(object);
+    const bool hadTrail = trail != nullptr;
+    if (trail != nullptr) {
+        trail->emitting = false;
     }
     const eng::Handle<eng::SceneObject> objectHandle(&object);
     object.SetActive(false);
@@ -144,9 +142,10 @@ eng::Routine PortalObject::Co_TransferToPortalOutput(eng::Handle<eng::Rigidbody2
     const glm::vec3 matching = out->transform().TransformPoint(q);
     const glm::vec3 place = (matching + out->transform().position()) * 0.5f;
     b->SetPosition(Xy(place));
-    if (eng::TrailRenderer* t = trail.Get()) {
-        t->Clear();
-        t->SetEnabled(true);
+    if (hadTrail) {
+        if (eng::TrailRenderer* t = TrailOf(*o)) {
+            t->emitting = true;
+        }
     }
     const glm::vec2 up = Xy(out->transform().up());
     glm::vec2 velocity(0.0f);

@@ -105,9 +105,7 @@ enum class SaleResult {
 // is given before its price; the profile flushes both balances.
 class CurrencySales {
 public:
-    // A coin pack: gems equal to the price are enough. A sale is reported
-    // ("soft_bought_for_hard") with the level, whether the player ever paid,
-    // the coins and the gems.
+    // A coin pack: gems equal to the price are enough.
     static SaleResult BuyCoinPack(Data::PlayerData& player, int softAmount, int hardPrice);
     // A booster pack: the player needs more gems than the price. Outside the
     // greenhouse the plants wait there; the caller takes the player there

@@ -64,15 +64,7 @@ public:
         const std::vector<HardCurrencyShopDailyDealConfig>& pool, int dealsCount);
     // False for a skin the player owns.
     static bool IsDealAvailable(const HardCurrencyShopDailyDealConfig& deal);
-    // The price a deal asks: nothing for an advertisement, the next plant's
-    // price for a next-plant deal, else the configured price.
     static int GetActualPriceForDeal(const HardCurrencyShopDailyDealConfig& deal);
-    // The next plant's price grows with how far its stage is into its room
-    // spot's queue (k = stage - the queue's first stage + 1, at least 1),
-    // scaled by the deal's price as a percentage (1 to 100): k x 2.35 gems,
-    // or k x 133.33 coins rounded to tens (halves to even).
-    static int GetHardPriceForPlant(const HardCurrencyShopDailyDealConfig& deal);
-    static int GetSoftPriceForPlant(const HardCurrencyShopDailyDealConfig& deal);
     // The kinds a shop's deal block can give.
     static bool IsSoldInShops(HardCurrencyShopDailyDealType type);
 };

@@ -30,8 +30,6 @@ public:
     struct Plant {
         int plantType = 0;
         int stage = 1;
-        // The first stage of the queue of the room spot the plant is for.
-        int queueStartStage = 1;
     };
     virtual std::optional<Plant> NextUnlockingPlant() const = 0;
 };

@@ -52,28 +52,4 @@ private:
     std::uint64_t m_closeClick = 0;
 };
 
-// The skin shop's button on the greenhouse main screen: while the newer
-// shops are on and the player has reached the level the ball and pin shop
-// opens on, it opens "SkinShopLayout"; otherwise it is hidden.
-class SkinShopGalleryWidget : public eng::Component {
-public:
-    ENG_COMPONENT(SkinShopGalleryWidget)
-    static SkinShopGalleryWidget& Create(eng::SceneObject& mainScreen);
-
-    void Init();
-    void OnDestroy() override;
-
-    eng::Handle<eng::Button> SkinShopButton;
-    // A mark nothing switches on.
-    eng::Handle<eng::SceneObject> NotificationIcon;
-
-private:
-    std::uint64_t m_click = 0;
-};
-
-// Builds the skin shop under the greenhouse's windows and its button on the
-// main screen; the button's Init runs once the main screen is up.
-void BuildSkinShopScreens(eng::SceneObject& windows, eng::SceneObject& mainScreen);
-void InitSkinShopGalleryWidget();
-
 }  // namespace Game::Greenhouse::Menu

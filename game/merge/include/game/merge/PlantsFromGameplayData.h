@@ -6,7 +6,6 @@
 #include "game/core/FeatureRecords.h"
 #include "game/core/SavedRecord.h"
 #include "game/economy/RewardSinks.h"
-#include "game/economy/RewardsDisplay.h"
 
 #include "eng/core/Signal.h"
 
@@ -25,8 +24,7 @@ class RewardedPlantData;
 // for levels, shops and offers. Main thread only.
 class PlantsFromGameplayData : public Data::SavedRecord,
                                public Data::IPlantsFromLevelsRecord,
-                               public Offers::IPlantRewards,
-                               public Offers::INextPlantPreview {
+                               public Offers::IPlantRewards {
 public:
     // `plants` is the plant record (null: no plant is ever given); `rooms`
     // overrides the rooms (tests), else the rooms record or the configuration's list.
@@ -50,8 +48,6 @@ public:
     // from levels, one stage below that plant (`newFlow`) or below the spot
     // it goes toward; never below stage 0.
     RoomPlantData FinishPlant(bool newFlow) const;
-    // The next plant with the first stage of its spot's queue (the offers' pictures and prices).
-    std::optional<Plant> NextUnlockingPlant() const override;
 
     // New plants without a cell (the greenhouse places them), the counters untouched.
     std::optional<UserPlantData> InstantlyGiveNextPlant(std::string_view source);
