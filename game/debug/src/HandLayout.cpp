@@ -146,6 +146,43 @@ void HandLayout::PlaceHolder()
     holder->anchoredPosition = (m_holder - area.center()) / scale;
 }
 
+// The hand's fade, growth and turn together, towards the given alpha, scale
+// and angle (degrees), over the animation's time; linked to the hand.
+eng::Tween HandLayout::AnimateHand(eng::SceneObject& hand, eng::Image& image, float alpha, float scale,
+                                   float angle)
+{
+    eng::Handle<eng::Image> imageHandle = &image;
+    eng::Handle<eng::SceneObject> handHandle = &hand;
+    eng::Handle<HandLayout> self = this;
+    eng::TweenManager& tweens = eng::TweenManager::Main();
+    return tweens.CreateSequence()
+        .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 0.0f; },
+                        [imageHandle](float a) {
+                            if (imageHandle) {
+                                imageHandle->color.a = a;
+                            }
+                        },
+                        alpha, kAnimationSeconds))
+        .Join(tweens.To(
+            [handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
+            [handHandle](glm::vec3 s) {
+                if (handHandle) {
+                    handHandle->transform().SetLocalScale(s);
+                }
+            },
+            glm::vec3(scale), kAnimationSeconds))
+        .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
+                        [self, handHandle](float a) {
+                            if (self && handHandle) {
+                                self->m_angle = a;
+                                handHandle->transform().SetLocalRotation(
+                                    glm::angleAxis(glm::radians(a), glm::vec3(0.0f, 0.0f, 1.0f)));
+                            }
+                        },
+                        angle, kAnimationSeconds))
+        .SetLink(hand.Id());
+}
+
 void HandLayout::PointerDown(const glm::vec2& position)
 {
     eng::SceneObject* hand = handObject.Get();
@@ -156,37 +193,7 @@ void HandLayout::PointerDown(const glm::vec2& position)
     m_disappear.Kill();
     m_appear.Kill();
     image->color.a = 0.0f;
-    eng::Handle<eng::Image> imageHandle = image;
-    eng::Handle<eng::SceneObject> handHandle = hand;
-    eng::Handle<HandLayout> self = this;
-    eng::TweenManager& tweens = eng::TweenManager::Main();
-    m_appear =
-        tweens.CreateSequence()
-            .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 1.0f; },
-                            [imageHandle](float a) {
-                                if (imageHandle) {
-                                    imageHandle->color.a = a;
-                                }
-                            },
-                            1.0f, kAnimationSeconds))
-            .Join(tweens.To(
-                [handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
-                [handHandle](glm::vec3 s) {
-                    if (handHandle) {
-                        handHandle->transform().SetLocalScale(s);
-                    }
-                },
-                glm::vec3(1.0f), kAnimationSeconds))
-            .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
-                            [self, handHandle](float angle) {
-                                if (self && handHandle) {
-                                    self->m_angle = angle;
-                                    handHandle->transform().SetLocalRotation(
-                                        glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-                                }
-                            },
-                            20.0f, kAnimationSeconds))
-            .SetLink(hand->Id());
+    m_appear = AnimateHand(*hand, *image, 1.0f, 1.0f, 20.0f);
     m_followsLevel = LevelPointOnScreen(m_levelPoint);
     m_holder = position;
     PlaceHolder();
@@ -258,37 +265,7 @@ void HandLayout::StartDisappear()
         return;
     }
     image->color = eng::Color::White();
-    eng::Handle<eng::Image> imageHandle = image;
-    eng::Handle<eng::SceneObject> handHandle = hand;
-    eng::Handle<HandLayout> self = this;
-    eng::TweenManager& tweens = eng::TweenManager::Main();
-    m_disappear =
-        tweens.CreateSequence()
-            .Join(tweens.To([imageHandle] { return imageHandle ? imageHandle->color.a : 0.0f; },
-                            [imageHandle](float a) {
-                                if (imageHandle) {
-                                    imageHandle->color.a = a;
-                                }
-                            },
-                            0.0f, kAnimationSeconds))
-            .Join(tweens.To(
-                [handHandle] { return handHandle ? handHandle->transform().localScale() : glm::vec3(1.0f); },
-                [handHandle](glm::vec3 s) {
-                    if (handHandle) {
-                        handHandle->transform().SetLocalScale(s);
-                    }
-                },
-                glm::vec3(1.3f), kAnimationSeconds))
-            .Join(tweens.To([self] { return self ? self->m_angle : 0.0f; },
-                            [self, handHandle](float angle) {
-                                if (self && handHandle) {
-                                    self->m_angle = angle;
-                                    handHandle->transform().SetLocalRotation(
-                                        glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-                                }
-                            },
-                            -10.0f, kAnimationSeconds))
-            .SetLink(hand->Id());
+    m_disappear = AnimateHand(*hand, *image, 0.0f, 1.3f, -10.0f);
 }
 
 }  // namespace Game::Debug

@@ -64,6 +64,8 @@ public:
 private:
     void PlaceHolder();
     void StartDisappear();
+    // The hand faded, grown and turned towards alpha, scale and angle (degrees).
+    eng::Tween AnimateHand(eng::SceneObject& hand, eng::Image& image, float alpha, float scale, float angle);
     void Unregister();
 
     // The level's anchor point on screen, and whether it was seen (a level
