@@ -169,11 +169,18 @@ elif command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
     # xvfb-run -a can lose the race for a display number to another X server
     # starting at the same moment (other window tests run beside this one):
     # then the game never ran, and the start is tried again.
+    # The game's own exit code is kept in a file: xvfb-run's code can be its
+    # own (5 when it could not remove its temporary folder afterwards). The
+    # authority file lives in this test's folder, so xvfb-run makes none.
     for attempt in 1 2 3; do
-        PINBLOOM_ASSETS_DIR="$install" SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        rm -f "$base/code-window"
+        PINBLOOM_ASSETS_DIR="$install" SDL_AUDIODRIVER=dummy timeout 60 \
+            xvfb-run -a -f "$base/xauth-$attempt" -s "-screen 0 1280x1024x24" \
+            sh -c '"$@"; echo $? >"$0"' "$base/code-window" \
             "$pinbloom" --frames 60 --screenshot "$base/window.png" --data-dir "$base/d-window" \
             >"$base/o-window.txt" 2>&1
         code=$?
+        [[ -s "$base/code-window" ]] && code="$(cat "$base/code-window")"
         if [[ "$code" == 1 ]] || grep -q "damaged" "$base/o-window.txt"; then
             break
         fi
@@ -181,6 +188,7 @@ elif command -v xvfb-run >/dev/null && command -v python3 >/dev/null; then
         sleep 1
     done
     [[ "$code" == 1 ]] || failed "exit $code, not 1"
+    [[ -s "$base/window.png" ]] || failed "no picture written: $(tail -n 4 "$base/o-window.txt" | tr '\n' ' ')"
     python3 - "$base/window.png" <<'EOF' || failed "the error screen is not drawn"
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
