@@ -156,6 +156,23 @@ TEST_F(DebugPanelsTest, WithoutTheDeveloperSwitchNoToolExists)
     EXPECT_EQ(label->GetComponent<eng::Button>(), nullptr) << "the level label opens nothing";
 }
 
+// The scenes a game registers go with it: a second game in the same process
+// (without the switch first, then with it) builds them with its own options.
+TEST_F(DebugPanelsTest, ASecondGameInTheProcessBuildsItsScenesWithItsOwnSwitch)
+{
+    if (!Game::Debug::DebugDevice::kToolsBuilt) {
+        GTEST_SKIP() << "this build has no debug tools";
+    }
+    Boot(false);
+    ASSERT_NE(WaitForLevel(), nullptr);
+    EXPECT_EQ(GameDebugPanelInitializer::Instance(), nullptr);
+    game->Stop();
+    game.reset();
+    Boot(true);
+    ASSERT_NE(WaitForLevel(), nullptr);
+    EXPECT_NE(GameDebugPanelInitializer::Instance(), nullptr) << "the first game's scene builder was used";
+}
+
 TEST_F(DebugPanelsTest, TheDeveloperSwitchMakesTheToolsInBuildsWithThem)
 {
     Boot(true);

@@ -328,7 +328,8 @@ void GameComposition::Boot(eng::World& world)
     InstallHooks();
     Core::Startup::GameAreas::SetCurrent(&m_areas);
     Game::Analytics::AnalyticsModule::SubscribeToProfileReports();
-    Core::Startup::GameBoot::RegisterScenes(world);
+    m_sceneWorld = &world;
+    m_registeredScenes = Core::Startup::GameBoot::RegisterScenes(world);
     Core::Startup::GameBoot::Start(world);
 }
 
@@ -340,6 +341,15 @@ void GameComposition::Detach()
         Core::Ads::RewardedAdsGate::SetGate(nullptr);
     }
     m_screens.reset();
+    // The scene builders hold this game's areas and options: a game started
+    // after this one in the same process registers its own.
+    if (m_sceneWorld != nullptr) {
+        for (const std::string& name : m_registeredScenes) {
+            m_sceneWorld->UnregisterScene(name);
+        }
+    }
+    m_registeredScenes.clear();
+    m_sceneWorld = nullptr;
     if (m_engine != nullptr && m_heartbeatHook != 0) {
         m_engine->RemoveHook(m_heartbeatHook);
     }

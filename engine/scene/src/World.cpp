@@ -651,6 +651,16 @@ void World::RegisterScene(std::string name, SceneBuilder builder)
     m_builders[std::move(name)] = std::move(builder);
 }
 
+bool World::UnregisterScene(std::string_view name)
+{
+    const auto it = m_builders.find(std::string(name));
+    if (it == m_builders.end()) {
+        return false;
+    }
+    m_builders.erase(it);
+    return true;
+}
+
 bool World::HasScene(std::string_view name) const
 {
     return m_builders.find(std::string(name)) != m_builders.end();

@@ -38,8 +38,10 @@ constexpr float kBarInset = 6.0f;
 
 }  // namespace
 
-void GameBoot::RegisterScenes(eng::World& world)
+std::vector<std::string> GameBoot::RegisterScenes(eng::World& world)
 {
+    std::vector<std::string> registered{std::string(kFirstSceneName),
+                                        std::string(CoreScenes::SplashSceneName)};
     world.RegisterScene(std::string(kFirstSceneName), [](eng::World& w, eng::Scene&) { BuildFirstScene(w); });
     world.RegisterScene(std::string(CoreScenes::SplashSceneName),
                         [](eng::World& w, eng::Scene&) { BuildLoaderScene(w); });
@@ -47,8 +49,10 @@ void GameBoot::RegisterScenes(eng::World& world)
     for (const auto& [name, builder] : GameAreas::Current().SceneBuilders()) {
         if (name != kFirstSceneName && name != CoreScenes::SplashSceneName && !world.HasScene(name)) {
             world.RegisterScene(name, builder);
+            registered.push_back(name);
         }
     }
+    return registered;
 }
 
 void GameBoot::Start(eng::World& world)

@@ -167,6 +167,8 @@ private:
     eng::Subscription m_rewardedSubscription;
     eng::Subscription m_gameplayEntrySubscription;
     std::uint64_t m_heartbeatHook = 0;
+    eng::World* m_sceneWorld = nullptr;
+    std::vector<std::string> m_registeredScenes;  // scene builders this game registered there
     eng::Engine* m_engine = nullptr;
     std::shared_ptr<void> m_screens;
     // Expires first, with the composition: callbacks that outlive it check it.

@@ -139,6 +139,9 @@ public:
     // --- scenes ----------------------------------------------------------
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Forgets a scene's builder (a loaded scene of that name stays loaded);
+    // false when there was none.
+    bool UnregisterScene(std::string_view name);
     // Asks to load a scene. Loads run in the frame loop's scene phase, one
     // request per frame in the order asked, so a request made while another
     // load is pending simply follows it. A single load destroys every object

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 class World;
@@ -19,8 +21,10 @@ public:
 
     // Registers "Boot" and "Loader" (replacing earlier builders of those
     // names) and the state scenes of the game areas (GameAreas) the world
-    // has no builder for yet.
-    static void RegisterScenes(eng::World& world);
+    // has no builder for yet. Returns the names it registered, so that the
+    // game that registered them can take them back when it goes (the
+    // builders capture that game's options and areas).
+    static std::vector<std::string> RegisterScenes(eng::World& world);
     // Loads "Boot" at once; the frame loop does the rest. Until the logger
     // module exists, channel lines go to the engine log.
     static void Start(eng::World& world);
