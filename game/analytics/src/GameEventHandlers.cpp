@@ -25,13 +25,13 @@
 #include "game/analytics/NameChangedEvent.h"
 #include "game/analytics/NoAdsWindowStateEvent.h"
 #include "game/analytics/PlantStateEvent.h"
-#include "game/analytics/PuzzleCollectionClickedEventHandler.h"
-#include "game/analytics/PuzzlePictureFinishedEventHandler.h"
+#include "game/analytics/PuzzleCollectionClickedEvent.h"
+#include "game/analytics/PuzzlePictureFinishedEvent.h"
 #include "game/analytics/PuzzlePieceGotEvent.h"
 #include "game/analytics/RiddlePageCompleteEvent.h"
 #include "game/analytics/RoomStateEvent.h"
-#include "game/analytics/SequenceOfferOpenedEventHandler.h"
-#include "game/analytics/SequenceOfferPurchasedEventHandler.h"
+#include "game/analytics/SequenceOfferOpenedEvent.h"
+#include "game/analytics/SequenceOfferPurchasedEvent.h"
 #include "game/analytics/SessionTimeEvent.h"
 #include "game/analytics/WinstreakStateEvent.h"
 
@@ -168,8 +168,22 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
          {{K::PARAM_PRODUCT_ID, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::ProductId>},
           {K::PARAM_LEVEL_NUMBER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::Level>},
           {K::PARAM_IS_PAYER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::IsPlayer>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferOpenedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferPurchasedEventHandler>());
+    Describe<E::SequenceOfferOpenedEvent>(
+        service,
+        {"sequence_offer_opened",
+         nullptr,
+         {{K::PARAM_OFFER_ID, &Member<E::SequenceOfferOpenedEvent, &E::SequenceOfferOpenedEvent::OfferId>},
+          {K::PARAM_LEVEL_NUMBER,
+           &Member<E::SequenceOfferOpenedEvent, &E::SequenceOfferOpenedEvent::Level>}}});
+    Describe<E::SequenceOfferPurchasedEvent>(
+        service, {"sequence_offer_purchased",
+                  nullptr,
+                  {{K::PARAM_OFFER_ID,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::OfferId>},
+                   {K::PARAM_SUB_OFFER_ID,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::SubofferId>},
+                   {K::PARAM_LEVEL_NUMBER,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::Level>}}});
     Describe<E::BallEffectActivatedEvent>(
         service, {"ball_effect_activated",
                   nullptr,
@@ -244,14 +258,28 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
           {K::PARAM_DECOR_VARIANT, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::DecorVariant>},
           {K::PARAM_DECOR_VARIANT_CHANGE_FREE, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::IsFree>},
           {K::PARAM_LEVEL_NUMBER, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::Level>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::PuzzleCollectionClickedEventHandler>());
+    Describe<E::PuzzleCollectionClickedEvent>(
+        service, {"puzzle_coll_clicked",
+                  nullptr,
+                  {{K::PARAM_LEVEL_NUMBER,
+                    &Member<E::PuzzleCollectionClickedEvent, &E::PuzzleCollectionClickedEvent::Level>}}});
     Describe<E::PuzzlePieceGotEvent>(
         service,
         {"puzzle_coll_piece_got",
          nullptr,
          {{"picture_id", &Member<E::PuzzlePieceGotEvent, &E::PuzzlePieceGotEvent::PictureId>},
           {K::PARAM_LEVEL_NUMBER, &Member<E::PuzzlePieceGotEvent, &E::PuzzlePieceGotEvent::Level>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::PuzzlePictureFinishedEventHandler>());
+    Describe<E::PuzzlePictureFinishedEvent>(
+        service,
+        {"puzzle_coll_picture_finished",
+         nullptr,
+         {{"picture_id", &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::PictureId>},
+          {"pictures_count",
+           &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::PictureCount>},
+          {K::PARAM_LEVEL_NUMBER,
+           &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::Level>}},
+         {},
+         {0, 2, 1}});
     Describe<E::RiddlePageCompleteEvent>(
         service,
         {K::EVENT_NAME_RIDDLE_PAGE_COMPLETE,
