@@ -4,6 +4,7 @@
 #   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build (build/sanitize)
 #   bash scripts/test.sh --tsan       ThreadSanitizer build of the threaded parts (build/tsan)
 #   bash scripts/test.sh --quick      the release build without the 20-level window road (label `road`)
+#                                     and the level set's measure and chunk checks (label `levelset`)
 # Extra arguments after the options are passed to ctest (for example -R StoreTest).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +13,7 @@ quick=()
 case "${1:-}" in
   --sanitize) config=sanitize; shift ;;
   --tsan) config=tsan; shift ;;
-  --quick) quick=(-LE road); shift ;;
+  --quick) quick=(-LE '^(road|levelset)$'); shift ;;
 esac
 bash "$root/scripts/install-deps.sh"
 cmake --preset "$config" -S "$root" >/dev/null

@@ -78,6 +78,13 @@ void PrintTo(const Shape& shape, std::ostream* out)
     *out << shape.width << " x " << shape.height;
 }
 
+// A drawn picture and its size.
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+};
+
 class LevelScreenshotTest : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override
@@ -211,6 +218,13 @@ protected:
         Sun();
         return Draw("level_" + name, width, height);
     }
+    // LevelStartPicture of a level with no preparation, with its size.
+    Picture StartPicture(const std::string& name)
+    {
+        Picture picture;
+        picture.rgba = LevelStartPicture(name, picture.width, picture.height);
+        return picture;
+    }
     // A main camera where the new flow's close-up ends: the holder's plant
     // camera's pose and lens, over the level's backdrop, in the sun. False
     // when the holder has no plant camera.
@@ -275,6 +289,29 @@ int CountNear(const std::vector<std::uint8_t>& rgba, int r, int g, int b, int to
         }
     }
     return count;
+}
+
+// A colour the level start pictures look for, and the share of the picture
+// it must at least cover (more than 1 / perPixels of it).
+struct Look {
+    const char* what;
+    int r, g, b, tolerance;
+    int perPixels;
+};
+constexpr Look kPot{"the terracotta pot", 0xC8, 0x69, 0x3E, 60, 1000};
+constexpr Look kBalls{"the yellow balls", 0xF7, 0xC5, 0x31, 60, 1000};
+constexpr Look kOneBall{"the one yellow ball", 0xF7, 0xC5, 0x31, 60, 5000};
+constexpr Look kLightMetal{"the pins' light metal", 0xC9, 0xCE, 0xD6, 24, 2000};
+constexpr Look kSpikes{"the spikes' orange-red", 0xFF, 0x5A, 0x1F, 70, 4000};
+constexpr Look kCup{"the cup's mechanism blue", 0x3C, 0x8D, 0xE0, 50, 1000};
+constexpr Look kStuds{"the push pins' blue-grey", 0x8F, 0xA3, 0xBF, 30, 2000};
+constexpr Look kWater{"the converter's water face", 0x4F, 0xB3, 0xE8, 16, 8000};
+
+void ExpectShows(const Picture& picture, const Look& look)
+{
+    EXPECT_GT(CountNear(picture.rgba, look.r, look.g, look.b, look.tolerance),
+              picture.width * picture.height / look.perPixels)
+        << look.what;
 }
 
 }  // namespace
@@ -595,20 +632,17 @@ TEST_P(LevelScreenshotTest, OpeningLevelsShowTheirPinsThePotAndTheirDangers)
                           {"Level_26", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
-        if (rgba.empty()) {
+        const Picture picture = StartPicture(c.level);
+        if (picture.rgba.empty()) {
             continue;
         }
-        const int pixels = width * height;
-        EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
-        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        ExpectShows(picture, kPot);
+        ExpectShows(picture, kBalls);
         if (c.pins) {
-            EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pins' light metal
+            ExpectShows(picture, kLightMetal);
         }
         if (c.spikes) {
-            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+            ExpectShows(picture, kSpikes);
         }
     }
 }
@@ -666,23 +700,20 @@ TEST_P(LevelScreenshotTest, GateAndConverterLevelsShowTheirPinsThePotAndTheirPar
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
-        if (rgba.empty()) {
+        const Picture picture = StartPicture(c.level);
+        if (picture.rgba.empty()) {
             continue;
         }
-        const int pixels = width * height;
-        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
-        EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pin's light metal
+        ExpectShows(picture, kBalls);
+        ExpectShows(picture, kLightMetal);
         if (!phone) {
             continue;
         }
         if (c.pot) {
-            EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+            ExpectShows(picture, kPot);
         }
         if (c.water) {
-            EXPECT_GT(CountNear(rgba, 0x4F, 0xB3, 0xE8, 16), pixels / 8000);  // the converter's water face
+            ExpectShows(picture, kWater);
         }
     }
 }
@@ -706,24 +737,21 @@ TEST_P(LevelScreenshotTest, ArcSlopeAndHoneycombLevelsShowWhatHoldsTheBalls)
                           {"Level_70", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
-        if (rgba.empty()) {
+        const Picture picture = StartPicture(c.level);
+        if (picture.rgba.empty()) {
             continue;
         }
-        const int pixels = width * height;
-        EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
-        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60), pixels / 1000);  // the yellow balls
+        ExpectShows(picture, kPot);
+        ExpectShows(picture, kBalls);
         if (c.arc) {
-            EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the cup's pins
-            EXPECT_GT(CountNear(rgba, 0x3C, 0x8D, 0xE0, 50), pixels / 1000);  // the cup
+            ExpectShows(picture, kLightMetal);  // the cup's pins
+            ExpectShows(picture, kCup);
         }
         if (c.studs) {
-            EXPECT_GT(CountNear(rgba, 0x8F, 0xA3, 0xBF, 30), pixels / 2000);  // the push pins
+            ExpectShows(picture, kStuds);
         }
         if (c.spikes) {
-            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+            ExpectShows(picture, kSpikes);
         }
     }
 }
@@ -744,21 +772,17 @@ TEST_P(LevelScreenshotTest, OrderAndChoiceLevelsShowTheirBallsPinsAndDangers)
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> rgba = LevelStartPicture(c.level, width, height);
-        if (rgba.empty()) {
+        const Picture picture = StartPicture(c.level);
+        if (picture.rgba.empty()) {
             continue;
         }
-        const int pixels = width * height;
-        EXPECT_GT(CountNear(rgba, 0xF7, 0xC5, 0x31, 60),
-                  pixels / (c.oneBall ? 5000 : 1000));                    // the yellow balls
-        EXPECT_GT(CountNear(rgba, 0xC9, 0xCE, 0xD6, 24), pixels / 2000);  // the pins' light metal
+        ExpectShows(picture, c.oneBall ? kOneBall : kBalls);
+        ExpectShows(picture, kLightMetal);
         if (c.spikes) {
-            EXPECT_GT(CountNear(rgba, 0xFF, 0x5A, 0x1F, 70), pixels / 4000);  // the spikes' orange-red
+            ExpectShows(picture, kSpikes);
         }
         if (phone) {
-            EXPECT_GT(CountNear(rgba, 0xC8, 0x69, 0x3E, 60), pixels / 1000);  // the terracotta pot
+            ExpectShows(picture, kPot);
         }
     }
 }

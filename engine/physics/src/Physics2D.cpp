@@ -66,19 +66,24 @@ World& Physics2D::world() const
 
 glm::vec2 Physics2D::gravity() const
 {
-    const b2Vec2 g = m_impl->b2world.GetGravity();
+    const b2Vec2 g = m_impl->b2world->GetGravity();
     return {g.x, g.y};
 }
 
 void Physics2D::SetGravity(const glm::vec2& gravity)
 {
-    m_impl->b2world.SetGravity({gravity.x, gravity.y});
+    m_impl->b2world->SetGravity({gravity.x, gravity.y});
 }
 
 void Physics2D::SetIterations(int velocityIterations, int positionIterations)
 {
     m_impl->velocityIterations = std::max(1, velocityIterations);
     m_impl->positionIterations = std::max(1, positionIterations);
+}
+
+bool Physics2D::StartAfresh()
+{
+    return m_impl->StartAfresh();
 }
 
 void Physics2D::Simulate(float dt)

@@ -147,14 +147,10 @@ bool IsPlanar(const glm::quat& q)
 
 }  // namespace
 
-Physics2DImpl::Physics2DImpl(Physics2D& o, World& w) : owner(o), world(w), b2world(b2Vec2(0.0f, -9.81f))
+Physics2DImpl::Physics2DImpl(Physics2D& o, World& w) : owner(o), world(w)
 {
     m_matrix.fill(kAllLayers);
-    b2world.SetContactListener(this);
-    b2world.SetContactFilter(this);
-    b2world.SetDestructionListener(this);
-    b2BodyDef groundDef;
-    ground = b2world.CreateBody(&groundDef);
+    MakeWorld(b2Vec2(0.0f, -9.81f));
     m_queue.reserve(256);
     m_movers.reserve(64);
     pairRecords.reserve(256);
@@ -184,8 +180,34 @@ Physics2DImpl::~Physics2DImpl()
     for (Joint2D* j : joints) {
         *j->m_state = JointState{};
     }
-    b2world.SetContactListener(nullptr);
-    b2world.SetDestructionListener(nullptr);
+    b2world->SetContactListener(nullptr);
+    b2world->SetDestructionListener(nullptr);
+}
+
+void Physics2DImpl::MakeWorld(b2Vec2 gravity)
+{
+    if (b2world) {
+        b2world->SetContactListener(nullptr);
+        b2world->SetDestructionListener(nullptr);
+    }
+    b2world.emplace(gravity);
+    b2world->SetContactListener(this);
+    b2world->SetContactFilter(this);
+    b2world->SetDestructionListener(this);
+    b2BodyDef groundDef;
+    ground = b2world->CreateBody(&groundDef);
+}
+
+bool Physics2DImpl::StartAfresh()
+{
+    if (!bodies.empty() || !colliders.empty() || !joints.empty() || m_stepping || m_dispatching) {
+        LogWarning("physics", Str("StartAfresh: the simulation still holds ", bodies.size(), " body(ies), ",
+                                  colliders.size(), " collider(s) and ", joints.size(),
+                                  " joint(s) (or is stepping); it carries on as it is"));
+        return false;
+    }
+    MakeWorld(b2world->GetGravity());
+    return true;
 }
 
 Physics2DImpl* Physics2DImpl::For(const Component& component)
@@ -238,7 +260,7 @@ void Physics2DImpl::AddBody(Rigidbody2D& rb)
     def.enabled = s.simulated;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     st.physics = this;
-    st.body = b2world.CreateBody(&def);
+    st.body = b2world->CreateBody(&def);
     st.transform = &rb.transform();
     st.index = bodies.size();
     bodies.push_back(&rb);
@@ -270,7 +292,7 @@ void Physics2DImpl::RemoveBody(Rigidbody2D& rb)
     for (Collider2D* c : m_scratchColliders) {
         Detach(*c);
     }
-    b2world.DestroyBody(st.body);
+    b2world->DestroyBody(st.body);
     st.body = nullptr;
     st.physics = nullptr;
     if (st.queued) {
@@ -435,7 +457,7 @@ void Physics2DImpl::Attach(Collider2D& c)
         def.position = pose.position;
         def.angle = pose.angle;
         st.rigidbody = nullptr;
-        st.body = b2world.CreateBody(&def);
+        st.body = b2world->CreateBody(&def);
     }
     SetSeenVersion(st, c.transform().hierarchyVersion());
     st.shapeDirty = false;
@@ -465,7 +487,7 @@ void Physics2DImpl::Detach(Collider2D& c)
         UpdateMass(*st.rigidbody);
         st.body->SetLinearVelocity(velocity);
     } else {
-        b2world.DestroyBody(st.body);
+        b2world->DestroyBody(st.body);
     }
     st.body = nullptr;
     st.rigidbody = nullptr;
@@ -701,7 +723,7 @@ void Physics2DImpl::DestroyJoint(Joint2D& j)
 {
     JointState& st = *j.m_state;
     if (st.joint != nullptr) {
-        b2world.DestroyJoint(st.joint);
+        b2world->DestroyJoint(st.joint);
         st.joint = nullptr;
     }
 }
@@ -762,7 +784,7 @@ void Physics2DImpl::BuildJoint(Joint2D& j)
     build.def->bodyB = build.bodyB;
     build.def->collideConnected = build.collideConnected;
     build.def->userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
-    st.joint = b2world.CreateJoint(build.def);
+    st.joint = b2world->CreateJoint(build.def);
     st.dirty = false;
 }
 
@@ -1086,7 +1108,7 @@ void Physics2DImpl::Simulate(float dt)
         }
         m_stepping = true;
         ++steps;
-        b2world.Step(dt, velocityIterations, positionIterations);
+        b2world->Step(dt, velocityIterations, positionIterations);
         m_stepping = false;
         for (Rigidbody2D* rb : m_movers) {
             BodyState& st = *rb->m_state;
@@ -1391,7 +1413,7 @@ int CollectOverlaps(Physics2DImpl& physics, const b2AABB& box, std::span<Collide
         return 0;
     }
     Query q(physics, results, filter, touches);
-    physics.b2world.QueryAABB(&q, box);
+    physics.b2world->QueryAABB(&q, box);
     return q.count;
 }
 
@@ -1480,7 +1502,7 @@ bool Physics2DImpl::Raycast(const glm::vec2& origin, const glm::vec2& direction,
     }
     cast.self = this;
     cast.filter = filter;
-    b2world.RayCast(&cast, p1, p2);
+    b2world->RayCast(&cast, p1, p2);
     if (cast.found) {
         hit = cast.best;
     }
@@ -1523,7 +1545,7 @@ int Physics2DImpl::RaycastAll(const glm::vec2& origin, const glm::vec2& directio
     cast.self = this;
     cast.filter = filter;
     cast.hits = &hits;
-    b2world.RayCast(&cast, p1, p2);
+    b2world->RayCast(&cast, p1, p2);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.fraction != b.fraction) {
             return a.fraction < b.fraction;

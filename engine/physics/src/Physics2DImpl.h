@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -242,6 +243,8 @@ public:
 
     // --- bodies
     void AddBody(Rigidbody2D& rb);
+    bool StartAfresh();
+    void MakeWorld(b2Vec2 gravity);
     void RemoveBody(Rigidbody2D& rb);
     void ApplyBodySettings(Rigidbody2D& rb);
     void UpdateMass(Rigidbody2D& rb);
@@ -284,7 +287,8 @@ public:
     // Event bits a handler does not override (see CollisionHandler2D).
     static std::uint8_t UnusedEvents(const CollisionHandler2D& handler);
 
-    b2World b2world;
+    // Made again by StartAfresh.
+    std::optional<b2World> b2world;
     b2Body* ground = nullptr;
     int velocityIterations = 8;
     int positionIterations = 3;

@@ -16,10 +16,9 @@ struct RunResult {
 };
 
 // 100 balls dropped through a field of pins onto a floor between walls, for
-// 600 ticks of two steps each.
-RunResult RunPinField()
+// 600 ticks of two steps each, in the scene's world.
+RunResult RunPinField(pbtest::PhysicsScene& s)
 {
-    pbtest::PhysicsScene s;
     s.Box("floor", {0, -1}, {24, 1});
     s.Box("left", {-12, 10}, {1, 24});
     s.Box("right", {12, 10}, {1, 24});
@@ -51,6 +50,12 @@ RunResult RunPinField()
     return r;
 }
 
+RunResult RunPinField()
+{
+    pbtest::PhysicsScene s;
+    return RunPinField(s);
+}
+
 TEST(Determinism, PinFieldGivesTheSameStateOnEveryRun)
 {
     const RunResult first = RunPinField();
@@ -59,6 +64,38 @@ TEST(Determinism, PinFieldGivesTheSameStateOnEveryRun)
     EXPECT_EQ(first.events, second.events);
     EXPECT_GT(first.events, 100u);       // the balls reached the floor
     EXPECT_GT(first.lowestBall, -0.5f);  // and none fell through it
+}
+
+// A scene played after another was cleared away and the simulation started
+// afresh plays as in a new world: what the first left behind (here a heap of
+// balls, gone in a different order than they came) does not reorder the
+// second one's contacts. While anything is left, the fresh start is refused.
+TEST(Determinism, PinFieldAfterAClearedSceneAndAFreshStartMatchesTheFirstRun)
+{
+    const RunResult fresh = RunPinField();
+    pbtest::PhysicsScene s;
+    s.Box("floor", {0, -1}, {24, 1});
+    for (int i = 0; i < 150; ++i) {
+        s.Ball("heap", {-10.0f + 0.13f * static_cast<float>(i), 2.0f + 0.7f * static_cast<float>(i % 9)},
+               0.3f);
+    }
+    s.Step(40, 0.02f);
+    for (eng::Rigidbody2D* rb : s.world.FindObjectsOfType<eng::Rigidbody2D>()) {
+        if (rb->position().x > 0.0f) {
+            s.world.DestroyImmediate(&rb->gameObject());
+        }
+    }
+    s.Step(1, 0.02f);
+    const int left = s.physics.bodyCount();
+    ASSERT_GT(left, 0);
+    EXPECT_FALSE(s.physics.StartAfresh());
+    EXPECT_EQ(s.physics.bodyCount(), left);
+    s.world.Clear();
+    s.Step(1, 0.02f);
+    EXPECT_TRUE(s.physics.StartAfresh());
+    const RunResult again = RunPinField(s);
+    EXPECT_EQ(again.hash, fresh.hash);
+    EXPECT_EQ(again.events, fresh.events);
 }
 
 // The state after the run is stored in the repository, so a change of

@@ -50,6 +50,33 @@ void SendFirebase(const std::string& name, const Parameters& parameters, const G
     builder.LogEvent();
 }
 
+void CheckOrder(std::vector<std::size_t>& order, std::size_t fields, std::string_view event)
+{
+    if (order.empty()) {
+        return;
+    }
+    std::vector<bool> seen(fields, false);
+    bool ok = order.size() == fields;
+    for (const std::size_t i : order) {
+        ok = ok && i < fields && !seen[i];
+        if (ok) {
+            seen[i] = true;
+        }
+    }
+    if (!ok) {
+        eng::LogError(kAnalyticsDebugChannel,
+                      eng::Str("the described event '", event,
+                               "' has a parameter order that does not name each of its ", fields,
+                               " parameters once; its parameters' own order is used"));
+        order.clear();
+    }
+}
+
+std::string CutText(std::string_view text)
+{
+    return FirebaseEventBuilder::Truncate(text);
+}
+
 void SendDebug(const std::string& name, const Parameters& parameters)
 {
     std::string line = name + ": ";

@@ -3,35 +3,35 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/DescribedEventHandler.h"
 
-#include "game/analytics/BallEffectActivatedEventHandler.h"
+#include "game/analytics/BallEffectActivatedEvent.h"
 #include "game/analytics/BubblePlantClaimEvent.h"
 #include "game/analytics/BubblePlantStateEvent.h"
-#include "game/analytics/ChallengeHomeTransitionEventHandler.h"
+#include "game/analytics/ChallengeHomeTransitionEvent.h"
 #include "game/analytics/CurrencyExchangedEvent.h"
-#include "game/analytics/CurrencyMovedEventHandler.h"
-#include "game/analytics/CustomLevelEventHandler.h"
+#include "game/analytics/CurrencyMovedEvent.h"
+#include "game/analytics/CustomLevelEvent.h"
 #include "game/analytics/DecorAcquiredEvent.h"
 #include "game/analytics/DecorAllAcquiredEvent.h"
 #include "game/analytics/DecorChangedEvent.h"
 #include "game/analytics/DecorEachAcquiredEvent.h"
-#include "game/analytics/FallLevelStartEventHandler.h"
+#include "game/analytics/FallLevelStartEvent.h"
 #include "game/analytics/LayoutOpenedEvent.h"
 #include "game/analytics/LayoutStateEvent.h"
 #include "game/analytics/LeaderboardStateEvent.h"
-#include "game/analytics/LevelHomeTransitionEventHandler.h"
-#include "game/analytics/LevelShopBoughtEventHandler.h"
+#include "game/analytics/LevelHomeTransitionEvent.h"
+#include "game/analytics/LevelShopBoughtEvent.h"
 #include "game/analytics/LevelShopOpenedEvent.h"
-#include "game/analytics/LevelTriggerReachedEventHandler.h"
-#include "game/analytics/NameChangedEventHandler.h"
+#include "game/analytics/LevelTriggerReachedEvent.h"
+#include "game/analytics/NameChangedEvent.h"
 #include "game/analytics/NoAdsWindowStateEvent.h"
 #include "game/analytics/PlantStateEvent.h"
-#include "game/analytics/PuzzleCollectionClickedEventHandler.h"
-#include "game/analytics/PuzzlePictureFinishedEventHandler.h"
-#include "game/analytics/PuzzlePieceGotEventHandler.h"
+#include "game/analytics/PuzzleCollectionClickedEvent.h"
+#include "game/analytics/PuzzlePictureFinishedEvent.h"
+#include "game/analytics/PuzzlePieceGotEvent.h"
 #include "game/analytics/RiddlePageCompleteEvent.h"
 #include "game/analytics/RoomStateEvent.h"
-#include "game/analytics/SequenceOfferOpenedEventHandler.h"
-#include "game/analytics/SequenceOfferPurchasedEventHandler.h"
+#include "game/analytics/SequenceOfferOpenedEvent.h"
+#include "game/analytics/SequenceOfferPurchasedEvent.h"
 #include "game/analytics/SessionTimeEvent.h"
 #include "game/analytics/WinstreakStateEvent.h"
 
@@ -45,6 +45,7 @@ namespace Services::Analytics {
 namespace {
 
 namespace E = Game::Analytics;
+namespace Events = Services::Analytics::Events;
 using K = Game::Analytics::AnalyticsConstants;
 
 // A described event's parameter read from one of its members.
@@ -76,17 +77,64 @@ void Describe(IAnalyticsService& service, EventDescriptor<TEvent> descriptor)
 
 void GameEventHandlers::RegisterAll(IAnalyticsService& service)
 {
-    service.RegisterEventHandler(std::make_shared<Handlers::CustomLevelEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::FallLevelStartEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LevelHomeTransitionEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::ChallengeHomeTransitionEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::LevelTriggerReachedEventHandler>());
+    Describe<Events::CustomLevelEvent>(
+        service,
+        {{},
+         [](const Events::CustomLevelEvent& e) { return e.LevelEventName; },
+         {{K::PARAM_ATTEMPT, &Member<Events::CustomLevelEvent, &Events::CustomLevelEvent::Attempts>},
+          {K::PARAM_LEVEL_TYPE,
+           [](const Events::CustomLevelEvent& e) -> DescribedValue { return E::LevelTypeName(e.Type); }},
+          {K::PARAM_LEVEL_NUMBER, &Member<Events::CustomLevelEvent, &Events::CustomLevelEvent::Level>},
+          {K::PARAM_LEVEL_ID,
+           [](const Events::CustomLevelEvent& e) -> DescribedValue { return e.LevelId(); }}},
+         {1, 2, 3, 0},
+         {2, 1, 3, 0}});
+    Describe<Events::FallLevelStartEvent>(
+        service,
+        {K::EVENT_NAME_FALLBACK_LEVEL_LOAD,
+         nullptr,
+         {{K::PARAM_FALLBACK_TYPE,
+           [](const Events::FallLevelStartEvent& e) -> DescribedValue {
+               return E::FallbackLevelTypeName(e.Type);
+           },
+           K::PARAM_LEVEL_TYPE},
+          {K::PARAM_LEVEL_NUMBER, &Member<Events::FallLevelStartEvent, &Events::FallLevelStartEvent::Level>},
+          {K::PARAM_LEVEL_ID, &Member<Events::FallLevelStartEvent, &Events::FallLevelStartEvent::LevelId>},
+          {K::PARAM_REPLACE_LEVEL_ID,
+           &Member<Events::FallLevelStartEvent, &Events::FallLevelStartEvent::ReplaceLevelId>}}});
+    Describe<E::LevelHomeTransitionEvent>(
+        service,
+        {K::EVENT_NAME_LEVEL_HOME_TRANSITION,
+         nullptr,
+         {{K::PARAM_LEVEL_NUMBER, &Member<E::LevelHomeTransitionEvent, &E::LevelHomeTransitionEvent::Level>},
+          {K::PARAM_LEVEL_ID, &Member<E::LevelHomeTransitionEvent, &E::LevelHomeTransitionEvent::LevelId>},
+          {K::PARAM_ATTEMPT, &Member<E::LevelHomeTransitionEvent, &E::LevelHomeTransitionEvent::Attempt>}}});
+    Describe<E::ChallengeHomeTransitionEvent>(
+        service, {K::EVENT_NAME_CHALLENGE_HOME_TRANSITION,
+                  nullptr,
+                  {{K::PARAM_LEVEL_ID,
+                    &Member<E::ChallengeHomeTransitionEvent, &E::ChallengeHomeTransitionEvent::LevelId>},
+                   {K::PARAM_ATTEMPT,
+                    &Member<E::ChallengeHomeTransitionEvent, &E::ChallengeHomeTransitionEvent::Attempt>}}});
+    Describe<E::LevelTriggerReachedEvent>(
+        service,
+        {{},
+         &EventNameOf<E::LevelTriggerReachedEvent>,
+         {{K::PARAM_STAGE, &Member<E::LevelTriggerReachedEvent, &E::LevelTriggerReachedEvent::Stage>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::LevelTriggerReachedEvent, &E::LevelTriggerReachedEvent::Level>},
+          {K::PARAM_LEVEL_ID, &Member<E::LevelTriggerReachedEvent, &E::LevelTriggerReachedEvent::LevelId>}}});
     Describe<E::LevelShopOpenedEvent>(
         service,
         {"level_shop_opened",
          nullptr,
          {{K::PARAM_LEVEL_NUMBER, &Member<E::LevelShopOpenedEvent, &E::LevelShopOpenedEvent::Level>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::LevelShopBoughtEventHandler>());
+    Describe<E::LevelShopBoughtEvent>(
+        service,
+        {"level_shop_bought",
+         nullptr,
+         {{K::PARAM_CURRENCY_TYPE, &Member<E::LevelShopBoughtEvent, &E::LevelShopBoughtEvent::Currency>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::LevelShopBoughtEvent, &E::LevelShopBoughtEvent::Level>},
+          {"item_type", &Member<E::LevelShopBoughtEvent, &E::LevelShopBoughtEvent::ItemType>}}});
     Describe<E::LayoutStateEvent>(
         service, {{},
                   &EventNameOf<E::LayoutStateEvent>,
@@ -96,7 +144,15 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
                   &EventNameOf<E::LayoutOpenedEvent>,
                   {{K::PARAM_OPEN_SOURCE, &Member<E::LayoutOpenedEvent, &E::LayoutOpenedEvent::Source>},
                    {K::PARAM_LEVEL_NUMBER, &Member<E::LayoutOpenedEvent, &E::LayoutOpenedEvent::Level>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::CurrencyMovedEventHandler>());
+    Describe<E::CurrencyMovedEvent>(
+        service, {{},
+                  &EventNameOf<E::CurrencyMovedEvent>,
+                  {{K::PARAM_AMOUNT, &Member<E::CurrencyMovedEvent, &E::CurrencyMovedEvent::Amount>},
+                   {K::PARAM_CURRENCY_SOURCE, &Member<E::CurrencyMovedEvent, &E::CurrencyMovedEvent::Source>},
+                   {K::PARAM_TOTAL_AMOUNT, &Member<E::CurrencyMovedEvent, &E::CurrencyMovedEvent::Total>},
+                   {K::PARAM_LEVEL_NUMBER, &Member<E::CurrencyMovedEvent, &E::CurrencyMovedEvent::Level>}},
+                  {},
+                  {0, 2, 1, 3}});
     Describe<E::CurrencyExchangedEvent>(
         service,
         {K::EVENT_NAME_CURRENCY_EXCHANGED,
@@ -112,10 +168,34 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
          {{K::PARAM_PRODUCT_ID, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::ProductId>},
           {K::PARAM_LEVEL_NUMBER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::Level>},
           {K::PARAM_IS_PAYER, &Member<E::NoAdsWindowStateEvent, &E::NoAdsWindowStateEvent::IsPlayer>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferOpenedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::SequenceOfferPurchasedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::BallEffectActivatedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::NameChangedEventHandler>());
+    Describe<E::SequenceOfferOpenedEvent>(
+        service,
+        {"sequence_offer_opened",
+         nullptr,
+         {{K::PARAM_OFFER_ID, &Member<E::SequenceOfferOpenedEvent, &E::SequenceOfferOpenedEvent::OfferId>},
+          {K::PARAM_LEVEL_NUMBER,
+           &Member<E::SequenceOfferOpenedEvent, &E::SequenceOfferOpenedEvent::Level>}}});
+    Describe<E::SequenceOfferPurchasedEvent>(
+        service, {"sequence_offer_purchased",
+                  nullptr,
+                  {{K::PARAM_OFFER_ID,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::OfferId>},
+                   {K::PARAM_SUB_OFFER_ID,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::SubofferId>},
+                   {K::PARAM_LEVEL_NUMBER,
+                    &Member<E::SequenceOfferPurchasedEvent, &E::SequenceOfferPurchasedEvent::Level>}}});
+    Describe<E::BallEffectActivatedEvent>(
+        service, {"ball_effect_activated",
+                  nullptr,
+                  {{K::PARAM_BALL_EFFECT_ID,
+                    &Member<E::BallEffectActivatedEvent, &E::BallEffectActivatedEvent::EffectId>},
+                   {K::PARAM_LEVEL_NUMBER,
+                    &Member<E::BallEffectActivatedEvent, &E::BallEffectActivatedEvent::Level>}}});
+    Describe<E::NameChangedEvent>(
+        service, {"name_changed",
+                  nullptr,
+                  {{K::PARAM_NEW_NAME, &Member<E::NameChangedEvent, &E::NameChangedEvent::NewName>, {}, true},
+                   {K::PARAM_LEVEL_NUMBER, &Member<E::NameChangedEvent, &E::NameChangedEvent::Level>}}});
     Describe<E::PlantStateEvent>(
         service, {{},
                   &EventNameOf<E::PlantStateEvent>,
@@ -178,9 +258,28 @@ void GameEventHandlers::RegisterAll(IAnalyticsService& service)
           {K::PARAM_DECOR_VARIANT, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::DecorVariant>},
           {K::PARAM_DECOR_VARIANT_CHANGE_FREE, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::IsFree>},
           {K::PARAM_LEVEL_NUMBER, &Member<E::DecorChangedEvent, &E::DecorChangedEvent::Level>}}});
-    service.RegisterEventHandler(std::make_shared<Handlers::PuzzleCollectionClickedEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::PuzzlePieceGotEventHandler>());
-    service.RegisterEventHandler(std::make_shared<Handlers::PuzzlePictureFinishedEventHandler>());
+    Describe<E::PuzzleCollectionClickedEvent>(
+        service, {"puzzle_coll_clicked",
+                  nullptr,
+                  {{K::PARAM_LEVEL_NUMBER,
+                    &Member<E::PuzzleCollectionClickedEvent, &E::PuzzleCollectionClickedEvent::Level>}}});
+    Describe<E::PuzzlePieceGotEvent>(
+        service,
+        {"puzzle_coll_piece_got",
+         nullptr,
+         {{"picture_id", &Member<E::PuzzlePieceGotEvent, &E::PuzzlePieceGotEvent::PictureId>},
+          {K::PARAM_LEVEL_NUMBER, &Member<E::PuzzlePieceGotEvent, &E::PuzzlePieceGotEvent::Level>}}});
+    Describe<E::PuzzlePictureFinishedEvent>(
+        service,
+        {"puzzle_coll_picture_finished",
+         nullptr,
+         {{"picture_id", &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::PictureId>},
+          {"pictures_count",
+           &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::PictureCount>},
+          {K::PARAM_LEVEL_NUMBER,
+           &Member<E::PuzzlePictureFinishedEvent, &E::PuzzlePictureFinishedEvent::Level>}},
+         {},
+         {0, 2, 1}});
     Describe<E::RiddlePageCompleteEvent>(
         service,
         {K::EVENT_NAME_RIDDLE_PAGE_COMPLETE,

@@ -416,6 +416,11 @@ TEST_F(EventFamiliesTest, GameLevelLayoutAndEconomyEvents)
          {"name_changed: " + p + "new_name=s:Ann\",level_num:999,x:\", level_num=i:8"},
          {"SendEvent name_changed {new_name:\"Ann\\\",level_num:999,x:\\\"\",level_num:8}"},
          "name_changed: Ann\",level_num:999,x:\"/8"},
+        {"a long typed name is cut to 100 characters but in the debug line",
+         [](IAnalyticsService& s) { s.TrackEvent(NameChangedEvent(std::string(98, 'a') + "bcde")); },
+         {"name_changed: " + p + "new_name=s:" + std::string(98, 'a') + "bc, level_num=i:8"},
+         {"SendEvent name_changed {new_name:\"" + std::string(98, 'a') + "bc\",level_num:8}"},
+         "name_changed: " + std::string(98, 'a') + "bcde/8"},
     });
 }
 

@@ -109,11 +109,15 @@ MapModule::~MapModule()
     if (TapToStartGate::Current() == this) {
         TapToStartGate::Install(nullptr);
     }
-    if (InstanceSlot().Get() == this) {
+    // Destroyed with its world, the module reads as gone from its own slot
+    // already: an initialised module whose slot names no other live module
+    // set the frictions last.
+    const bool current = InstanceSlot().Get() == this || InstanceSlot().Get() == nullptr;
+    if (m_initialised && current) {
         ClearSharedFrictions();
     }
     LevelState::Uninstall(m_level);
-    if (InstanceSlot().Get() == this || InstanceSlot().Get() == nullptr) {
+    if (current) {
         Mechanisms::BallEffectController::EffectsAllowed() = nullptr;
         Mechanisms::BallEffectController::FindEffectTemplate() = nullptr;
     }

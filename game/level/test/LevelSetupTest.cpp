@@ -15,6 +15,7 @@
 #include "game/core/SavedRecord.h"
 #include "game/mechanisms/BallObject.h"
 #include "game/mechanisms/LayersController.h"
+#include "game/mechanisms/SharedFriction.h"
 #include "game/mechanisms/liquids/Liquids.h"
 
 #include "eng/app/Engine.h"
@@ -391,6 +392,8 @@ TEST_F(LevelSetupTest, TheMapModulesLevelStateIsCurrentWhileItLivesAndKeepsItsVa
         }
         world().Clear();
         EXPECT_EQ(Game::Map::MapModule::Instance(), nullptr);
+        EXPECT_FALSE(Game::Mechanisms::SharedFriction<Game::Mechanisms::BallObject>::Get().has_value())
+            << "the ended level's ball friction reaches the balls made after it";
         ASSERT_NE(&LevelState::Current(), owned) << "the ended module's state is still current";
         EXPECT_EQ(MapTools::StarsAmount, 3);
         EXPECT_TRUE(MapTools::Skipped);

@@ -42,6 +42,9 @@ protected:
         MapTools::ResetAll();
         Game::Mechanisms::BallEffectController::ResetSlots();
         Layers::InstallLayerNames(world());
+        // Scenes that earlier tests cleared away would reorder the contacts.
+        eng::Physics2D::Main().Simulate(0.0f);
+        EXPECT_TRUE(eng::Physics2D::Main().StartAfresh());
         eng::Physics2D::Main().SetGravity({0.0f, -9.81f});
         // Two 2D steps per physics tick, as the game's root module steps them.
         m_stepHook = engine.AddHook(eng::FramePhase::AfterFixedTick, [] {

@@ -61,6 +61,15 @@ public:
     // shapes now (Simulate does this itself before stepping).
     void SyncTransforms();
 
+    // An emptied simulation (no body, collider or joint left) made new, so
+    // that what is built next plays as in a new Physics2D: Box2D keeps the
+    // order in which it handed out and took back its shape ids, and with it
+    // the order later contacts are made and solved in, so a scene played
+    // after others were cleared away can play otherwise. Gravity, the layer
+    // matrix and the iterations stay. Refused with a log line (false) while
+    // anything is left in the simulation or during a step.
+    bool StartAfresh();
+
     bool autoSimulation() const { return m_autoSimulation; }
     void SetAutoSimulation(bool on) { m_autoSimulation = on; }
     void OnFixedTick();
