@@ -76,6 +76,40 @@ bool IsTransparent(int queue)
     return queue > RenderQueue::kTransparentThreshold;
 }
 
+// Whether a draw set up with material a draws b's items as b would: the same
+// shader and queue, and the same value for every uniform the shader reads,
+// apart from the per-instance ones (each instance carries its material's).
+bool DrawsAlike(const Material& a, const Material& b)
+{
+    if (!a.enableInstancing || !b.enableInstancing) {
+        return false;
+    }
+    if (&a == &b) {
+        return true;
+    }
+    if (a.shader() != b.shader() || a.renderQueue() != b.renderQueue()) {
+        return false;
+    }
+    static const std::array<int, 4> instanced = {
+        Shader::PropertyToID("_Color"), Shader::PropertyToID("_LightColor"),
+        Shader::PropertyToID("_ShadowColor"), Shader::PropertyToID("_MainTex_ST")};
+    const Shader* shader = a.shader().get();
+    auto sameAs = [&](const Material& mine, const Material& other) {
+        for (const PropertySheet::Entry& e : mine.properties().entries()) {
+            if (std::find(instanced.begin(), instanced.end(), e.id) != instanced.end() ||
+                (shader != nullptr && !shader->ReadsUniform(e.id))) {
+                continue;
+            }
+            if (e.value.type == ShaderPropertyType::Texture ? other.GetTexture(e.id) != e.value.texture
+                                                            : other.GetVector(e.id) != e.value.vector) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return sameAs(a, b) && sameAs(b, a);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() : m_impl(std::make_unique<Impl>())
@@ -328,14 +362,21 @@ void RenderSystem::BuildBatches()
                 return a.depth > b.depth;
             }
         } else {
-            if (a.material != b.material) {
-                return a.material->resourceId() < b.material->resourceId();
+            // By shader and mesh first, so that materials differing only in
+            // per-instance values lie side by side and can share a draw.
+            const Shader* sa = a.material->shader().get();
+            const Shader* sb = b.material->shader().get();
+            if (sa != sb) {
+                return (sa != nullptr ? sa->resourceId() : 0) < (sb != nullptr ? sb->resourceId() : 0);
             }
             if (a.mesh != b.mesh) {
                 return a.mesh->resourceId() < b.mesh->resourceId();
             }
             if (a.mainTexture != b.mainTexture) {
                 return std::less<const Texture*>()(a.mainTexture, b.mainTexture);
+            }
+            if (a.material != b.material) {
+                return a.material->resourceId() < b.material->resourceId();
             }
             if (a.depth != b.depth) {
                 return a.depth < b.depth;
@@ -362,6 +403,33 @@ void RenderSystem::BuildBatches()
         float key = IsTransparent(it.queue) ? static_cast<float>(im.batches.size()) : it.depth;
         im.batches.push_back({k, 1, it.instanceCount, it.screenPixels, it.queue, key});
     }
+    // Opaque draws of one mesh whose materials draw alike become one draw
+    // (the depth test keeps the picture whatever their order), when each
+    // would have drawn the same detail of the mesh.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < im.batches.size(); ++i) {
+        const BatchRef& next = im.batches[i];
+        if (kept > 0) {
+            BatchRef& last = im.batches[kept - 1];
+            const DrawList::Item& head = items[im.order[last.first]];
+            const DrawList::Item& it = items[im.order[next.first]];
+            if (!IsTransparent(last.queue) && last.queue == next.queue &&
+                last.first + last.count == next.first && head.mesh == it.mesh &&
+                head.mainTexture == it.mainTexture && head.block == nullptr && it.block == nullptr &&
+                last.instances + next.instances <= kMaxInstancesPerDraw &&
+                (!head.mesh->hasScreenDetails() || &head.mesh->ForScreenRadius(last.screenPixels) ==
+                                                       &head.mesh->ForScreenRadius(next.screenPixels)) &&
+                DrawsAlike(*head.material, *it.material)) {
+                last.count += next.count;
+                last.instances += next.instances;
+                last.screenPixels = std::max(last.screenPixels, next.screenPixels);
+                last.key = std::min(last.key, next.key);
+                continue;
+            }
+        }
+        im.batches[kept++] = next;
+    }
+    im.batches.resize(kept);
     // Opaque batches front to back by their nearest item; transparent ones
     // keep their back-to-front sequence.
     std::sort(im.batches.begin(), im.batches.end(), [](const BatchRef& a, const BatchRef& b) {

@@ -224,7 +224,7 @@ TEST_F(GlRenderTest, MotionBlurAtForceZeroLeavesThePictureAsDrawn)
 // are given (lit and shadow colours, and values the shader does not read)
 // are one draw, and look exactly as the same balls drawn with one material
 // per colour.
-TEST_F(GlRenderTest, BallsColouredThroughBlocksAreOneDrawAndLookAsWithAMaterialPerColour)
+TEST_F(GlRenderTest, BallsColouredThroughBlocksOrMaterialsAreOneDrawAndLookAsDrawnOneByOne)
 {
     AddCamera("Main", false);
     eng::SceneObject& sun = world.CreateObject("Sun");
@@ -249,13 +249,27 @@ TEST_F(GlRenderTest, BallsColouredThroughBlocksAreOneDrawAndLookAsWithAMaterialP
     }
     int w = 0;
     int h = 0;
+    // The reference: every ball a draw of its own.
     std::vector<std::uint8_t> reference;
     for (std::size_t i = 0; i < balls.size(); ++i) {
         balls[i]->SetSharedMaterial(perColour[i % perColour.size()]);
     }
+    for (const auto& m : perColour) {
+        m->enableInstancing = false;
+    }
     render->RenderFrame(world);
-    EXPECT_EQ(render->stats().drawCalls, 4);
+    EXPECT_EQ(render->stats().drawCalls, 24);
     ASSERT_TRUE(render->ReadScreenPixels(reference, w, h));
+
+    // Materials differing only in their colours share one draw.
+    for (const auto& m : perColour) {
+        m->enableInstancing = true;
+    }
+    render->RenderFrame(world);
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    std::vector<std::uint8_t> perMaterial;
+    ASSERT_TRUE(render->ReadScreenPixels(perMaterial, w, h));
+    EXPECT_EQ(perMaterial, reference);
 
     for (std::size_t i = 0; i < balls.size(); ++i) {
         const eng::Color& c = colours[i % std::size(colours)];

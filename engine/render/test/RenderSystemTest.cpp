@@ -13,6 +13,8 @@
 #include "eng/render/Texture2D.h"
 #include "eng/scene/Transform.h"
 
+#include <string_view>
+
 namespace {
 
 using RenderSystemTest = RenderFixture;
@@ -36,8 +38,8 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMaterialShareOneDrawCall)
     EXPECT_EQ(render.stats().instances, 150);
     EXPECT_EQ(render.stats().renderers, 150);
 
-    // A block value the shader reads that is not instanced, an instance
-    // material or another mesh break the batch.
+    // A block value the shader reads that is not instanced or another mesh
+    // break the batch; an instance material with the same values does not.
     auto renderers = world.FindObjectsOfType<eng::MeshRenderer>();
     eng::MaterialPropertyBlock odd;
     odd.SetTexture("_MainTex", eng::Texture2D::Solid(eng::Color::Red()));
@@ -45,7 +47,54 @@ TEST_F(RenderSystemTest, ManyRenderersOfOneMaterialShareOneDrawCall)
     renderers[1]->material();
     renderers[2]->SetMesh(eng::PrimitiveMeshes::Cube());
     render.RenderFrame(world);
-    EXPECT_EQ(render.stats().drawCalls, 4);
+    EXPECT_EQ(render.stats().drawCalls, 3);
+}
+
+// Opaque renderers of one mesh whose materials differ only in the values
+// each instance carries (colours, texture placement) share a draw; anything
+// else the shader reads, another shader or queue, the transparent queue or
+// switched-off instancing keeps them apart.
+TEST_F(RenderSystemTest, MaterialsDifferingOnlyInInstanceValuesShareADraw)
+{
+    struct Case {
+        const char* what;
+        const char* shader;  // the second material's; the first's is "Lit" but for "Unlit/Transparent"
+        void (*change)(eng::Material&);
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"colours", "Lit",
+         [](eng::Material& m) {
+             m.SetColor("_Color", eng::Color::Red());
+             m.SetColor("_LightColor", eng::Color::Green());
+             m.SetColor("_ShadowColor", eng::Color::Blue());
+             m.SetTextureScale("_MainTex", {2, 2});
+         },
+         1},
+        {"a value the shader does not read", "Lit", [](eng::Material& m) { m.SetFloat("_Unread", 3.0f); }, 1},
+        {"a texture", "Lit",
+         [](eng::Material& m) { m.SetMainTexture(eng::Texture2D::Solid(eng::Color::Red())); }, 2},
+        {"a queue", "Lit", [](eng::Material& m) { m.SetRenderQueue(eng::RenderQueue::kGeometry + 1); }, 2},
+        {"no instancing", "Lit", [](eng::Material& m) { m.enableInstancing = false; }, 2},
+        {"another shader", "Unlit", [](eng::Material&) {}, 2},
+        // Drawn back to front: B lies between A and C in the sequence.
+        {"transparent", "Unlit/Transparent",
+         [](eng::Material& m) { m.SetColor("_Color", eng::Color::Red()); }, 3},
+    };
+    for (const Case& c : cases) {
+        world.Clear();
+        AddCamera("Main", -10.0f);
+        const bool transparent = std::string_view(c.shader) == "Unlit/Transparent";
+        auto first = eng::Material::Create(transparent ? c.shader : "Lit", "First");
+        auto second = eng::Material::Create(c.shader, "Second");
+        c.change(*second);
+        AddMesh("A", {-1, 0, 0}, first);
+        AddMesh("B", {1, 0, 0}, second);
+        AddMesh("C", {0, 1, 0}, first);
+        render.RenderFrame(world);
+        EXPECT_EQ(render.stats().drawCalls, c.drawCalls) << c.what;
+        EXPECT_EQ(render.stats().instances, 3) << c.what;
+    }
 }
 
 // Spheres a few pixels wide draw with a coarser sphere; one draw of several
@@ -298,7 +347,10 @@ TEST_F(RenderSystemTest, ShadowsDrawOnlyWhenTheLightAndTheSwitchAllowThem)
     sun.transform().SetEulerAngles({50, -30, 0});
     eng::Light& light = sun.AddComponent<eng::Light>();
     eng::MeshRenderer& a = AddMesh("A", {0, 0, 0}, eng::Material::Create("Lit"));
-    AddMesh("B", {2, 0, 0}, eng::Material::Create("Lit"));
+    // A texture of its own keeps B's draw apart from A's.
+    auto textured = eng::Material::Create("Lit");
+    textured->SetMainTexture(eng::Texture2D::Solid(eng::Color::Red()));
+    AddMesh("B", {2, 0, 0}, textured);
     render.RenderFrame(world);
     EXPECT_EQ(render.stats().shadowDrawCalls, 0);
     light.shadows = eng::LightShadows::Soft;

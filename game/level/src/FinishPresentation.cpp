@@ -299,6 +299,42 @@ eng::SceneObject* TempFinishFlower::Spawn(const eng::Handle<eng::SceneObject>& s
     return &copy;
 }
 
+void TempFinishFlower::ParkSpawns()
+{
+    auto park = [this](const eng::Handle<eng::SceneObject>& source, bool asChild, std::size_t count) {
+        eng::SceneObject* original = source.Get();
+        if (original == nullptr) {
+            return;
+        }
+        // Copied while the template is switched off, so that no copy starts
+        // playing (or draws a random number) before it is sent.
+        const bool wasActive = original->activeSelf();
+        original->SetActive(false);
+        eng::World& world = gameObject().world();
+        for (std::size_t i = 0; i < count; ++i) {
+            eng::SceneObject& copy = asChild ? world.Instantiate(*original, &transform())
+                                             : world.Instantiate(*original, transform().position(),
+                                                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            m_spawned.entries.push_back({original, asChild, eng::Handle<eng::SceneObject>(&copy)});
+            m_spawned.systems.clear();
+            copy.GetComponentsInChildren(m_spawned.systems, true);
+            for (eng::ParticleSystem* system : m_spawned.systems) {
+                system->ReserveParticles();
+            }
+            m_spawned.sourceSystems.reserve(m_spawned.systems.size());
+        }
+        original->SetActive(wasActive);
+    };
+    // The full pot's light and the turn at completion.
+    park(particlesPotLight, true, 1);
+    park(particlesIn, true, 1);
+    park(particlesOut, false, 1);
+    if (isBonus) {
+        park(pigParticles, true, kPigSteps.size());
+        park(pigParticlesComplete, true, 1);
+    }
+}
+
 void TempFinishFlower::FinishRotate()
 {
     if (eng::Animator* turn = finishRotateAnimator.Get();

@@ -83,6 +83,9 @@ void MapModule::SetupFinishPresentation(eng::SceneObject& decor)
         }
     }
     m_finishFlower = eng::Handle<TempFinishFlower>(flower);
+    if (flower != nullptr) {
+        flower->ParkSpawns();
+    }
     if (auto* pot = decor.GetComponentInChildren<LevelComplete::CompletePointView>(true)) {
         pot->SetFinishFlower(flower);
     }

@@ -33,6 +33,7 @@
 #include "game/core/LumenoConfig.h"
 #include "game/core/PlayerData.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/core/VibrationModule.h"
 
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -86,6 +87,10 @@ void MapModule::PrepareBalls(eng::SceneObject& root)
     for (eng::Text* text : root.world().FindObjectsOfType<eng::Text>(true)) {
         text->WarmGlyphs("0123456789+-%/x:.,");
     }
+    // The first vibration of a run reads the stored switch (storing its
+    // default and writing the settings out when there is none): read now,
+    // not at the first pin pulled.
+    Core::Vibration::VibrationModule::IsOn();
     m_level.FindBalls(root.transform());
     // An active ball placed in the level is in play from the start.
     for (const auto& handle : m_level.Balls()) {

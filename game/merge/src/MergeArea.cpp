@@ -38,10 +38,9 @@ PlantGrant FirstPlant()
     return PlantGrant{fallback.plantType, fallback.plantStage, fallback.addedStage};
 }
 
-// The pot of an ordinary level shows the flower its plant grows toward.
-// Off until the level screen has the draw calls to spare for it (the pot's
-// flower adds its own meshes to the level's at most 20 draw calls).
-constexpr bool kFinishFlowerInPot = false;
+// The pot of an ordinary level shows the flower its plant grows toward (it
+// adds one or two draws to the level's at most 20).
+constexpr bool kFinishFlowerInPot = true;
 
 }  // namespace
 

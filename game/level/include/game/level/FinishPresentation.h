@@ -72,6 +72,10 @@ public:
     void BounceFlower();
     // A developer control: the animator's next stage.
     void Test();
+    // Makes now, switched off, the copies of the bursts a level plays (the
+    // full pot's light, the turn's two; the pig's one per growth step and its
+    // final one), so that play only reuses them through Spawn.
+    void ParkSpawns();
 
     void Update() override;
 
