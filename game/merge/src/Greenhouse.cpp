@@ -42,6 +42,7 @@
 #include "game/economy/HardShopLayout.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/sdk/AdsModule.h"
 
 #include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
@@ -1613,6 +1614,8 @@ void MergeModule::ModuleInit()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(-1.0f);
     }
+    // The levels' banner has no place under the greenhouse's tab bar.
+    Ads::AdsModule::HideBanner();
     m_tutor = std::make_unique<TutorModule>();
     m_tutor->ModuleInit();
 }
