@@ -19,6 +19,7 @@
 #include "game/analytics/BubblePlantStateEvent.h"
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/analytics/PlantStateEvent.h"
+#include "game/core/ButtonScaleAnimator.h"
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataEvents.h"
 #include "game/core/DataModule.h"
@@ -1417,6 +1418,11 @@ void GreenhouseMainLayout::SetPlayButtonVisibleForTutor(bool visible)
 {
     if (eng::Button* play = playButton.Get()) {
         play->gameObject().SetActive(visible);
+        // Shown, it pulses to call the player back to the levels.
+        if (auto* pulse = play->gameObject().GetComponent<Core::UI::ButtonScaleAnimator>();
+            pulse != nullptr && visible) {
+            pulse->PlayHeartbeatAnimation();
+        }
     }
 }
 
