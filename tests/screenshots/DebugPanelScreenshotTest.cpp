@@ -40,6 +40,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -132,12 +133,20 @@ protected:
     // where the panel opens) that differ between two pictures.
     double ChangedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const
     {
+        return ChangedShareIn(a, b, 30, 140, 370, 400);
+    }
+    // The same over the box from (left, top) to (right, bottom), in pixels
+    // from the window's top-left corner.
+    double ChangedShareIn(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int left,
+                          int top, int right, int bottom) const
+    {
         const int width = GetParam().width;
         const int height = GetParam().height;
         int changed = 0;
         int all = 0;
-        for (int y = height - 400; y < height - 140; y += 2) {
-            for (int x = 30; x < 370; x += 2) {
+        // The picture's rows run from the bottom up.
+        for (int y = height - bottom; y < height - top; y += 2) {
+            for (int x = left; x < right; x += 2) {
                 const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
                 const int d =
                     std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
@@ -271,13 +280,28 @@ TEST_P(GreenhouseDebugPanelScreenshotTest, TheMainScreensDebugButtonOpensThePlan
     }
     ASSERT_TRUE(GalleryDebugPanelInitializer::IsDebugPanelOpen()) << "the button's click opens the panel";
     const auto open = Shoot("gallery", 30);  // past the 0.3 s fade
-    EXPECT_GT(ChangedShare(before, open), 0.3) << "no panel drawn where it opens";
+    // The panel stands at the bottom, over the play button and the tab bar
+    // (on a wide window beside the greenhouse's column): the counters at the
+    // top and the board's upper rows stay as they were.
+    const int width = GetParam().width;
+    const int height = GetParam().height;
+    const int column = std::min(width, height * 9 / 16);
+    const int columnLeft = (width - column) / 2;
+    const bool beside = columnLeft >= 400;
+    const int left = beside ? 20 : columnLeft + 20;
+    const int right = beside ? columnLeft - 20 : columnLeft + column - 20;
+    EXPECT_GT(ChangedShareIn(before, open, left, height - 150, right, height - 40), 0.3)
+        << "no panel drawn at the bottom";
+    EXPECT_LT(ChangedShareIn(before, open, columnLeft, 0, columnLeft + column, height * 45 / 100), 0.02)
+        << "the panel covers the counters or the board's upper rows";
     GalleryDebugPanelInitializer* panel = GalleryDebugPanelInitializer::Instance();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->panel().Press("Plants"));
     const auto plants = Shoot("gallery_plants", 30);
     EXPECT_EQ(panel->panel().Shown()->title(), "Gallery->Plants");
-    EXPECT_GT(ChangedShare(open, plants), 0.02) << "the sub-menu shows other controls";
+    EXPECT_GT(ChangedShareIn(open, plants, left, height - 150, right, height - 40), 0.02)
+        << "the sub-menu shows other controls";
+    EXPECT_LT(ChangedShareIn(before, plants, columnLeft, 0, columnLeft + column, height * 45 / 100), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GreenhouseDebugPanelScreenshotTest,

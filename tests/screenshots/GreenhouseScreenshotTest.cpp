@@ -25,6 +25,8 @@
 #include "game/merge/NavigationLayout.h"
 
 #include "eng/application/Application.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSystem.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
@@ -102,6 +104,8 @@ protected:
         if (!OpenWindow(GetParam().width, GetParam().height)) {
             GTEST_SKIP() << "no OpenGL 3.3 context";
         }
+        m_voices = eng::AudioSystem::Main().OnVoiceStarted().Subscribe(
+            [this](const eng::AudioClip& clip, float, float) { heard.push_back(clip.name()); });
         m_layouts = Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Subscribe(
             [this](std::string_view name, bool active) {
                 if (active) {
@@ -152,6 +156,7 @@ protected:
         }
         game.reset();
         Events::LayoutEvents::LayoutEvents::OnSetLayoutActive().Unsubscribe(m_layouts);
+        eng::AudioSystem::Main().OnVoiceStarted().Unsubscribe(m_voices);
         window.Close();
         eng::Clock::SetCurrent(nullptr);
         eng::Log::SetStderrEnabled(true);
@@ -196,8 +201,16 @@ protected:
     }
 
     eng::ManualClock m_clock{eng::FromUnixSeconds(pbtest::kReplayUnixSeconds)};
+    // Whether the clip was heard since `heard` was last cleared.
+    bool Heard(std::string_view clip) const
+    {
+        return std::find(heard.begin(), heard.end(), clip) != heard.end();
+    }
+
     std::vector<std::string> opened;
+    std::vector<std::string> heard;
     std::uint64_t m_layouts = 0;
+    std::uint64_t m_voices = 0;
     // A start from this level with a few plants on the board (0: a first start).
     int m_fromLevel = 0;
 };
@@ -310,6 +323,7 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     // Two sunflowers of stage 3: the first plant and the earned one, which
     // flies in from the front to its cell while the tab bar waits.
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 3}, {4, 3}}));
+    EXPECT_TRUE(Heard("sfx_music_loop")) << "the greenhouse's music plays";
     auto* grid = eng::World::Main().FindObjectOfType<Game::Merge::GreenhouseGrid>();
     ASSERT_NE(grid, nullptr);
     game->RunFrames(10);
@@ -338,10 +352,16 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     ASSERT_NE(dragged, nullptr);
     ASSERT_NE(target, nullptr);
     opened.clear();
+    heard.clear();
     pointer->Drag(OnScreen(*dragged), OnScreen(*target), 30);
     RunUntilIdle();
     // The two fly together, merge, and the first sunflower of stage 4 opens the window.
     ASSERT_TRUE(RunUntilOpened("MergeLevelUpLayout", 120));
+    // Picked up, let go, merged, and the new stage's fanfare.
+    EXPECT_TRUE(Heard("sfx_take"));
+    EXPECT_TRUE(Heard("sfx_release"));
+    EXPECT_TRUE(Heard("sfx_merge_simple"));
+    EXPECT_TRUE(Heard("sfx_merge_big"));
     EXPECT_EQ(SavedPlants(), (std::vector<std::pair<int, int>>{{4, 4}}));
     eng::RectTransform* close = WaitForElement("CloseButton");
     ASSERT_NE(close, nullptr);
@@ -363,16 +383,20 @@ TEST_P(GreenhouseScreenshotTest, FromTheLevelCompleteScreenIntoTheGreenhouseAMer
     const eng::Camera* camera = eng::Camera::main();
     const glm::vec3 binAt =
         camera->WorldToScreenPoint(bin->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
+    heard.clear();
     pointer->Drag(OnScreen(*grown), {binAt.x, binAt.y}, 30);
     RunUntilIdle();
     game->RunFrames(60);
+    EXPECT_TRUE(Heard("sfx_scrap")) << "the bin takes the plant with its sound";
     EXPECT_TRUE(SavedPlants().empty());
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 10.0);
     EXPECT_TRUE(board->PlantCells().empty());
 
     eng::RectTransform* play = WaitForElement("GoToGameButton");
     ASSERT_NE(play, nullptr);
+    heard.clear();
     Tap(*play);
+    EXPECT_TRUE(Heard("sfx_click"));
     map = pbtest::WaitForLevelSetUp(*game, map, 1800);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(Core::Modules::DataModule()->PlayerData().UserLevel(), 1);
@@ -394,7 +418,7 @@ TEST_P(GreenhouseBubbleScreenshotTest, AMergeBringsTheBubblePlantAndGemsBuyIt)
     EXPECT_EQ(eng::World::Main().Find("RewardedPlant"), nullptr);
 }
 
-TEST_P(GreenhouseBubbleScreenshotTest, TooFewGemsForTheBubbleShowTheToastOverItsWindow)
+TEST_P(GreenhouseBubbleScreenshotTest, TooFewGemsForTheBubbleOpenTheGemShopUnderTheToast)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTheBubbleWindow());
     Game::Data::PlayerData& profile = Core::Modules::DataModule()->PlayerData();
@@ -404,9 +428,16 @@ TEST_P(GreenhouseBubbleScreenshotTest, TooFewGemsForTheBubbleShowTheToastOverIts
                                Game::Analytics::HardPurchaseType::FREE_PLANT_IN_GALLERY);
     const int gems = profile.HardCurrency();
     const auto before = Keep("bubble_window_short");
+    opened.clear();
+    heard.clear();
     Tap(*buyButton);
-    game->RunFrames(10);  // the toast has faded in
+    game->RunFrames(25);  // the toast has faded in, the shop has taken the window's place
     const auto shown = Keep("no_gems_toast");
+    EXPECT_TRUE(Heard("sfx_negative"));
+    // The gem shop is open on its gem packs, the bubble's window gone.
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "HardShopLayout"), opened.end());
+    EXPECT_TRUE(Game::Merge::MergeModule::Instance()->Layouts().IsLayoutActive("HardShopLayout"));
+    EXPECT_FALSE(Game::Merge::MergeModule::Instance()->Layouts().IsLayoutActive("RewardedPlantLayout"));
     Game::Merge::GreenhouseMessageBox* toast = Game::Merge::GreenhouseMessageBox::Instance();
     ASSERT_NE(toast, nullptr);
     EXPECT_TRUE(toast->IsShown());
@@ -432,7 +463,7 @@ TEST_P(GreenhouseBubbleScreenshotTest, TooFewGemsForTheBubbleShowTheToastOverIts
     // Nothing was bought, and the toast goes after its second.
     EXPECT_EQ(profile.HardCurrency(), gems);
     EXPECT_GE(eng::SettingsStore::Main().GetInt("RewardedPlantIndex", -1), 0);
-    game->RunFrames(90);
+    game->RunFrames(75);
     EXPECT_FALSE(toast->IsShown());
 }
 

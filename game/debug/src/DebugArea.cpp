@@ -20,6 +20,7 @@
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 #include "eng/ui/Button.h"
+#include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 
 #include <cstdlib>
@@ -43,20 +44,24 @@ eng::SceneBuilder EarlierBuilder(const Core::Startup::GameAreas& areas, std::str
     return {};
 }
 
-// The greenhouse main screen's debug button, in its top bar: it opens the
-// greenhouse panel.
+// The greenhouse main screen's debug button, at the right edge of the
+// column just below the top bar (the counters keep their room, the board
+// starts below it): it opens the greenhouse panel.
 void AddGreenhouseDebugButton(eng::World& world)
 {
     // The screens are built hidden: look among inactive objects too.
     auto* screen = world.FindObjectOfType<Merge::GreenhouseMainLayout>(true);
-    eng::Transform* top = screen != nullptr ? screen->transform().Find("TopBar") : nullptr;
-    if (top == nullptr) {
+    if (screen == nullptr || screen->transform().Find("TopBar") == nullptr) {
         eng::LogWarning(kChannel, "the greenhouse has no main screen top bar: its debug panel has no button");
         return;
     }
     eng::Button& button =
-        MainMenu::ScreenBuilder::Button(top->gameObject(), std::string(DebugArea::kGreenhouseDebugButton), "",
-                                        MainMenu::ButtonStyle::Quiet, 150.0f, 100.0f);
+        MainMenu::ScreenBuilder::Button(screen->gameObject(), std::string(DebugArea::kGreenhouseDebugButton),
+                                        "", MainMenu::ButtonStyle::Quiet, 190.0f, 100.0f);
+    auto& rect = eng::RectTransform::Ensure(button.gameObject());
+    rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
+    rect.pivot = {1.0f, 1.0f};
+    rect.anchoredPosition = {-MainMenu::Look::kSafeMargin, -(MainMenu::Look::kSafeMargin + 170.0f)};
     if (eng::Transform* label = button.transform().Find("Label")) {
         if (auto* text = label->gameObject().GetComponent<eng::Text>()) {
             text->text = "Debug";

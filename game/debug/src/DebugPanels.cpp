@@ -701,6 +701,8 @@ void GalleryDebugPanelInitializer::SetDebugText(std::string_view key, std::strin
 void GalleryDebugPanelInitializer::Init()
 {
     LiveGalleryPanel() = eng::Handle<GalleryDebugPanelInitializer>(this);
+    // Over the play button and the tab bar: the counters and the board stay in sight.
+    SetPlacement(BottomOfColumnPlacement);
     if (m_built) {
         return;
     }

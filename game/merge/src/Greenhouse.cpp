@@ -19,10 +19,12 @@
 #include "game/analytics/BubblePlantStateEvent.h"
 #include "game/analytics/FirstLevelsFunnel.h"
 #include "game/analytics/PlantStateEvent.h"
+#include "game/core/ButtonScaleAnimator.h"
 #include "game/core/CoreLoopModule.h"
 #include "game/core/DataEvents.h"
 #include "game/core/DataModule.h"
 #include "game/core/GameStateEvents.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/HardPurchaseType.h"
 #include "game/core/LayoutBackKey.h"
 #include "game/core/LayoutEvents.h"
@@ -35,10 +37,15 @@
 #include "game/core/PlayerData.h"
 #include "game/core/RewardedVideoButton.h"
 #include "game/core/ScreenFadeLayout.h"
+#include "game/core/SoundModule.h"
+#include "game/core/SoundModuleBuilder.h"
 #include "game/core/TimeFormatUtils.h"
+#include "game/economy/HardShopLayout.h"
 #include "game/level/BackgroundLoaderModule.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/sdk/AdsModule.h"
 
+#include "eng/assets/AssetCatalogue.h"
 #include "eng/core/Log.h"
 #include "eng/core/Time.h"
 #include "eng/input/PointerSystem.h"
@@ -86,6 +93,10 @@ constexpr std::string_view kNavigationLayout = "NavigationLayout";
 constexpr std::string_view kNoAdsLayout = "NoAdsLayout";
 // How long a refused purchase's toast stays.
 constexpr float kNoGemsToastSeconds = 1.0f;
+// The waiting plants' badge counts up to this; a plant beyond it finds the queue full.
+constexpr int kMaxQueueShown = 99;
+// Arriving plants are heard taking off this long after they were announced.
+constexpr float kFlowerFlySoundDelay = 1.5f;
 // The pages the tab bar switches to, made by the areas that own them.
 constexpr std::array<std::string_view, 4> kPages = {"HardShopLayout", "GalleryShopLayout",
                                                     "RoomCollectionLayout", "RoomMenuLayout"};
@@ -153,6 +164,14 @@ Data::PlayerData* Profile()
 {
     Data::DataModule* data = Core::Modules::DataModule();
     return data != nullptr ? &data->PlayerData() : nullptr;
+}
+
+// Plays one of the greenhouse's sounds on the scene's sound module; nothing without one.
+void PlaySound(void (Sound::SoundModule::*play)())
+{
+    if (Sound::SoundModule* sound = Sound::SoundModule::Instance()) {
+        (sound->*play)();
+    }
 }
 
 void SetVal1(eng::SceneObject* object, const std::string& value)
@@ -233,6 +252,7 @@ void GreenhousePlant::OnBeginDrag(const eng::PointerEventData& data)
     }
     MergeEvents::OnBeganDraggingPlant().Send(plantId);
     MergeEvents::OnStartedDraggingAnyPlant().Send();
+    PlaySound(&Sound::SoundModule::PlayTake);
 }
 
 void GreenhousePlant::OnDrag(const eng::PointerEventData& data)
@@ -258,6 +278,7 @@ void GreenhousePlant::OnEndDrag(const eng::PointerEventData&)
         return;
     }
     m_dragging = false;
+    PlaySound(&Sound::SoundModule::PlayRelease);
     MergeModule* module = MergeModule::Instance();
     GreenhouseBin* bin = module != nullptr ? module->bin.Get() : nullptr;
     if (bin != nullptr) {
@@ -835,6 +856,7 @@ void GreenhouseGrid::FinishMerge()
     const MergeBoard::MergeResult result = board->MergePlants(dragged, target);
     if (!result.consumedId.empty()) {
         MergeEvents::OnPlantDestroyedByMerge().Send(result.consumedId);
+        PlaySound(&Sound::SoundModule::PlayMergeSimple);
     }
     if (const UserPlantData* grown = board->Plants().Find(result.survivorId)) {
         TrackMergeEvent(Analytics::PlantStateEvent("flower_merged", module->Rooms().CurrentRoomId(),
@@ -970,6 +992,7 @@ bool GreenhouseBin::TryTake(const std::string& plantId)
         g->FlyOff(plantId, transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
     }
     board->RemovePlant(plantId);
+    PlaySound(&Sound::SoundModule::PlayScrap);
     MergeEvents::OnStoppedDraggingPlant().Send();
     Refresh();
     return true;
@@ -1062,6 +1085,7 @@ void GreenhousePlantBox::OnPointerClick(const eng::PointerEventData&)
 {
     MergeModule* module = MergeModule::Instance();
     if (IsLanded() && module != nullptr && !module->AnyWindowActive()) {
+        PlaySound(&Sound::SoundModule::PlayBoxShake);
         Open();
     }
 }
@@ -1238,7 +1262,13 @@ void RewardedPlantLayout::BuyButtonClicked()
         return;
     }
     if (profile->HardCurrency() < price) {
+        // The gem shop opens over the grid with the toast above it; the bubble stays.
+        eng::LogInfo("merge", "The bubble's plant costs more gems than the player has: the gem shop opens");
+        Close();
+        Greenhouse::Menu::HardShopLayout::Show("PlantShop", Greenhouse::Menu::HardShopLayout::kCurrencyPage,
+                                               "hard", false);
         GreenhouseMessageBox::Show("plant_shop_label_no_gems", kNoGemsToastSeconds);
+        PlaySound(&Sound::SoundModule::PlayNeg);
         return;
     }
     module->ClaimBubble("hard");
@@ -1388,6 +1418,11 @@ void GreenhouseMainLayout::SetPlayButtonVisibleForTutor(bool visible)
 {
     if (eng::Button* play = playButton.Get()) {
         play->gameObject().SetActive(visible);
+        // Shown, it pulses to call the player back to the levels.
+        if (auto* pulse = play->gameObject().GetComponent<Core::UI::ButtonScaleAnimator>();
+            pulse != nullptr && visible) {
+            pulse->PlayHeartbeatAnimation();
+        }
     }
 }
 
@@ -1397,6 +1432,7 @@ void GreenhouseMainLayout::OnGoToGameButtonClick()
         return;
     }
     m_leaving = true;
+    PlaySound(&Sound::SoundModule::PlayClick);
     if (BackgroundLoader::BackgroundLoaderModule* loader = Core::Modules::BackgroundLoaderModule()) {
         loader->ClearEventLevels();
     }
@@ -1493,6 +1529,7 @@ void MergeModule::ModuleInit()
         plants = m_ownPlants.get();
     }
     m_board = std::make_unique<MergeBoard>(*plants);
+    FindSoundModule();
     m_plantsFromLevels =
         data != nullptr
             ? data->GetAs<PlantsFromGameplayData>(Data::DataModule::Record::PlantsFromGameplayData)
@@ -1566,6 +1603,9 @@ void MergeModule::ModuleInit()
         SpawnBubble(m_rewardedPlant->PresentCell());
     }
     InstallMigrationHooks();
+    if (Sound::SoundModule* sound = m_sound.Get()) {
+        sound->PlayMusic();
+    }
     MergeEvents::OnMergeModuleInitialized().Send();
     OpenMergeGeneralLayout();
     for (const GreenhouseScreenMakers::Maker& maker : GreenhouseScreenMakers::Current().makers) {
@@ -1580,8 +1620,29 @@ void MergeModule::ModuleInit()
     if (Game::MainMenu::ScreenFadeLayout* fade = Game::MainMenu::ScreenFadeLayout::Instance()) {
         fade->FadeOut(-1.0f);
     }
+    // The levels' banner has no place under the greenhouse's tab bar.
+    Ads::AdsModule::HideBanner();
     m_tutor = std::make_unique<TutorModule>();
     m_tutor->ModuleInit();
+}
+
+void MergeModule::PlayArrivalSounds()
+{
+    if (Sound::SoundModule* sound = m_sound.Get()) {
+        sound->PlayNewFlowerFromLevel();
+        sound->PlayDelay([] { PlaySound(&Sound::SoundModule::PlayFlowerFly); }, kFlowerFlySoundDelay);
+    }
+}
+
+void MergeModule::FindSoundModule()
+{
+    Sound::SoundModule* sound = eng::World::Main().FindObjectOfType<Sound::SoundModule>();
+    m_sound = sound;
+    if (sound == nullptr) {
+        eng::LogError("merge", "The greenhouse scene has no SoundModule: the greenhouse plays silently");
+        return;
+    }
+    Core::GlobalManager::GlobalManager::AddModule(sound, true, true);
 }
 
 NavigationLayout* MergeModule::Navigation() const
@@ -1637,6 +1698,7 @@ void MergeModule::MoveToRoom(const std::string& plantId)
         return;
     }
     MergeEvents::OnPlantDestroyedToCollection().Send(plantId);
+    PlaySound(&Sound::SoundModule::PlayGemCount);
     if (grid != nullptr) {
         // The plant flies to the room-list tab, which pops when it arrives.
         glm::vec3 target = RoomFlight::kAbove + glm::vec3(0.0f, 3.0f, 0.0f);
@@ -1776,6 +1838,9 @@ void MergeModule::PlacePending()
         grid->FlyIn(placed);
         grid->SyncPlants(false);
     }
+    if (!placed.empty()) {
+        PlayArrivalSounds();
+    }
     RefreshQueueCount();
 }
 
@@ -1831,6 +1896,7 @@ void MergeModule::BringWaitingPlants()
     if (GreenhouseGrid* grid = m_grid.Get(); grid != nullptr && !arriving.empty()) {
         grid->FlyIn(arriving);
         grid->SyncPlants(false);
+        PlayArrivalSounds();
     }
     for (const std::string& id : toQueue) {
         FlyToQueue(id);
@@ -1877,6 +1943,8 @@ void MergeModule::FlyToQueue(const std::string& plantId)
         }
         m_queueFlying = std::max(0, m_queueFlying - 1);
         RefreshQueueCount();
+        PlaySound(WaitingCount() < kMaxQueueShown ? &Sound::SoundModule::PlayQueueIn
+                                                  : &Sound::SoundModule::PlayQueueInNoSpace);
     });
 }
 
@@ -1950,6 +2018,7 @@ void MergeModule::OpenBox(const std::string& plantId, int cell, bool isRewardBox
     if (m_board->PlacePlant(plantId, cell)) {
         (isRewardBox ? MergeEvents::OnPlantReceivedAsReward() : MergeEvents::OnPlantBoxOpened())
             .Send(plantId);
+        PlaySound(&Sound::SoundModule::PlayBoxOpen);
     }
     if (GreenhouseGrid* grid = m_grid.Get()) {
         grid->SyncPlants(false);
@@ -2023,6 +2092,10 @@ void MergeModule::ModuleDestroy()
     Greenhouse::Menu::NewMetaMigrationResultLayout::TutorHooks() = {};
     m_boxed.clear();
     m_shownQueueCount = -1;
+    if (Sound::SoundModule* sound = m_sound.Get()) {
+        Core::GlobalManager::GlobalManager::DestroyModule(sound);
+    }
+    m_sound = {};
     m_board.reset();
     m_ownPlants.reset();
     m_configRooms.reset();
@@ -2117,6 +2190,7 @@ void MergeModule::OpenMergeLevelUpLayout()
     }
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kLevelUpLayout, true);
     Events::LayoutEvents::LayoutEvents::SendSetLayoutActiveEvent(kMainLayout, false);
+    PlaySound(&Sound::SoundModule::PlayMergeBig);
     MergeEvents::OnMergeLevelUpWindowOpened().Send();
 }
 
@@ -2143,6 +2217,8 @@ void BuildGalleryScene(eng::World& world)
 {
     eng::SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
+    // The greenhouse's music and sounds: the greenhouse module registers this module.
+    Sound::SoundModuleBuilder::Build(world.CreateObject("SoundModule"), eng::AssetCatalogue::Main());
     auto& camera = cameraObject.AddComponent<eng::Camera>();
     camera.fieldOfView = 46.0f;
     camera.backgroundColor = Srgb(0xDFF3E4);

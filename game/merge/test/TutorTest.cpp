@@ -74,6 +74,17 @@ TEST_F(TutorTest, TheMergeStepHoldsTheBoardUntilTwoPlantsMergeThenThePlayStepEnd
     EXPECT_EQ(eng::World::Main().FindObjectOfType<GreenhouseHelperHand>(), nullptr);
     Frames(40);
     EXPECT_FALSE(Message()->IsShown());
+    // The play button, back for the play step, pulses (after its second's pause).
+    float widest = 1.0f;
+    float narrowest = 1.0f;
+    for (int frame = 0; frame < 45; ++frame) {
+        Frames(1);
+        const float scale = Main()->playButton.Get()->transform().localScale().x;
+        widest = std::max(widest, scale);
+        narrowest = std::min(narrowest, scale);
+    }
+    EXPECT_GT(widest, 1.05f);
+    EXPECT_LT(narrowest, 0.99f);
 }
 
 TEST_F(TutorTest, AStepWaitsForWhatItNeedsAndAFinishedTutorialStaysFinished)

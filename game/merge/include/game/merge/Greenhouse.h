@@ -44,6 +44,10 @@ namespace Game::MainMenu {
 class RewardedVideoButton;
 }
 
+namespace Game::Sound {
+class SoundModule;
+}
+
 namespace Game::Merge {
 
 class PlantsFromGameplayData;
@@ -484,6 +488,9 @@ private:
     void InstallMigrationHooks();
     glm::vec3 QueueBadgePoint() const;
     void RefreshQueueCount();
+    void FindSoundModule();
+    // A plant given while the greenhouse is open: heard coming, then taking off.
+    void PlayArrivalSounds();
 
     static inline MergeModule* s_instance = nullptr;
     std::unique_ptr<MergeBoard> m_board;
@@ -516,6 +523,8 @@ private:
     bool IsBoxed(const std::string& plantId) const;
     int m_shownQueueCount = -1;
     std::unique_ptr<TutorModule> m_tutor;
+    // The scene's sounds, registered with the module registry while the greenhouse runs.
+    eng::Handle<Sound::SoundModule> m_sound;
 };
 
 // The "Gallery" scene: the greenhouse's camera and light, its glass walls,
