@@ -16,6 +16,7 @@
 #include "game/core/ScreenFadeLayout.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/sdk/AdsModule.h"
 
@@ -1094,6 +1095,11 @@ void RoomEntry::OnDestroy()
     }
 }
 
+Merge::NavigationLayout* RoomEntry::Navigation()
+{
+    return eng::World::Main().FindObjectOfType<Merge::NavigationLayout>(true);
+}
+
 void RoomEntry::ShowRoom(bool show)
 {
     RoomSceneLoader* l = loader.Get();
@@ -1104,6 +1110,11 @@ void RoomEntry::ShowRoom(bool show)
         }
         SetGreenhouseVisible(true);
         m_roomShown = false;
+        // The tab bar leaves the room's tab too, so its room button takes the next tap.
+        if (Merge::NavigationLayout* navigation = Navigation();
+            navigation != nullptr && navigation->ActiveTab() == Merge::Tab::Room) {
+            navigation->ShowGallery();
+        }
         return;
     }
     // Back to the room shown last, else the room being worked on.
@@ -1129,6 +1140,14 @@ bool RoomEntry::ShowRoomById(const std::string& roomId)
     return m_showWhenLoaded;
 }
 
+void RoomEntry::ShowRoomList()
+{
+    ShowRoom(false);
+    if (Merge::NavigationLayout* navigation = Navigation()) {
+        navigation->ShowCollection();
+    }
+}
+
 void RoomEntry::OnLoaded(const std::string& roomId)
 {
     (void)roomId;
@@ -1137,9 +1156,14 @@ void RoomEntry::OnLoaded(const std::string& roomId)
         return;
     }
     m_showWhenLoaded = false;
+    m_roomShown = true;
+    // The tab bar follows to the room's tab (its page shows the room, which is shown already).
+    if (Merge::NavigationLayout* navigation = Navigation();
+        navigation != nullptr && navigation->ActiveTab() != Merge::Tab::Room) {
+        navigation->ShowRoom();
+    }
     SetGreenhouseVisible(false);
     manager->ToggleRoomScene(true);
-    m_roomShown = true;
 }
 
 void RoomEntry::SetGreenhouseVisible(bool visible)
@@ -1412,7 +1436,6 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     RoomStashLayout::Create(hud);
     RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
-    RoomCollectionLayout::Create(hud);
     RoomMenuLayout::CreateOverlays(hud);
     manager.Hud = &hud;
 }

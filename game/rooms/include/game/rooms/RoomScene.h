@@ -27,6 +27,10 @@ class World;
 class Scene;
 }  // namespace eng
 
+namespace Game::Merge {
+class NavigationLayout;
+}  // namespace Game::Merge
+
 namespace Game::Rooms {
 
 class RoomDecorItem;
@@ -313,6 +317,10 @@ public:
     void ShowRoom(bool show);
     // Shows the room of that id (the room list's choice); false when no room scene has it.
     bool ShowRoomById(const std::string& roomId);
+    // Leaves the room for the greenhouse tab bar's room list.
+    void ShowRoomList();
+    // The greenhouse's tab bar, or null.
+    static Merge::NavigationLayout* Navigation();
     bool IsRoomShown() const { return m_roomShown; }
 
     eng::Handle<RoomSceneLoader> loader;
