@@ -233,7 +233,6 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     auto* fact = eng::World::Main().FindObjectOfType<Game::Rooms::PlantFactPopup>(true);
     ASSERT_NE(fact, nullptr);
     EXPECT_FALSE(fact->IsShown());
-    Keep("placed");
 
     // With no plant left to place, the decor pins show; the sofa's opens its popup.
     auto* sofa = eng::World::Main().Find("Decor sofa");
@@ -242,11 +241,25 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->IsDecorButtonShown());
     EXPECT_EQ(item->ShownVariant(), 2) << "no variant chosen: the last look stands";
+    // A point of the sofa's seat and one of the wall beside the window.
+    const auto seat = [item] { return item->transform().position() + glm::vec3(0.0f, 0.8f, -0.6f); };
+    const auto wall = [item] { return item->transform().position() + glm::vec3(-3.6f, 3.2f, 0.8f); };
+    const std::vector<std::uint8_t> plain = Keep("placed");
+    const auto plainSeat = PixelAt(plain, GetParam().width, OnScreen(seat()));
+    const auto plainWall = PixelAt(plain, GetParam().width, OnScreen(wall()));
     pointer->Tap(OnScreen(item->button->transform().position()));
     RunUntilIdle();
     eng::RectTransform* card = WaitForElement("Variant1");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(item->IsDecorButtonShown());
+    // The sofa stands out of the dimmed room while its popup is open.
+    const std::vector<std::uint8_t> open = Keep("decor_open");
+    const auto openSeat = PixelAt(open, GetParam().width, OnScreen(seat()));
+    const auto openWall = PixelAt(open, GetParam().width, OnScreen(wall()));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(openSeat[c], plainSeat[c], 30) << "the sofa is dimmed too, channel " << c;
+        EXPECT_NEAR(openWall[c], plainWall[c] / 2, 30) << "the wall is not dimmed, channel " << c;
+    }
     Tap(*card);
     game->RunFrames(20);
     EXPECT_EQ(item->ShownVariant(), 1) << "the tapped card is previewed";

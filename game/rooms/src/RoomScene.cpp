@@ -27,6 +27,7 @@
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/BoxCollider3D.h"
 #include "eng/physics/CameraView.h"
+#include "eng/physics/LayerMask.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
@@ -857,10 +858,41 @@ void RoomSceneManager::ShowDecorButtons(bool show)
     }
 }
 
-bool RoomSceneManager::CanTapOnDecor(const RoomDecorItem&) const
+bool RoomSceneManager::CanTapOnDecor(const RoomDecorItem& decor) const
 {
-    // No decor tutorial runs in this game, so every decor item takes taps.
+    // While the first room holds at most its first plant, only the decor the
+    // tutorial points at takes taps.
+    const Data::RoomData* room = CurrentRoomData();
+    if (RoomId == "room1" && room != nullptr && room->GetPlantsInRoom().size() <= 1) {
+        return decor.IsTutorialShown();
+    }
     return true;
+}
+
+void RoomSceneManager::SetHighlightCameraActive(bool active)
+{
+    if (eng::Camera* camera = HighlightCamera.Get()) {
+        camera->gameObject().SetActive(active);
+    }
+    if (eng::SceneObject* shade = HighlightShade.Get()) {
+        shade->SetActive(active);
+    }
+}
+
+bool RoomSceneManager::IsHighlighting() const
+{
+    const eng::Camera* camera = HighlightCamera.Get();
+    return camera != nullptr && camera->gameObject().activeSelf();
+}
+
+void RoomSceneManager::StopHighlight()
+{
+    SetHighlightCameraActive(false);
+    for (const auto& handle : Decors) {
+        if (RoomDecorItem* decor = handle.Get()) {
+            decor->Highlight(false);
+        }
+    }
 }
 
 void RoomSceneManager::SetStashPlantsVisible(bool visible)
@@ -1356,6 +1388,30 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
     manager.RoomCamera = &camera;
 
+    // The decor the popup is open for: a second camera draws its layer over
+    // the room, and a shade just in front of the room camera dims the rest.
+    if (world.NameToLayer(RoomDecorItem::highlightLayer) < 0) {
+        world.SetLayerName(RoomDecorItem::kHighlightLayerIndex, std::string(RoomDecorItem::highlightLayer));
+    }
+    const int highlight = world.NameToLayer(RoomDecorItem::highlightLayer);
+    camera.cullingMask &= ~eng::LayerBit(highlight);
+    eng::SceneObject& highlightObject = world.CreateObject("HighlightCamera", &cameraObject.transform());
+    auto& highlightCamera = highlightObject.AddComponent<eng::Camera>();
+    highlightCamera.fieldOfView = camera.fieldOfView;
+    highlightCamera.depth = camera.depth + 1.0f;
+    highlightCamera.clearFlags = eng::CameraClearFlags::DepthOnly;
+    highlightCamera.cullingMask = eng::LayerBit(highlight);
+    highlightObject.SetActive(false);
+    manager.HighlightCamera = &highlightCamera;
+    eng::SceneObject& shade = world.CreateObject("HighlightShade", &cameraObject.transform());
+    shade.transform().SetLocalPosition({0.0f, 0.0f, camera.nearClipPlane + 0.2f});
+    shade.transform().SetLocalScale({6.0f, 6.0f, 1.0f});
+    auto shadeMaterial = eng::Material::Create("Unlit/Transparent", "RoomHighlightShade");
+    shadeMaterial->SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    shade.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), shadeMaterial);
+    shade.SetActive(false);
+    manager.HighlightShade = &shade;
+
     eng::SceneObject& sun = world.CreateObject("RoomLight", &r);
     sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(50.0f, 20.0f, 0.0f))));
     sun.AddComponent<eng::Light>();
@@ -1407,6 +1463,12 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         pin.AddComponent<eng::BoxCollider3D>().SetSize(glm::vec3(0.8f));
         pin.AddComponent<RoomDecorPin>().decor = &decor;
         decor.button = &pin;
+        // The tutorial's arrow, a green diamond standing on its point over the pin.
+        eng::SceneObject& arrow = Shape(world, "TutorArrow", pin.transform(), cube, 0x58C35A,
+                                        {0.0f, 0.95f, 0.0f}, {0.5f, 0.5f, 0.12f});
+        arrow.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
+        arrow.SetActive(false);
+        decor.tutorModeArrow = &arrow;
         manager.Decors.emplace_back(&decor);
     }
 

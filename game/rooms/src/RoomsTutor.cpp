@@ -87,6 +87,10 @@ std::string RoomsData::StartDecorTutor()
     }
     manager->ShowDecorButtons(false);
     chosen->ShowDecorButton(true);
+    chosen->EnableDecorButtonTutorMode();
+    if (Rooms::RoomDecorPopup* popup = InRoomScreens<Rooms::RoomDecorPopup>()) {
+        popup->EnableTutorMode();
+    }
     if (Rooms::RoomStashLayout* stash = InRoomScreens<Rooms::RoomStashLayout>()) {
         stash->Show(false);
     }

@@ -176,6 +176,12 @@ public:
 
     // The decor pins, all at once.
     void ShowDecorButtons(bool show);
+    // The highlight camera draws the highlighted decor over the room, which
+    // a shade in front of the room camera dims meanwhile.
+    void SetHighlightCameraActive(bool active);
+    bool IsHighlighting() const;
+    // The highlight camera off and every decor back on the default layer.
+    void StopHighlight();
     // Whether a decor item may open its popup now.
     bool CanTapOnDecor(const RoomDecorItem& decor) const;
     // Shows or hides the plant models of the stash (the decor popup hides them).
@@ -213,6 +219,8 @@ public:
     std::vector<eng::Handle<RoomDecorItem>> Decors;
     eng::Handle<eng::SceneObject> Room;
     eng::Handle<eng::Camera> RoomCamera;
+    eng::Handle<eng::Camera> HighlightCamera;
+    eng::Handle<eng::SceneObject> HighlightShade;
     // The room's screens (the top bar, the stash strip, the fact popup).
     eng::Handle<eng::SceneObject> Hud;
     // Plant presentation: scales in the stash, on a place and while dragged,
