@@ -274,6 +274,15 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), 1);
     EXPECT_EQ(item->ShownVariant(), 1);
     EXPECT_TRUE(item->IsDecorButtonShown());
+    // The sofa's first look hangs a picture over it for good: where the light
+    // wall was, a picture of sky.
+    const auto* picture = eng::World::Main().Find("PictureView");
+    ASSERT_NE(picture, nullptr) << "no picture over the sofa";
+    game->RunFrames(60);
+    const std::vector<std::uint8_t> bought = Keep("decor_bought");
+    const auto sky = PixelAt(bought, GetParam().width, OnScreen(picture->transform().position()));
+    EXPECT_GT(sky[2], sky[0] + 40) << "the picture does not show";
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("Prop_room1_picture", 0), 1);
 
     // The room list stays shut while the first room still waits for a plant:
     // the room says so and stays.

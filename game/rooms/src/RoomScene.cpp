@@ -3,6 +3,7 @@
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RoomDecor.h"
+#include "game/rooms/RoomProps.h"
 #include "game/rooms/RoomScreens.h"
 #include "game/rooms/RoomsAnalytics.h"
 #include "game/rooms/RoomsData.h"
@@ -1360,6 +1361,78 @@ void RoomRotator::TryRotateOnDrag()
     SetYaw(next.x);
 }
 
+namespace {
+
+// The room's props: what moves by itself, and what a decor purchase reveals.
+void BuildProps(eng::World& world, eng::Transform& content, const std::string& roomId,
+                const RoomSceneManager& manager)
+{
+    const auto cube = eng::PrimitiveMeshes::Cube();
+    const auto cylinder = eng::PrimitiveMeshes::Cylinder(20);
+    if (roomId == "room1") {
+        // A picture over the sofa, hung once the sofa has a look of the player's.
+        eng::SceneObject& picture = world.CreateObject("PictureProp", &content);
+        picture.transform().SetLocalPosition({-3.05f, 4.5f, 6.42f});
+        eng::SceneObject& pictureView = world.CreateObject("PictureView", &picture.transform());
+        Shape(world, "Frame", pictureView.transform(), cube, 0xC8A165, glm::vec3(0.0f), {1.7f, 1.3f, 0.08f});
+        Shape(world, "Canvas", pictureView.transform(), cube, 0x7EC8E3, {0.0f, 0.0f, -0.03f},
+              {1.4f, 1.0f, 0.06f});
+        Shape(world, "Hill", pictureView.transform(), eng::PrimitiveMeshes::Sphere(16, 8), 0x6BBF73,
+              {0.0f, -0.5f, -0.05f}, {1.3f, 0.6f, 0.05f});
+        pictureView.SetActive(false);
+        auto& prop = picture.AddComponent<RoomAnimatedProp>();
+        prop.prop_id = "room1_picture";
+        prop.view = &pictureView;
+        eng::SceneObject& sparks = world.CreateObject("PictureSparks", &picture.transform());
+        const auto sphere = eng::PrimitiveMeshes::Sphere(8, 6);
+        for (int i = 0; i < 6; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 6.0f;
+            Shape(world, "Spark", sparks.transform(), sphere, 0xFFE082,
+                  {std::cos(a) * 0.9f, std::sin(a) * 0.7f, -0.2f}, glm::vec3(0.18f));
+        }
+        sparks.AddComponent<RoomPlacedEffect>();
+        sparks.SetActive(false);
+        prop.effect = &sparks;
+        for (const auto& decor : manager.Decors) {
+            if (decor.Get() != nullptr && decor->decorId == "sofa") {
+                prop.decors = decor->Variants;
+            }
+        }
+
+        // A clock on the left wall whose pendulum swings.
+        eng::SceneObject& clock = world.CreateObject("ClockProp", &content);
+        clock.transform().SetLocalPosition({-5.95f, 4.8f, 3.4f});
+        Shape(world, "Face", clock.transform(), cylinder, 0xFFFFFF, glm::vec3(0.0f), {0.9f, 0.1f, 0.9f})
+            .transform()
+            .SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 90.0f))));
+        Shape(world, "Case", clock.transform(), cube, 0x8D6E63, {0.0f, -1.0f, 0.0f}, {0.12f, 1.5f, 0.7f});
+        eng::SceneObject& pendulum = world.CreateObject("Pendulum", &clock.transform());
+        pendulum.transform().SetLocalPosition({0.1f, -0.4f, 0.0f});
+        Shape(world, "Rod", pendulum.transform(), cube, 0xD4AF37, {0.0f, -0.5f, 0.0f}, {0.04f, 1.0f, 0.05f});
+        Shape(world, "Bob", pendulum.transform(), cylinder, 0xD4AF37, {0.0f, -1.05f, 0.0f},
+              {0.3f, 0.06f, 0.3f})
+            .transform()
+            .SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 90.0f))));
+        auto& mover = pendulum.AddComponent<RoomPropMover>();
+        mover.isSwinging = true;
+        mover.swingAngle = 14.0f;
+        mover.swingTime = 2.4f;
+    } else if (roomId == "room2") {
+        // A globe turning slowly on the table.
+        eng::SceneObject& globe = world.CreateObject("GlobeProp", &content);
+        globe.transform().SetLocalPosition({0.7f, 1.55f, 5.2f});
+        Shape(world, "Sea", globe.transform(), eng::PrimitiveMeshes::Sphere(20, 14), 0x3C8DE0,
+              glm::vec3(0.0f), glm::vec3(0.7f));
+        Shape(world, "Land", globe.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0x6BBF73,
+              {0.18f, 0.12f, -0.2f}, {0.35f, 0.3f, 0.3f});
+        auto& mover = globe.AddComponent<RoomPropMover>();
+        mover.isRotating = true;
+        mover.swingTime = 8.0f;
+    }
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ the scene
 
 void BuildRoomScene(eng::World& world, const std::string& roomId)
@@ -1471,6 +1544,8 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         decor.tutorModeArrow = &arrow;
         manager.Decors.emplace_back(&decor);
     }
+
+    BuildProps(world, v, roomId, manager);
 
     for (std::size_t i = 0; i < kPlaces.size(); ++i) {
         eng::SceneObject& placeObject = world.CreateObject("PlantPlace" + std::to_string(i), &v);
