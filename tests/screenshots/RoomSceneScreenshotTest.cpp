@@ -534,13 +534,29 @@ TEST_P(RoomSecondRoomStepTest, TheRoomListLoadsARoomWhoseDimmingLeadsBackToTheLi
     EXPECT_NE(eng::UiInspector::Find("RoomBlock_room2"), nullptr);
     EXPECT_NE(eng::UiInspector::Find("ComingSoonBlock"), nullptr);
     EXPECT_EQ(eng::UiInspector::Find("TutorBlock"), nullptr);
-    Keep("list");
+    const std::vector<std::uint8_t> list = Keep("list");
+    // An open room's picture in its colours: the first room's wooden floor.
+    const auto floorOf = [this](const std::vector<std::uint8_t>& frame, std::string_view icon) {
+        const eng::RectTransform* rect = eng::UiInspector::Find(icon);
+        if (rect == nullptr) {
+            ADD_FAILURE() << "no " << icon;
+            return std::array<int, 3>{};
+        }
+        const eng::Rect r = eng::UiInspector::Inspect(*rect).screenRect;
+        return PixelAt(frame, GetParam().width, {r.x + r.width * 0.5f, r.y + r.height * 0.12f});
+    };
+    const auto woodenFloor = floorOf(list, "ActiveIcon");
+    EXPECT_GT(woodenFloor[0], woodenFloor[2] + 40) << "the open room's picture is not in its colours";
     eng::RectTransform* challenges = WaitForElement("ChallengePageButton");
     ASSERT_NE(challenges, nullptr);
     Tap(*challenges);
     ASSERT_NE(WaitForElement("RoomBlock_challenge1"), nullptr);
     EXPECT_EQ(eng::UiInspector::Find("ProgressText"), nullptr) << "a challenge room is open";
     EXPECT_NE(eng::UiInspector::Find("RoomLock"), nullptr);
+    game->RunFrames(30);
+    // A locked room's picture in greys.
+    const auto greyFloor = floorOf(Keep("list_challenges"), "InactiveIcon");
+    EXPECT_LE(std::abs(greyFloor[0] - greyFloor[2]), 12) << "the locked room's picture is not grey";
     eng::RectTransform* events = WaitForElement("EventPageButton");
     ASSERT_NE(events, nullptr);
     Tap(*events);

@@ -130,27 +130,6 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
     return output;
 }
 
-// The colours of each room: walls, floor, and the furniture's accent.
-struct RoomColours {
-    std::uint32_t wall;
-    std::uint32_t floor;
-    std::uint32_t accent;
-};
-
-RoomColours ColoursOf(std::string_view roomId)
-{
-    if (roomId == "room2") {
-        return {0xDCE8F5, 0xB9936C, 0x5B8BD0};
-    }
-    if (roomId.substr(0, 9) == "challenge") {
-        return {0xF2DDE6, 0x9C7B67, 0xC2185B};
-    }
-    if (roomId == "room3" || roomId == "room4") {
-        return {0xE3F1DF, 0xA88462, 0x4CA45C};
-    }
-    return {0xF6EBDD, 0xC49A6C, 0xE07A5F};
-}
-
 // The looks of a decor item of the room scenes: its id (as the room's
 // configuration names it), where it stands, its size, and how one variant is built.
 struct DecorLook {
@@ -1432,6 +1411,20 @@ void BuildProps(eng::World& world, eng::Transform& content, const std::string& r
 }
 
 }  // namespace
+
+RoomColours ColoursOf(std::string_view roomId)
+{
+    if (roomId == "room2") {
+        return {0xDCE8F5, 0xB9936C, 0x5B8BD0};
+    }
+    if (roomId.substr(0, 9) == "challenge") {
+        return {0xF2DDE6, 0x9C7B67, 0xC2185B};
+    }
+    if (roomId == "room3" || roomId == "room4") {
+        return {0xE3F1DF, 0xA88462, 0x4CA45C};
+    }
+    return {0xF6EBDD, 0xC49A6C, 0xE07A5F};
+}
 
 // ------------------------------------------------------------------ the scene
 

@@ -643,6 +643,40 @@ std::string LowerCase(std::string text)
     return text;
 }
 
+eng::Color IconColour(std::uint32_t rgb, bool unlocked)
+{
+    const float r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+    const float b = static_cast<float>(rgb & 0xFF) / 255.0f;
+    if (unlocked) {
+        return {r, g, b, 1.0f};
+    }
+    // A locked room's picture in greys.
+    const float grey = 0.3f * r + 0.59f * g + 0.11f * b;
+    return {grey, grey, grey, 1.0f};
+}
+
+// The room's picture on its block: its wall over its floor with a piece of
+// its furniture, in its colours when open and in greys when locked.
+void RoomIcon(eng::SceneObject& row, const std::string& roomId, bool unlocked)
+{
+    const RoomColours colours = ColoursOf(roomId);
+    eng::Image& icon = ScreenBuilder::Block(row, unlocked ? "ActiveIcon" : "InactiveIcon", {130.0f, 104.0f},
+                                            IconColour(colours.wall, unlocked));
+    const auto part = [&icon, unlocked](const char* name, std::uint32_t rgb, glm::vec2 min, glm::vec2 max) {
+        eng::Image& image =
+            ScreenBuilder::Block(icon.gameObject(), name, {10.0f, 10.0f}, IconColour(rgb, unlocked));
+        auto& rect = eng::RectTransform::Ensure(image.gameObject());
+        rect.anchorMin = min;
+        rect.anchorMax = max;
+        rect.sizeDelta = {0.0f, 0.0f};
+        rect.anchoredPosition = {0.0f, 0.0f};
+    };
+    part("Floor", colours.floor, {0.0f, 0.0f}, {1.0f, 0.36f});
+    part("Furniture", colours.accent, {0.22f, 0.26f}, {0.78f, 0.56f});
+    part("Window", 0xBFE3F2, {0.36f, 0.66f}, {0.64f, 0.9f});
+}
+
 }  // namespace
 
 RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
@@ -781,9 +815,10 @@ void RoomCollectionLayout::Fill()
                                   unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
         eng::SceneObject& row = ScreenBuilder::Row(block.gameObject(), "Content", 20.0f, 130.0f);
         ScreenBuilder::SetPreferredSize(row, {720.0f, 130.0f});
+        RoomIcon(row, room.RoomId(), unlocked);
         eng::Text& name =
-            ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
-        ScreenBuilder::SetPreferredSize(name.gameObject(), {380.0f, 110.0f});
+            ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 38, true);
+        ScreenBuilder::SetPreferredSize(name.gameObject(), {300.0f, 110.0f});
         if (unlocked) {
             const std::string progress =
                 std::to_string(room.GetBoughtDecorCount()) + "/" + std::to_string(room.GetDecors().size());

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -296,6 +297,15 @@ private:
 
 // Turns an angle read from an object (0 to 360) into -180 .. 180.
 float ConvertAngle(float raw);
+
+// The colours of each room (0xRRGGBB): walls, floor, and the furniture's
+// accent; the room scene and the room list's room icons share them.
+struct RoomColours {
+    std::uint32_t wall;
+    std::uint32_t floor;
+    std::uint32_t accent;
+};
+RoomColours ColoursOf(std::string_view roomId);
 
 // The room state's module. The rooms load inside the greenhouse, so no code
 // of the game enters that state; on entry it takes the screen fade away.
