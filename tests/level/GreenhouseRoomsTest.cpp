@@ -367,3 +367,69 @@ TEST_F(RoomSceneTest, DecorIsBoughtOnlyWithEnoughCoinsOrGemsAndOwnedLooksAreFree
     EXPECT_EQ(Sent("decor_acquired"), 1);
     EXPECT_EQ(Sent("decor_changed"), 2);
 }
+
+// The greenhouse tutorial's decor step in the first room, which holds only
+// its first plant, on its place: of the room's decor only the last item
+// (the lamp) takes a tap, and in its popup only the third look, bought for
+// its 150 coins although the player has 100.
+TEST_F(RoomSceneTest, TheTutorialsDecorStepBuysOnlyTheLastDecorsThirdLookEvenWithTooFewCoins)
+{
+    Boot(R"({"plants":[{"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":0}]})", [] {
+        eng::SettingsStore::Main().SetString("ProfileSoftCurrency", "100");
+        eng::SettingsStore::Main().SetInt("FirstTutorStep", 4);
+    });
+    RoomSceneManager* manager = ShowRoom();
+    ASSERT_NE(manager, nullptr);
+    RoomDecorItem* sofa = nullptr;
+    RoomDecorItem* lamp = nullptr;
+    for (const auto& handle : manager->Decors) {
+        if (RoomDecorItem* decor = handle.Get()) {
+            (decor->decorId == "sofa" ? sofa : lamp) = decor;
+        }
+    }
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    for (int frame = 0; frame < 120 && !lamp->IsTutorialShown(); ++frame) {
+        game->RunFrames(1);
+    }
+    ASSERT_TRUE(lamp->IsTutorialShown()) << "the decor step did not start";
+    EXPECT_TRUE(lamp->IsDecorButtonShown());
+    EXPECT_FALSE(sofa->IsDecorButtonShown());
+    RoomDecorPopup* popup = eng::World::Main().FindObjectOfType<RoomDecorPopup>(true);
+    ASSERT_NE(popup, nullptr);
+
+    sofa->ShowPopupForDecor();
+    EXPECT_FALSE(popup->IsOpen()) << "a decor the tutorial does not point at opened";
+    lamp->ShowPopupForDecor();
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_FALSE(lamp->IsTutorialShown()) << "the pin's arrow gives way to the popup's";
+    EXPECT_TRUE(popup->IsTutorArrowShown());
+    EXPECT_TRUE(manager->IsHighlighting());
+
+    // Other looks, cancelling and confirming before the third look is chosen do nothing.
+    popup->VariantClicked(0);
+    popup->VariantClicked(1);
+    EXPECT_EQ(popup->Selected(), -1);
+    EXPECT_EQ(lamp->ShownVariant(), 2) << "no look chosen: the last one stands";
+    popup->CancelClicked();
+    popup->ConfirmClicked();
+    ASSERT_TRUE(popup->IsOpen());
+
+    popup->VariantClicked(2);
+    EXPECT_EQ(popup->Selected(), 2);
+    EXPECT_FALSE(popup->IsTutorArrowShown());
+    popup->CancelClicked();
+    ASSERT_TRUE(popup->IsOpen()) << "the tutorial's popup cannot be cancelled";
+    popup->ConfirmClicked();
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_FALSE(manager->IsHighlighting());
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("ProfileSoftCurrency"), "0")
+        << "100 coins of 150, no more";
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorBoughtroom1-lamp-2", 0), 1);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-lamp", -1), 2);
+    game->RunFrames(30);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("FirstTutorStep", 0), 5) << "the decor step is not over";
+
+    // Out of the tutorial a short player's purchase is refused again.
+    EXPECT_FALSE(popup->IsTutorMode());
+}

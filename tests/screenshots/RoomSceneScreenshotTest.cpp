@@ -94,6 +94,9 @@ protected:
             if (!coins.empty()) {
                 eng::SettingsStore::Main().SetString("ProfileSoftCurrency", coins);
             }
+            for (const auto& [key, value] : storedInts) {
+                eng::SettingsStore::Main().SetInt(key, value);
+            }
             // Today's daily bonus is already taken, so its screen leaves the board free.
             pbtest::StoreTodaysDailyBonusTaken();
         };
@@ -133,6 +136,12 @@ protected:
         const glm::vec3 p = manager->RoomCamera->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
+    static std::string ShownText(std::string_view element)
+    {
+        const eng::RectTransform* rect = eng::UiInspector::Find(element);
+        const eng::Text* text = rect != nullptr ? rect->gameObject().GetComponent<eng::Text>() : nullptr;
+        return text != nullptr ? text->text : std::string();
+    }
     static nlohmann::json SavedRoom()
     {
         return nlohmann::json::parse(eng::SettingsStore::Main().GetString("PrPlantsroom1"), nullptr, false);
@@ -141,6 +150,8 @@ protected:
     // The room's saved plants and the player's coins ("": a new player's) at boot.
     std::string roomPlants = kRoomPlants;
     std::string coins;
+    // More of the save at boot.
+    std::vector<std::pair<std::string, int>> storedInts;
     eng::ManualClock m_clock{eng::FromUnixSeconds(1'767'225'600)};
 };
 
@@ -222,7 +233,6 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     auto* fact = eng::World::Main().FindObjectOfType<Game::Rooms::PlantFactPopup>(true);
     ASSERT_NE(fact, nullptr);
     EXPECT_FALSE(fact->IsShown());
-    Keep("placed");
 
     // With no plant left to place, the decor pins show; the sofa's opens its popup.
     auto* sofa = eng::World::Main().Find("Decor sofa");
@@ -231,11 +241,25 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->IsDecorButtonShown());
     EXPECT_EQ(item->ShownVariant(), 2) << "no variant chosen: the last look stands";
+    // A point of the sofa's seat and one of the wall beside the window.
+    const auto seat = [item] { return item->transform().position() + glm::vec3(0.0f, 0.8f, -0.6f); };
+    const auto wall = [item] { return item->transform().position() + glm::vec3(-3.6f, 3.2f, 0.8f); };
+    const std::vector<std::uint8_t> plain = Keep("placed");
+    const auto plainSeat = PixelAt(plain, GetParam().width, OnScreen(seat()));
+    const auto plainWall = PixelAt(plain, GetParam().width, OnScreen(wall()));
     pointer->Tap(OnScreen(item->button->transform().position()));
     RunUntilIdle();
     eng::RectTransform* card = WaitForElement("Variant1");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(item->IsDecorButtonShown());
+    // The sofa stands out of the dimmed room while its popup is open.
+    const std::vector<std::uint8_t> open = Keep("decor_open");
+    const auto openSeat = PixelAt(open, GetParam().width, OnScreen(seat()));
+    const auto openWall = PixelAt(open, GetParam().width, OnScreen(wall()));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(openSeat[c], plainSeat[c], 30) << "the sofa is dimmed too, channel " << c;
+        EXPECT_NEAR(openWall[c], plainWall[c] / 2, 30) << "the wall is not dimmed, channel " << c;
+    }
     Tap(*card);
     game->RunFrames(20);
     EXPECT_EQ(item->ShownVariant(), 1) << "the tapped card is previewed";
@@ -250,23 +274,26 @@ TEST_P(RoomSceneScreenshotTest, TheRoomButtonShowsTheRoomWhereAStashPlantIsDragg
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("PrDecorroom1-sofa", -1), 1);
     EXPECT_EQ(item->ShownVariant(), 1);
     EXPECT_TRUE(item->IsDecorButtonShown());
+    // The sofa's first look hangs a picture over it for good: where the light
+    // wall was, a picture of sky.
+    const auto* picture = eng::World::Main().Find("PictureView");
+    ASSERT_NE(picture, nullptr) << "no picture over the sofa";
+    game->RunFrames(60);
+    const std::vector<std::uint8_t> bought = Keep("decor_bought");
+    const auto sky = PixelAt(bought, GetParam().width, OnScreen(picture->transform().position()));
+    EXPECT_GT(sky[2], sky[0] + 40) << "the picture does not show";
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("Prop_room1_picture", 0), 1);
 
-    // The room list: the first room open, marked as shown, with one of its
-    // two decors bought; the second room still locked.
+    // The room list stays shut while the first room still waits for a plant:
+    // the room says so and stays.
     eng::RectTransform* list = WaitForElement("RoomListButton");
     ASSERT_NE(list, nullptr);
     Tap(*list);
-    ASSERT_NE(WaitForElement("RoomBlock_room1"), nullptr);
-    EXPECT_NE(eng::UiInspector::Find("Selected"), nullptr);
-    const eng::RectTransform* progress = eng::UiInspector::Find("ProgressText");
-    ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->gameObject().GetComponent<eng::Text>()->text, "1/2");
-    EXPECT_NE(eng::UiInspector::Find("RoomLock"), nullptr);
-    Keep("list");
-    eng::RectTransform* closeList = WaitForElement("RoomListCloseButton");
-    ASSERT_NE(closeList, nullptr);
-    Tap(*closeList);
     game->RunFrames(5);
+    EXPECT_TRUE(manager->IsShown());
+    EXPECT_EQ(eng::UiInspector::Find("RoomBlock_room1"), nullptr);
+    EXPECT_EQ(ShownText("MessageText"), "Complete more levels to unlock the collection");
+    game->RunFrames(90);
 
     // Home: the greenhouse comes back in front.
     eng::RectTransform* home = WaitForElement("HomeButton");
@@ -322,12 +349,6 @@ protected:
         ASSERT_NE(buy, nullptr);
         Tap(*buy);
         game->RunFrames(30);
-    }
-    static std::string ShownText(std::string_view element)
-    {
-        const eng::RectTransform* rect = eng::UiInspector::Find(element);
-        const eng::Text* text = rect != nullptr ? rect->gameObject().GetComponent<eng::Text>() : nullptr;
-        return text != nullptr ? text->text : std::string();
     }
 };
 
@@ -469,6 +490,177 @@ TEST_P(RoomFirstPlantTest, AFingerShowsTheFirstPlantsDragToItsOnlyHighlightedPla
     EXPECT_FALSE(navigation->IsLocked());
     EXPECT_NE(manager->GetPlantInPlace(target->Index), nullptr) << "the sunflower took the shown place";
 }
+
+// The first room with all three spots filled and one decor bought (so the
+// second room and the room list are open), the greenhouse tutorial at its
+// last step: open the second room.
+class RoomSecondRoomStepTest : public RoomDecorShortTest {
+protected:
+    RoomSecondRoomStepTest()
+    {
+        roomPlants = R"({"plants":[{"PlantType":11,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":2},)"
+                     R"({"PlantType":4,"PlantStage":3,"AddedUiStage":0,"PlaceIndex":0},)"
+                     R"({"PlantType":7,"PlantStage":2,"AddedUiStage":0,"PlaceIndex":1}]})";
+        coins.clear();
+        storedInts = {{"FirstTutorStep", 5}, {"PrDecorBoughtroom1-sofa-1", 1}};
+    }
+    static Game::Merge::NavigationLayout* Navigation()
+    {
+        return eng::World::Main().FindObjectOfType<Game::Merge::NavigationLayout>(true);
+    }
+    template <class T>
+    void TapObject(const eng::Handle<T>& handle)
+    {
+        ASSERT_NE(handle.Get(), nullptr);
+        const auto* rect = handle->gameObject().template GetComponent<eng::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        Tap(*rect);
+    }
+    static int Brightest(const std::array<int, 3>& rgb) { return std::max({rgb[0], rgb[1], rgb[2]}); }
+};
+
+TEST_P(RoomSecondRoomStepTest, TheRoomListLoadsARoomWhoseDimmingLeadsBackToTheListForTheSecondRoomOnly)
+{
+    // The tab bar's room-list tab opens the list over the greenhouse: the
+    // first room with one of its two decors, the challenge rooms all locked,
+    // the event page with only what is to come.
+    ASSERT_NE(WaitForElement("RoomButton"), nullptr);
+    Game::Merge::NavigationLayout* navigation = Navigation();
+    ASSERT_NE(navigation, nullptr);
+    TapObject(navigation->collectionButton);
+    ASSERT_NE(WaitForElement("RoomBlock_room1"), nullptr) << "the room-list tab shows an empty page";
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::RoomCollection);
+    EXPECT_EQ(ShownText("ProgressText"), "1/2") << "one of the first room's two decors is bought";
+    EXPECT_NE(eng::UiInspector::Find("RoomBlock_room2"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("ComingSoonBlock"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find("TutorBlock"), nullptr);
+    const std::vector<std::uint8_t> list = Keep("list");
+    // An open room's picture in its colours: the first room's wooden floor.
+    const auto floorOf = [this](const std::vector<std::uint8_t>& frame, std::string_view icon) {
+        const eng::RectTransform* rect = eng::UiInspector::Find(icon);
+        if (rect == nullptr) {
+            ADD_FAILURE() << "no " << icon;
+            return std::array<int, 3>{};
+        }
+        const eng::Rect r = eng::UiInspector::Inspect(*rect).screenRect;
+        return PixelAt(frame, GetParam().width, {r.x + r.width * 0.5f, r.y + r.height * 0.12f});
+    };
+    const auto woodenFloor = floorOf(list, "ActiveIcon");
+    EXPECT_GT(woodenFloor[0], woodenFloor[2] + 40) << "the open room's picture is not in its colours";
+    eng::RectTransform* challenges = WaitForElement("ChallengePageButton");
+    ASSERT_NE(challenges, nullptr);
+    Tap(*challenges);
+    ASSERT_NE(WaitForElement("RoomBlock_challenge1"), nullptr);
+    EXPECT_EQ(eng::UiInspector::Find("ProgressText"), nullptr) << "a challenge room is open";
+    EXPECT_NE(eng::UiInspector::Find("RoomLock"), nullptr);
+    game->RunFrames(30);
+    // A locked room's picture in greys.
+    const auto greyFloor = floorOf(Keep("list_challenges"), "InactiveIcon");
+    EXPECT_LE(std::abs(greyFloor[0] - greyFloor[2]), 12) << "the locked room's picture is not grey";
+    eng::RectTransform* events = WaitForElement("EventPageButton");
+    ASSERT_NE(events, nullptr);
+    Tap(*events);
+    game->RunFrames(20);
+    EXPECT_EQ(eng::UiInspector::Find("RoomBlock_challenge1"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("ComingSoonBlock"), nullptr);
+    eng::RectTransform* main = WaitForElement("MainPageButton");
+    ASSERT_NE(main, nullptr);
+    Tap(*main);
+
+    // The first room's block loads it; the tab bar follows to the room's tab.
+    eng::RectTransform* first = WaitForElement("RoomBlock_room1");
+    ASSERT_NE(first, nullptr);
+    Tap(*first);
+    for (int frame = 0;
+         frame < 600 && (RoomSceneManager::Instance() == nullptr || !RoomSceneManager::Instance()->IsShown());
+         ++frame) {
+        game->RunFrames(1);
+    }
+    RoomSceneManager* manager = RoomSceneManager::Instance();
+    ASSERT_NE(manager, nullptr) << "the room list loaded no room";
+    ASSERT_TRUE(manager->IsShown());
+    EXPECT_EQ(manager->RoomId, "room1");
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::Room);
+    EXPECT_EQ(eng::World::Main().Find("MergeGrid"), nullptr);
+
+    // With a room loaded the tutorial's last step dims the room; the bar over it stays bright.
+    game->RunFrames(60);
+    const std::vector<std::uint8_t> dimmed = Keep("second_room_fade");
+    const eng::RectTransform* coin = eng::UiInspector::Find("CoinIcon");
+    ASSERT_NE(coin, nullptr);
+    const eng::Rect coinRect = eng::UiInspector::Inspect(*coin).screenRect;
+    const glm::vec2 coinMiddle{coinRect.x + coinRect.width * 0.5f, coinRect.y + coinRect.height * 0.5f};
+    EXPECT_GT(Brightest(PixelAt(dimmed, GetParam().width, coinMiddle)), 200) << "the coin stays bright";
+    // The light wall under the bar's coin reads half as bright.
+    const glm::vec2 wall{coinMiddle.x, coinRect.y - 120.0f};
+    EXPECT_LT(Brightest(PixelAt(dimmed, GetParam().width, wall)), 150) << "the room is not dimmed";
+
+    // The room-list button leads back to the list, now in tutor mode.
+    eng::RectTransform* listButton = WaitForElement("RoomListButton");
+    ASSERT_NE(listButton, nullptr);
+    Tap(*listButton);
+    ASSERT_NE(WaitForElement("RoomBlock_room2"), nullptr);
+    ASSERT_NE(eng::UiInspector::Find("TutorBlock"), nullptr) << "the room list is not in tutor mode";
+    EXPECT_FALSE(manager->IsShown());
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::RoomCollection);
+    EXPECT_NE(eng::UiInspector::Find("Selected"), nullptr) << "the loaded room is marked";
+    Keep("list_tutor");
+
+    // The page buttons and the first room do nothing now.
+    challenges = WaitForElement("ChallengePageButton");
+    ASSERT_NE(challenges, nullptr);
+    Tap(*challenges);
+    game->RunFrames(20);
+    EXPECT_NE(eng::UiInspector::Find("RoomBlock_room2"), nullptr) << "the page changed in tutor mode";
+    first = WaitForElement("RoomBlock_room1");
+    ASSERT_NE(first, nullptr);
+    Tap(*first);
+    game->RunFrames(30);
+    EXPECT_FALSE(manager->IsShown());
+    EXPECT_NE(eng::UiInspector::Find("TutorBlock"), nullptr);
+
+    // The second room loads and shows; the tutorial is over.
+    eng::RectTransform* second = WaitForElement("RoomBlock_room2");
+    ASSERT_NE(second, nullptr);
+    Tap(*second);
+    for (int frame = 0; frame < 600 && (RoomSceneManager::Instance() == nullptr ||
+                                        RoomSceneManager::Instance()->RoomId != "room2" ||
+                                        !RoomSceneManager::Instance()->IsShown());
+         ++frame) {
+        game->RunFrames(1);
+    }
+    manager = RoomSceneManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->RoomId, "room2");
+    EXPECT_TRUE(manager->IsShown());
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::Room);
+    game->RunFrames(30);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("FirstTutorStep", 0), 6);
+    Keep("second_room");
+
+    // Home gives the grid back and the tab bar its grid tab; its room tab
+    // brings the room in again, not an empty page.
+    eng::RectTransform* home = WaitForElement("HomeButton");
+    ASSERT_NE(home, nullptr);
+    Tap(*home);
+    game->RunFrames(30);
+    EXPECT_FALSE(manager->IsShown());
+    EXPECT_NE(eng::World::Main().Find("MergeGrid"), nullptr);
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::Gallery);
+    TapObject(navigation->roomButton);
+    game->RunFrames(30);
+    EXPECT_TRUE(manager->IsShown()) << "the room tab shows an empty page";
+    EXPECT_EQ(navigation->ActiveTab(), Game::Merge::Tab::Room);
+    EXPECT_EQ(eng::World::Main().Find("MergeGrid"), nullptr);
+    Keep("room_tab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomSecondRoomStepTest,
+                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomFirstPlantTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),

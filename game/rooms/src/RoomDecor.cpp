@@ -19,6 +19,7 @@
 #include "eng/core/Time.h"
 #include "eng/scene/SceneObject.h"
 #include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
@@ -140,6 +141,39 @@ void RoomDecorItem::OnDecorUnlocked(int index)
     }
 }
 
+namespace {
+
+void SetLayerOfAll(eng::SceneObject& object, int layer)
+{
+    object.SetLayer(layer);
+    for (eng::Transform* child : object.transform().children()) {
+        SetLayerOfAll(child->gameObject(), layer);
+    }
+}
+
+}  // namespace
+
+void RoomDecorItem::Highlight(bool highlight)
+{
+    const int named = gameObject().world().NameToLayer(highlight ? highlightLayer : defaultLayer);
+    const int layer = named >= 0 ? named : (highlight ? kHighlightLayerIndex : 0);
+    for (const auto& handle : Variants) {
+        RoomDecorVariant* variant = handle.Get();
+        if (variant == nullptr) {
+            break;
+        }
+        SetLayerOfAll(variant->gameObject(), layer);
+    }
+}
+
+void RoomDecorItem::EnableDecorButtonTutorMode()
+{
+    if (eng::SceneObject* arrow = tutorModeArrow.Get()) {
+        arrow->SetActive(true);
+        m_tutorialShown = true;
+    }
+}
+
 void RoomDecorItem::OnPointerClick(const eng::PointerEventData& data)
 {
     if (!data.dragging) {
@@ -162,11 +196,16 @@ void RoomDecorItem::ShowPopupForDecor()
     if (popup == nullptr || popup->IsOpen()) {
         return;
     }
+    if (eng::SceneObject* arrow = tutorModeArrow.Get()) {
+        m_tutorialShown = false;
+        arrow->SetActive(false);
+    }
     popup->ShowForDecor(*this);
     if (RoomStashLayout* stash = Stash()) {
         stash->Show(false);
     }
     manager->ShowDecorButtons(false);
+    Highlight(true);
 }
 
 void RoomDecorPin::OnPointerClick(const eng::PointerEventData& data)
@@ -206,6 +245,21 @@ RoomDecorPopup& RoomDecorPopup::Create(eng::SceneObject& container)
                                                 ScreenBuilder::StyleColor(ButtonStyle::Main));
         mark.raycastTarget = false;
         card.selectedMark = &mark.gameObject();
+        if (v == VARIANT_FOR_TUTOR) {
+            // The tutorial's arrow over the card it asks for; it takes no tap.
+            eng::Text& arrow = ScreenBuilder::Text(button.gameObject(), "TutorArrow", "\u261D", 110, true);
+            arrow.color = eng::Color::White();
+            arrow.outlineColor = Look::kText;
+            arrow.outlineWidth = 5.0f;
+            arrow.raycastTarget = false;
+            auto& arrowRect = eng::RectTransform::Ensure(arrow.gameObject());
+            arrowRect.anchorMin = arrowRect.anchorMax = {0.5f, 0.0f};
+            arrowRect.pivot = {0.42f, 0.92f};
+            arrowRect.sizeDelta = {130.0f, 140.0f};
+            arrowRect.anchoredPosition = {0.0f, 30.0f};
+            arrow.gameObject().SetActive(false);
+            popup.tutorArrow = &arrow.gameObject();
+        }
     }
     eng::SceneObject& actions = ScreenBuilder::Row(panel, "Actions", 40.0f, 140.0f);
     popup.cancelButton =
@@ -304,6 +358,9 @@ void RoomDecorPopup::ShowForDecor(RoomDecorItem& decor)
         return;
     }
     m_decor = &decor;
+    if (RoomSceneManager* manager = RoomSceneManager::Instance()) {
+        manager->SetHighlightCameraActive(true);
+    }
     previousSelectedVariant = room->GetDecorVariant(decor.decorId);
     nowSelected = previousSelectedVariant;
     gameObject().SetActive(true);
@@ -364,16 +421,36 @@ void RoomDecorPopup::UpdateSelected()
     }
 }
 
+void RoomDecorPopup::EnableTutorMode()
+{
+    tutorMode = true;
+    ShowTutorArrow(true);
+}
+
+void RoomDecorPopup::ShowTutorArrow(bool show)
+{
+    if (eng::SceneObject* arrow = tutorArrow.Get()) {
+        arrow->SetActive(show);
+    }
+}
+
+bool RoomDecorPopup::IsTutorArrowShown() const
+{
+    const eng::SceneObject* arrow = tutorArrow.Get();
+    return arrow != nullptr && arrow->activeSelf();
+}
+
 void RoomDecorPopup::VariantClicked(int variant)
 {
     RoomDecorItem* decor = m_decor.Get();
-    if (decor == nullptr || PriceOf(variant) == nullptr) {
+    if (decor == nullptr || PriceOf(variant) == nullptr || (tutorMode && variant != VARIANT_FOR_TUTOR)) {
         return;
     }
     nowSelected = variant;
     decor->SetVariant(variant);
     decor->PlaySwappedAnimation();
     UpdateSelected();
+    ShowTutorArrow(false);
 }
 
 bool RoomDecorPopup::VariantConfirmed()
@@ -404,7 +481,8 @@ bool RoomDecorPopup::VariantConfirmed()
             profile->RemoveHardCurrency(price->Price, Analytics::HardPurchaseType::ROOM_DECOR);
             break;
         case Config::CurrencyType::soft:
-            if (profile->SoftCurrency() < static_cast<double>(price->Price)) {
+            // The tutorial's purchase goes through even when the coins are short (they stop at 0).
+            if (profile->SoftCurrency() < static_cast<double>(price->Price) && !tutorMode) {
                 if (Config::LumenoConfig::Current().coinsForGemExchangeEnabled) {
                     eng::LogInfo(kChannel,
                                  "The decor costs more coins than the player has: the exchange opens");
@@ -431,6 +509,9 @@ bool RoomDecorPopup::VariantConfirmed()
 
 void RoomDecorPopup::ConfirmClicked()
 {
+    if (IsTutorArrowShown() && nowSelected != VARIANT_FOR_TUTOR) {
+        return;
+    }
     const Config::RoomDecorPriceData* price = PriceOf(nowSelected);
     const Data::RoomData* room = Room();
     const RoomDecorItem* decor = m_decor.Get();
@@ -464,6 +545,9 @@ void RoomDecorPopup::RewardedConfirmed()
 
 void RoomDecorPopup::CancelClicked()
 {
+    if (tutorMode || IsTutorArrowShown()) {
+        return;
+    }
     if (RoomDecorItem* decor = m_decor.Get()) {
         decor->SetVariant(previousSelectedVariant);
     }
@@ -472,12 +556,15 @@ void RoomDecorPopup::CancelClicked()
 
 void RoomDecorPopup::Close()
 {
+    tutorMode = false;
+    ShowTutorArrow(false);
     gameObject().SetActive(false);
     m_decor.Reset();
     if (RoomStashLayout* stash = Stash()) {
         stash->Show(true);
     }
     if (RoomSceneManager* manager = RoomSceneManager::Instance()) {
+        manager->StopHighlight();
         manager->RefreshStash();
     }
 }

@@ -3,6 +3,7 @@
 #include "game/rooms/PuzzleCollectionData.h"
 #include "game/rooms/PuzzleCollectionLayout.h"
 #include "game/rooms/RoomDecor.h"
+#include "game/rooms/RoomProps.h"
 #include "game/rooms/RoomScreens.h"
 #include "game/rooms/RoomsAnalytics.h"
 #include "game/rooms/RoomsData.h"
@@ -16,6 +17,7 @@
 #include "game/core/ScreenFadeLayout.h"
 #include "game/menus/ScreenBuilder.h"
 #include "game/merge/Greenhouse.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/sdk/AdsModule.h"
 
@@ -26,6 +28,7 @@
 #include "eng/input/TouchFeed.h"
 #include "eng/physics/BoxCollider3D.h"
 #include "eng/physics/CameraView.h"
+#include "eng/physics/LayerMask.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/Material.h"
@@ -125,27 +128,6 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
         velocity = (output - target) / std::max(dt, 1e-6f);
     }
     return output;
-}
-
-// The colours of each room: walls, floor, and the furniture's accent.
-struct RoomColours {
-    std::uint32_t wall;
-    std::uint32_t floor;
-    std::uint32_t accent;
-};
-
-RoomColours ColoursOf(std::string_view roomId)
-{
-    if (roomId == "room2") {
-        return {0xDCE8F5, 0xB9936C, 0x5B8BD0};
-    }
-    if (roomId.substr(0, 9) == "challenge") {
-        return {0xF2DDE6, 0x9C7B67, 0xC2185B};
-    }
-    if (roomId == "room3" || roomId == "room4") {
-        return {0xE3F1DF, 0xA88462, 0x4CA45C};
-    }
-    return {0xF6EBDD, 0xC49A6C, 0xE07A5F};
 }
 
 // The looks of a decor item of the room scenes: its id (as the room's
@@ -856,10 +838,41 @@ void RoomSceneManager::ShowDecorButtons(bool show)
     }
 }
 
-bool RoomSceneManager::CanTapOnDecor(const RoomDecorItem&) const
+bool RoomSceneManager::CanTapOnDecor(const RoomDecorItem& decor) const
 {
-    // No decor tutorial runs in this game, so every decor item takes taps.
+    // While the first room holds at most its first plant, only the decor the
+    // tutorial points at takes taps.
+    const Data::RoomData* room = CurrentRoomData();
+    if (RoomId == "room1" && room != nullptr && room->GetPlantsInRoom().size() <= 1) {
+        return decor.IsTutorialShown();
+    }
     return true;
+}
+
+void RoomSceneManager::SetHighlightCameraActive(bool active)
+{
+    if (eng::Camera* camera = HighlightCamera.Get()) {
+        camera->gameObject().SetActive(active);
+    }
+    if (eng::SceneObject* shade = HighlightShade.Get()) {
+        shade->SetActive(active);
+    }
+}
+
+bool RoomSceneManager::IsHighlighting() const
+{
+    const eng::Camera* camera = HighlightCamera.Get();
+    return camera != nullptr && camera->gameObject().activeSelf();
+}
+
+void RoomSceneManager::StopHighlight()
+{
+    SetHighlightCameraActive(false);
+    for (const auto& handle : Decors) {
+        if (RoomDecorItem* decor = handle.Get()) {
+            decor->Highlight(false);
+        }
+    }
 }
 
 void RoomSceneManager::SetStashPlantsVisible(bool visible)
@@ -1094,6 +1107,11 @@ void RoomEntry::OnDestroy()
     }
 }
 
+Merge::NavigationLayout* RoomEntry::Navigation()
+{
+    return eng::World::Main().FindObjectOfType<Merge::NavigationLayout>(true);
+}
+
 void RoomEntry::ShowRoom(bool show)
 {
     RoomSceneLoader* l = loader.Get();
@@ -1104,6 +1122,11 @@ void RoomEntry::ShowRoom(bool show)
         }
         SetGreenhouseVisible(true);
         m_roomShown = false;
+        // The tab bar leaves the room's tab too, so its room button takes the next tap.
+        if (Merge::NavigationLayout* navigation = Navigation();
+            navigation != nullptr && navigation->ActiveTab() == Merge::Tab::Room) {
+            navigation->ShowGallery();
+        }
         return;
     }
     // Back to the room shown last, else the room being worked on.
@@ -1129,6 +1152,14 @@ bool RoomEntry::ShowRoomById(const std::string& roomId)
     return m_showWhenLoaded;
 }
 
+void RoomEntry::ShowRoomList()
+{
+    ShowRoom(false);
+    if (Merge::NavigationLayout* navigation = Navigation()) {
+        navigation->ShowCollection();
+    }
+}
+
 void RoomEntry::OnLoaded(const std::string& roomId)
 {
     (void)roomId;
@@ -1137,9 +1168,14 @@ void RoomEntry::OnLoaded(const std::string& roomId)
         return;
     }
     m_showWhenLoaded = false;
+    m_roomShown = true;
+    // The tab bar follows to the room's tab (its page shows the room, which is shown already).
+    if (Merge::NavigationLayout* navigation = Navigation();
+        navigation != nullptr && navigation->ActiveTab() != Merge::Tab::Room) {
+        navigation->ShowRoom();
+    }
     SetGreenhouseVisible(false);
     manager->ToggleRoomScene(true);
-    m_roomShown = true;
 }
 
 void RoomEntry::SetGreenhouseVisible(bool visible)
@@ -1304,6 +1340,92 @@ void RoomRotator::TryRotateOnDrag()
     SetYaw(next.x);
 }
 
+namespace {
+
+// The room's props: what moves by itself, and what a decor purchase reveals.
+void BuildProps(eng::World& world, eng::Transform& content, const std::string& roomId,
+                const RoomSceneManager& manager)
+{
+    const auto cube = eng::PrimitiveMeshes::Cube();
+    const auto cylinder = eng::PrimitiveMeshes::Cylinder(20);
+    if (roomId == "room1") {
+        // A picture over the sofa, hung once the sofa has a look of the player's.
+        eng::SceneObject& picture = world.CreateObject("PictureProp", &content);
+        picture.transform().SetLocalPosition({-3.05f, 4.5f, 6.42f});
+        eng::SceneObject& pictureView = world.CreateObject("PictureView", &picture.transform());
+        Shape(world, "Frame", pictureView.transform(), cube, 0xC8A165, glm::vec3(0.0f), {1.7f, 1.3f, 0.08f});
+        Shape(world, "Canvas", pictureView.transform(), cube, 0x7EC8E3, {0.0f, 0.0f, -0.03f},
+              {1.4f, 1.0f, 0.06f});
+        Shape(world, "Hill", pictureView.transform(), eng::PrimitiveMeshes::Sphere(16, 8), 0x6BBF73,
+              {0.0f, -0.5f, -0.05f}, {1.3f, 0.6f, 0.05f});
+        pictureView.SetActive(false);
+        auto& prop = picture.AddComponent<RoomAnimatedProp>();
+        prop.prop_id = "room1_picture";
+        prop.view = &pictureView;
+        eng::SceneObject& sparks = world.CreateObject("PictureSparks", &picture.transform());
+        const auto sphere = eng::PrimitiveMeshes::Sphere(8, 6);
+        for (int i = 0; i < 6; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 6.0f;
+            Shape(world, "Spark", sparks.transform(), sphere, 0xFFE082,
+                  {std::cos(a) * 0.9f, std::sin(a) * 0.7f, -0.2f}, glm::vec3(0.18f));
+        }
+        sparks.AddComponent<RoomPlacedEffect>();
+        sparks.SetActive(false);
+        prop.effect = &sparks;
+        for (const auto& decor : manager.Decors) {
+            if (decor.Get() != nullptr && decor->decorId == "sofa") {
+                prop.decors = decor->Variants;
+            }
+        }
+
+        // A clock on the left wall whose pendulum swings.
+        eng::SceneObject& clock = world.CreateObject("ClockProp", &content);
+        clock.transform().SetLocalPosition({-5.95f, 4.8f, 3.4f});
+        Shape(world, "Face", clock.transform(), cylinder, 0xFFFFFF, glm::vec3(0.0f), {0.9f, 0.1f, 0.9f})
+            .transform()
+            .SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 90.0f))));
+        Shape(world, "Case", clock.transform(), cube, 0x8D6E63, {0.0f, -1.0f, 0.0f}, {0.12f, 1.5f, 0.7f});
+        eng::SceneObject& pendulum = world.CreateObject("Pendulum", &clock.transform());
+        pendulum.transform().SetLocalPosition({0.1f, -0.4f, 0.0f});
+        Shape(world, "Rod", pendulum.transform(), cube, 0xD4AF37, {0.0f, -0.5f, 0.0f}, {0.04f, 1.0f, 0.05f});
+        Shape(world, "Bob", pendulum.transform(), cylinder, 0xD4AF37, {0.0f, -1.05f, 0.0f},
+              {0.3f, 0.06f, 0.3f})
+            .transform()
+            .SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 90.0f))));
+        auto& mover = pendulum.AddComponent<RoomPropMover>();
+        mover.isSwinging = true;
+        mover.swingAngle = 14.0f;
+        mover.swingTime = 2.4f;
+    } else if (roomId == "room2") {
+        // A globe turning slowly on the table.
+        eng::SceneObject& globe = world.CreateObject("GlobeProp", &content);
+        globe.transform().SetLocalPosition({0.7f, 1.55f, 5.2f});
+        Shape(world, "Sea", globe.transform(), eng::PrimitiveMeshes::Sphere(20, 14), 0x3C8DE0,
+              glm::vec3(0.0f), glm::vec3(0.7f));
+        Shape(world, "Land", globe.transform(), eng::PrimitiveMeshes::Sphere(12, 8), 0x6BBF73,
+              {0.18f, 0.12f, -0.2f}, {0.35f, 0.3f, 0.3f});
+        auto& mover = globe.AddComponent<RoomPropMover>();
+        mover.isRotating = true;
+        mover.swingTime = 8.0f;
+    }
+}
+
+}  // namespace
+
+RoomColours ColoursOf(std::string_view roomId)
+{
+    if (roomId == "room2") {
+        return {0xDCE8F5, 0xB9936C, 0x5B8BD0};
+    }
+    if (roomId.substr(0, 9) == "challenge") {
+        return {0xF2DDE6, 0x9C7B67, 0xC2185B};
+    }
+    if (roomId == "room3" || roomId == "room4") {
+        return {0xE3F1DF, 0xA88462, 0x4CA45C};
+    }
+    return {0xF6EBDD, 0xC49A6C, 0xE07A5F};
+}
+
 // ------------------------------------------------------------------ the scene
 
 void BuildRoomScene(eng::World& world, const std::string& roomId)
@@ -1331,6 +1453,30 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     cameraObject.transform().SetRotation(
         glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f)));
     manager.RoomCamera = &camera;
+
+    // The decor the popup is open for: a second camera draws its layer over
+    // the room, and a shade just in front of the room camera dims the rest.
+    if (world.NameToLayer(RoomDecorItem::highlightLayer) < 0) {
+        world.SetLayerName(RoomDecorItem::kHighlightLayerIndex, std::string(RoomDecorItem::highlightLayer));
+    }
+    const int highlight = world.NameToLayer(RoomDecorItem::highlightLayer);
+    camera.cullingMask &= ~eng::LayerBit(highlight);
+    eng::SceneObject& highlightObject = world.CreateObject("HighlightCamera", &cameraObject.transform());
+    auto& highlightCamera = highlightObject.AddComponent<eng::Camera>();
+    highlightCamera.fieldOfView = camera.fieldOfView;
+    highlightCamera.depth = camera.depth + 1.0f;
+    highlightCamera.clearFlags = eng::CameraClearFlags::DepthOnly;
+    highlightCamera.cullingMask = eng::LayerBit(highlight);
+    highlightObject.SetActive(false);
+    manager.HighlightCamera = &highlightCamera;
+    eng::SceneObject& shade = world.CreateObject("HighlightShade", &cameraObject.transform());
+    shade.transform().SetLocalPosition({0.0f, 0.0f, camera.nearClipPlane + 0.2f});
+    shade.transform().SetLocalScale({6.0f, 6.0f, 1.0f});
+    auto shadeMaterial = eng::Material::Create("Unlit/Transparent", "RoomHighlightShade");
+    shadeMaterial->SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    shade.AddComponent<eng::MeshRenderer>(eng::PrimitiveMeshes::Quad(), shadeMaterial);
+    shade.SetActive(false);
+    manager.HighlightShade = &shade;
 
     eng::SceneObject& sun = world.CreateObject("RoomLight", &r);
     sun.transform().SetRotation(glm::quat(glm::radians(glm::vec3(50.0f, 20.0f, 0.0f))));
@@ -1383,8 +1529,16 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
         pin.AddComponent<eng::BoxCollider3D>().SetSize(glm::vec3(0.8f));
         pin.AddComponent<RoomDecorPin>().decor = &decor;
         decor.button = &pin;
+        // The tutorial's arrow, a green diamond standing on its point over the pin.
+        eng::SceneObject& arrow = Shape(world, "TutorArrow", pin.transform(), cube, 0x58C35A,
+                                        {0.0f, 0.95f, 0.0f}, {0.5f, 0.5f, 0.12f});
+        arrow.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f))));
+        arrow.SetActive(false);
+        decor.tutorModeArrow = &arrow;
         manager.Decors.emplace_back(&decor);
     }
+
+    BuildProps(world, v, roomId, manager);
 
     for (std::size_t i = 0; i < kPlaces.size(); ++i) {
         eng::SceneObject& placeObject = world.CreateObject("PlantPlace" + std::to_string(i), &v);
@@ -1412,7 +1566,6 @@ void BuildRoomScene(eng::World& world, const std::string& roomId)
     RoomStashLayout::Create(hud);
     RoomDecorPopup::Create(hud);
     PlantFactPopup::Create(hud);
-    RoomCollectionLayout::Create(hud);
     RoomMenuLayout::CreateOverlays(hud);
     manager.Hud = &hud;
 }

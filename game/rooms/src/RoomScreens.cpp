@@ -14,6 +14,7 @@
 #include "game/economy/CurrencyExchangeLayout.h"
 #include "game/economy/HardShopLayout.h"
 #include "game/menus/ScreenBuilder.h"
+#include "game/merge/GreenhouseMessageBox.h"
 #include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 
@@ -82,6 +83,12 @@ RoomMenuLayout& RoomMenuLayout::Create(eng::SceneObject& container)
     eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName), false);
     root.SetActive(true);
     auto& layout = root.AddComponent<RoomMenuLayout>();
+    // Under the bar, so its buttons stay bright while the room is dimmed.
+    eng::Image& fade =
+        ScreenBuilder::Block(root, "TutorialFade", {1080.0f, 1920.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    eng::RectTransform::Ensure(fade.gameObject()).StretchToParent();
+    fade.gameObject().SetActive(false);
+    layout.tutorialFade = &fade;
     eng::SceneObject& top = ScreenBuilder::EdgeStrip(root, "TopBar", true, 150.0f);
     layout.homeButton =
         &ScreenBuilder::IconButton(top, "HomeButton", "\xE2\x8C\x82", ButtonStyle::Main, 130.0f);
@@ -136,19 +143,7 @@ void RoomMenuLayout::Start()
                                                       Greenhouse::Menu::CurrencyExchangeLayout::kLayoutName);
     }
     m_click = OnClick(homeButton, this, &RoomMenuLayout::HomeClicked);
-    eng::Handle<RoomMenuLayout> self = this;
-    if (eng::Button* list = roomListButton.Get()) {
-        m_listClick = list->onClick().Subscribe([self] {
-            RoomMenuLayout* layout = self.Get();
-            eng::Transform* container = layout != nullptr ? layout->transform().parent() : nullptr;
-            auto* rooms = container != nullptr
-                              ? container->gameObject().GetComponentInChildren<RoomCollectionLayout>(true)
-                              : nullptr;
-            if (rooms != nullptr) {
-                rooms->Open();
-            }
-        });
-    }
+    m_listClick = OnClick(roomListButton, this, &RoomMenuLayout::RoomListClicked);
 }
 
 void RoomMenuLayout::OnDestroy()
@@ -181,8 +176,63 @@ bool RoomMenuLayout::IsMessageShown() const
     return box != nullptr && box->activeSelf();
 }
 
+void RoomMenuLayout::ShowTutorialFade()
+{
+    eng::Image* fade = tutorialFade.Get();
+    if (fade == nullptr) {
+        return;
+    }
+    fade->gameObject().SetActive(true);
+    SetFadeOpacity(0.0f);
+    m_fadeFrom = 0.0f;
+    m_fadeTo = kTutorialFadeOpacity;
+    m_fadeTime = 0.0f;
+}
+
+void RoomMenuLayout::HideTutorialFade()
+{
+    if (!IsTutorialFadeShown()) {
+        return;
+    }
+    m_fadeFrom = TutorialFadeOpacity();
+    m_fadeTo = 0.0f;
+    m_fadeTime = 0.0f;
+}
+
+bool RoomMenuLayout::IsTutorialFadeShown() const
+{
+    const eng::Image* fade = tutorialFade.Get();
+    return fade != nullptr && fade->gameObject().activeSelf();
+}
+
+float RoomMenuLayout::TutorialFadeOpacity() const
+{
+    const eng::Image* fade = tutorialFade.Get();
+    return fade != nullptr && fade->gameObject().activeSelf() ? fade->color.a : 0.0f;
+}
+
+void RoomMenuLayout::SetFadeOpacity(float opacity)
+{
+    if (eng::Image* fade = tutorialFade.Get()) {
+        fade->color.a = opacity;
+    }
+}
+
 void RoomMenuLayout::Update()
 {
+    if (m_fadeTime >= 0.0f) {
+        m_fadeTime += eng::Time::unscaledDeltaTime;
+        const float t = std::min(m_fadeTime / kTutorialFadeSeconds, 1.0f);
+        SetFadeOpacity(m_fadeFrom + (m_fadeTo - m_fadeFrom) * t);
+        if (t >= 1.0f) {
+            m_fadeTime = -1.0f;
+            if (m_fadeTo <= 0.0f) {
+                if (eng::Image* fade = tutorialFade.Get()) {
+                    fade->gameObject().SetActive(false);
+                }
+            }
+        }
+    }
     if (m_messageLeft > 0.0f) {
         m_messageLeft -= eng::Time::unscaledDeltaTime;
         if (m_messageLeft <= 0.0f) {
@@ -216,6 +266,21 @@ void RoomMenuLayout::HomeClicked()
     if (RoomEntry* entry = RoomEntry::Find()) {
         entry->ShowRoom(false);
     }
+}
+
+void RoomMenuLayout::RoomListClicked()
+{
+    RoomEntry* entry = RoomEntry::Find();
+    if (entry == nullptr) {
+        return;
+    }
+    // A room list the tab bar still keeps locked says so here, and the room stays.
+    const Merge::NavigationLayout* navigation = RoomEntry::Navigation();
+    if (navigation != nullptr && !navigation->IsCollectionUnlocked()) {
+        ShowMessage("collection_unlock_tooltip");
+        return;
+    }
+    entry->ShowRoomList();
 }
 
 // ------------------------------------------------------------------ stash strip
@@ -559,6 +624,9 @@ bool PlantFactPopup::IsShown() const
 
 namespace {
 
+// How long a tap on a locked room's block says so.
+constexpr float kLockedMessageSeconds = 1.0f;
+
 Data::RoomsData* RoomsRecord()
 {
     Data::DataModule* data = Core::Modules::DataModule();
@@ -575,6 +643,40 @@ std::string LowerCase(std::string text)
     return text;
 }
 
+eng::Color IconColour(std::uint32_t rgb, bool unlocked)
+{
+    const float r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+    const float b = static_cast<float>(rgb & 0xFF) / 255.0f;
+    if (unlocked) {
+        return {r, g, b, 1.0f};
+    }
+    // A locked room's picture in greys.
+    const float grey = 0.3f * r + 0.59f * g + 0.11f * b;
+    return {grey, grey, grey, 1.0f};
+}
+
+// The room's picture on its block: its wall over its floor with a piece of
+// its furniture, in its colours when open and in greys when locked.
+void RoomIcon(eng::SceneObject& row, const std::string& roomId, bool unlocked)
+{
+    const RoomColours colours = ColoursOf(roomId);
+    eng::Image& icon = ScreenBuilder::Block(row, unlocked ? "ActiveIcon" : "InactiveIcon", {130.0f, 104.0f},
+                                            IconColour(colours.wall, unlocked));
+    const auto part = [&icon, unlocked](const char* name, std::uint32_t rgb, glm::vec2 min, glm::vec2 max) {
+        eng::Image& image =
+            ScreenBuilder::Block(icon.gameObject(), name, {10.0f, 10.0f}, IconColour(rgb, unlocked));
+        auto& rect = eng::RectTransform::Ensure(image.gameObject());
+        rect.anchorMin = min;
+        rect.anchorMax = max;
+        rect.sizeDelta = {0.0f, 0.0f};
+        rect.anchoredPosition = {0.0f, 0.0f};
+    };
+    part("Floor", colours.floor, {0.0f, 0.0f}, {1.0f, 0.36f});
+    part("Furniture", colours.accent, {0.22f, 0.26f}, {0.78f, 0.56f});
+    part("Window", 0xBFE3F2, {0.36f, 0.66f}, {0.64f, 0.9f});
+}
+
 }  // namespace
 
 RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
@@ -587,6 +689,8 @@ RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
         &ScreenBuilder::IconButton(pages, "MainPageButton", "\xE2\x8C\x82", ButtonStyle::Main, 120.0f);
     layout.challengePageButton =
         &ScreenBuilder::IconButton(pages, "ChallengePageButton", "\xE2\x98\x85", ButtonStyle::Second, 120.0f);
+    layout.eventPageButton =
+        &ScreenBuilder::IconButton(pages, "EventPageButton", "\xE2\x9A\x91", ButtonStyle::Second, 120.0f);
     ScreenBuilder::Spacer(pages);
     layout.closeButton =
         &ScreenBuilder::IconButton(pages, "RoomListCloseButton", "\xE2\x9C\x95", ButtonStyle::Quiet, 110.0f);
@@ -594,8 +698,9 @@ RoomCollectionLayout& RoomCollectionLayout::Create(eng::SceneObject& container)
     return layout;
 }
 
-void RoomCollectionLayout::Start()
+void RoomCollectionLayout::LayoutInit()
 {
+    BaseLayout::LayoutInit();
     eng::Handle<RoomCollectionLayout> self = this;
     const auto page = [self](int n) {
         return [self, n] {
@@ -604,11 +709,18 @@ void RoomCollectionLayout::Start()
             }
         };
     };
+    Unclick(mainPageButton, m_main);
+    Unclick(challengePageButton, m_challenge);
+    Unclick(eventPageButton, m_event);
+    Unclick(closeButton, m_close);
     if (eng::Button* b = mainPageButton.Get()) {
         m_main = b->onClick().Subscribe(page(0));
     }
     if (eng::Button* b = challengePageButton.Get()) {
         m_challenge = b->onClick().Subscribe(page(1));
+    }
+    if (eng::Button* b = eventPageButton.Get()) {
+        m_event = b->onClick().Subscribe(page(2));
     }
     m_close = OnClick(closeButton, this, &RoomCollectionLayout::Close);
 }
@@ -617,35 +729,62 @@ void RoomCollectionLayout::OnDestroy()
 {
     Unclick(mainPageButton, m_main);
     Unclick(challengePageButton, m_challenge);
+    Unclick(eventPageButton, m_event);
     Unclick(closeButton, m_close);
+    if (RoomSceneLoader* loader = m_loader.Get(); loader != nullptr && m_loadSubscription != 0) {
+        loader->OnLoadComplete().Unsubscribe(m_loadSubscription);
+    }
+    m_loadSubscription = 0;
+    BaseLayout::OnDestroy();
 }
 
-bool RoomCollectionLayout::IsOpen() const
+void RoomCollectionLayout::OnTransitionIn()
 {
-    return gameObject().activeSelf();
-}
-
-void RoomCollectionLayout::Open()
-{
+    BaseLayout::OnTransitionIn();
     const RoomSceneManager* manager = RoomSceneManager::Instance();
-    gameObject().SetActive(true);
+    m_loading = false;
     m_page = -1;
+    const bool tutor = m_tutorMode;
+    // The page of the loaded room opens even in tutor mode.
+    m_tutorMode = false;
     SwitchPage(manager != nullptr && manager->IsChallengeRoom ? 1 : 0);
+    m_tutorMode = tutor;
+    PlaceTutorBlock();
     Report(PlatformAnalytics(), Analytics::RoomStateEvent("room_list_opened", ""));
 }
 
 void RoomCollectionLayout::Close()
 {
-    gameObject().SetActive(false);
+    Merge::NavigationLayout* navigation = RoomEntry::Navigation();
+    if (navigation != nullptr && navigation->ActiveTab() == Merge::Tab::RoomCollection) {
+        navigation->ShowGallery();
+    }
+    if (navigation == nullptr || navigation->ActiveTab() == Merge::Tab::RoomCollection) {
+        // No tab bar to go back through, or it refused: the list closes by itself.
+        SetActiveStateSync(nullptr, false);
+    }
 }
 
 void RoomCollectionLayout::SwitchPage(int page)
 {
-    if (page < 0 || page > 1 || page == m_page) {
+    if (page < 0 || page > 2 || page == m_page || m_tutorMode) {
         return;
     }
     m_page = page;
     Fill();
+    UpdateButtons();
+}
+
+void RoomCollectionLayout::UpdateButtons()
+{
+    const auto mark = [](const eng::Handle<eng::Button>& button, bool on) {
+        if (eng::Button* b = button.Get()) {
+            b->transform().SetLocalScale(glm::vec3(on ? 1.12f : 1.0f));
+        }
+    };
+    mark(mainPageButton, m_page == 0);
+    mark(challengePageButton, m_page == 1);
+    mark(eventPageButton, m_page == 2);
 }
 
 void RoomCollectionLayout::Fill()
@@ -660,7 +799,10 @@ void RoomCollectionLayout::Fill()
     for (eng::Transform* child : old) {
         column->world().DestroyImmediate(&child->gameObject());
     }
-    const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
+    tutorBlock.Reset();
+    static const std::vector<Data::RoomData> kNoRooms;
+    const std::vector<Data::RoomData>& list =
+        m_page == 0 ? rooms->prRooms : (m_page == 1 ? rooms->chRooms : kNoRooms);
     const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
     const RoomSceneManager* manager = RoomSceneManager::Instance();
     const std::string shown = manager != nullptr ? manager->RoomId : std::string();
@@ -673,9 +815,10 @@ void RoomCollectionLayout::Fill()
                                   unlocked ? ButtonStyle::Quiet : ButtonStyle::Second, 760.0f, 150.0f);
         eng::SceneObject& row = ScreenBuilder::Row(block.gameObject(), "Content", 20.0f, 130.0f);
         ScreenBuilder::SetPreferredSize(row, {720.0f, 130.0f});
+        RoomIcon(row, room.RoomId(), unlocked);
         eng::Text& name =
-            ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 44, true);
-        ScreenBuilder::SetPreferredSize(name.gameObject(), {380.0f, 110.0f});
+            ScreenBuilder::Label(row, "TitleText", "room_name_" + LowerCase(room.RoomId()), 38, true);
+        ScreenBuilder::SetPreferredSize(name.gameObject(), {300.0f, 110.0f});
         if (unlocked) {
             const std::string progress =
                 std::to_string(room.GetBoughtDecorCount()) + "/" + std::to_string(room.GetDecors().size());
@@ -695,27 +838,127 @@ void RoomCollectionLayout::Fill()
             }
         });
     }
+    // The page's last entry: more rooms are on their way (all the event page holds).
+    eng::Text& soon = ScreenBuilder::Label(*column, "ComingSoonBlock", "shop_label_coming_soon", 40, true);
+    soon.color = Look::kGrey;
+    ScreenBuilder::SetPreferredSize(soon.gameObject(), {760.0f, 110.0f});
+}
+
+void RoomCollectionLayout::EnableTutorMode()
+{
+    m_tutorMode = true;
+    PlaceTutorBlock();
+}
+
+void RoomCollectionLayout::PlaceTutorBlock()
+{
+    if (!m_tutorMode || tutorBlock.Get() != nullptr || m_page != 0) {
+        return;
+    }
+    const Data::RoomsData* rooms = RoomsRecord();
+    eng::SceneObject* column = blocks.Get();
+    if (rooms == nullptr || column == nullptr || rooms->prRooms.size() < 2) {
+        return;
+    }
+    eng::Transform* second = column->transform().Find("RoomBlock_" + rooms->prRooms[1].RoomId());
+    if (second == nullptr) {
+        return;
+    }
+    // A green light over the block and a finger pointing at it; neither takes the tap.
+    eng::Image& frame =
+        ScreenBuilder::Block(second->gameObject(), "TutorBlock", {780.0f, 160.0f},
+                             eng::Color(Look::kGreen.r, Look::kGreen.g, Look::kGreen.b, 0.3f));
+    frame.raycastTarget = false;
+    auto& frameRect = eng::RectTransform::Ensure(frame.gameObject());
+    frameRect.anchorMin = frameRect.anchorMax = {0.5f, 0.5f};
+    frameRect.sizeDelta = {780.0f, 160.0f};
+    eng::Text& finger = ScreenBuilder::Text(frame.gameObject(), "TutorFinger", "\u261D", 110, true);
+    finger.color = eng::Color::White();
+    finger.outlineColor = Look::kText;
+    finger.outlineWidth = 5.0f;
+    finger.raycastTarget = false;
+    auto& fingerRect = eng::RectTransform::Ensure(finger.gameObject());
+    fingerRect.anchorMin = fingerRect.anchorMax = {0.78f, 0.0f};
+    fingerRect.pivot = {0.42f, 0.92f};
+    fingerRect.sizeDelta = {130.0f, 140.0f};
+    tutorBlock = &frame.gameObject();
 }
 
 bool RoomCollectionLayout::TryLoadRoom(const std::string& roomId)
 {
     const Data::RoomsData* rooms = RoomsRecord();
     RoomEntry* entry = RoomEntry::Find();
-    if (rooms == nullptr || entry == nullptr) {
+    if (rooms == nullptr || entry == nullptr || m_loading) {
+        return false;
+    }
+    if (m_tutorMode && (rooms->prRooms.size() < 2 || rooms->prRooms[1].RoomId() != roomId)) {
         return false;
     }
     const std::vector<Data::RoomData>& list = m_page == 1 ? rooms->chRooms : rooms->prRooms;
     const int open = m_page == 1 ? rooms->LastOpenChRoom() : rooms->LastOpenPrRoom();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].RoomId() == roomId) {
-            if (static_cast<int>(i) > open) {
-                return false;
-            }
-            Close();
-            return entry->ShowRoomById(roomId);
-        }
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&roomId](const Data::RoomData& room) { return room.RoomId() == roomId; });
+    if (m_page > 1 || it == list.end()) {
+        return false;
     }
-    return false;
+    if (static_cast<int>(it - list.begin()) > open) {
+        Merge::GreenhouseMessageBox::Show("room_list_tooltip_locked", kLockedMessageSeconds);
+        return false;
+    }
+    RoomSceneLoader* loader = entry->loader.Get();
+    if (loader != nullptr && loader->ActiveRoom() == roomId && !loader->IsLoading()) {
+        // The room already loaded: only the tab bar switches to it.
+        return entry->ShowRoomById(roomId);
+    }
+    if (loader != nullptr && m_loadSubscription == 0) {
+        m_loader = loader;
+        eng::Handle<RoomCollectionLayout> self = this;
+        m_loadSubscription = loader->OnLoadComplete().Subscribe([self](const std::string& loaded) {
+            if (RoomCollectionLayout* layout = self.Get()) {
+                layout->RoomLoaded(loaded);
+            }
+        });
+    }
+    if (eng::SceneObject* overlay = tutorBlock.Get()) {
+        overlay->world().Destroy(overlay);
+    }
+    tutorBlock.Reset();
+    m_tutorMode = false;
+    m_loading = true;
+    m_loadingRoom = roomId;
+    if (!entry->ShowRoomById(roomId)) {
+        m_loading = false;
+        m_loadingRoom.clear();
+        return false;
+    }
+    return true;
+}
+
+void RoomCollectionLayout::RoomLoaded(const std::string& roomId)
+{
+    if (m_loadingRoom.empty() || roomId != m_loadingRoom) {
+        return;
+    }
+    m_loadingRoom.clear();
+    Report(PlatformAnalytics(), Analytics::RoomStateEvent("room_opened_other", roomId));
+}
+
+// ------------------------------------------------------------------ the room tab
+
+RoomTabPage& RoomTabPage::Create(eng::SceneObject& container)
+{
+    // Nothing of its own to draw or to catch: the room is drawn over the greenhouse.
+    eng::SceneObject& root =
+        ScreenBuilder::Screen(container, std::string(RoomMenuLayout::kLayoutName), false);
+    return root.AddComponent<RoomTabPage>();
+}
+
+void RoomTabPage::OnTransitionIn()
+{
+    BaseLayout::OnTransitionIn();
+    if (RoomEntry* entry = RoomEntry::Find(); entry != nullptr && !entry->IsRoomShown()) {
+        entry->ShowRoom(true);
+    }
 }
 
 }  // namespace Game::Rooms

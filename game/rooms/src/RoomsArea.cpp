@@ -5,6 +5,7 @@
 #include "game/rooms/RiddleSaveData.h"
 #include "game/rooms/RiddleScreens.h"
 #include "game/rooms/RoomScene.h"
+#include "game/rooms/RoomScreens.h"
 #include "game/rooms/RoomsData.h"
 
 #include "game/core/CoreScenes.h"
@@ -17,6 +18,7 @@
 #include "game/menus/HudWidgets.h"
 #include "game/menus/LevelFlowHooks.h"
 #include "game/menus/RewardedLayoutsQueue.h"
+#include "game/merge/NavigationLayout.h"
 #include "game/merge/PlantTypes.h"
 #include "game/merge/PlantsData.h"
 #include "game/sdk/Lumeno.h"
@@ -131,6 +133,12 @@ void RoomsArea::Register(Core::Startup::GameAreas& areas)
         }
     }
     areas.SetSceneModule<RoomModule>(Core::Startup::SceneModuleSlot::Room, false);
+    // The greenhouse tab bar's room list and room pages.
+    auto& pages = Merge::GreenhousePageMakers::Current();
+    pages.Set(std::string(RoomCollectionLayout::kLayoutName),
+              [](eng::SceneObject& container) { RoomCollectionLayout::Create(container); });
+    pages.Set(std::string(RoomMenuLayout::kLayoutName),
+              [](eng::SceneObject& container) { RoomTabPage::Create(container); });
 
     // The puzzle book in the gameplay scene, shown after a level that gave a piece.
     MainMenu::GameplayScreenMakers::Current().Set(

@@ -7,6 +7,7 @@
 #include "game/rooms/RoomsData.h"
 
 #include "eng/scene/SceneObject.h"
+#include "eng/scene/World.h"
 
 #include <algorithm>
 
@@ -86,6 +87,10 @@ std::string RoomsData::StartDecorTutor()
     }
     manager->ShowDecorButtons(false);
     chosen->ShowDecorButton(true);
+    chosen->EnableDecorButtonTutorMode();
+    if (Rooms::RoomDecorPopup* popup = InRoomScreens<Rooms::RoomDecorPopup>()) {
+        popup->EnableTutorMode();
+    }
     if (Rooms::RoomStashLayout* stash = InRoomScreens<Rooms::RoomStashLayout>()) {
         stash->Show(false);
     }
@@ -106,10 +111,18 @@ std::string RoomsData::LoadedRoomId() const
     return loader != nullptr ? loader->ActiveRoom() : std::string();
 }
 
-// The room screens have no tutorial fade or room-list tutor mode of their
-// own yet: the tab bar's arrow alone leads to the room list.
-void RoomsData::ShowRoomMenuTutorFade() {}
+void RoomsData::ShowRoomMenuTutorFade()
+{
+    if (Rooms::RoomMenuLayout* menu = InRoomScreens<Rooms::RoomMenuLayout>()) {
+        menu->ShowTutorialFade();
+    }
+}
 
-void RoomsData::EnableRoomListTutorMode() {}
+void RoomsData::EnableRoomListTutorMode()
+{
+    if (auto* list = eng::World::Main().FindObjectOfType<Rooms::RoomCollectionLayout>(true)) {
+        list->EnableTutorMode();
+    }
+}
 
 }  // namespace Game::Data

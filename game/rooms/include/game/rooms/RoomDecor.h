@@ -44,6 +44,12 @@ private:
 class RoomDecorItem : public eng::Component, public eng::PointerClickHandler {
 public:
     ENG_COMPONENT(RoomDecorItem)
+    // The render layers of a decor item: drawn by the room's highlight camera
+    // over the dimmed room, or with the rest of the room.
+    static constexpr std::string_view highlightLayer = "Hightlight";
+    static constexpr std::string_view defaultLayer = "Default";
+    // The highlight layer's number, named in the world by the room scene.
+    static constexpr int kHighlightLayerIndex = 21;
 
     void OnPointerClick(const eng::PointerEventData& data) override;
     // Shows the variant (the last one for a negative number).
@@ -57,15 +63,23 @@ public:
     void OnDecorUnlocked(int index);
     void ShowPopupForDecor();
     void Update() override;
+    // Puts its looks (up to the first missing one) and all they hold on the
+    // highlight layer, or back on the default one.
+    void Highlight(bool highlight);
+    // The tutorial's arrow over the pin, when the item has one.
+    void EnableDecorButtonTutorMode();
+    bool IsTutorialShown() const { return m_tutorialShown; }
 
     std::string decorId;
     std::vector<eng::Handle<RoomDecorVariant>> Variants;
     eng::Handle<eng::SceneObject> button;
     // Each variant's colour, shown on its popup card.
     std::vector<std::uint32_t> variantColours;
+    eng::Handle<eng::SceneObject> tutorModeArrow;
 
 private:
     float m_squash = 1.0f;
+    bool m_tutorialShown = false;
 };
 
 // The pin over a decor item: a tap opens its popup.
@@ -103,6 +117,13 @@ public:
     void RewardedConfirmed();
     bool IsOpen() const;
     int Selected() const { return nowSelected; }
+    // The tutorial's purchase: only VARIANT_FOR_TUTOR can be previewed, cancel
+    // does nothing and a coin price is charged even when the coins are short.
+    // Confirming ends it.
+    void EnableTutorMode();
+    bool IsTutorMode() const { return tutorMode; }
+    bool IsTutorArrowShown() const;
+    static constexpr int VARIANT_FOR_TUTOR = 2;
 
     struct Card {
         eng::Handle<eng::Button> button;
@@ -119,13 +140,16 @@ public:
     eng::Handle<eng::Button> confirmButton;
     eng::Handle<MainMenu::RewardedVideoButton> adsBuyButton;
     eng::Handle<eng::Button> cancelButton;
+    eng::Handle<eng::SceneObject> tutorArrow;
 
     int previousSelectedVariant = -1;
     int nowSelected = -1;
+    bool tutorMode = false;
 
 private:
     void UpdateSelected();
     void Close();
+    void ShowTutorArrow(bool show);
     Data::RoomData* Room() const;
     const Config::RoomDecorPriceData* PriceOf(int variant) const;
 

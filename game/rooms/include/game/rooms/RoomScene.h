@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ class SceneObject;
 class World;
 class Scene;
 }  // namespace eng
+
+namespace Game::Merge {
+class NavigationLayout;
+}  // namespace Game::Merge
 
 namespace Game::Rooms {
 
@@ -172,6 +177,12 @@ public:
 
     // The decor pins, all at once.
     void ShowDecorButtons(bool show);
+    // The highlight camera draws the highlighted decor over the room, which
+    // a shade in front of the room camera dims meanwhile.
+    void SetHighlightCameraActive(bool active);
+    bool IsHighlighting() const;
+    // The highlight camera off and every decor back on the default layer.
+    void StopHighlight();
     // Whether a decor item may open its popup now.
     bool CanTapOnDecor(const RoomDecorItem& decor) const;
     // Shows or hides the plant models of the stash (the decor popup hides them).
@@ -209,6 +220,8 @@ public:
     std::vector<eng::Handle<RoomDecorItem>> Decors;
     eng::Handle<eng::SceneObject> Room;
     eng::Handle<eng::Camera> RoomCamera;
+    eng::Handle<eng::Camera> HighlightCamera;
+    eng::Handle<eng::SceneObject> HighlightShade;
     // The room's screens (the top bar, the stash strip, the fact popup).
     eng::Handle<eng::SceneObject> Hud;
     // Plant presentation: scales in the stash, on a place and while dragged,
@@ -285,6 +298,15 @@ private:
 // Turns an angle read from an object (0 to 360) into -180 .. 180.
 float ConvertAngle(float raw);
 
+// The colours of each room (0xRRGGBB): walls, floor, and the furniture's
+// accent; the room scene and the room list's room icons share them.
+struct RoomColours {
+    std::uint32_t wall;
+    std::uint32_t floor;
+    std::uint32_t accent;
+};
+RoomColours ColoursOf(std::string_view roomId);
+
 // The room state's module. The rooms load inside the greenhouse, so no code
 // of the game enters that state; on entry it takes the screen fade away.
 class RoomModule : public BaseControllers::BaseNonMonoModule {
@@ -313,6 +335,10 @@ public:
     void ShowRoom(bool show);
     // Shows the room of that id (the room list's choice); false when no room scene has it.
     bool ShowRoomById(const std::string& roomId);
+    // Leaves the room for the greenhouse tab bar's room list.
+    void ShowRoomList();
+    // The greenhouse's tab bar, or null.
+    static Merge::NavigationLayout* Navigation();
     bool IsRoomShown() const { return m_roomShown; }
 
     eng::Handle<RoomSceneLoader> loader;

@@ -2,6 +2,7 @@
 
 #include "game/rooms/RoomData.h"
 
+#include "game/core/BaseLayout.h"
 #include "game/core/MenuLayoutController.h"
 
 #include "eng/scene/Component.h"
@@ -10,10 +11,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace eng {
 class Button;
+class Image;
 class SceneObject;
 class Text;
 }  // namespace eng
@@ -22,9 +25,11 @@ namespace Game::Rooms {
 
 class RoomPlant;
 class RoomPlantPlace;
+class RoomSceneLoader;
 
 // The room's top bar ("RoomMenuLayout"): the home button back to the
-// greenhouse, the coin and gem counters and a notice under the bar. The
+// greenhouse, the room-list button, the coin and gem counters, a notice
+// under the bar and the tutorial's dimming of the room under the bar. The
 // room's screens also hold a gem shop ("HardShopLayout") and a coin exchange
 // ("CurrencyExchangeLayout"), which this bar registers while it lives, so a
 // purchase in the room that is short opens them over the room.
@@ -33,6 +38,9 @@ public:
     ENG_COMPONENT(RoomMenuLayout)
     static constexpr std::string_view kLayoutName = "RoomMenuLayout";
     static constexpr float kMessageSeconds = 1.0f;
+    // The tutorial's dimming fades in to this opacity, and out, over kTutorialFadeSeconds.
+    static constexpr float kTutorialFadeOpacity = 0.5f;
+    static constexpr float kTutorialFadeSeconds = 0.4f;
     static RoomMenuLayout& Create(eng::SceneObject& container);
     // Builds, after the room's other screens and so over them, the shops and
     // the bar's notice.
@@ -42,6 +50,15 @@ public:
     void Update() override;
     void OnDestroy() override;
     void HomeClicked();
+    // Leaves the room for the greenhouse's room list.
+    void RoomListClicked();
+    // Dims the room under the bar, from clear to kTutorialFadeOpacity; the
+    // bar's buttons stay bright and the dimming takes the room's taps.
+    void ShowTutorialFade();
+    // Fades the dimming out, then hides it.
+    void HideTutorialFade();
+    bool IsTutorialFadeShown() const;
+    float TutorialFadeOpacity() const;
     // Shows the localised text of `key` under the bar for kMessageSeconds.
     void ShowMessage(std::string_view key);
     bool IsMessageShown() const;
@@ -52,8 +69,11 @@ public:
     eng::Handle<eng::Text> gemsText;
     eng::Handle<eng::SceneObject> messageBox;
     eng::Handle<eng::Text> messageText;
+    eng::Handle<eng::Image> tutorialFade;
 
 private:
+    void SetFadeOpacity(float opacity);
+
     // Made at Start, so a copy of the bar registers its own.
     std::shared_ptr<Core::Menu::MenuLayoutController> m_shops;
     std::uint64_t m_click = 0;
@@ -61,6 +81,10 @@ private:
     double m_shownCoins = -1.0;
     int m_shownGems = -1;
     float m_messageLeft = 0.0f;
+    // The running fade of the dimming: from, to and seconds into it (below 0: none runs).
+    float m_fadeFrom = 0.0f;
+    float m_fadeTo = 0.0f;
+    float m_fadeTime = -1.0f;
 };
 
 // The strip along the bottom of the room ("RoomStashLayout") behind the
@@ -153,39 +177,72 @@ private:
     std::uint64_t m_background = 0;
 };
 
-// The room list ("RoomCollectionLayout"): a page of the progress rooms and
-// a page of the challenge rooms, each room a block with its name, its lock
-// or its decor progress, and a mark on the room shown now. Tapping an open
-// room brings it in.
-class RoomCollectionLayout : public eng::Component {
+// The room list ("RoomCollectionLayout"), the greenhouse tab bar's room-list
+// page: a page of the progress rooms, one of the challenge rooms and one of
+// the event rooms, each room a block with its name, its lock or its decor
+// progress, and a mark on the room loaded now. Tapping an open room loads it
+// and switches the tab bar to it. Filled again each time it is shown.
+class RoomCollectionLayout : public Core::Menu::BaseLayout {
 public:
     ENG_COMPONENT(RoomCollectionLayout)
     static constexpr std::string_view kLayoutName = "RoomCollectionLayout";
     static RoomCollectionLayout& Create(eng::SceneObject& container);
 
-    void Start() override;
+    RoomCollectionLayout() : BaseLayout("Game.Rooms.RoomCollectionLayout") {}
+
+    void LayoutInit() override;
+    // Opens on the page of the loaded room and reports the list opened.
+    void OnTransitionIn() override;
     void OnDestroy() override;
-    // Opens on the page of the room shown now and reports the list opened.
-    void Open();
+    // Back to the greenhouse's grid.
     void Close();
     void SwitchPage(int page);
-    bool IsOpen() const;
     int ActivePage() const { return m_page; }
-    // Loads and shows an open room of the active page; false for a locked or unknown one.
+    // Loads an open room of the active page and switches the tab bar to it;
+    // false for a locked or unknown room, while a load runs, and, in tutor
+    // mode, for any room but the second progress room.
     bool TryLoadRoom(const std::string& roomId);
+    bool IsLoading() const { return m_loading; }
+    // Tutor mode: an overlay over the second progress room's block; the page
+    // buttons do nothing and only that room loads. Its load ends tutor mode.
+    void EnableTutorMode();
+    bool IsTutorMode() const { return m_tutorMode; }
 
     eng::Handle<eng::SceneObject> blocks;
     eng::Handle<eng::Button> mainPageButton;
     eng::Handle<eng::Button> challengePageButton;
+    eng::Handle<eng::Button> eventPageButton;
     eng::Handle<eng::Button> closeButton;
+    eng::Handle<eng::SceneObject> tutorBlock;
 
 private:
     void Fill();
+    void PlaceTutorBlock();
+    void UpdateButtons();
+    void RoomLoaded(const std::string& roomId);
 
     int m_page = -1;
+    bool m_loading = false;
+    bool m_tutorMode = false;
+    std::string m_loadingRoom;
+    eng::Handle<RoomSceneLoader> m_loader;
+    std::uint64_t m_loadSubscription = 0;
     std::uint64_t m_main = 0;
     std::uint64_t m_challenge = 0;
+    std::uint64_t m_event = 0;
     std::uint64_t m_close = 0;
+};
+
+// The greenhouse tab bar's room page ("RoomMenuLayout" of the greenhouse's
+// screens): it holds nothing of its own, and shown it brings the room in
+// over the greenhouse (loading it first when needed).
+class RoomTabPage : public Core::Menu::BaseLayout {
+public:
+    ENG_COMPONENT(RoomTabPage)
+    static RoomTabPage& Create(eng::SceneObject& container);
+
+    RoomTabPage() : BaseLayout("Game.Rooms.RoomTabPage") {}
+    void OnTransitionIn() override;
 };
 
 }  // namespace Game::Rooms
