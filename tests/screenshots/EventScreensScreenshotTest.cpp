@@ -25,8 +25,12 @@
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
@@ -58,7 +62,8 @@ void PrintTo(const WindowSize& size, std::ostream* out)
     *out << size.width << " x " << size.height;
 }
 
-// The packaged configuration with the win streak switched on (and the leaderboard when asked).
+// The packaged configuration with the win streak switched on (and the leaderboard when asked);
+// the gift box holds only 150 coins, so its prize is known.
 void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
 {
     const std::filesystem::path shipped = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
@@ -70,6 +75,8 @@ void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
     text << in.rdbuf();
     nlohmann::json config = nlohmann::json::parse(text.str());
     config["game_config"]["winStreak"]["enabled"] = true;
+    config["game_config"]["giftBoxConfig"]["rewards"] =
+        nlohmann::json::parse(R"([{"reward": {"Key": 0, "Value": "150"}, "dropChance": 5}])");
     if (leaderboard) {
         config["game_config"]["leaderboardConfig"]["isEnabled"] = true;
     }
@@ -497,6 +504,61 @@ TEST_P(EventScreensScreenshotTest, TheLeaderboardFromIntroToBoardToResults)
     EXPECT_EQ(eng::UiInspector::Find(results + "Loser/OkButton"), nullptr);
     EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("CompPresentGiven", 0), 1);
+}
+
+// A player of level 21 who has had no gift box today enters the greenhouse:
+// a box drops onto a free cell of the grid's right half. A tap on it (the
+// advertisement switched off) brings the reward screen, where the box opens
+// onto its 150 coins, paid at once; the get button brings the greenhouse back
+// and the box is gone for good.
+TEST_P(EventScreensScreenshotTest, TheGreenhousesGiftBoxOpensForItsPrize)
+{
+    Boot(20, 0);
+    if (HasFatalFailure()) {
+        return;
+    }
+    eng::SceneObject* box = nullptr;
+    for (int frame = 0; frame < 1800 && box == nullptr; ++frame) {
+        game->RunFrames(1);
+        box = eng::World::Main().Find("GiftBox");
+    }
+    ASSERT_NE(box, nullptr);
+    const int cell = eng::SettingsStore::Main().GetInt("GiftBox", -1);
+    EXPECT_TRUE(cell % 4 == 2 || cell % 4 == 3) << cell;
+    game->RunFrames(120);  // it has landed
+    // The daily bonus greets the player first; it goes with no thanks or its claim.
+    const std::string bonus = "MergeMenus/DailyBonusLayout/Window/";
+    if (WaitFor(bonus + "ClaimButton", 120)) {
+        Tap(bonus + "ClaimButton");
+        game->RunFrames(150);
+    }
+    Shoot("gift_box_on_grid", 0.2);
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    const glm::vec3 at =
+        eng::Camera::main()->WorldToScreenPoint(box->transform().position() + glm::vec3(0.0f, 0.45f, 0.0f));
+    pointer->Tap({at.x, at.y});
+    while (!pointer->idle()) {
+        game->RunFrames(1);
+    }
+    const std::string screen = "MergeMenus/GiftBoxRewardLayout/Window/";
+    ASSERT_TRUE(WaitFor(screen + "GiftBoxPlace/Box", 120));
+    Shoot("gift_box_screen", 0.5);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins)
+        << "nothing before it opens";
+    const auto open = Shoot("gift_box_prize", 3.6);
+    ExpectInWindow(RectOf("MergeMenus/GiftBoxRewardLayout/Window"));
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 150.0);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("GiftBox", 0), -1);
+    const glm::ivec4 coin = At(open, RectOf(screen + "GiftBoxPlace/RewardIcon"));
+    EXPECT_GT(coin.r, coin.b + 80) << "the prize's coin is gold";
+    const auto* amount = eng::UiInspector::Find(screen + "RewardText");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->gameObject().GetComponent<eng::Text>()->text, "+150");
+    Tap(screen + "GetButton");
+    game->RunFrames(90);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "GetButton"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("GreenhouseMenu/GreenhouseMainLayout"), nullptr);
+    EXPECT_EQ(eng::World::Main().Find("GiftBox"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,

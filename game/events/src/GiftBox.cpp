@@ -356,11 +356,12 @@ GiftBoxRewardLayout& GiftBoxRewardLayout::Create(eng::SceneObject& container)
     ScreenBuilder::Block(plant.gameObject(), "Pot", {150.0f, 80.0f}, EventScreens::kChestClosed);
     plant.gameObject().SetActive(false);
     layout.plantPicture = &plant.gameObject();
+    // The amount and the get button keep their room while hidden, so the panel does not jump.
     eng::Text& text = ScreenBuilder::Text(window.panel, "RewardText", "", Look::kTitleSize, true);
-    text.gameObject().SetActive(false);
     layout.rewardText = &text;
     layout.getButton = &ScreenBuilder::Button(window.panel, "GetButton", "events_button_claim");
-    layout.getButton->gameObject().SetActive(false);
+    SetScale(&text.gameObject(), 0.0f);
+    SetScale(&layout.getButton->gameObject(), 0.0f);
     return layout;
 }
 
@@ -391,9 +392,9 @@ void GiftBoxRewardLayout::OnTransitionIn()
     const GiftBox* box = openingBox.Get();
     m_cell = box != nullptr ? box->CellIndex() : -1;
     Show(rewardIcon, false);
-    Show(rewardText, false);
     Show(plantPicture, false);
-    Show(getButton, false);
+    SetScale(ObjectOf(rewardText), 0.0f);
+    SetScale(ObjectOf(getButton), 0.0f);
     Show(boxPicture, true);
     SetScale(boxPicture, 1.0f);
     SetScale(giftBoxPlace, 1.0f);
@@ -424,7 +425,9 @@ void GiftBoxRewardLayout::OpenBox()
     const std::optional<GiftBoxConfigData> config = GiftBoxConfigData::From(Config::LumenoConfig::Current());
     if (!config) {
         eng::LogWarning(kChannel, "GiftBoxRewardLayout: no gift list; the box stays shut");
-        Show(getButton, true);
+        // The player can still leave; the box waits on its cell for the next visit.
+        m_opened = true;
+        SetScale(ObjectOf(getButton), 1.0f);
         return;
     }
     m_opened = true;
@@ -521,7 +524,9 @@ void GiftBoxRewardLayout::ShowReward(const Offers::RewardData& reward)
     }
     if (text != nullptr) {
         text->text = caption;
-        text->gameObject().SetActive(!caption.empty());
+        if (!caption.empty()) {
+            ScaleTo(&text->gameObject(), 1.0f, 0.3f, 1.8f);
+        }
     }
 }
 
@@ -541,10 +546,7 @@ void GiftBoxRewardLayout::AppearAnimation(const eng::Handle<eng::SceneObject>& r
     Show(revealed, true);
     SetScale(revealed, 0.0f);
     ScaleTo(revealed, 1.2f, 0.55f, 1.55f);
-    const eng::Handle<eng::SceneObject> get = ObjectOf(getButton);
-    Show(get, true);
-    SetScale(get, 0.0f);
-    ScaleTo(get, 1.0f, 0.3f, 2.1f);
+    ScaleTo(ObjectOf(getButton), 1.0f, 0.3f, 2.1f);
 }
 
 void GiftBoxRewardLayout::GetClicked()
