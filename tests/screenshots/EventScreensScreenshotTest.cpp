@@ -32,6 +32,7 @@
 #include "eng/scene/Transform.h"
 #include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -559,6 +560,101 @@ TEST_P(EventScreensScreenshotTest, TheGreenhousesGiftBoxOpensForItsPrize)
     EXPECT_EQ(eng::UiInspector::Find(screen + "GetButton"), nullptr);
     EXPECT_NE(eng::UiInspector::Find("GreenhouseMenu/GreenhouseMainLayout"), nullptr);
     EXPECT_EQ(eng::World::Main().Find("GiftBox"), nullptr);
+}
+
+// While a competition runs, a won level flies its stars into the cup, which
+// comes in gold over the level-complete screen showing the place the player
+// held before (the last of five, never seen yet) and counts to the new one.
+TEST_P(EventScreensScreenshotTest, TheCupCountsThePlaceOfAWonLevel)
+{
+    // No offers come between the level and its complete screen.
+    Boot(
+        12, 0, [] { Core::Debug::DebugVariables::IsDisableOffers = true; }, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string intro = "MainMenu/LeaderboardIntroLayout/Window/";
+    ASSERT_TRUE(WaitFor(intro + "CloseButton", 300));
+    Tap(intro + "CloseButton");
+    game->RunFrames(60);
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    // The level-complete screen's next button collects the coins; the cup follows.
+    ASSERT_TRUE(WaitFor("NextButton", 1800));
+    game->RunFrames(90);
+    Tap("NextButton");
+    const std::string cup = "MainMenu/LeaderboardCup/CupGroup/";
+    ASSERT_TRUE(WaitFor(cup + "Cup", 600));
+    eng::RectTransform* place = eng::UiInspector::Find(cup + "PlaceText");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(eng::UiInspector::ReadText(place->gameObject()), "5")
+        << "a place never shown counts from the last";
+    const auto grown = Shoot("leaderboard_cup", 0.5);
+    const glm::ivec4 gold = At(grown, RectOf(cup + "Cup"));
+    EXPECT_GT(gold.r, gold.b + 80) << "the cup is gold";
+    for (int frame = 0; frame < 600 && eng::UiInspector::Find(cup + "Cup") != nullptr; ++frame) {
+        game->RunFrames(1);
+    }
+    EXPECT_EQ(eng::UiInspector::Find(cup + "Cup"), nullptr) << "the cup goes when it has counted";
+    const int saved = eng::SettingsStore::Main().GetInt("CompPlace", -1);
+    EXPECT_GE(saved, 1);
+    EXPECT_LE(saved, 5);
+}
+
+// A player still on the first levels opens the settings from the level's top
+// bar and their change-name row: the name screen shows the stored name; a
+// typed name that starts with a space is refused, a proper one is kept.
+TEST_P(EventScreensScreenshotTest, TheNameIsChangedFromTheSettings)
+{
+    Boot(2, 0, [] { eng::SettingsStore::Main().SetString("UserName", "Player"); });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string screen = "MainMenu/ChangeNameLayout/Window/";
+    const auto open = [&] {
+        ASSERT_TRUE(WaitFor("MainMenu/MainMenuLayout/TopBar/SettingsButton", 600));
+        Tap("MainMenu/MainMenuLayout/TopBar/SettingsButton");
+        ASSERT_TRUE(WaitFor("ChangeNameButton", 120));
+        Tap("ChangeNameButton");
+        ASSERT_TRUE(WaitFor(screen + "ApplyButton", 120));
+        game->RunFrames(40);
+    };
+    const auto type = [&](std::string_view text) {
+        Tap(screen + "InputField");
+        auto* field =
+            eng::UiInspector::Find(screen + "InputField")->gameObject().GetComponent<eng::InputField>();
+        ASSERT_NE(field, nullptr);
+        field->SetText("");
+        field->OnTextInput(text);
+        game->RunFrames(2);
+    };
+    open();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(eng::UiInspector::ReadText(eng::UiInspector::Find(screen + "NameText")->gameObject()),
+              "Player");
+    type(" Rosa");
+    Tap(screen + "ApplyButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "ApplyButton"), nullptr)
+        << "a refused name closes the screen too";
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("UserName"), "Player");
+    // The settings screen stays under it; it is closed and opened again.
+    if (WaitFor("MainMenu/SettingsLayout/Window/CloseButton", 30)) {
+        Tap("MainMenu/SettingsLayout/Window/CloseButton");
+        game->RunFrames(60);
+    }
+    open();
+    if (HasFatalFailure()) {
+        return;
+    }
+    type("Rosa");
+    Shoot("change_name", 0.3);
+    ExpectInWindow(RectOf("MainMenu/ChangeNameLayout/Window"));
+    Tap(screen + "ApplyButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("UserName"), "Rosa");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,
