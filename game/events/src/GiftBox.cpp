@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Game::Data {
 
@@ -141,9 +142,31 @@ std::size_t GiftBoxRules::Draw(const std::vector<GiftBoxEntry>& rewards, double 
 
 // --- controller -----------------------------------------------------------------
 
-GiftBoxController::GiftBoxController(Merge::MergeBoard& board)
-    : m_board(board), m_lastSpawned(std::string(kSpawnedKey), Epoch())
+GiftBoxController::GiftBoxController(Merge::MergeBoard& board, std::function<int(int)> random)
+    : m_board(board), m_random(std::move(random)), m_lastSpawned(std::string(kSpawnedKey), Epoch())
 {
+    if (!m_random) {
+        auto generator = std::make_shared<eng::RandomGenerator>(
+            static_cast<int>(UtcDayOf(Core::DateTime::UtcNow()) & 0x7FFFFFFF));
+        m_random = [generator](int n) { return generator->Range(0, n); };
+    }
+}
+
+int GiftBoxController::RightRandomFreeCell() const
+{
+    std::vector<int> right;
+    std::vector<int> left;
+    for (int i = 0; i < m_board.CellCount(); ++i) {
+        if (!m_board.IsOccupied(i)) {
+            (i % Merge::MergeBoard::kColumns >= 2 ? right : left).push_back(i);
+        }
+    }
+    const std::vector<int>& from = right.empty() ? left : right;
+    if (from.empty()) {
+        return -1;
+    }
+    const int drawn = m_random(static_cast<int>(from.size()));
+    return from[static_cast<std::size_t>(std::clamp(drawn, 0, static_cast<int>(from.size()) - 1))];
 }
 
 int GiftBoxController::RestoreBox()
@@ -175,7 +198,7 @@ int GiftBoxController::GenerateBoxIfNeeded(int userLevel, const std::optional<Gi
                                 GiftBoxRules::UtcDaysSince(m_lastSpawned.GetValue(), now))) {
         return -1;
     }
-    const int cell = m_board.GetRightRandomFreeCell();
+    const int cell = RightRandomFreeCell();
     if (cell < 0) {
         return -1;
     }
@@ -246,7 +269,11 @@ void GiftBox::Init(int cell, const glm::vec3& position, bool justSpawned)
 
 void GiftBox::OnPointerClick(const eng::PointerEventData&)
 {
-    TryGetReward();
+    // Not while the greenhouse's level-up window shows.
+    const Merge::MergeModule* module = Merge::MergeModule::Instance();
+    if (module == nullptr || !module->AnyWindowActive()) {
+        TryGetReward();
+    }
 }
 
 void GiftBox::TryGetReward()
@@ -413,7 +440,9 @@ eng::Routine GiftBoxRewardLayout::OpenLater()
 Offers::RewardData GiftBoxRewardLayout::RollReward(const GiftBoxConfigData& config) const
 {
     const double total = GiftBoxRules::TotalWeight(config.rewards);
-    const double r = roll ? roll(total) : eng::Random::Shared().Range(0.0f, static_cast<float>(total));
+    // A generator of the draw's own, so the engine's shared stream (which the levels use) is left alone.
+    eng::RandomGenerator generator(static_cast<int>(Core::DateTime::UtcNow().ToUnixSeconds() & 0x7FFFFFFF));
+    const double r = roll ? roll(total) : generator.Range(0.0f, static_cast<float>(total));
     return config.rewards[GiftBoxRules::Draw(config.rewards, r)].reward;
 }
 

@@ -64,7 +64,10 @@ class GiftBoxController {
 public:
     static constexpr std::string_view kSpawnedKey = "TimeGiftSpawned";
 
-    explicit GiftBoxController(Merge::MergeBoard& board);
+    // `random(n)` draws a whole number in 0..n-1 for the spawn cell; by
+    // default a generator of the controller's own, seeded with the UTC day,
+    // so a spawn leaves the engine's shared stream (which the levels use) alone.
+    explicit GiftBoxController(Merge::MergeBoard& board, std::function<int(int)> random = {});
 
     // The waiting box takes its stored cell, or the first free cell when
     // that one is taken; -1 (the index stays stored) when none waits or no
@@ -78,7 +81,11 @@ public:
     Core::DateTime LastSpawned() const { return m_lastSpawned.GetValue(); }
 
 private:
+    // A random free cell of the right half (index modulo 4 of 2 or 3), else of the left; -1 when full.
+    int RightRandomFreeCell() const;
+
     Merge::MergeBoard& m_board;
+    std::function<int(int)> m_random;
     Core::Save::PlayerPrefsDatetimeValue m_lastSpawned;
 };
 
