@@ -25,9 +25,14 @@
 #include "eng/core/Time.h"
 #include "eng/input/ScriptedPointer.h"
 #include "eng/input/TouchFeed.h"
+#include "eng/render/Camera.h"
 #include "eng/render/RenderSystem.h"
 #include "eng/render/Window.h"
+#include "eng/scene/SceneObject.h"
+#include "eng/scene/Transform.h"
+#include "eng/scene/World.h"
 #include "eng/store/SettingsStore.h"
+#include "eng/ui/InputField.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UiInspector.h"
@@ -58,7 +63,8 @@ void PrintTo(const WindowSize& size, std::ostream* out)
     *out << size.width << " x " << size.height;
 }
 
-// The packaged configuration with the win streak switched on (and the leaderboard when asked).
+// The packaged configuration with the win streak switched on (and the leaderboard when asked);
+// the gift box holds only 150 coins, so its prize is known.
 void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
 {
     const std::filesystem::path shipped = std::filesystem::path(PINBLOOM_ASSETS_DIR) / "config";
@@ -70,6 +76,8 @@ void WriteConfiguration(const std::filesystem::path& folder, bool leaderboard)
     text << in.rdbuf();
     nlohmann::json config = nlohmann::json::parse(text.str());
     config["game_config"]["winStreak"]["enabled"] = true;
+    config["game_config"]["giftBoxConfig"]["rewards"] =
+        nlohmann::json::parse(R"([{"reward": {"Key": 0, "Value": "150"}, "dropChance": 5}])");
     if (leaderboard) {
         config["game_config"]["leaderboardConfig"]["isEnabled"] = true;
     }
@@ -497,6 +505,156 @@ TEST_P(EventScreensScreenshotTest, TheLeaderboardFromIntroToBoardToResults)
     EXPECT_EQ(eng::UiInspector::Find(results + "Loser/OkButton"), nullptr);
     EXPECT_EQ(eng::UiInspector::Find(board + "CloseButton"), nullptr);
     EXPECT_EQ(eng::SettingsStore::Main().GetInt("CompPresentGiven", 0), 1);
+}
+
+// A player of level 21 who has had no gift box today enters the greenhouse:
+// a box drops onto a free cell of the grid's right half. A tap on it (the
+// advertisement switched off) brings the reward screen, where the box opens
+// onto its 150 coins, paid at once; the get button brings the greenhouse back
+// and the box is gone for good.
+TEST_P(EventScreensScreenshotTest, TheGreenhousesGiftBoxOpensForItsPrize)
+{
+    Boot(20, 0);
+    if (HasFatalFailure()) {
+        return;
+    }
+    eng::SceneObject* box = nullptr;
+    for (int frame = 0; frame < 1800 && box == nullptr; ++frame) {
+        game->RunFrames(1);
+        box = eng::World::Main().Find("GiftBox");
+    }
+    ASSERT_NE(box, nullptr);
+    const int cell = eng::SettingsStore::Main().GetInt("GiftBox", -1);
+    EXPECT_TRUE(cell % 4 == 2 || cell % 4 == 3) << cell;
+    game->RunFrames(120);  // it has landed
+    // The daily bonus greets the player first; it goes with no thanks or its claim.
+    const std::string bonus = "MergeMenus/DailyBonusLayout/Window/";
+    if (WaitFor(bonus + "ClaimButton", 120)) {
+        Tap(bonus + "ClaimButton");
+        game->RunFrames(150);
+    }
+    Shoot("gift_box_on_grid", 0.2);
+    const double coins = Core::Modules::DataModule()->PlayerData().SoftCurrency();
+    const glm::vec3 at =
+        eng::Camera::main()->WorldToScreenPoint(box->transform().position() + glm::vec3(0.0f, 0.45f, 0.0f));
+    pointer->Tap({at.x, at.y});
+    while (!pointer->idle()) {
+        game->RunFrames(1);
+    }
+    const std::string screen = "MergeMenus/GiftBoxRewardLayout/Window/";
+    ASSERT_TRUE(WaitFor(screen + "GiftBoxPlace/Box", 120));
+    Shoot("gift_box_screen", 0.5);
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins)
+        << "nothing before it opens";
+    const auto open = Shoot("gift_box_prize", 3.6);
+    ExpectInWindow(RectOf("MergeMenus/GiftBoxRewardLayout/Window"));
+    EXPECT_DOUBLE_EQ(Core::Modules::DataModule()->PlayerData().SoftCurrency(), coins + 150.0);
+    EXPECT_EQ(eng::SettingsStore::Main().GetInt("GiftBox", 0), -1);
+    const glm::ivec4 coin = At(open, RectOf(screen + "GiftBoxPlace/RewardIcon"));
+    EXPECT_GT(coin.r, coin.b + 80) << "the prize's coin is gold";
+    const auto* amount = eng::UiInspector::Find(screen + "RewardText");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->gameObject().GetComponent<eng::Text>()->text, "+150");
+    Tap(screen + "GetButton");
+    game->RunFrames(90);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "GetButton"), nullptr);
+    EXPECT_NE(eng::UiInspector::Find("GreenhouseMenu/GreenhouseMainLayout"), nullptr);
+    EXPECT_EQ(eng::World::Main().Find("GiftBox"), nullptr);
+}
+
+// While a competition runs, a won level flies its stars into the cup, which
+// comes in gold over the level-complete screen showing the place the player
+// held before (the last of five, never seen yet) and counts to the new one.
+TEST_P(EventScreensScreenshotTest, TheCupCountsThePlaceOfAWonLevel)
+{
+    // No offers come between the level and its complete screen.
+    Boot(
+        12, 0, [] { Core::Debug::DebugVariables::IsDisableOffers = true; }, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string intro = "MainMenu/LeaderboardIntroLayout/Window/";
+    ASSERT_TRUE(WaitFor(intro + "CloseButton", 300));
+    Tap(intro + "CloseButton");
+    game->RunFrames(60);
+    Game::Map::MapTools::StarsAmount = 3;
+    Events::GameplayEvents::GameplayEvents::SendCompleteAnimationOverEvent();
+    // The level-complete screen's next button collects the coins; the cup follows.
+    ASSERT_TRUE(WaitFor("NextButton", 1800));
+    game->RunFrames(90);
+    Tap("NextButton");
+    const std::string cup = "MainMenu/LeaderboardCup/CupGroup/";
+    ASSERT_TRUE(WaitFor(cup + "Cup", 600));
+    eng::RectTransform* place = eng::UiInspector::Find(cup + "PlaceText");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(eng::UiInspector::ReadText(place->gameObject()), "5")
+        << "a place never shown counts from the last";
+    const auto grown = Shoot("leaderboard_cup", 0.5);
+    const glm::ivec4 gold = At(grown, RectOf(cup + "Cup"));
+    EXPECT_GT(gold.r, gold.b + 80) << "the cup is gold";
+    for (int frame = 0; frame < 600 && eng::UiInspector::Find(cup + "Cup") != nullptr; ++frame) {
+        game->RunFrames(1);
+    }
+    EXPECT_EQ(eng::UiInspector::Find(cup + "Cup"), nullptr) << "the cup goes when it has counted";
+    const int saved = eng::SettingsStore::Main().GetInt("CompPlace", -1);
+    EXPECT_GE(saved, 1);
+    EXPECT_LE(saved, 5);
+}
+
+// A player still on the first levels opens the settings from the level's top
+// bar and their change-name row: the name screen shows the stored name; a
+// typed name that starts with a space is refused, a proper one is kept.
+TEST_P(EventScreensScreenshotTest, TheNameIsChangedFromTheSettings)
+{
+    Boot(2, 0, [] { eng::SettingsStore::Main().SetString("UserName", "Player"); });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string screen = "MainMenu/ChangeNameLayout/Window/";
+    const auto open = [&] {
+        ASSERT_TRUE(WaitFor("MainMenu/MainMenuLayout/TopBar/SettingsButton", 600));
+        Tap("MainMenu/MainMenuLayout/TopBar/SettingsButton");
+        ASSERT_TRUE(WaitFor("ChangeNameButton", 120));
+        Tap("ChangeNameButton");
+        ASSERT_TRUE(WaitFor(screen + "ApplyButton", 120));
+        game->RunFrames(40);
+    };
+    const auto type = [&](std::string_view text) {
+        Tap(screen + "InputField");
+        auto* field =
+            eng::UiInspector::Find(screen + "InputField")->gameObject().GetComponent<eng::InputField>();
+        ASSERT_NE(field, nullptr);
+        field->SetText("");
+        field->OnTextInput(text);
+        game->RunFrames(2);
+    };
+    open();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(eng::UiInspector::ReadText(eng::UiInspector::Find(screen + "NameText")->gameObject()),
+              "Player");
+    type(" Rosa");
+    Tap(screen + "ApplyButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::UiInspector::Find(screen + "ApplyButton"), nullptr)
+        << "a refused name closes the screen too";
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("UserName"), "Player");
+    // The settings screen stays under it; it is closed and opened again.
+    if (WaitFor("MainMenu/SettingsLayout/Window/CloseButton", 30)) {
+        Tap("MainMenu/SettingsLayout/Window/CloseButton");
+        game->RunFrames(60);
+    }
+    open();
+    if (HasFatalFailure()) {
+        return;
+    }
+    type("Rosa");
+    Shoot("change_name", 0.3);
+    ExpectInWindow(RectOf("MainMenu/ChangeNameLayout/Window"));
+    Tap(screen + "ApplyButton");
+    game->RunFrames(60);
+    EXPECT_EQ(eng::SettingsStore::Main().GetString("UserName"), "Rosa");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EventScreensScreenshotTest,

@@ -97,10 +97,11 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     packaged.maxTutorialEncounters = 0;
     // The sections the defaults leave empty that the packaged copy carries,
     // so that their features run offline (their records read them).
-    for (auto* section : {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards,
-                          &packaged.dailyChallengeData, &packaged.hardCurrencyShopConfig,
-                          &packaged.puzzleCollection, &packaged.roomsConfig, &packaged.levelShop,
-                          &packaged.noAdsOfferConfig, &packaged.temporaryOffers, &packaged.riddleConfig}) {
+    for (auto* section :
+         {&packaged.dailyBonus, &packaged.winStreak, &packaged.chestRoomRewards, &packaged.dailyChallengeData,
+          &packaged.hardCurrencyShopConfig, &packaged.puzzleCollection, &packaged.roomsConfig,
+          &packaged.levelShop, &packaged.noAdsOfferConfig, &packaged.temporaryOffers, &packaged.riddleConfig,
+          &packaged.giftBoxConfig}) {
         EXPECT_TRUE(section->HasValue());
         section->value.reset();
     }
@@ -119,8 +120,8 @@ TEST(LumenoConfigTest, PackagedConfigurationHoldsTheDefaults)
     const nlohmann::json defaults = LumenoConfig().ToJson();
     EXPECT_EQ(packaged.ToJson(), defaults);
     // 120 fields, of which 22 sections have no value by default; the file
-    // gives twelve of those, and the plant list.
-    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 111u);
+    // gives thirteen of those, and the plant list.
+    EXPECT_EQ(nlohmann::json::parse(text)["game_config"].size(), 112u);
 }
 
 struct OverlayCase {

@@ -1,4 +1,5 @@
 #include "game/events/BonusChestLayout.h"
+#include "game/events/EventScreenParts.h"
 #include "game/events/RewardedClick.h"
 
 #include "game/core/DataModule.h"
@@ -29,25 +30,10 @@ namespace Game::Data {
 using Events::LayoutEvents::LayoutEvents;
 using MainMenu::ButtonStyle;
 using MainMenu::ScreenBuilder;
+using namespace EventScreens;
 namespace Look = MainMenu::Look;
 
 namespace {
-
-const eng::Color kGem{0.88f, 0.27f, 0.48f, 1.0f};
-
-void Show(const eng::Handle<eng::SceneObject>& object, bool shown)
-{
-    if (eng::SceneObject* o = object.Get()) {
-        o->SetActive(shown);
-    }
-}
-
-template <class T>
-eng::Handle<eng::SceneObject> ObjectOf(const eng::Handle<T>& component)
-{
-    T* c = component.Get();
-    return c != nullptr ? eng::Handle<eng::SceneObject>(&c->gameObject()) : eng::Handle<eng::SceneObject>();
-}
 
 ChestGiftSources SkinSources()
 {
@@ -75,11 +61,11 @@ ChestGiftSources SkinSources()
 
 BonusChestLayout& BonusChestLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
-    auto& layout = root.AddComponent<BonusChestLayout>();
-    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
-    layout.header = &ScreenBuilder::Label(panel, "Header", "lucky_box_title", Look::kTitleSize, true);
-    layout.chest = &ScreenBuilder::Block(panel, "Chest", {320.0f, 240.0f}, Look::kGold);
+    const EventWindow window = MakeEventWindow(container, kLayoutName, "Header", "lucky_box_title");
+    auto& layout = window.root.AddComponent<BonusChestLayout>();
+    eng::SceneObject& panel = window.panel;
+    layout.header = window.title;
+    layout.chest = &ChestPicture(panel, 320.0f, 240.0f);
     eng::SceneObject& prize = ScreenBuilder::Column(panel, "Prize", 12.0f);
     layout.prizeIcon = &ScreenBuilder::Coin(prize, "Icon", 160.0f);
     layout.amountText = &ScreenBuilder::Text(prize, "AmountText", "", Look::kTitleSize, true);
@@ -103,13 +89,11 @@ void BonusChestLayout::LayoutInit()
 {
     eng::Handle<BonusChestLayout> self = this;
     auto bind = [this, self](const eng::Handle<eng::Button>& button, void (BonusChestLayout::*action)()) {
-        if (eng::Button* b = button.Get()) {
-            m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
-                if (BonusChestLayout* layout = self.Get()) {
-                    (layout->*action)();
-                }
-            }));
-        }
+        Bind(m_clicks, button, [self, action] {
+            if (BonusChestLayout* layout = self.Get()) {
+                (layout->*action)();
+            }
+        });
     };
     bind(noThanksButton, &BonusChestLayout::OnNoThanksClick);
     bind(claimButton, &BonusChestLayout::OnClaimClicked);
@@ -127,11 +111,6 @@ void BonusChestLayout::LayoutInit()
 
 void BonusChestLayout::ControllerDestroy()
 {
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
     m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }

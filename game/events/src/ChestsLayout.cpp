@@ -1,4 +1,5 @@
 #include "game/events/ChestsLayout.h"
+#include "game/events/EventScreenParts.h"
 
 #include "game/events/EventsConfig.h"
 
@@ -34,58 +35,16 @@ namespace Game::Data {
 using Events::LayoutEvents::LayoutEvents;
 using MainMenu::ButtonStyle;
 using MainMenu::ScreenBuilder;
+using namespace EventScreens;
 namespace Look = MainMenu::Look;
 
 namespace {
 
-const eng::Color kChestClosed{0.62f, 0.40f, 0.24f, 1.0f};
-const eng::Color kChestOpened{0.93f, 0.86f, 0.70f, 1.0f};
 const eng::Color kSilhouette{0.0f, 0.0f, 0.0f, 0.18f};
 constexpr float kChestWidth = 236.0f;
 constexpr float kChestHeight = 196.0f;
 constexpr float kChestGap = 28.0f;
 constexpr const char* kSource = "GIFTS_ROOM";
-
-template <class T>
-eng::Handle<eng::SceneObject> ObjectOf(const eng::Handle<T>& component)
-{
-    T* c = component.Get();
-    return c != nullptr ? eng::Handle<eng::SceneObject>(&c->gameObject()) : eng::Handle<eng::SceneObject>();
-}
-
-eng::Handle<eng::SceneObject> ObjectOf(const eng::Handle<eng::SceneObject>& object)
-{
-    return object;
-}
-
-template <class T>
-void Show(const eng::Handle<T>& component, bool shown)
-{
-    if (eng::SceneObject* o = ObjectOf(component).Get()) {
-        o->SetActive(shown);
-    }
-}
-
-void SetScale(const eng::Handle<eng::SceneObject>& target, float k)
-{
-    if (eng::SceneObject* o = target.Get()) {
-        o->transform().SetLocalScale({k, k, 1.0f});
-    }
-}
-
-// Scales an element from where it is to `to` over `seconds`, after `delay`.
-void ScaleTo(const eng::Handle<eng::SceneObject>& target, float to, float seconds, float delay = 0.0f)
-{
-    eng::SceneObject* o = target.Get();
-    if (o == nullptr) {
-        return;
-    }
-    eng::TweenManager::Main()
-        .To([target] { return target.Get() != nullptr ? target.Get()->transform().localScale().x : 0.0f; },
-            [target](float k) { SetScale(target, k); }, to, seconds)
-        .SetDelay(delay)
-        .SetLink(o->Id());
-}
 
 Skins::BallsData* Balls()
 {
@@ -102,9 +61,9 @@ Sound::SoundModule* Sounds()
 
 ChestsLayout& ChestsLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
-    auto& layout = root.AddComponent<ChestsLayout>();
-    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
+    const EventWindow window = MakeEventWindow(container, kLayoutName);
+    auto& layout = window.root.AddComponent<ChestsLayout>();
+    eng::SceneObject& panel = window.panel;
     eng::SceneObject& best = ScreenBuilder::Row(panel, "BestPrize", 24.0f, 140.0f);
     ScreenBuilder::Label(best, "Title", "chests_best_prize", Look::kTitleSize - 12, true);
     eng::Image& ball = ScreenBuilder::Block(best, "BallIcon", {120.0f, 120.0f}, Look::kBlue);
@@ -186,9 +145,7 @@ void ChestsLayout::LayoutInit()
 {
     eng::Handle<ChestsLayout> self = this;
     auto bind = [this](const eng::Handle<eng::Button>& button, std::function<void()> action) {
-        if (eng::Button* b = button.Get()) {
-            m_clicks.emplace_back(button, b->onClick().Subscribe(std::move(action)));
-        }
+        Bind(m_clicks, button, std::move(action));
     };
     for (int i = 0; i < kChests; ++i) {
         bind(chests[static_cast<std::size_t>(i)], [self, i] {
@@ -219,11 +176,6 @@ void ChestsLayout::LayoutInit()
 
 void ChestsLayout::ControllerDestroy()
 {
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
     m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }

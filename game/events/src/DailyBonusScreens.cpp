@@ -1,4 +1,5 @@
 #include "game/events/DailyBonusScreens.h"
+#include "game/events/EventScreenParts.h"
 #include "game/events/RewardedClick.h"
 
 #include "game/core/DataModule.h"
@@ -261,13 +262,11 @@ void DailyBonusLayout::LayoutInit()
     eng::Handle<DailyBonusLayout> self = this;
     const auto bind = [this, self](const eng::Handle<eng::Button>& button,
                                    void (DailyBonusLayout::*action)()) {
-        if (eng::Button* b = button.Get()) {
-            m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
-                if (DailyBonusLayout* layout = self.Get()) {
-                    (layout->*action)();
-                }
-            }));
-        }
+        EventScreens::Bind(m_clicks, button, [self, action] {
+            if (DailyBonusLayout* layout = self.Get()) {
+                (layout->*action)();
+            }
+        });
     };
     bind(claimButton, &DailyBonusLayout::ClaimOneDay);
     bind(noThanksButton, &DailyBonusLayout::Hide);
@@ -310,11 +309,6 @@ void DailyBonusLayout::LayoutInit()
 
 void DailyBonusLayout::ControllerDestroy()
 {
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
     m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
@@ -419,7 +413,7 @@ DailyBonusWidget& DailyBonusWidget::Create(eng::SceneObject& mainScreen)
     auto& widget = button.gameObject().AddComponent<DailyBonusWidget>();
     widget.openButton = &button;
     eng::Handle<DailyBonusWidget> self = &widget;
-    widget.m_click = button.onClick().Subscribe([self] {
+    widget.m_click = button.onClick().Connect([self] {
         if (DailyBonusWidget* w = self.Get()) {
             w->OpenDailyBonus();
         }
@@ -446,10 +440,7 @@ void DailyBonusWidget::OpenDailyBonus()
 
 void DailyBonusWidget::OnDestroy()
 {
-    if (eng::Button* b = openButton.Get(); b != nullptr && m_click != 0) {
-        b->onClick().Unsubscribe(m_click);
-    }
-    m_click = 0;
+    m_click.Reset();
 }
 
 // --- wiring -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "game/events/DailyChallengeScreens.h"
+#include "game/events/EventScreenParts.h"
 #include "game/events/RewardedClick.h"
 
 #include "game/events/EventDates.h"
@@ -79,27 +80,7 @@ void Click()
     }
 }
 
-std::uint64_t Bind(std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>>& clicks,
-                   const eng::Handle<eng::Button>& button, std::function<void()> action)
-{
-    eng::Button* b = button.Get();
-    if (b == nullptr) {
-        return 0;
-    }
-    const std::uint64_t id = b->onClick().Subscribe(std::move(action));
-    clicks.emplace_back(button, id);
-    return id;
-}
-
-void Unbind(std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>>& clicks)
-{
-    for (auto& [button, id] : clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
-    clicks.clear();
-}
+using EventScreens::Bind;
 
 void SetShown(const eng::Handle<eng::Button>& button, bool shown)
 {
@@ -599,8 +580,8 @@ void DailyChallengeLayout::LayoutInit()
 
 void DailyChallengeLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
-    Unbind(m_dayClicks);
+    m_clicks.clear();
+    m_dayClicks.clear();
     BaseLayout::ControllerDestroy();
 }
 
@@ -670,7 +651,6 @@ void DailyChallengeLayout::RefillCalendar(bool currentMonth)
     auto& days = m_days[Page(currentMonth)];
     for (auto it = m_dayClicks.begin(); it != m_dayClicks.end();) {
         if (eng::Button* b = it->first.Get(); b != nullptr && b->transform().parent() == &grid->transform()) {
-            b->onClick().Unsubscribe(it->second);
             it = m_dayClicks.erase(it);
         } else {
             ++it;
@@ -709,7 +689,7 @@ void DailyChallengeLayout::RefillCalendar(bool currentMonth)
             cell.Init(DailyChallengeCalendarDay::State::Normal, d);
             selected = d;
         }
-        m_dayClicks.emplace_back(cell.button, cell.button->onClick().Subscribe([self, currentMonth, d] {
+        m_dayClicks.emplace_back(cell.button, cell.button->onClick().Connect([self, currentMonth, d] {
             if (DailyChallengeLayout* layout = self.Get()) {
                 layout->SelectDay(currentMonth, d);
             }
@@ -1024,7 +1004,7 @@ void DailyChallengeRewardLayout::LayoutInit()
 
 void DailyChallengeRewardLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
+    m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
 
@@ -1228,7 +1208,7 @@ DailyChallengeWidget& DailyChallengeWidget::Attach(eng::SceneObject& buttonObjec
         }
     });
     if (eng::Button* b = widget.m_button.Get()) {
-        widget.m_click = b->onClick().Subscribe([self] {
+        widget.m_click = b->onClick().Connect([self] {
             if (DailyChallengeWidget* w = self.Get()) {
                 w->CalendarButtonClicked();
             }
@@ -1307,10 +1287,7 @@ void DailyChallengeWidget::Unsubscribe()
 {
     m_layouts.Reset();
     m_input.Reset();
-    if (eng::Button* b = m_button.Get(); b != nullptr && m_click != 0) {
-        b->onClick().Unsubscribe(m_click);
-    }
-    m_click = 0;
+    m_click.Reset();
 }
 
 void DailyChallengeWidget::OnDestroy()
@@ -1336,7 +1313,7 @@ DailyChallengeWinLayout& DailyChallengeWinLayout::Ensure(eng::SceneObject& conta
     ScreenBuilder::Block(panel, "Calendar", {200.0f, 160.0f}, Look::kMint);
     layout.nextButton = &ScreenBuilder::Button(panel, "NextButton", "winscreen_button_next");
     eng::Handle<DailyChallengeWinLayout> self = &layout;
-    layout.m_click = layout.nextButton->onClick().Subscribe([self] {
+    layout.m_click = layout.nextButton->onClick().Connect([self] {
         if (DailyChallengeWinLayout* win = self.Get()) {
             win->Close();
         }
@@ -1406,10 +1383,7 @@ void DailyChallengeWinLayout::Close()
 
 void DailyChallengeWinLayout::OnDestroy()
 {
-    if (eng::Button* b = nextButton.Get(); b != nullptr && m_click != 0) {
-        b->onClick().Unsubscribe(m_click);
-    }
-    m_click = 0;
+    m_click.Reset();
 }
 
 // --- wiring -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/events/DailyBonusScreens.h"
 #include "game/events/DailyChallengeData.h"
 #include "game/events/DailyChallengeScreens.h"
+#include "game/events/GiftBox.h"
 #include "game/events/LeaderboardData.h"
 #include "game/events/LeaderboardScreens.h"
 #include "game/events/WinStreakData.h"
@@ -80,6 +81,8 @@ void EventsArea::Register(Core::Startup::GameAreas& areas, RewardApplier applier
     RegisterDailyBonusScreens();
     // The leaderboard's intro, board and results, and its HUD button.
     RegisterLeaderboardScreens();
+    // The gift box on the greenhouse grid and its reward screen.
+    RegisterGiftBox(*pay);
     // The screens in the gameplay scene and the level-end queue's question.
     MainMenu::GameplayScreenMakers::Current().Set(
         std::string(WinStreakLayout::kLayoutName),

@@ -462,4 +462,44 @@ LuckyBoxConfig LuckyBoxConfig::From(const Config::LumenoConfig& config)
     return result;
 }
 
+// --- gift box -----------------------------------------------------------------
+
+std::optional<GiftBoxConfigData> GiftBoxConfigData::Read(const Json& section)
+{
+    GiftBoxConfigData result;
+    result.minLevel = IntOr(section, "minLevel", 0);
+    const Json* list = Member(section, "rewards");
+    if (list != nullptr && list->is_array()) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string where = "giftBoxConfig.rewards[" + std::to_string(i) + "]";
+            const Json& item = (*list)[i];
+            const Json* reward = Member(item, "reward");
+            const int weight = IntOr(item, "dropChance", -1);
+            std::vector<Offers::RewardData> read = reward != nullptr
+                                                       ? ReadRewards(Json::array({*reward}), where)
+                                                       : std::vector<Offers::RewardData>{};
+            if (read.size() != 1 || weight < 0) {
+                eng::LogWarning(kChannel, "configuration: " + where + " is not a usable prize; dropped");
+                continue;
+            }
+            result.rewards.push_back({read.front(), weight});
+        }
+    }
+    if (result.rewards.empty()) {
+        eng::LogWarning(kChannel, "configuration: giftBoxConfig has no usable prize; the gift box is off");
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<GiftBoxConfigData> GiftBoxConfigData::From(const Config::LumenoConfig& config)
+{
+    const Json* section = Section(config.giftBoxConfig);
+    if (section == nullptr) {
+        eng::LogInfo(kChannel, "configuration: no giftBoxConfig; the gift box is off");
+        return std::nullopt;
+    }
+    return Read(*section);
+}
+
 }  // namespace Game::Data

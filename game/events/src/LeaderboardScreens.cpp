@@ -1,4 +1,5 @@
 #include "game/events/LeaderboardScreens.h"
+#include "game/events/EventScreenParts.h"
 
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LeaderboardStateEvent.h"
@@ -74,23 +75,7 @@ void SendState(std::string name, int score, int place, int index)
     }
 }
 
-void Bind(std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>>& clicks,
-          const eng::Handle<eng::Button>& button, std::function<void()> action)
-{
-    if (eng::Button* b = button.Get()) {
-        clicks.emplace_back(button, b->onClick().Subscribe(std::move(action)));
-    }
-}
-
-void Unbind(std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>>& clicks)
-{
-    for (auto& [button, id] : clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
-    clicks.clear();
-}
+using EventScreens::Bind;
 
 void SetKey(eng::Text* text, std::string key)
 {
@@ -275,7 +260,7 @@ void LeaderboardIntroLayout::LayoutInit()
 
 void LeaderboardIntroLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
+    m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
 
@@ -371,7 +356,7 @@ void LeaderboardLayout::LayoutInit()
 
 void LeaderboardLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
+    m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
 
@@ -515,7 +500,7 @@ void LeaderboardFinishLayout::LayoutInit()
 
 void LeaderboardFinishLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
+    m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
 
@@ -765,7 +750,7 @@ void ChangeNameLayout::LayoutInit()
 
 void ChangeNameLayout::ControllerDestroy()
 {
-    Unbind(m_clicks);
+    m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }
 

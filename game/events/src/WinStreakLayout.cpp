@@ -1,4 +1,5 @@
 #include "game/events/WinStreakLayout.h"
+#include "game/events/EventScreenParts.h"
 #include "game/events/RewardedClick.h"
 
 #include "game/events/WinStreakData.h"
@@ -24,6 +25,7 @@
 namespace Game::Data {
 
 using Events::LayoutEvents::LayoutEvents;
+using EventScreens::kGem;
 using MainMenu::ButtonStyle;
 using MainMenu::ScreenBuilder;
 namespace Look = MainMenu::Look;
@@ -32,7 +34,6 @@ namespace {
 
 const eng::Color kRed{0.91f, 0.28f, 0.23f, 1.0f};
 const eng::Color kSelected{0.97f, 0.77f, 0.19f, 1.0f};
-const eng::Color kGem{0.88f, 0.27f, 0.48f, 1.0f};
 
 void SetScale(eng::Image* image, float scale)
 {
@@ -60,11 +61,11 @@ std::string RewardText(const Offers::RewardData& reward)
 
 WinStreakLayout& WinStreakLayout::Create(eng::SceneObject& container)
 {
-    eng::SceneObject& root = ScreenBuilder::Screen(container, std::string(kLayoutName));
-    auto& layout = root.AddComponent<WinStreakLayout>();
-    layout.backgroundButton = &root.AddComponent<eng::Button>();
-    eng::SceneObject& panel = ScreenBuilder::Panel(root, "Window");
-    ScreenBuilder::Label(panel, "Title", "win_streak_title", Look::kTitleSize, true);
+    const EventScreens::EventWindow window =
+        EventScreens::MakeEventWindow(container, kLayoutName, "Title", "win_streak_title");
+    auto& layout = window.root.AddComponent<WinStreakLayout>();
+    layout.backgroundButton = &window.root.AddComponent<eng::Button>();
+    eng::SceneObject& panel = window.panel;
     layout.progressText = &ScreenBuilder::Text(panel, "ProgressText", "0/0", Look::kButtonTextSize, true);
     eng::SceneObject& liana = ScreenBuilder::Row(panel, "Liana", 28.0f, 170.0f);
     for (int i = 0; i < kPoints; ++i) {
@@ -80,7 +81,7 @@ WinStreakLayout& WinStreakLayout::Create(eng::SceneObject& container)
         layout.lianaTexts[static_cast<std::size_t>(i)] = &label;
     }
     eng::SceneObject& rewards = ScreenBuilder::Column(panel, "RewardLayoutPanel", 16.0f);
-    ScreenBuilder::Block(rewards, "Chest", {220.0f, 150.0f}, Look::kGold);
+    EventScreens::ChestPicture(rewards, 220.0f, 150.0f);
     layout.rewardsList = &ScreenBuilder::Row(rewards, "RewardsList", 24.0f, 90.0f);
     layout.claimRewardsButton = &ScreenBuilder::Button(rewards, "ClaimRewardsButton", "events_button_claim");
     layout.rewardPanel = &rewards;
@@ -107,13 +108,11 @@ void WinStreakLayout::LayoutInit()
 {
     eng::Handle<WinStreakLayout> self = this;
     auto bind = [this, self](const eng::Handle<eng::Button>& button, void (WinStreakLayout::*action)()) {
-        if (eng::Button* b = button.Get()) {
-            m_clicks.emplace_back(button, b->onClick().Subscribe([self, action] {
-                if (WinStreakLayout* layout = self.Get()) {
-                    (layout->*action)();
-                }
-            }));
-        }
+        EventScreens::Bind(m_clicks, button, [self, action] {
+            if (WinStreakLayout* layout = self.Get()) {
+                (layout->*action)();
+            }
+        });
     };
     bind(backgroundButton, &WinStreakLayout::Continue);
     bind(claimRewardsButton, &WinStreakLayout::ClaimRewards);
@@ -146,11 +145,6 @@ void WinStreakLayout::LayoutInit()
 
 void WinStreakLayout::ControllerDestroy()
 {
-    for (auto& [button, id] : m_clicks) {
-        if (eng::Button* b = button.Get()) {
-            b->onClick().Unsubscribe(id);
-        }
-    }
     m_clicks.clear();
     BaseLayout::ControllerDestroy();
 }

@@ -5,6 +5,7 @@
 #include "game/core/BaseLayout.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineHandle.h"
 
@@ -71,7 +72,7 @@ private:
     std::optional<ChestGiftData> m_gift;
     bool m_claimed = false;
     bool m_closing = false;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 }  // namespace Game::Data

@@ -5,6 +5,7 @@
 #include "game/core/BaseLayout.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/render/Color.h"
 #include "eng/scene/Component.h"
 
@@ -93,7 +94,7 @@ private:
 
     bool m_anythingAvailableToClaim = false;
     float m_hideIn = -1.0f;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // The greenhouse's daily bonus button: shown while the bonus is on; the
@@ -110,7 +111,7 @@ public:
     eng::Handle<eng::Button> openButton;
 
 private:
-    std::uint64_t m_click = 0;
+    eng::Subscription m_click;
 };
 
 // Wires the screen and its button into the greenhouse.

@@ -174,8 +174,8 @@ private:
     DailyChallengeData::JustCompleted m_justCompleted;
     std::array<std::vector<eng::Handle<DailyChallengeCalendarDay>>, 2> m_days;
     eng::RoutineHandle m_giveReward;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_dayClicks;
+    std::vector<eng::Subscription> m_clicks;
+    std::vector<std::pair<eng::Handle<eng::Button>, eng::Subscription>> m_dayClicks;
 };
 
 // The chest screen ("DailyChallengeRewardLayout"): the chest handed over by
@@ -227,7 +227,7 @@ private:
     bool m_claimed = false;
     float m_openTime = -1.0f;
     std::vector<Offers::RewardData> m_finalRewards;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // The HUD's calendar button on a normal level: a dot while today's day is
@@ -253,7 +253,7 @@ private:
     eng::Subscription m_layouts;
     eng::Subscription m_input;
     eng::Handle<eng::Button> m_button;
-    std::uint64_t m_click = 0;
+    eng::Subscription m_click;
 };
 
 // The panel that takes the level-complete screen's place after a won
@@ -277,7 +277,7 @@ public:
 private:
     bool m_closed = false;
     float m_appear = -1.0f;
-    std::uint64_t m_click = 0;
+    eng::Subscription m_click;
 };
 
 // Wires the screens above into the gameplay scene, the HUD and the level end.

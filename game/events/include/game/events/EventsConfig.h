@@ -131,4 +131,24 @@ struct LuckyBoxConfig {
                                                            const std::string& where, bool weighted = true);
 };
 
+// One prize of the gift box and its weight in the draw.
+struct GiftBoxEntry {
+    Offers::RewardData reward;
+    int dropChance = 0;
+};
+
+// The gift box on the greenhouse grid ("giftBoxConfig"): the first displayed
+// level (userLevel + 1) at which boxes come, and the prizes by weight.
+struct GiftBoxConfigData {
+    int minLevel = 0;
+    // Never empty; every weight is 0 or more.
+    std::vector<GiftBoxEntry> rewards;
+
+    // Nothing (the gift box is off, logged) when the section is missing or
+    // holds no usable prize; entries with a bad reward or a negative weight
+    // are dropped.
+    static std::optional<GiftBoxConfigData> From(const Config::LumenoConfig& config);
+    static std::optional<GiftBoxConfigData> Read(const nlohmann::json& section);
+};
+
 }  // namespace Game::Data

@@ -71,7 +71,7 @@ public:
     eng::Handle<eng::Button> backgroundButton;
 
 private:
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // One row of the board.
@@ -111,7 +111,7 @@ public:
 
 private:
     int m_playerPlace = -1;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // The results ("LeaderboardFinishLayout"): the medal and prizes of a place
@@ -145,7 +145,7 @@ private:
     void ShowLoser(int place);
 
     std::vector<Offers::RewardData> m_prizesToGet;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // The cup the level-complete screen shows while a competition runs: the
@@ -195,7 +195,7 @@ public:
     eng::Signal<const std::string&> OnNameChange;
 
 private:
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 // Sets up the HUD's leaderboard button of this level; whether it shows.

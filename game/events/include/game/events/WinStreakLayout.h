@@ -3,6 +3,7 @@
 #include "game/core/BaseLayout.h"
 
 #include "eng/core/Object.h"
+#include "eng/core/Signal.h"
 #include "eng/routine/Routine.h"
 #include "eng/routine/RoutineHandle.h"
 
@@ -83,7 +84,7 @@ private:
     bool m_showBottomText = false;
     bool m_closing = false;
     eng::RoutineHandle m_sequence;
-    std::vector<std::pair<eng::Handle<eng::Button>, std::uint64_t>> m_clicks;
+    std::vector<eng::Subscription> m_clicks;
 };
 
 }  // namespace Game::Data
