@@ -65,6 +65,11 @@ TEST_P(LevelDrawCallsTest, EveryFrameOfPlayDrawsInAtMostTwentyDrawCalls)
     window.Close();
     ASSERT_TRUE(result.levelBuilt) << result.builtLevel;
     ASSERT_TRUE(result.Meets(*replay)) << result.outcome;
+    // Drawn in a window, and after other levels when the binary runs whole,
+    // the level plays as its headless replay did in a process of its own.
+    EXPECT_TRUE(result.MatchesDigest(*replay))
+        << "outcome at frame " << result.digest.outcomeFrame << " with " << result.digest.ballsInPot
+        << " ball(s) in the pot";
     const auto outcome = static_cast<std::size_t>(std::lround(result.seconds * kFramesPerSecond));
     ASSERT_LE(outcome, drawCalls.size());
     ASSERT_GT(outcome, static_cast<std::size_t>(2 * kFramesPerSecond));

@@ -86,6 +86,11 @@ bool Physics2D::StartAfresh()
     return m_impl->StartAfresh();
 }
 
+bool Physics2D::Empty() const
+{
+    return m_impl->Empty();
+}
+
 void Physics2D::Simulate(float dt)
 {
     m_impl->Simulate(dt);

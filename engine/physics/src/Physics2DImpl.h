@@ -244,6 +244,7 @@ public:
     // --- bodies
     void AddBody(Rigidbody2D& rb);
     bool StartAfresh();
+    bool Empty() const { return bodies.empty() && colliders.empty() && joints.empty(); }
     void MakeWorld(b2Vec2 gravity);
     void RemoveBody(Rigidbody2D& rb);
     void ApplyBodySettings(Rigidbody2D& rb);

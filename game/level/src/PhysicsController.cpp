@@ -10,6 +10,11 @@ void PhysicsController::ControllerInit(eng::World& world)
 {
     m_world = &world;
     s_instance = this;
+    // A level's simulation starts new, so that a level plays the same
+    // whatever scenes and levels ran before it in this run of the game.
+    if (eng::Physics2D* physics = eng::Physics2D::Of(world); physics != nullptr && physics->Empty()) {
+        physics->StartAfresh();
+    }
     ResetGravity();
 }
 

@@ -69,6 +69,8 @@ public:
     // matrix and the iterations stay. Refused with a log line (false) while
     // anything is left in the simulation or during a step.
     bool StartAfresh();
+    // No body, collider or joint is left in the simulation.
+    bool Empty() const;
 
     bool autoSimulation() const { return m_autoSimulation; }
     void SetAutoSimulation(bool on) { m_autoSimulation = on; }
