@@ -5,9 +5,11 @@
 #include "TempDir.h"
 
 #include "game/core/DataModule.h"
+#include "game/core/FeatureRecords.h"
 #include "game/core/Modules.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelHints.h"
+#include "game/level/LevelObjects.h"
 #include "game/level/MapModule.h"
 #include "game/mechanisms/gates/Chain.h"
 #include "game/mechanisms/gates/MathGates.h"
@@ -404,6 +406,52 @@ TEST(LevelPlayTest, AWonRiddleLevelMarksItsSlotSolvedAndItsClaimPaysTheRiddlePri
     EXPECT_EQ(stateAtEnd, 3);     // solved
     // The packaged riddle configuration pays 40 coins a riddle.
     EXPECT_DOUBLE_EQ(coinsAtEnd - coinsAtCompletion, 40.0);
+}
+
+// A level's chest key lies where the balls of its recorded win pass: the
+// player meeting the level is offered the key, it is shown, and the win
+// brings the player's key count up by one.
+void ExpectTheRecordedWinCollectsTheKey(const char* replayFile)
+{
+    std::string error;
+    const auto replay = pbtest::Replay::Load(std::string(PINBLOOM_REPLAYS_DIR "/") + replayFile, error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    pbtest::TempDir dir;
+    pbtest::PlayOptions options;
+    options.dataFolder = dir.Path();
+    int keysAtStart = -1;
+    int keysAtEnd = -1;
+    int shownAtStart = -1;
+    options.onFrame = [&](int) {
+        Game::Map::MapModule* map = Game::Map::MapModule::Instance();
+        eng::SceneObject* root = map != nullptr ? map->LevelRoot() : nullptr;
+        if (root == nullptr) {
+            return;
+        }
+        const int keys = Game::Data::FeatureRecords::ChestKeysData().ChestKeysCount();
+        if (shownAtStart < 0) {
+            shownAtStart = 0;
+            for (const auto* key : root->GetComponentsInChildren<Game::Map::ChestKeyObject>(true)) {
+                shownAtStart += key->gameObject().activeInHierarchy() ? 1 : 0;
+            }
+            keysAtStart = keys;
+        }
+        keysAtEnd = keys;
+    };
+    const pbtest::ReplayResult result = pbtest::PlayReplay(*replay, options);
+    ASSERT_EQ(result.outcome, "complete");
+    EXPECT_EQ(shownAtStart, 1);
+    EXPECT_EQ(keysAtEnd, keysAtStart + 1);
+}
+
+TEST(LevelPlayTest, TheChestKeyUnderTheChutesSpikesIsCollectedByTheRecordedWin)
+{
+    ExpectTheRecordedWinCollectsTheKey("Level_88.json");
+}
+
+TEST(LevelPlayTest, TheChestKeyOnTheFunnelsRightWallIsCollectedByTheRecordedWin)
+{
+    ExpectTheRecordedWinCollectsTheKey("Level_95.json");
 }
 
 }  // namespace

@@ -765,10 +765,17 @@ TEST_P(LevelScreenshotTest, OrderAndChoiceLevelsShowTheirBallsPinsAndDangers)
         const char* level;
         bool spikes;
         bool oneBall;  // a single coloured ball among grey ones
+        bool pins;  // false: a glass pane holds the balls and the only pin is the neck's, below the picture
     };
-    const Case cases[] = {{"Level_76", false, false}, {"Level_77", false, false}, {"Level_78", false, false},
-                          {"Level_79", true, true},   {"Level_80", false, false}, {"Level_81", false, false},
-                          {"Level_82", true, false},  {"Level_83", false, false}};
+    const Case cases[] = {
+        {"Level_76", false, false, true}, {"Level_77", false, false, true},  {"Level_78", false, false, true},
+        {"Level_79", true, true, true},   {"Level_80", false, false, true},  {"Level_81", false, false, true},
+        {"Level_82", true, false, true},  {"Level_83", false, false, true},  {"Level_84", true, false, true},
+        {"Level_85", true, false, true},  {"Level_86", false, false, true},  {"Level_87", true, true, true},
+        {"Level_88", true, false, false}, {"Level_89", false, false, true},  {"Level_90", false, false, true},
+        {"Level_91", true, false, true},  {"Level_92", false, true, true},   {"Level_93", true, false, true},
+        {"Level_94", true, false, true},  {"Level_95", false, false, false}, {"Level_96", false, false, true},
+        {"Level_97", true, false, true},  {"Level_98", true, false, true}};
     const bool phone = GetParam().height > GetParam().width;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -777,7 +784,9 @@ TEST_P(LevelScreenshotTest, OrderAndChoiceLevelsShowTheirBallsPinsAndDangers)
             continue;
         }
         ExpectShows(picture, c.oneBall ? kOneBall : kBalls);
-        ExpectShows(picture, kLightMetal);
+        if (c.pins) {
+            ExpectShows(picture, kLightMetal);
+        }
         if (c.spikes) {
             ExpectShows(picture, kSpikes);
         }

@@ -743,6 +743,24 @@ def e_sphere(lv, pos, args):
 
 
 
+def e_key(lv, pos, args):
+    """A chest-key spot: the first active ball touching it collects the key (when the level offers one)."""
+    if len(pos) != 1:
+        raise LevelError("key: X,Y")
+    c = point(pos[0], "key")
+    name = lv.auto("Key", args)
+    lv.add(obj(name, c, id_=name, components=[
+        comp("CircleCollider2D", {"radius": 0.45, "isTrigger": True}),
+        comp("ChestKeyObject", {"particles": {"ref": f"{name}Sparkle"}}),
+    ], children=[
+        obj("Sparkle", [0, 0], id_=f"{name}Sparkle", children=[
+            visual("Halo", [0, 0], [1.1, 1.1, 0.05], "MATERIAL_SPHERE_GLOW", "mesh_sphere")]),
+        visual("Bow", [0, 0.22], [0.42, 0.42, 0.12], "MATERIAL_BALL_COIN", "mesh_sphere"),
+        visual("Shaft", [0, -0.12], [0.1, 0.5, 0.1], "MATERIAL_BALL_COIN", "mesh_cube"),
+        visual("Bit", [0.1, -0.3], [0.16, 0.08, 0.1], "MATERIAL_BALL_COIN", "mesh_cube"),
+    ]))
+
+
 GUIDE_DEPTH = -2.0           # guides stand this far in front of the level (z), the hand over every part
 GUIDE_HAND = "sprite_guide_hand"
 GUIDE_HAND_PRESSED = "sprite_guide_hand_pressed"
@@ -862,6 +880,7 @@ ENTRIES = {
     "bigball": e_bigball,
     "cutter": e_cutter,
     "sphere": e_sphere,
+    "key": e_key,
     "pot": e_pot,
     "guide": e_guide,
 }

@@ -79,6 +79,17 @@ class Expanded(unittest.TestCase):
         self.assertFalse(wire["useWorldSpace"])
         self.assertEqual(wire["positions"], [[0, -0.1, 0.3], [-2, -0.1, 0.3], [-2, -3, 0.3]])
 
+    def test_a_key_is_a_trigger_whose_sparkle_goes_with_it(self):
+        # A solid key would stop the balls it is meant to be collected by; a sparkle outside the key
+        # would stay on screen after the key flies off.
+        root = expand("level Level_T\nkey 1,2\n").document()["root"]
+        key = root["children"][0]
+        fields = {c["type"]: c.get("fields") for c in key["components"]}
+        self.assertTrue(fields["CircleCollider2D"]["isTrigger"])
+        sparkle = fields["ChestKeyObject"]["particles"]["ref"]
+        self.assertIn(sparkle, [child.get("id") for child in key["children"]])
+        self.assertEqual(key["transform"]["position"][:2], [1, 2])
+
 
 class Schema(unittest.TestCase):
     """levelgen writes only what the game reads, with the game's defaults (docs/level-schema.json)."""

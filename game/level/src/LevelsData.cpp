@@ -97,9 +97,9 @@ LevelsData LevelsDataBuilder::BuiltIn()
     for (const std::string& name : Numbered("Level_", 71, 75)) {
         data.levels.push_back(name);
     }
-    // Levels 76 on: the order and the choice of pins, and the mechanisms met
-    // again in new arrangements.
-    for (const std::string& name : Numbered("Level_", 76, 83)) {
+    // Levels 76 to 98: the order and the choice of pins, and the mechanisms
+    // met again in new arrangements; from 84 on, two of them in one level.
+    for (const std::string& name : Numbered("Level_", 76, 98)) {
         data.levels.push_back(name);
     }
     // More chunks than the pickers lock (5 start and end, 10 mid), so every

@@ -210,3 +210,13 @@ TEST_F(LevelListTest, BuiltInChunkListsNameEveryChunkInOrder)
     EXPECT_EQ(builtIn.endChunks, expected.endChunks);
     EXPECT_EQ(builtIn.startChunks.size() + builtIn.midChunks.size() + builtIn.endChunks.size(), 135U);
 }
+
+TEST_F(LevelListTest, TheBuiltInListHoldsNinetyEightDistinctLevels)
+{
+    // Past the 98th level the game composes levels from chunks, so a
+    // shorter list (or a name listed twice) would hand out a generated
+    // level or a repeat where a designed one belongs.
+    const std::vector<std::string> levels = LevelsDataBuilder::BuiltIn().levels;
+    EXPECT_EQ(levels.size(), 98U);
+    EXPECT_EQ(std::set<std::string>(levels.begin(), levels.end()).size(), levels.size());
+}

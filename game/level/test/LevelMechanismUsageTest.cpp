@@ -204,15 +204,23 @@ const std::map<std::string, std::string> kAddedByCode = {
 // entry fails the test as soon as a shipped file holds its component, so
 // the list only shrinks.
 const std::set<std::string> kInNoShippedFileYet = {
-    "AnimatedMaterial",      "BallAmountModificator",
-    "BallEffectController",  "BallShuffler",
-    "CameraCounter",         "CameraFloater",
-    "ChestKeyObject",        "CollisionSoundPlayer",
-    "HideLabelChanger",      "LevelBorders",
-    "LevelCameraSettings",   "LevelFailedAdditionalConditions",
-    "LevelWaterPot",         "MultiplierEffectController",
-    "ParticlesTrailsAnim",   "PictureMarker",
-    "ShaderPropertyEditing", "WaterBackgroundObject",
+    "AnimatedMaterial",
+    "BallAmountModificator",
+    "BallEffectController",
+    "BallShuffler",
+    "CameraCounter",
+    "CameraFloater",
+    "CollisionSoundPlayer",
+    "HideLabelChanger",
+    "LevelBorders",
+    "LevelCameraSettings",
+    "LevelFailedAdditionalConditions",
+    "LevelWaterPot",
+    "MultiplierEffectController",
+    "ParticlesTrailsAnim",
+    "PictureMarker",
+    "ShaderPropertyEditing",
+    "WaterBackgroundObject",
 };
 
 // Mechanisms known to be in fewer than two levels today, one a line. Each
