@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace levelsolve {
@@ -30,6 +31,16 @@ constexpr double kActAt = 1.0;
 constexpr double kPullAfterPresses = 0.5;
 // In the search's second order, targets come one after another this far apart.
 constexpr double kInOrderGap = 1.0;
+// In its third, one target waits this long after the pins, until the balls
+// have come to rest on what it moves.
+constexpr double kHeldBackAfterPins = 4.5;
+
+// How the search's inputs follow one another.
+enum class Order {
+    AllAtOnce,  // the mechanisms, then every pin at once
+    InOrder,    // one after another from the top down
+    HeldBack,   // all at once but one, acted on once the balls lie still
+};
 
 struct Subject {
     std::string what;   // how the report names it
@@ -39,7 +50,9 @@ struct Subject {
     std::optional<ReplayTarget> startPin;           // behind the tap-to-start cover
     std::vector<ReplayTarget> targets;              // pins and presses (drags are left alone)
     std::vector<std::vector<std::size_t>> leftOut;  // the search's candidates, in order
-    std::size_t next = 0;                           // over leftOut twice: all at once, then in order
+    // The third pass: a choice of leftOut and the target of it held back.
+    std::vector<std::pair<std::size_t, std::size_t>> heldBack;
+    std::size_t next = 0;  // over leftOut twice (all at once, then in order), then over heldBack
     std::optional<Replay> win;
     std::optional<ReplayResult> greedy;
     std::vector<std::string> faults;
@@ -80,13 +93,16 @@ double Start(const Subject& s, Replay& replay)
 // player sets the way before letting the balls go). In order, the targets
 // come instead one after another from the top down, a second apart (as a
 // player follows the balls: a plank below is tapped once they lie on it).
+// Held back, the targets come all at once but the held one, which comes
+// kHeldBackAfterPins after the pins (as a player waits for the balls to land
+// on a shelf before tipping it, with the way below already set).
 Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bool pinsOnly,
-                   bool inOrder = false)
+                   Order order = Order::AllAtOnce, std::size_t held = 0)
 {
     Replay replay;
     replay.level = s.level;
     const double at = Start(s, replay);
-    if (inOrder) {
+    if (order == Order::InOrder) {
         double when = s.probe.tapToStart ? at + kInOrderGap : at;
         for (std::size_t i = 0; i < s.targets.size(); ++i) {
             const ReplayTarget& t = s.targets[i];
@@ -110,16 +126,19 @@ Replay ActOnAllBut(const Subject& s, const std::vector<std::size_t>& leftOut, bo
         if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end()) {
             continue;
         }
+        const bool late = order == Order::HeldBack && i == held;
+        const double pins = pinsOnly ? at : at + kPullAfterPresses;
         if (t.kind == "press") {
             if (pinsOnly) {
                 continue;
             }
+            const double from = late ? pins + kHeldBackAfterPins : at;
             for (int k = 0; k < t.presses; ++k) {
-                replay.inputs.push_back(Gesture(at + 0.2 * k, ReplayInput::Kind::Press, t.path));
+                replay.inputs.push_back(Gesture(from + 0.2 * k, ReplayInput::Kind::Press, t.path));
             }
         } else {
             replay.inputs.push_back(
-                Gesture(pinsOnly ? at : at + kPullAfterPresses, ReplayInput::Kind::Pull, t.path));
+                Gesture(late ? pins + kHeldBackAfterPins : pins, ReplayInput::Kind::Pull, t.path));
         }
     }
     std::stable_sort(replay.inputs.begin(), replay.inputs.end(),
@@ -247,6 +266,13 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         if (s.leftOut.size() > kMaxCandidates) {
             s.leftOut.resize(kMaxCandidates);
         }
+        for (std::size_t c = 0; c < s.leftOut.size() && s.heldBack.size() < kMaxCandidates; ++c) {
+            for (std::size_t t = 0; t < s.targets.size() && s.heldBack.size() < kMaxCandidates; ++t) {
+                if (std::find(s.leftOut[c].begin(), s.leftOut[c].end(), t) == s.leftOut[c].end()) {
+                    s.heldBack.emplace_back(c, t);
+                }
+            }
+        }
     }
 
     // The greedy play of each composed level: every pin at once.
@@ -277,10 +303,15 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
         std::vector<std::size_t> roundOf;
         for (std::size_t i = 0; i < subjects.size(); ++i) {
             Subject& s = subjects[i];
-            if (s.probe.levelBuilt && !s.win && s.next < 2 * s.leftOut.size()) {
-                const std::size_t n = s.leftOut.size();
-                const bool inOrder = s.next >= n;
-                round.push_back(ActOnAllBut(s, s.leftOut[s.next % n], false, inOrder));
+            const std::size_t n = s.leftOut.size();
+            if (s.probe.levelBuilt && !s.win && s.next < 2 * n + s.heldBack.size()) {
+                if (s.next < 2 * n) {
+                    round.push_back(ActOnAllBut(s, s.leftOut[s.next % n], false,
+                                                s.next < n ? Order::AllAtOnce : Order::InOrder));
+                } else {
+                    const auto [choice, held] = s.heldBack[s.next - 2 * n];
+                    round.push_back(ActOnAllBut(s, s.leftOut[choice], false, Order::HeldBack, held));
+                }
                 ++s.next;
                 roundOf.push_back(i);
             }
@@ -304,7 +335,8 @@ int CheckChunks(const ChunkCheckOptions& options, const PlayBatch& play)
     int failures = 0;
     for (Subject& s : subjects) {
         if (s.probe.levelBuilt && !s.win) {
-            s.faults.push_back("no input of " + std::to_string(2 * s.leftOut.size()) + " tried wins it");
+            s.faults.push_back("no input of " + std::to_string(2 * s.leftOut.size() + s.heldBack.size()) +
+                               " tried wins it");
         }
         const bool ok = s.faults.empty();
         failures += ok ? 0 : 1;
