@@ -15,8 +15,19 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 config=relwithdebinfo
 labels='^(game_.*|platform.*|app_boot|integration)$'
 
-if ! command -v faketime >/dev/null; then
-    echo "clock-matrix: faketime is missing (bash scripts/install-deps.sh installs it)" >&2
+# The library is preloaded by hand rather than through the faketime command:
+# that command makes every process of the run share one semaphore, and a
+# process killed while it holds it (the first-start kill test kills the game
+# on purpose) left every other test of the run waiting on it for good.
+faketime_lib=""
+for candidate in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+    if [[ -f "$candidate" ]]; then
+        faketime_lib="$candidate"
+        break
+    fi
+done
+if [[ -z "$faketime_lib" ]]; then
+    echo "clock-matrix: libfaketime is missing (bash scripts/install-deps.sh installs it)" >&2
     exit 1
 fi
 cmake --preset "$config" -S "$root" >/dev/null
@@ -41,8 +52,8 @@ for setting in "${settings[@]}"; do
     shown="$(env "${zone_env[@]}" date -d "@$instant" '+%Y-%m-%d %H:%M:%S %Z')"
     echo "=== clock matrix: $name ($shown) ==="
     # ctest's own run-time limits use the real monotonic clock.
-    if ! env "${zone_env[@]}" FAKETIME_FMT=%s FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        faketime -f "@$instant" ctest --preset "$config" -L "$labels" "$@"; then
+    if ! env "${zone_env[@]}" FAKETIME_FMT=%s FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME="@$instant" \
+        LD_PRELOAD="$faketime_lib" ctest --preset "$config" -L "$labels" "$@"; then
         failed+=("$name")
     fi
 done
