@@ -243,6 +243,18 @@ eng::SceneObject& ScreenBuilder::Spacer(eng::SceneObject& parent, std::string na
     return spacer;
 }
 
+eng::Text& ScreenBuilder::Finger(eng::SceneObject& parent, std::string name, int size)
+{
+    eng::Text& finger = Text(parent, std::move(name), "\u261D", size, true);
+    finger.color = eng::Color::White();
+    finger.outlineColor = Look::kText;
+    finger.outlineWidth = 5.0f;
+    auto& rect = eng::RectTransform::Ensure(finger.gameObject());
+    rect.pivot = {0.42f, 0.92f};
+    rect.sizeDelta = {static_cast<float>(size) + 20.0f, static_cast<float>(size) + 30.0f};
+    return finger;
+}
+
 eng::Text& ScreenBuilder::Text(eng::SceneObject& parent, std::string name, std::string text, int size,
                                bool bold)
 {

@@ -2291,15 +2291,9 @@ void BuildGalleryScene(eng::World& world)
     // Over the main screen, so its tooltip is never hidden.
     NavigationLayout::Create(menu);
     // The helper hand's finger, over everything of the menu; its tip is the point it shows.
-    eng::Text& finger = ScreenBuilder::Text(menu, "HelperHandFinger", "\u261D", 130, true);
-    finger.color = eng::Color::White();
-    finger.outlineColor = Look::kText;
-    finger.outlineWidth = 5.0f;
+    eng::Text& finger = ScreenBuilder::Finger(menu, "HelperHandFinger", 130);
     auto& fingerRect = eng::RectTransform::Ensure(finger.gameObject());
     fingerRect.anchorMin = fingerRect.anchorMax = {0.0f, 0.0f};
-    fingerRect.pivot = {0.42f, 0.92f};
-    fingerRect.sizeDelta = {150.0f, 160.0f};
-    finger.raycastTarget = false;
     finger.gameObject().SetActive(false);
     // The tutorial's message over the board, under the coins.
     eng::Text& message = ScreenBuilder::Label(menu, "TutorMessage", "gallery_label_tutor_merge", 52, true);

@@ -247,15 +247,9 @@ RoomDecorPopup& RoomDecorPopup::Create(eng::SceneObject& container)
         card.selectedMark = &mark.gameObject();
         if (v == VARIANT_FOR_TUTOR) {
             // The tutorial's arrow over the card it asks for; it takes no tap.
-            eng::Text& arrow = ScreenBuilder::Text(button.gameObject(), "TutorArrow", "\u261D", 110, true);
-            arrow.color = eng::Color::White();
-            arrow.outlineColor = Look::kText;
-            arrow.outlineWidth = 5.0f;
-            arrow.raycastTarget = false;
+            eng::Text& arrow = ScreenBuilder::Finger(button.gameObject(), "TutorArrow", 110);
             auto& arrowRect = eng::RectTransform::Ensure(arrow.gameObject());
             arrowRect.anchorMin = arrowRect.anchorMax = {0.5f, 0.0f};
-            arrowRect.pivot = {0.42f, 0.92f};
-            arrowRect.sizeDelta = {130.0f, 140.0f};
             arrowRect.anchoredPosition = {0.0f, 30.0f};
             arrow.gameObject().SetActive(false);
             popup.tutorArrow = &arrow.gameObject();

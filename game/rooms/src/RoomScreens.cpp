@@ -305,14 +305,7 @@ RoomStashLayout& RoomStashLayout::Create(eng::SceneObject& container)
     eng::RectTransform::Ensure(tooltipText.gameObject()).StretchToParent();
     tooltip.gameObject().SetActive(false);
     layout.lockedTooltip = &tooltip.gameObject();
-    eng::Text& hand = ScreenBuilder::Text(root, "HintFinger", "\u261D", 130, true);
-    hand.color = eng::Color::White();
-    hand.outlineColor = Look::kText;
-    hand.outlineWidth = 5.0f;
-    hand.raycastTarget = false;
-    auto& handRect = eng::RectTransform::Ensure(hand.gameObject());
-    handRect.pivot = {0.42f, 0.92f};
-    handRect.sizeDelta = {150.0f, 160.0f};
+    eng::Text& hand = ScreenBuilder::Finger(root, "HintFinger", 130);
     hand.gameObject().SetActive(false);
     layout.finger = &hand;
     return layout;
@@ -872,15 +865,9 @@ void RoomCollectionLayout::PlaceTutorBlock()
     auto& frameRect = eng::RectTransform::Ensure(frame.gameObject());
     frameRect.anchorMin = frameRect.anchorMax = {0.5f, 0.5f};
     frameRect.sizeDelta = {780.0f, 160.0f};
-    eng::Text& finger = ScreenBuilder::Text(frame.gameObject(), "TutorFinger", "\u261D", 110, true);
-    finger.color = eng::Color::White();
-    finger.outlineColor = Look::kText;
-    finger.outlineWidth = 5.0f;
-    finger.raycastTarget = false;
+    eng::Text& finger = ScreenBuilder::Finger(frame.gameObject(), "TutorFinger", 110);
     auto& fingerRect = eng::RectTransform::Ensure(finger.gameObject());
     fingerRect.anchorMin = fingerRect.anchorMax = {0.78f, 0.0f};
-    fingerRect.pivot = {0.42f, 0.92f};
-    fingerRect.sizeDelta = {130.0f, 140.0f};
     tutorBlock = &frame.gameObject();
 }
 

@@ -91,6 +91,9 @@ public:
     // A text set by code (numbers, marks).
     static eng::Text& Text(eng::SceneObject& parent, std::string name, std::string text,
                            int size = Look::kBodySize, bool bold = false);
+    // The pointing finger of hints and tutorials: a white hand glyph with a
+    // dark outline whose pivot is its fingertip, taking no tap.
+    static eng::Text& Finger(eng::SceneObject& parent, std::string name, int size);
     // A rounded button with a localized caption ("Label" child); empty key:
     // a caption set by code.
     static eng::Button& Button(eng::SceneObject& parent, std::string name, std::string_view key,
